@@ -1,0 +1,100 @@
+#include "app/app.h"
+
+#include <algorithm>
+
+#include <imgui.h>
+
+#include "app/keys.h"
+
+App::App()
+{
+    tools = {&palettes, &spriteEditor, &exportAsm, &projectProperties};
+}
+
+void App::start()
+{
+    for (ToolBase* tool : tools)
+        tool->init();
+    mainMenuBar.open = true;
+    mainMenuBar.tools = tools;
+    mainMenuBar.chooserOpen = false;
+    mainMenuBar.chooserKind = ChooserKind::None;
+    mainMenuBar.confirmPending = false;
+    mainMenuBar.confirmAction = ConfirmAction::None;
+    Project::instance()->unsaved = false;
+}
+
+bool App::running() const { return !Project::instance()->quitRequested; }
+
+void App::closeRequest() { mainMenuBar.quitCommand(); }
+
+void App::beforeGuiFrame(bool sawCloseRequest)
+{
+    if (!sawCloseRequest)
+        runShortcuts();
+    updateTools();
+    runPendingAction();
+}
+
+// Keys are tested as held, not as pressed, so a held shortcut acts every frame.
+void App::runShortcuts()
+{
+    const ImGuiIO& io = ImGui::GetIO();
+    const size_t keyedTools = std::min<size_t>(tools.size(), 11);
+    for (size_t i = 0; i < keyedTools; ++i)
+        if (io.KeysDown[keys::F1 + int(i)] && !io.KeyAlt)
+            openOrFocus(*tools[i]);
+    if (io.KeyCtrl) {
+        if (io.KeysDown[keys::O])
+            mainMenuBar.loadProjectCommand();
+        if (io.KeysDown[keys::S])
+            mainMenuBar.saveProjectCommand();
+    }
+}
+
+void App::updateTools()
+{
+    for (ToolBase* tool : tools)
+        tool->update();
+}
+
+void App::runPendingAction()
+{
+    const PendingAction action = spriteEditor.pendingAction;
+    switch (action) {
+    case PendingAction::SaveProject:
+        mainMenuBar.saveProjectCommand();
+        break;
+    case PendingAction::LoadProject:
+        mainMenuBar.loadProjectCommand();
+        break;
+    case PendingAction::SavePatterns:
+        mainMenuBar.savePatternsCommand();
+        break;
+    case PendingAction::LoadPatterns:
+        mainMenuBar.requestConfirmation("Current Sprite PATTERNS data\nwill be destroyed!", ConfirmAction::LoadPatterns);
+        break;
+    case PendingAction::SaveGfx:
+        mainMenuBar.saveGfxCommand();
+        break;
+    case PendingAction::LoadGfx:
+        mainMenuBar.requestConfirmation("Current Sprite GFX data\nwill be destroyed!", ConfirmAction::LoadGfx);
+        break;
+    case PendingAction::OpenExportAsm:
+        openOrFocus(exportAsm);
+        break;
+    case PendingAction::OpenPalettes:
+        openOrFocus(palettes);
+        break;
+    case PendingAction::None:
+        break;
+    }
+    spriteEditor.pendingAction = PendingAction::None;
+}
+
+void App::drawTools()
+{
+    for (ToolBase* tool : tools)
+        tool->draw();
+    mainMenuBar.draw();
+}

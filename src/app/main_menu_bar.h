@@ -1,0 +1,58 @@
+// The main menu bar and the project commands.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/tool_base.h"
+
+enum class ChooserKind : int32_t {
+    None = 0,
+    OpenProject = 1,
+    SaveProject = 2,
+    SavePatterns = 3,
+    LoadPatterns = 4,
+    SaveGfx = 5,
+    LoadGfx = 6,
+};
+
+enum class ConfirmAction : int32_t {
+    None = 0,
+    NewProject = 1,
+    LoadProject = 2,
+    LoadPatterns = 3,
+    LoadGfx = 4,
+    Quit = 5,
+};
+
+inline constexpr const char* quitConfirmationText = "Unsaved data will be destroyed!\nAre you ready to close aplication?";
+
+class MainMenuBar : public ToolBase {
+public:
+    void update() override {}
+    void draw() override;
+
+    void requestConfirmation(const std::string& text, ConfirmAction action);
+    void quitCommand();
+    void newProjectCommand();
+    void loadProjectCommand();
+    void saveProjectCommand();
+    void savePatternsCommand();
+    void saveGfxCommand();
+    void handleConfirmation();
+    void handleChooserResult();
+
+    std::vector<ToolBase*> tools;
+    bool chooserOpen = false;
+    ChooserKind chooserKind = ChooserKind::None;
+    bool confirmPending = false;
+    ConfirmAction confirmAction = ConfirmAction::None;
+
+private:
+    void reinitTools();
+    void drawProjectMenu();
+    void drawToolsMenu();
+    void drawProjectLine();
+    void carryOut(ConfirmAction action);
+};

@@ -1,0 +1,23 @@
+// Where labelled widgets were drawn, recorded only while enabled (headless
+// tests enable it to find buttons by name; the program never does).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <imgui.h>
+
+namespace ui_probe {
+struct Rect {
+    ImVec2 min, max;
+    ImVec2 centre() const { return ImVec2((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f); }
+};
+
+void setEnabled(bool on);
+bool enabled();
+// Records the last item's rectangle under `key`.
+void capture(const char* key);
+void capture(const char* key, int index);  // key + "#" + index, for rows drawn in a loop
+std::optional<Rect> find(const std::string& key);
+void clear();
+}  // namespace ui_probe

@@ -1,0 +1,120 @@
+// Entry routine: the window, the GL context, the GUI backends and the frame loop.
+#include <cstdio>
+
+#include <SDL2/SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include "app/app.h"
+#include "app/display_context.h"
+#include "app/keys.h"
+#include "platform/gl_loader.h"
+#include "tools/sprite_editor/texture_loader.h"
+
+static_assert(keys::F1 == SDL_SCANCODE_F1 && keys::O == SDL_SCANCODE_O && keys::S == SDL_SCANCODE_S);
+static_assert(keys::Return == SDL_SCANCODE_RETURN && keys::LeftCtrl == SDL_SCANCODE_LCTRL);
+static_assert(keys::Left == SDL_SCANCODE_LEFT && keys::KeypadEnter == SDL_SCANCODE_KP_ENTER);
+
+static int reportSdlError()
+{
+    std::printf("Error: %s\n", SDL_GetError());
+    std::fflush(stdout);
+    return 1;
+}
+
+static void setGlAttributes()
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+}
+
+static bool isCloseRequest(const SDL_Event& event, SDL_Window* window)
+{
+    if (event.type == SDL_QUIT)
+        return true;
+    return event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE
+        && event.window.windowID == SDL_GetWindowID(window);
+}
+
+static void runFrame(App& app, DisplayContext& display)
+{
+    bool sawCloseRequest = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        if (isCloseRequest(event, display.window)) {
+            app.closeRequest();
+            sawCloseRequest = true;
+        }
+    }
+    app.beforeGuiFrame(sawCloseRequest);
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    app.drawTools();
+
+    ImGui::Render();
+    const ImGuiIO& io = ImGui::GetIO();
+    gl::Viewport(0, 0, int(io.DisplaySize.x), int(io.DisplaySize.y));
+    gl::ClearColor(0.45f, 0.55f, 0.60f, 1.00f);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    SDL_GL_SwapWindow(display.window);
+}
+
+int main(int, char**)
+{
+    DisplayContext& display = *DisplayContext::instance();
+    Project::instance()->newProject();
+
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
+        return reportSdlError();
+    setGlAttributes();
+    display.window = SDL_CreateWindow("Korvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1920, 1080,
+                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (display.window == nullptr)
+        return reportSdlError();
+    display.glContext = SDL_GL_CreateContext(display.window);
+    if (display.glContext == nullptr)
+        return reportSdlError();
+    SDL_GL_MakeCurrent(display.window, display.glContext);
+    SDL_GL_SetSwapInterval(1);
+
+    if (!gl::load(SDL_GL_GetProcAddress)) {
+        std::printf("Failed to initialize OpenGL loader!\n");
+        std::fflush(stdout);
+        return 2;
+    }
+    setTextureUploader(gl::uploadTexture);
+
+    ImGui::CreateContext();
+    display.io = &ImGui::GetIO();
+    ImGui::StyleColorsDark();
+    ImGui_ImplSDL2_InitForOpenGL(display.window, display.glContext);
+    ImGui_ImplOpenGL3_Init("#version 130");
+    display.width = 1920;
+    display.height = 1080;
+    display.io->ConfigWindowsMoveFromTitleBarOnly = true;
+
+    {
+        App app;
+        app.start();
+        while (app.running())
+            runFrame(app, display);
+
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+        SDL_GL_DeleteContext(display.glContext);
+        SDL_DestroyWindow(display.window);
+        SDL_Quit();
+    }  // the tools are destroyed here, in reverse order of creation
+    return 0;
+}

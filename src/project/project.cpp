@@ -1,0 +1,65 @@
+#include "project/project.h"
+
+#include <algorithm>
+
+int paletteRed(PaletteEntry word) { return std::clamp(word >> 12, 0, 7); }
+int paletteBlue(PaletteEntry word) { return std::min((word >> 8) & 15, 7); }
+int paletteGreen(PaletteEntry word) { return std::min(word & 15, 7); }
+
+PaletteEntry packPaletteEntry(int red, int green, int blue)
+{
+    return (std::clamp(red, 0, 7) << 12) | (std::clamp(blue, 0, 7) << 8) | std::clamp(green, 0, 7);
+}
+
+uint8_t channelLevel(int value) { return channelLevels[std::clamp(value, 0, 7)]; }
+
+uint32_t paletteEntryToRgba(PaletteEntry word)
+{
+    return 0xFF000000u | (uint32_t(channelLevel(paletteBlue(word))) << 16)
+        | (uint32_t(channelLevel(paletteGreen(word))) << 8) | uint32_t(channelLevel(paletteRed(word)));
+}
+
+SpritePattern SpritePattern::blank()
+{
+    SpritePattern pattern;
+    pattern.lineRgba.fill(blankLineRgba);
+    return pattern;
+}
+
+Project* Project::instance()
+{
+    static Project* project = new Project();  // lives until the process ends
+    return project;
+}
+
+void Project::newProject()
+{
+    document = std::make_unique<nlohmann::json>(nlohmann::json::object());
+    auto& doc = *document;
+    doc["title"] = "NewSprites";
+    doc["version"] = "0.9";
+    doc["exportDirectory"] = ".";
+    doc["palettes"] = nlohmann::json::array();
+    doc["sprites"] = nlohmann::json::array();
+    doc["spritesGFX"] = nlohmann::json::array();
+    fileName.clear();
+    unsaved = false;
+}
+
+void Project::setDocString(const std::string& key, const std::string& text)
+{
+    if (!document || !document->is_object())
+        document = std::make_unique<nlohmann::json>(nlohmann::json::object());
+    (*document)[key] = text;
+    unsaved = true;
+}
+
+std::string Project::getDocString(const std::string& key) const
+{
+    if (!document || !document->is_object())
+        return {};
+    auto it = document->find(key);
+    if (it == document->end() || !it->is_string())
+        return {};
+    return it->get<std::string>();
+}

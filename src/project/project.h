@@ -1,0 +1,102 @@
+// The in-memory project: palettes, the pattern bank, the composite sprites and
+// the JSON document that mirrors the project file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+using PaletteEntry = int32_t;
+
+// Display levels of the V9938's 3-bit channels (level * 255 / 7, rounded down).
+inline constexpr std::array<uint8_t, 8> channelLevels = {0, 36, 72, 109, 145, 182, 218, 255};
+
+// Channel fields of a palette word. Fields are four bits wide in the word; a
+// value above 7 (only a hand-edited file holds one) is shown as 7.
+int paletteRed(PaletteEntry word);
+int paletteBlue(PaletteEntry word);
+int paletteGreen(PaletteEntry word);
+PaletteEntry packPaletteEntry(int red, int green, int blue);
+uint8_t channelLevel(int value);
+
+// Packed GUI colour: red in bits 0-7, green 8-15, blue 16-23, alpha 24-31.
+uint32_t paletteEntryToRgba(PaletteEntry word);
+
+struct Palette {
+    std::string name;
+    std::vector<PaletteEntry> entries;
+};
+
+inline constexpr uint32_t blankLineRgba = 0xFF0000FFu;
+
+struct SpritePattern {
+    std::array<int32_t, 256> pixels{};   // pixel (x, y) at x * 16 + y
+    std::array<bool, 16> lineOr{};
+    std::array<uint32_t, 16> lineRgba{};
+    std::array<int32_t, 16> lineColour{};
+
+    static SpritePattern blank();
+    int pixel(int x, int y) const { return pixels[x * 16 + y]; }
+    void setPixel(int x, int y, int value) { pixels[x * 16 + y] = value; }
+    bool operator==(const SpritePattern&) const = default;
+};
+
+struct SpriteLayer {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t pattern = 0;
+    bool visible = true;
+    bool operator==(const SpriteLayer&) const = default;
+};
+
+struct SpriteGfx {
+    std::string name;
+    std::vector<SpriteLayer> layers;
+    bool operator==(const SpriteGfx&) const = default;
+};
+
+inline constexpr int patternCount = 64;
+inline constexpr int maxSpriteGfx = 100;
+inline constexpr int maxLayers = 32;
+inline constexpr int maxLayerOffset = 240;
+
+enum class PartKind : int32_t { Patterns = 1, Gfx = 2 };
+
+class Project {
+public:
+    static Project* instance();
+
+    std::vector<Palette> palettes;
+    std::vector<SpritePattern> sprites;
+    std::vector<SpriteGfx> spritesGFX;
+    std::unique_ptr<nlohmann::json> document;
+    std::string fileName;
+    bool unsaved = false;
+    bool quitRequested = false;
+
+    void newProject();
+    void setDocString(const std::string& key, const std::string& text);
+    std::string getDocString(const std::string& key) const;
+
+    // Storage (project_file.cpp). 0 on success, 1 on failure.
+    int save(const std::string& path, bool backupOnly);
+    int load(const std::string& path);
+    int savePart(const std::string& path, PartKind kind, bool backupOnly);
+    int loadPart(const std::string& path, PartKind kind);
+
+    void palettesToDocument();
+    void spritesToDocument();
+    void gfxToDocument();
+    void documentToPalettes();
+    void documentToSprites();
+    void documentToGfx();
+
+    // Tests build their own projects; the program uses instance().
+    Project() = default;
+    Project(const Project&) = delete;
+    Project& operator=(const Project&) = delete;
+};

@@ -1,0 +1,22 @@
+// The "Export to ASM" window: the export directory and the four exports.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include <imgui.h>
+
+#include "app/tool_base.h"
+
+class ToolExportAsm : public ToolBase {
+public:
+    ToolExportAsm();
+    void init() override;
+    void update() override;
+    void draw() override;
+
+    std::string exportDirectory;
+    bool chooserOpen = false;
+    ImVec2 buttonSize{180, 18};
+    std::array<float, 8> doneFade{};
+};

@@ -1,0 +1,3 @@
+#include "tools/sprite_editor/tool_sprite_editor.h"
+
+void ToolSpriteEditor::drawLayerMoves() {}

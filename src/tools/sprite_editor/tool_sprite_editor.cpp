@@ -1,0 +1,216 @@
+#include "tools/sprite_editor/tool_sprite_editor.h"
+
+#include <algorithm>
+
+#include "tools/sprite_editor/texture_loader.h"
+
+namespace {
+
+// Display colour of entry `index` of `palette`; a colour number outside the
+// palette (only a hand-edited file holds one) shows as black.
+uint32_t entryRgba(const Palette& palette, int32_t index)
+{
+    if (index < 0 || size_t(index) >= palette.entries.size())
+        return paletteEntryToRgba(0);
+    return paletteEntryToRgba(palette.entries[size_t(index)]);
+}
+
+}  // namespace
+
+ToolSpriteEditor::ToolSpriteEditor()
+{
+    spriteGridTexture = loadTextureFromPng("Assets/SPRITE_BG_GRID.png", spriteGridWidth, spriteGridHeight,
+                                           spriteGridChannels);
+    patternGridTexture = loadTextureFromPng("Assets/PATTERN_BG_GRID.png", patternGridWidth, patternGridHeight,
+                                            patternGridChannels);
+    project = Project::instance();
+    patterns = &project->sprites;
+    ensureSixtyFourPatterns();
+    spriteGfxList = &project->spritesGFX;
+    for (SpritePattern& pattern : *patterns)
+        pattern = SpritePattern::blank();
+    clipboard = SpritePattern::blank();
+    pixelStacks.resize(pixelStackCount);
+}
+
+ToolSpriteEditor::~ToolSpriteEditor() = default;
+
+void ToolSpriteEditor::ensureSixtyFourPatterns()
+{
+    if (patterns->size() > size_t(patternCount))
+        patterns->resize(patternCount);
+    while (patterns->size() < size_t(patternCount))
+        patterns->push_back(SpritePattern{});
+}
+
+void ToolSpriteEditor::clampCurrentPalette()
+{
+    const int32_t count = int32_t(project->palettes.size());
+    if (count == 0) {
+        currentPalette = 1;
+        return;
+    }
+    if (currentPalette > count - 1) {
+        currentPalette = count - 1;
+        if (currentPalette == 0)
+            currentPalette = 1;
+    }
+    if (currentPalette < 1)
+        currentPalette = 1;
+}
+
+void ToolSpriteEditor::refreshLineRgba()
+{
+    if (currentPalette < 1 || size_t(currentPalette) >= project->palettes.size())
+        return;
+    const Palette& palette = project->palettes[size_t(currentPalette)];
+    for (SpritePattern& pattern : *patterns)
+        for (int y = 0; y < 16; ++y)
+            pattern.lineRgba[y] = entryRgba(palette, pattern.lineColour[y]);
+    paintColour = entryRgba(palette, paintColourIndex);
+}
+
+void ToolSpriteEditor::init()
+{
+    title = "Sprite Editor";
+    windowFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize;
+    hue = 0.4f;
+    open = true;
+    currentGfx = 0;
+    currentLayer = 0;
+    if (project->fileName.empty()) {
+        currentPattern = 0;
+        hoverX = hoverY = -1;
+        patterns->clear();
+        ensureSixtyFourPatterns();
+        spriteGfxList->clear();
+        for (SpritePattern& pattern : *patterns)
+            pattern = SpritePattern::blank();
+    } else if (!spriteGfxList->empty() && !spriteGfxList->front().layers.empty()) {
+        currentPattern = std::clamp(spriteGfxList->front().layers.front().pattern, 0, patternCount - 1);
+    }
+    currentPattern = std::clamp(currentPattern, 0, patternCount - 1);
+    clampCurrentPalette();
+    paintColour = 0;
+    orDraw = true;
+    showLayerCursor = true;
+    if (hasPaintablePalette())
+        refreshLineRgba();
+}
+
+void ToolSpriteEditor::update()
+{
+    ToolBase::update();
+    if (hasPaintablePalette()) {
+        clampCurrentPalette();
+        refreshLineRgba();
+    }
+}
+
+void ToolSpriteEditor::draw()
+{
+    ToolBase::draw();
+    if (open) {
+        clampCurrentPalette();
+        pushToolColours();
+        ImGui::Begin(title.c_str(), &open, windowFlags);
+        constexpr ImGuiTableFlags bordersAll = ImGuiTableFlags_Borders;
+        if (ImGui::BeginTable("Sprite Editor Table", 4, bordersAll)) {
+            ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            drawDesignColumn();
+            ImGui::TableNextColumn();
+            drawLineOrTable();
+            ImGui::TableNextColumn();
+            drawSpriteGfxColumn();
+            ImGui::TableNextColumn();
+            drawSpriteGfxPreview();
+            ImGui::EndTable();
+        }
+        drawPatternEditorTable();
+        ImGui::End();
+        popToolColours();
+        finishGfxDeletion();
+    }
+    drawOrColoursTable();
+}
+
+void ToolSpriteEditor::drawDesignColumn()
+{
+    ImGui::TextUnformatted("Sprite Design");
+    ImGui::TextUnformatted(spriteGfxList->empty() ? "Grid Brightness" : "Preview Opacity");
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(130);
+    ImGui::SliderFloat("##BlendGrid", &gridOpacity, 0.25f, 1.0f, "");
+    ImVec2 hovered(0, 0);
+    drawCanvas(hovered);
+    ImGui::TextUnformatted("LEFT CONTROL KEY hides PATTERN");
+    ImGui::Text("X:%02i  Y:%02i\n\nPattern %02i", int(hovered.x), int(hovered.y), currentPattern);
+    ImGui::SameLine();
+    ImGui::BeginGroup();
+    drawPaintColour();
+    ImGui::SameLine();
+    drawClipboard();
+    ImGui::EndGroup();
+
+    ImGui::BeginGroup();
+    drawFlipInvert();
+    ImGui::EndGroup();
+    ImGui::SameLine();
+    ImGui::BeginGroup();
+    drawDisplace();
+    ImGui::EndGroup();
+    ImGui::SameLine();
+    ImGui::BeginGroup();
+    if (ImGui::Button("Clear")) {
+        std::fill((*patterns)[size_t(currentPattern)].pixels.begin(), (*patterns)[size_t(currentPattern)].pixels.end(),
+                  0);
+        changed = true;
+    }
+    if (hasPaintablePalette()) {
+        if (ImGui::Button("Show OR\nColors Table"))
+            showOrTable = !showOrTable;
+    } else {
+        showOrTable = false;
+    }
+    ImGui::EndGroup();
+}
+
+void ToolSpriteEditor::drawPatternEditorTable()
+{
+    if (!ImGui::BeginTable("Pattern Editor Table", 2))
+        return;
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::BeginGroup();
+    paletteSelector();
+    ImGui::EndGroup();
+    ImGui::SameLine();
+    ImGui::TextUnformatted("\nLeft Click to\nExchange Patterns");
+    drawPatternsBank();
+    ImGui::TableNextColumn();
+    drawProjectButtons();
+    ImGui::EndTable();
+}
+
+void ToolSpriteEditor::drawProjectButtons()
+{
+    const ImVec2 small(100, 20), wide(204, 20);
+    if (ImGui::Button("Save Project", small))
+        requestPendingAction(pendingAction, PendingAction::SaveProject);
+    ImGui::SameLine(112);
+    if (ImGui::Button("Load Project", small))
+        requestPendingAction(pendingAction, PendingAction::LoadProject);
+    if (ImGui::Button("Save Patterns", wide))
+        requestPendingAction(pendingAction, PendingAction::SavePatterns);
+    if (ImGui::Button("Load Patterns", wide))
+        requestPendingAction(pendingAction, PendingAction::LoadPatterns);
+    if (ImGui::Button("Save Sprites GFX", wide))
+        requestPendingAction(pendingAction, PendingAction::SaveGfx);
+    if (ImGui::Button("Load Sprites GFX", wide))
+        requestPendingAction(pendingAction, PendingAction::LoadGfx);
+    pushButtonHue(0.8f);
+    if (ImGui::Button("EXPORT TO ASM", wide))
+        requestPendingAction(pendingAction, PendingAction::OpenExportAsm);
+    ImGui::PopStyleColor(3);
+}

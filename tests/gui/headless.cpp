@@ -1,0 +1,159 @@
+#include "gui/headless.h"
+
+#include "tools/sprite_editor/texture_loader.h"
+
+namespace {
+uint32_t fakeTexture(const unsigned char*, int, int, int)
+{
+    static uint32_t next = 1;
+    return next++;
+}
+}  // namespace
+
+HeadlessGui::HeadlessGui()
+{
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1920, 1080);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.ConfigWindowsMoveFromTitleBarOnly = true;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    io.KeyMap[ImGuiKey_Tab] = keys::Tab;
+    io.KeyMap[ImGuiKey_LeftArrow] = keys::Left;
+    io.KeyMap[ImGuiKey_RightArrow] = keys::Right;
+    io.KeyMap[ImGuiKey_UpArrow] = keys::Up;
+    io.KeyMap[ImGuiKey_DownArrow] = keys::Down;
+    io.KeyMap[ImGuiKey_PageUp] = keys::PageUp;
+    io.KeyMap[ImGuiKey_PageDown] = keys::PageDown;
+    io.KeyMap[ImGuiKey_Home] = keys::Home;
+    io.KeyMap[ImGuiKey_End] = keys::End;
+    io.KeyMap[ImGuiKey_Delete] = keys::Delete;
+    io.KeyMap[ImGuiKey_Backspace] = keys::Backspace;
+    io.KeyMap[ImGuiKey_Space] = keys::Space;
+    io.KeyMap[ImGuiKey_Enter] = keys::Return;
+    io.KeyMap[ImGuiKey_Escape] = keys::Escape;
+    io.KeyMap[ImGuiKey_KeyPadEnter] = keys::KeypadEnter;
+    io.KeyMap[ImGuiKey_A] = keys::A;
+    io.KeyMap[ImGuiKey_C] = keys::C;
+    io.KeyMap[ImGuiKey_V] = keys::V;
+    io.KeyMap[ImGuiKey_X] = keys::X;
+    io.KeyMap[ImGuiKey_Y] = keys::Y;
+    io.KeyMap[ImGuiKey_Z] = keys::Z;
+    ImGui::StyleColorsDark();
+    setTextureUploader(fakeTexture);
+    ui_probe::setEnabled(true);
+    ui_probe::clear();
+}
+
+HeadlessGui::~HeadlessGui()
+{
+    ui_probe::setEnabled(false);
+    ui_probe::clear();
+    ImGui::DestroyContext();
+}
+
+void resetProject()
+{
+    Project& project = *Project::instance();
+    project.palettes.clear();
+    project.sprites.clear();
+    project.spritesGFX.clear();
+    project.quitRequested = false;
+    project.newProject();
+}
+
+void AppTest::SetUp()
+{
+    gui = std::make_unique<HeadlessGui>();
+    resetProject();
+    app = std::make_unique<App>();
+    app->start();
+    frame();  // the first frame creates the windows; clicks in it are lost
+}
+
+void AppTest::TearDown()
+{
+    app.reset();
+    gui.reset();
+    resetProject();
+}
+
+void AppTest::frame(int closeRequests)
+{
+    for (int i = 0; i < closeRequests; ++i)
+        app->closeRequest();
+    app->beforeGuiFrame(closeRequests > 0);
+    ImGui::NewFrame();
+    app->drawTools();
+    ImGui::Render();
+}
+
+void AppTest::frames(int count)
+{
+    for (int i = 0; i < count; ++i)
+        frame();
+}
+
+void AppTest::moveMouse(ImVec2 pos)
+{
+    ImGui::GetIO().MousePos = pos;
+    frame();
+}
+
+void AppTest::click(ImVec2 pos, int button)
+{
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = pos;
+    frame();
+    io.MouseDown[button] = true;
+    frame();
+    io.MouseDown[button] = false;
+    frame();
+}
+
+ui_probe::Rect AppTest::item(const std::string& probeKey)
+{
+    auto rect = ui_probe::find(probeKey);
+    EXPECT_TRUE(rect.has_value()) << "no widget recorded as " << probeKey;
+    return rect.value_or(ui_probe::Rect{});
+}
+
+void AppTest::clickItem(const std::string& probeKey, int button) { click(item(probeKey).centre(), button); }
+
+void AppTest::setKey(int scancode, bool down)
+{
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeysDown[scancode] = down;
+    if (scancode == keys::LeftCtrl || scancode == keys::RightCtrl)
+        io.KeyCtrl = down;
+    if (scancode == keys::LeftAlt)
+        io.KeyAlt = down;
+    if (scancode == keys::LeftShift)
+        io.KeyShift = down;
+}
+
+void AppTest::typeText(const char* text)
+{
+    ImGui::GetIO().AddInputCharactersUTF8(text);
+    frame();
+}
+
+void AppTest::pressKey(int scancode)
+{
+    setKey(scancode, true);
+    frame();
+    setKey(scancode, false);
+    frame();
+}
+
+bool AppTest::popupOpen(const char* name)
+{
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    for (const ImGuiPopupData& popup : g.OpenPopupStack)
+        if (popup.Window != nullptr && std::string(popup.Window->Name).rfind(name, 0) == 0)
+            return true;
+    return false;
+}

@@ -1,0 +1,50 @@
+// Headless GUI: an ImGui context with a built font atlas and no renderer. The
+// fixture runs the frame loop's steps on a fresh App with injected input.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "app/app.h"
+#include "app/keys.h"
+#include "app/ui_probe.h"
+
+class HeadlessGui {
+public:
+    HeadlessGui();
+    ~HeadlessGui();
+    HeadlessGui(const HeadlessGui&) = delete;
+    HeadlessGui& operator=(const HeadlessGui&) = delete;
+};
+
+// Resets the one Project to a new project (also the flags no command clears).
+void resetProject();
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // One whole frame: close requests, shortcuts, update, pending action, GUI frame, draw.
+    void frame(int closeRequests = 0);
+    void frames(int count);
+    // Mouse: move, press in one frame, release in the next.
+    void moveMouse(ImVec2 pos);
+    void click(ImVec2 pos, int button = 0);
+    void clickItem(const std::string& probeKey, int button = 0);
+    ui_probe::Rect item(const std::string& probeKey);
+    void setKey(int scancode, bool down);
+    void typeText(const char* text);
+    void pressKey(int scancode);  // down for one frame, then up
+
+    Project& project() { return *Project::instance(); }
+    ImGuiWindow* window(const char* name) { return ImGui::FindWindowByName(name); }
+    bool popupOpen(const char* name);
+
+    std::unique_ptr<HeadlessGui> gui;
+    std::unique_ptr<App> app;
+};
