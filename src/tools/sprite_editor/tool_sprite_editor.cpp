@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/ui_probe.h"
 #include "tools/sprite_editor/texture_loader.h"
 
 namespace {
@@ -98,9 +99,20 @@ void ToolSpriteEditor::init()
         refreshLineRgba();
 }
 
+void ToolSpriteEditor::clampSelection()
+{
+    currentPattern = std::clamp(currentPattern, 0, patternCount - 1);
+    const int32_t gfxCount = int32_t(spriteGfxList->size());
+    currentGfx = gfxCount == 0 ? 0 : std::clamp(currentGfx, 0, gfxCount - 1);
+    const int32_t layerCount = gfxCount == 0 ? 0 : int32_t((*spriteGfxList)[size_t(currentGfx)].layers.size());
+    currentLayer = layerCount == 0 ? 0 : std::clamp(currentLayer, 0, layerCount - 1);
+}
+
 void ToolSpriteEditor::update()
 {
     ToolBase::update();
+    ensureSixtyFourPatterns();
+    clampSelection();
     if (hasPaintablePalette()) {
         clampCurrentPalette();
         refreshLineRgba();
@@ -112,6 +124,7 @@ void ToolSpriteEditor::draw()
     ToolBase::draw();
     if (open) {
         clampCurrentPalette();
+        clampSelection();
         pushToolColours();
         ImGui::Begin(title.c_str(), &open, windowFlags);
         constexpr ImGuiTableFlags bordersAll = ImGuiTableFlags_Borders;
@@ -196,21 +209,19 @@ void ToolSpriteEditor::drawPatternEditorTable()
 void ToolSpriteEditor::drawProjectButtons()
 {
     const ImVec2 small(100, 20), wide(204, 20);
-    if (ImGui::Button("Save Project", small))
-        requestPendingAction(pendingAction, PendingAction::SaveProject);
+    auto button = [this](const char* label, ImVec2 size, PendingAction action) {
+        if (ImGui::Button(label, size))
+            requestPendingAction(pendingAction, action);
+        ui_probe::capture(label);
+    };
+    button("Save Project", small, PendingAction::SaveProject);
     ImGui::SameLine(112);
-    if (ImGui::Button("Load Project", small))
-        requestPendingAction(pendingAction, PendingAction::LoadProject);
-    if (ImGui::Button("Save Patterns", wide))
-        requestPendingAction(pendingAction, PendingAction::SavePatterns);
-    if (ImGui::Button("Load Patterns", wide))
-        requestPendingAction(pendingAction, PendingAction::LoadPatterns);
-    if (ImGui::Button("Save Sprites GFX", wide))
-        requestPendingAction(pendingAction, PendingAction::SaveGfx);
-    if (ImGui::Button("Load Sprites GFX", wide))
-        requestPendingAction(pendingAction, PendingAction::LoadGfx);
+    button("Load Project", small, PendingAction::LoadProject);
+    button("Save Patterns", wide, PendingAction::SavePatterns);
+    button("Load Patterns", wide, PendingAction::LoadPatterns);
+    button("Save Sprites GFX", wide, PendingAction::SaveGfx);
+    button("Load Sprites GFX", wide, PendingAction::LoadGfx);
     pushButtonHue(0.8f);
-    if (ImGui::Button("EXPORT TO ASM", wide))
-        requestPendingAction(pendingAction, PendingAction::OpenExportAsm);
+    button("EXPORT TO ASM", wide, PendingAction::OpenExportAsm);
     ImGui::PopStyleColor(3);
 }

@@ -26,6 +26,9 @@ public:
     void refreshLineRgba();
     void ensureSixtyFourPatterns();
     void clampCurrentPalette();
+    // Keeps the current Sprite GFX, layer and pattern inside their lists, which
+    // a partial load or a deletion can shorten.
+    void clampSelection();
 
     // Panels, each drawn where the layout places it.
     void drawCanvas(ImVec2& hovered);
