@@ -4,6 +4,8 @@
 
 #include <imgui_internal.h>
 
+#include "app/ui_probe.h"
+
 void ToolBase::update()
 {
     if (!changed)
@@ -66,8 +68,16 @@ bool ToolBase::beginMessagePopup(const char* name)
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
     bool begun = ImGui::BeginPopupModal(name, nullptr, ImGuiWindowFlags_AlwaysAutoResize);
-    ImGui::PopID();
+    if (!begun)
+        ImGui::PopID();
     return begun;
+}
+
+// The tool's ID belongs to the window outside the popup: pop it once the popup ended.
+void ToolBase::endMessagePopup()
+{
+    ImGui::EndPopup();
+    ImGui::PopID();
 }
 
 void ToolBase::draw()
@@ -78,7 +88,8 @@ void ToolBase::draw()
             showError = false;
             ImGui::CloseCurrentPopup();
         }
-        ImGui::EndPopup();
+        ui_probe::capture("Error/Understood");
+        endMessagePopup();
     }
     if (showDone && beginMessagePopup("Done !")) {
         ImGui::TextUnformatted(doneText.c_str());
@@ -86,7 +97,8 @@ void ToolBase::draw()
             showDone = false;
             ImGui::CloseCurrentPopup();
         }
-        ImGui::EndPopup();
+        ui_probe::capture("Done !/OK");
+        endMessagePopup();
     }
     if (showAttention && beginMessagePopup("Atention !")) {
         ImGui::TextUnformatted(attentionText.c_str());
@@ -96,6 +108,7 @@ void ToolBase::draw()
             attentionAccepted = true;
             ImGui::CloseCurrentPopup();
         }
+        ui_probe::capture("Atention !/OK");
         ImGui::SameLine();
         if (ImGui::Button("Cancel")) {
             showAttention = false;
@@ -103,7 +116,8 @@ void ToolBase::draw()
             attentionAccepted = false;
             ImGui::CloseCurrentPopup();
         }
-        ImGui::EndPopup();
+        ui_probe::capture("Atention !/Cancel");
+        endMessagePopup();
     }
 }
 

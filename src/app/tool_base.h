@@ -43,6 +43,7 @@ protected:
 
 private:
     bool beginMessagePopup(const char* name);
+    void endMessagePopup();
 };
 
 void openOrFocus(ToolBase& tool);
