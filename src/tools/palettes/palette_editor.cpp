@@ -53,7 +53,7 @@ int ToolBase::editPalette(std::vector<PaletteEntry>& entries, bool openEditor)
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2, 4));
     for (int i = 0; i < count; ++i) {
         ImGui::PushID(i);
-        char label[4];
+        char label[12];
         std::snprintf(label, sizeof label, "%d", i);
 
         const ImVec4 rgb = rgbaToVec4(paletteEntryToRgba(entries[size_t(i)]));
