@@ -31,7 +31,7 @@ protected:
         clickItem("Palettes/DELETE#" + std::to_string(index));
         frames(2);
         ASSERT_TRUE(popupOpen("Atention !"));
-        clickItem("Atention !/OK");
+        clickItem("Palettes/Atention/OK");
     }
 };
 

@@ -36,7 +36,7 @@ protected:
         clickItem(key("Palettes/DELETE", index));
         awaitQuestion();
         ASSERT_TRUE(popupOpen("Atention !"));
-        clickItem(std::string("Atention !/") + button);
+        clickItem(std::string("Palettes/Atention/") + button);
     }
 
     // The question is first drawn in the frame after the click, and is in its
@@ -150,7 +150,7 @@ TEST_F(PalettesToolTest, DeleteAsksThenMovesTheLaterPalettesDown)
     EXPECT_EQ(app->palettes.attentionText, "Are you sure to DELETE MSX2-KETRA Palette from Project ?");
     awaitQuestion();
     EXPECT_EQ(palettes().size(), 4u);  // nothing happens before the answer
-    clickItem("Atention !/OK");
+    clickItem("Palettes/Atention/OK");
 
     EXPECT_EQ(namesOf(palettes()), (std::vector<std::string>{"", "MSX1", "MSX2-KETRA2"}));
     EXPECT_EQ(palettes()[2].entries, last);
@@ -187,7 +187,7 @@ TEST_F(PalettesToolTest, AnAnswerAboutAPaletteNoLongerListedErasesNothing)
     clickItem("Palettes/DELETE#3");
     awaitQuestion();
     palettes().resize(3);  // the list shrank behind the question
-    clickItem("Atention !/OK");
+    clickItem("Palettes/Atention/OK");
     EXPECT_EQ(namesOf(palettes()), (std::vector<std::string>{"", "MSX1", "MSX2-KETRA"}));
     EXPECT_FALSE(app->palettes.deletePending);
 }
@@ -197,7 +197,7 @@ TEST_F(PalettesToolTest, NewProjectQuestionDoesNotDeleteFromTheNextProject)
     clickItem("Palettes/DELETE#1");
     awaitQuestion();
     app->palettes.init();  // what the new-project and load commands do
-    clickItem("Atention !/OK");
+    clickItem("Palettes/Atention/OK");
     EXPECT_EQ(namesOf(palettes()), presetNames);
 }
 
