@@ -28,7 +28,10 @@ protected:
 
     std::vector<Palette>& palettes() { return project().palettes; }
     std::string key(const char* name, int index) { return std::string(name) + "#" + std::to_string(index); }
-    std::string rowKey(int palette, int entry) { return "Palettes/Row " + std::to_string(palette) + "#" + std::to_string(entry); }
+    std::string rowKey(int palette, int entry)
+    {
+        return "Palettes/Row " + std::to_string(palette) + "#" + std::to_string(entry);
+    }
 
     // Clicks "DELETE" of a palette and answers the question with `button`.
     void deletePalette(int index, const char* button)
