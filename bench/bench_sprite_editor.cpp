@@ -1,68 +1,24 @@
-// Headless frames of the sprite editor with the "OR Colors Table" window open,
-// with a count of the allocations a steady frame makes (GUI allocator and
-// operator new).
+// Headless frames of the sprite editor with the "OR Colors Table" window open
+// (about 420 buttons), with the allocations a steady frame makes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <new>
+#include <optional>
 
+#include "alloc_counter.h"
+#include "frame_fixture.h"
 #include "gui/headless.h"
 
 namespace {
 
-size_t spriteBenchGuiAllocations = 0;
-size_t spriteBenchNewCalls = 0;
-
-void* spriteBenchGuiAlloc(size_t size, void*)
-{
-    ++spriteBenchGuiAllocations;
-    return std::malloc(size);
-}
-
-void spriteBenchGuiFree(void* block, void*) { std::free(block); }
-
-}  // namespace
-
-// Weak, so that another counting operator new in the same binary takes over;
-// the benchmark then notices that its own count no longer moves.
-__attribute__((weak)) void* operator new(size_t size)
-{
-    ++spriteBenchNewCalls;
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr)
-        throw std::bad_alloc();
-    return block;
-}
-__attribute__((weak)) void operator delete(void* block) noexcept { std::free(block); }
-__attribute__((weak)) void operator delete(void* block, size_t) noexcept { std::free(block); }
-
-namespace {
-
-bool newIsCounted()
-{
-    const size_t before = spriteBenchNewCalls;
-    void* probe = ::operator new(16);
-    benchmark::DoNotOptimize(probe);
-    ::operator delete(probe);
-    return spriteBenchNewCalls != before;
-}
-
 enum class Scene { FullOrTable, TwoColourTab, Painting };
 
-// The program's frame without SDL and GL: the sprite editor (all 64 patterns
+// The program's frame without SDL and GL (BenchApp): the sprite editor (all 64 patterns
 // drawn in the bank) and the OR table window, nothing else open.
 class EditorScene {
 public:
-    explicit EditorScene(Scene scene)
+    explicit EditorScene(Scene scene) : app(&bench.app())
     {
-        ImGui::SetAllocatorFunctions(spriteBenchGuiAlloc, spriteBenchGuiFree);
-        gui = std::make_unique<HeadlessGui>();
-        ui_probe::setEnabled(false);
-        resetProject();
-        app = std::make_unique<App>();
-        app->start();
         for (ToolBase* tool : app->tools)
             if (tool != &app->spriteEditor)
                 tool->open = false;
@@ -92,20 +48,7 @@ public:
         frames(30);  // everything the GUI sizes once is sized now
     }
 
-    ~EditorScene()
-    {
-        app.reset();
-        gui.reset();
-        resetProject();
-    }
-
-    void frame()
-    {
-        app->beforeGuiFrame(false);
-        ImGui::NewFrame();
-        app->drawTools();
-        ImGui::Render();
-    }
+    void frame() { bench.frame(); }
 
     // The same frame with the sprite editor as the only thing drawn (no main
     // menu bar), to tell its cost and allocations from the rest.
@@ -145,36 +88,29 @@ private:
         io.MousePos = ImVec2(1900, 1070);
     }
 
-    std::unique_ptr<HeadlessGui> gui;
-    std::unique_ptr<App> app;
+    BenchApp bench;
+    App* app;
 };
 
 // With `wholeFrame` the program's whole frame runs, main menu bar included;
-// otherwise only the sprite editor's part of it, which must not allocate.
+// otherwise only the sprite editor's part of it.
 void runScene(benchmark::State& state, Scene scene, bool wholeFrame)
 {
-    if (!newIsCounted()) {
-        state.SkipWithError("operator new is not counted by this file's counter");
-        return;
-    }
     EditorScene editor(scene);
-    const size_t guiBefore = spriteBenchGuiAllocations, newBefore = spriteBenchNewCalls;
+    const uint64_t before = alloc_counter::count();
     if (wholeFrame)
         for (auto _ : state)
             editor.frame();
     else
         for (auto _ : state)
             editor.editorFrame();
-    const double frames = double(state.iterations());
-    const double guiAllocations = double(spriteBenchGuiAllocations - guiBefore);
-    const double newCalls = double(spriteBenchNewCalls - newBefore);
-    state.counters["gui_allocs_per_frame"] = guiAllocations / frames;
-    state.counters["new_per_frame"] = newCalls / frames;
+    const double allocations = double(alloc_counter::count() - before);
+    state.counters["allocs_per_frame"] = allocations / double(state.iterations());
     state.counters["vertices"] = editor.vertices();
-    if (!wholeFrame && guiAllocations + newCalls > 0) {
-        static char message[128];
-        std::snprintf(message, sizeof message, "a steady frame allocates: %.2f GUI, %.2f new per frame",
-                      guiAllocations / frames, newCalls / frames);
+    if (allocations > 0) {
+        static char message[96];
+        std::snprintf(message, sizeof message, "a steady frame allocates: %.2f per frame",
+                      allocations / double(state.iterations()));
         state.SkipWithError(message);
     }
 }
@@ -190,5 +126,3 @@ BENCHMARK(BM_WholeFrameWithFullOrTable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpriteEditorWithFullOrTable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpriteEditorWithTwoColourTab)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpriteEditorPaintingWithOrTable)->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();
