@@ -22,6 +22,11 @@ struct State {
     ImGuiID popupId = 0;         // the modal, once opened
     bool focusName = false;      // give the file-name field the keyboard on the next frame
     bool askOverwrite = false;
+    // Texts drawn every frame, made when the listing changes.
+    std::string popup;
+    std::string folderText;
+    std::vector<std::string> labels;
+    unsigned labelsGeneration = ~0u;
 };
 
 State& state()
@@ -30,7 +35,16 @@ State& state()
     return s;
 }
 
-std::string popupName(const chooser::Model& model) { return model.title() + "###" + model.key(); }
+void refreshTexts(State& s)
+{
+    if (s.labelsGeneration == s.model.generation())
+        return;
+    s.labelsGeneration = s.model.generation();
+    s.folderText = chooser::pathText(s.model.directory());
+    s.labels.clear();
+    for (const chooser::Entry& entry : s.model.entries())
+        s.labels.push_back(entry.isDirectory ? entry.name + "/" : entry.name);
+}
 
 std::string probeKey(const chooser::Model& model, const char* label) { return model.title() + "/" + label; }
 
@@ -74,12 +88,13 @@ void drawHeader(State& s)
     ImGui::EndDisabled();
     capture(model, "Up");
     ImGui::SameLine();
-    ImGui::TextUnformatted(chooser::pathText(model.directory()).c_str());
+    ImGui::TextUnformatted(s.folderText.c_str());
 }
 
 void drawEntries(State& s, float footerHeight)
 {
     chooser::Model& model = s.model;
+    refreshTexts(s);  // the Up button may have changed the folder
     ImGui::BeginChild("##entries", ImVec2(0, -footerHeight), true);
     if (model.listFailed())
         ImGui::TextColored(ImVec4(1, 0.3f, 0.3f, 1), "This folder can't be read.");
@@ -94,8 +109,8 @@ void drawEntries(State& s, float footerHeight)
             ImGui::PushID(i);
             if (entry.isDirectory)
                 ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.85f, 0.4f, 1.0f));
-            const std::string label = entry.isDirectory ? entry.name + "/" : entry.name;
-            if (ImGui::Selectable(label.c_str(), s.selected == i, ImGuiSelectableFlags_AllowDoubleClick)) {
+            const char* label = s.labels[size_t(i)].c_str();
+            if (ImGui::Selectable(label, s.selected == i, ImGuiSelectableFlags_AllowDoubleClick)) {
                 if (entry.isDirectory) {
                     enter = i;
                 } else {
@@ -156,7 +171,10 @@ void drawContent(State& s)
     drawEntries(s, row * 2 + style.ItemSpacing.y);
 
     if (model.directoryMode()) {
-        ImGui::TextUnformatted(("Folder: " + chooser::pathText(model.directory())).c_str());
+        refreshTexts(s);
+        ImGui::TextUnformatted("Folder:");
+        ImGui::SameLine();
+        ImGui::TextUnformatted(s.folderText.c_str());
     } else {
         if (s.focusName) {
             ImGui::SetKeyboardFocusHere();
@@ -203,6 +221,8 @@ bool open(const std::string& key, const std::string& title, const std::string& f
     s.popupId = 0;
     s.focusName = true;
     s.askOverwrite = false;
+    s.popup = title + "###" + key;
+    s.labelsGeneration = ~0u;
     return true;
 }
 
@@ -215,7 +235,8 @@ bool display(const std::string& key, int windowFlags, ImVec2 minSize, ImVec2 max
     if (model.finished())
         return true;
 
-    const std::string name = popupName(model);
+    refreshTexts(s);
+    const std::string& name = s.popup;
     const ImGuiID id = ImGui::GetID(name.c_str());
     if (!ImGui::IsPopupOpen(id, ImGuiPopupFlags_None)) {
         // Another modal (a message of some tool) may hold this level; the

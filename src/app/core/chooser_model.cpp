@@ -134,10 +134,15 @@ void Model::close()
     isOk = false;
     chooserKey.clear();
     list.clear();
+    ++listGeneration;
     pendingTarget.clear();
 }
 
-void Model::refresh() { list = listDirectory(dir, chooserFilter, listError); }
+void Model::refresh()
+{
+    list = listDirectory(dir, chooserFilter, listError);
+    ++listGeneration;
+}
 
 void Model::enterFolder(const std::string& name)
 {

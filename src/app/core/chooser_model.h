@@ -75,6 +75,8 @@ public:
     const std::filesystem::path& directory() const { return dir; }
     const std::vector<Entry>& entries() const { return list; }
     bool listFailed() const { return bool(listError); }
+    // Changes whenever the shown folder or its listing does.
+    unsigned generation() const { return listGeneration; }
 
     void enterFolder(const std::string& name);
     void goUp();
@@ -103,6 +105,7 @@ private:
     std::filesystem::path dir;
     std::vector<Entry> list;
     std::error_code listError;
+    unsigned listGeneration = 0;
     std::filesystem::path pendingTarget;
     std::string chosenPath, chosenDirectory;
 };
