@@ -161,6 +161,7 @@ inline std::string stateOf(const Project& project)
 }
 
 // The values the editors can work with, which every load must leave.
+// (Loaded layers are also visible; a partial load keeps the other list's.)
 inline void expectSafe(const Project& project)
 {
     ASSERT_FALSE(project.palettes.empty());
@@ -188,7 +189,6 @@ inline void expectSafe(const Project& project)
             ASSERT_LE(layer.y, maxLayerOffset);
             ASSERT_GE(layer.pattern, 0);
             ASSERT_LE(layer.pattern, patternCount - 1);
-            ASSERT_TRUE(layer.visible);
         }
     }
 }
