@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -124,21 +123,20 @@ bool replaceContents(const std::string& path, const std::string& contents)
     if (path.empty())
         return false;
     const std::string target = resolvedTarget(path);
-    // A file the user may not write stays as it is, as when opening it for
-    // writing fails.
-    if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT)
+    struct stat old;
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    // Only regular files are replaced (a device or a pipe would be swapped
+    // for a file, a folder cannot be), and only those the user may write, as
+    // when opening them for writing fails.
+    if (exists && (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0))
         return false;
-    std::vector<char> tempName(target.begin(), target.end());
-    for (char c : std::string(".tmp-XXXXXX"))
-        tempName.push_back(c);
-    tempName.push_back('\0');
 
+    std::string tempName = target + ".tmp-XXXXXX";
     Descriptor temp{::mkstemp(tempName.data())};
     if (temp.fd < 0)
         return false;
-    bool ok = true;
-    struct stat old;
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    bool ok;
+    if (exists) {
         ok = ::fchmod(temp.fd, old.st_mode & 07777) == 0;
         if (ok && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
             (void)!::fchown(temp.fd, old.st_uid, old.st_gid);  // only root can; others keep theirs
@@ -147,9 +145,9 @@ bool replaceContents(const std::string& path, const std::string& contents)
     }
     ok = ok && writeAll(temp.fd, contents) && ::fsync(temp.fd) == 0;
     ok = temp.release() == 0 && ok;
-    ok = ok && ::rename(tempName.data(), target.c_str()) == 0;
+    ok = ok && ::rename(tempName.c_str(), target.c_str()) == 0;
     if (!ok)
-        ::unlink(tempName.data());
+        ::unlink(tempName.c_str());
     return ok;
 }
 
