@@ -1,10 +1,12 @@
 // The main menu's project commands, driven through the menu, the keys, the
 // sprite editor's buttons, the popups and the file chooser's widgets.
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <unistd.h>
 
+#include "app/display_context.h"
 #include "app/file_chooser.h"
 #include "gui/headless.h"
 
@@ -24,7 +26,7 @@ std::string readAll(const fs::path& path)
 
 // Runs in a fresh temporary working directory: the choosers start in ".".
 class MainMenuTest : public AppTest {
-protected:
+public:
     void SetUp() override
     {
         previous = fs::current_path();
@@ -486,4 +488,71 @@ TEST_F(MainMenuTest, HeldCtrlSOpensTheSaveChooserOnce)
     choose("Save Project", "held");
     EXPECT_TRUE(fs::exists(dir / "held.vedrak"));
     EXPECT_FALSE(menu().chooserOpen);
+}
+
+TEST_F(MainMenuTest, EachChooserHasItsTitleFilterAndOverwriteQuestion)
+{
+    struct Case {
+        std::function<void(MainMenuTest&)> start;
+        const char* title;
+        const char* listed;  // the one file of the folder its filter shows
+        bool save;
+    };
+    const Case cases[] = {
+        {[](MainMenuTest& t) { t.menuItem("Open"); }, "Load Project", "a.vedrak", false},
+        {[](MainMenuTest& t) { t.menuItem("Save"); }, "Save Project", "a.vedrak", true},
+        {[](MainMenuTest& t) { t.editorButton("Save Patterns"); }, "Save Sprite Patterns ONLY", "b.sprpat", true},
+        {[](MainMenuTest& t) { t.editorButton("Load Patterns"); t.answer(true); }, "Load Sprites Patterns ONLY",
+         "b.sprpat", false},
+        {[](MainMenuTest& t) { t.editorButton("Save Sprites GFX"); }, "Save Sprites GFX ONLY", "c.sprgfx", true},
+        {[](MainMenuTest& t) { t.editorButton("Load Sprites GFX"); t.answer(true); }, "Load Sprites GFX ONLY",
+         "c.sprgfx", false},
+    };
+    for (const char* name : {"a.vedrak", "b.sprpat", "c.sprgfx"})
+        std::ofstream(dir / name) << "not json";
+    fs::create_directory(dir / "sub");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        c.start(*this);
+        ui_probe::clear();
+        frames(2);
+        ASSERT_TRUE(popupOpen(c.title));
+        const std::string title = c.title;
+        EXPECT_TRUE(ui_probe::find(title + "/entry#0").has_value()) << "sub/";
+        EXPECT_FALSE(ui_probe::find(title + "/entry#2").has_value()) << "one file only";
+        clickItem(title + "/entry#1");
+        clickItem(title + "/OK");
+        frame();
+        EXPECT_EQ(popupOpen("Overwrite file ?"), c.save);
+        if (c.save) {
+            clickItem("Overwrite file ?/Cancel");
+            clickItem(title + "/Cancel");
+            EXPECT_EQ(readAll(dir / c.listed), "not json");
+        } else {
+            EXPECT_EQ(menu().errorText, "Can't open file: " + at(c.listed) + "\nErrorNum: 1");
+            clickItem("No Tool Title/Understood");
+        }
+        EXPECT_FALSE(menu().chooserOpen);
+        EXPECT_FALSE(file_chooser::isShowing());
+    }
+}
+
+TEST_F(MainMenuTest, ChooserSizeFollowsTheDisplayContext)
+{
+    DisplayContext& display = *DisplayContext::instance();
+    const DisplayContext saved = display;
+    for (const ImVec2 size : {ImVec2(1920, 1080), ImVec2(1001, 803)}) {
+        display.width = int32_t(size.x);
+        display.height = int32_t(size.y);
+        menuItem("Save");
+        frames(2);
+        ImGuiWindow* chooser = window("Save Project###SaveProject");
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->Size.x, float(2 * display.width / 5));
+        EXPECT_EQ(chooser->Size.y, float(2 * display.height / 5));
+        EXPECT_TRUE(chooser->Flags & ImGuiWindowFlags_NoCollapse);
+        EXPECT_TRUE(chooser->Flags & ImGuiWindowFlags_Modal);
+        cancelChooser("Save Project");
+    }
+    display = saved;
 }
