@@ -4,7 +4,6 @@
 #include <imgui_stdlib.h>
 
 #include "app/core/chooser_model.h"
-#include "app/keys.h"
 #include "app/ui_probe.h"
 
 static_assert(file_chooser::flagModal == chooser::flagModal);
@@ -25,6 +24,7 @@ struct State {
     // Texts drawn every frame, made when the listing changes.
     std::string popup;
     std::string folderText;
+    bool atRoot = false;
     std::vector<std::string> labels;
     unsigned labelsGeneration = ~0u;
 };
@@ -41,6 +41,7 @@ void refreshTexts(State& s)
         return;
     s.labelsGeneration = s.model.generation();
     s.folderText = chooser::pathText(s.model.directory());
+    s.atRoot = s.model.directory() == s.model.directory().parent_path();
     s.labels.clear();
     for (const chooser::Entry& entry : s.model.entries())
         s.labels.push_back(entry.isDirectory ? entry.name + "/" : entry.name);
@@ -79,8 +80,7 @@ void confirm(State& s)
 void drawHeader(State& s)
 {
     chooser::Model& model = s.model;
-    const bool atRoot = model.directory() == model.directory().parent_path();
-    ImGui::BeginDisabled(atRoot);
+    ImGui::BeginDisabled(s.atRoot);
     if (ImGui::Button("Up")) {
         model.goUp();
         afterFolderChange(s);
