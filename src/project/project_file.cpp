@@ -176,6 +176,13 @@ const char* partKey(PartKind kind)
     return nullptr;
 }
 
+// Writes a file that a load can read back: a text over the size limit (only a
+// document full of huge fractional numbers grows so much) is not written.
+bool writeText(const std::string& path, const std::string& text)
+{
+    return text.size() <= text_file::maxFileSize && text_file::replaceContents(path, text);
+}
+
 template <typename Container>
 json intArray(const Container& values)
 {
@@ -315,7 +322,7 @@ int Project::save(const std::string& path, bool backupOnly)
     if (target.empty())
         return 1;
     try {
-        if (!text_file::replaceContents(target, json_writer::fileText(documentObject(document))))
+        if (!writeText(target, json_writer::fileText(documentObject(document))))
             return 1;
     } catch (const std::exception&) {  // out of memory
         return 1;
@@ -353,7 +360,7 @@ int Project::savePart(const std::string& path, PartKind kind, bool backupOnly)
             gfxToDocument();
     }
     try {
-        if (!text_file::replaceContents(path, json_writer::fileText((*document)[key])))
+        if (!writeText(path, json_writer::fileText((*document)[key])))
             return 1;
     } catch (const std::exception&) {  // out of memory
         return 1;

@@ -416,3 +416,25 @@ TEST(BadFiles, FailedBackupStillLoads)
     EXPECT_EQ(project.fileName, dir / "p.vedrak");
     EXPECT_EQ(dir.listing(), "g.sprgfx\ng.sprgfx.bak\np.vedrak\np.vedrak.bak\n");
 }
+
+TEST(BadFiles, TextThatWouldOutgrowTheSizeLimitIsNotWritten)
+{
+    // 1e300 is written in fixed notation, 309 digits: 60000 of them outgrow
+    // what a load reads, so neither the backup nor a save writes them.
+    std::string text = "{\"huge\": [1e300";
+    for (int i = 1; i < 60000; ++i)
+        text += ",1e300";
+    text += "]}";
+    TempDir dir;
+    writeBytes(dir / "p.vedrak", text);
+    Project project;
+    makeNewProject(project);
+    EXPECT_EQ(project.load(dir / "p.vedrak"), 1);  // the backup failed, the load took effect
+    EXPECT_EQ(project.fileName, dir / "p.vedrak");
+    EXPECT_EQ(project.document->at("huge").size(), 60000u);
+    project.unsaved = true;
+    EXPECT_EQ(project.save("", false), 1);
+    EXPECT_TRUE(project.unsaved);
+    EXPECT_EQ(readBytes(dir / "p.vedrak"), text);
+    EXPECT_EQ(dir.listing(), "p.vedrak\n");
+}
