@@ -1,6 +1,46 @@
 #include "app/main_menu_bar.h"
 
+#include <cstdio>
+#include <iterator>
+
 #include <imgui.h>
+
+#include "app/display_context.h"
+#include "app/file_chooser.h"
+#include "app/ui_probe.h"
+
+namespace {
+
+struct ChooserSpec {
+    const char* key;
+    const char* title;
+    const char* filter;
+    int flags;
+};
+
+constexpr int modal = file_chooser::flagModal;
+constexpr int modalAskOverwrite = file_chooser::flagModal | file_chooser::flagConfirmOverwrite;
+
+// Indexed by ChooserKind.
+constexpr ChooserSpec chooserSpecs[] = {
+    {"", "", "", 0},
+    {"OpenProject", "Load Project", ".vedrak", modal},
+    {"SaveProject", "Save Project", ".vedrak", modalAskOverwrite},
+    {"SaveSpritePatterns", "Save Sprite Patterns ONLY", ".sprpat", modalAskOverwrite},
+    {"LoadSpritePatterns", "Load Sprites Patterns ONLY", ".sprpat", modal},
+    {"SaveSpriteGFX", "Save Sprites GFX ONLY", ".sprgfx", modalAskOverwrite},
+    {"LoadSpriteGFX", "Load Sprites GFX ONLY", ".sprgfx", modal},
+};
+
+const ChooserSpec& specOf(ChooserKind kind)
+{
+    const int index = int(kind);
+    return chooserSpecs[index > 0 && index < int(std::size(chooserSpecs)) ? index : 0];
+}
+
+std::string errorNumber(int n) { return "\nErrorNum: " + std::to_string(n); }
+
+}  // namespace
 
 void MainMenuBar::draw()
 {
@@ -17,33 +57,42 @@ void MainMenuBar::draw()
 
 void MainMenuBar::drawProjectMenu()
 {
-    if (!ImGui::BeginMenu("Project"))
+    const bool menuOpen = ImGui::BeginMenu("Project");
+    ui_probe::capture("Project");
+    if (!menuOpen)
         return;
     if (ImGui::MenuItem("New"))
         newProjectCommand();
+    ui_probe::capture("Project/New");
     if (ImGui::MenuItem("Open", "Ctrl+O"))
         loadProjectCommand();
+    ui_probe::capture("Project/Open");
     ImGui::Separator();
     if (ImGui::MenuItem("Save", "Ctrl+S"))
         saveProjectCommand();
+    ui_probe::capture("Project/Save");
     ImGui::Separator();
     if (ImGui::MenuItem("Quit", "Alt+F4"))
         quitCommand();
+    ui_probe::capture("Project/Quit");
     ImGui::EndMenu();
 }
 
 void MainMenuBar::drawToolsMenu()
 {
-    if (!ImGui::BeginMenu("Tools"))
+    const bool menuOpen = ImGui::BeginMenu("Tools");
+    ui_probe::capture("Tools");
+    if (!menuOpen)
         return;
     for (size_t i = 0; i < tools.size(); ++i) {
         ToolBase& tool = *tools[i];
         char shortcut[8] = "";
         if (i < 11)
-            snprintf(shortcut, sizeof shortcut, "F%d", int(i) + 1);
+            std::snprintf(shortcut, sizeof shortcut, "F%d", int(i) + 1);
         ImGui::PushID(int(i));
         if (ImGui::MenuItem(tool.title.c_str(), shortcut, tool.open))
             openOrFocus(tool);
+        ui_probe::capture("Tools/item", int(i));
         ImGui::PopID();
     }
     ImGui::EndMenu();
@@ -57,10 +106,12 @@ void MainMenuBar::drawProjectLine()
     // The texts go in as arguments, so they show verbatim.
     ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
     ImGui::Text("Project [%.*s] (%s)", int(title.size()), title.data(), project->fileName.c_str());
+    ui_probe::capture("Project line");
     ImGui::PopStyleVar();
     if (project->unsaved) {
         ImGui::SameLine();
         ImGui::TextColored(ImVec4(1, 0, 0, 1), "* UNSAVED");
+        ui_probe::capture("* UNSAVED");
     }
 }
 
@@ -98,11 +149,99 @@ void MainMenuBar::newProjectCommand()
     reinitTools();
 }
 
-void MainMenuBar::loadProjectCommand() {}
-void MainMenuBar::saveProjectCommand() {}
-void MainMenuBar::savePatternsCommand() {}
-void MainMenuBar::saveGfxCommand() {}
-void MainMenuBar::handleChooserResult() {}
+// A refused request (another chooser is showing) leaves the menu without a
+// chooser, so it never waits for one that does not come.
+void MainMenuBar::openChooser(ChooserKind kind)
+{
+    if (chooserOpen)
+        return;
+    const ChooserSpec& spec = specOf(kind);
+    if (!file_chooser::open(spec.key, spec.title, spec.filter, ".", 1, spec.flags))
+        return;
+    chooserKind = kind;
+    chooserOpen = true;
+}
+
+void MainMenuBar::loadProjectCommand()
+{
+    Project* project = Project::instance();
+    if (!project->fileName.empty() || project->unsaved) {
+        requestConfirmation("Current data will be destroyed!", ConfirmAction::LoadProject);
+        return;
+    }
+    openChooser(ChooserKind::OpenProject);
+}
+
+void MainMenuBar::saveProjectCommand()
+{
+    Project* project = Project::instance();
+    if (project->fileName.empty()) {
+        openChooser(ChooserKind::SaveProject);
+        return;
+    }
+    const std::string target = project->fileName;
+    const int n = project->save("", false);
+    if (n != 0)
+        raiseError("Can't save file: " + target + errorNumber(n));
+    else
+        raiseDone(project->fileName + "  Saved!");
+}
+
+void MainMenuBar::savePatternsCommand() { openChooser(ChooserKind::SavePatterns); }
+
+void MainMenuBar::saveGfxCommand() { openChooser(ChooserKind::SaveGfx); }
+
+void MainMenuBar::handleChooserResult()
+{
+    if (!chooserOpen)
+        return;
+    const DisplayContext& display = *DisplayContext::instance();
+    const ImVec2 minSize(float(2 * display.width / 5), float(2 * display.height / 5));
+    const ImVec2 maxSize(float(display.width / 2), float(display.height / 2));
+    if (!file_chooser::display(specOf(chooserKind).key, ImGuiWindowFlags_NoCollapse, minSize, maxSize))
+        return;
+    if (file_chooser::isOk())
+        actOnChosenPath(file_chooser::filePathName());
+    file_chooser::close();
+    chooserKind = ChooserKind::None;
+    chooserOpen = false;
+}
+
+void MainMenuBar::actOnChosenPath(const std::string& path)
+{
+    Project* project = Project::instance();
+    int n = 0;
+    switch (chooserKind) {
+    case ChooserKind::OpenProject:
+        n = project->load(path);
+        if (n != 0)
+            raiseError("Can't open file: " + path + errorNumber(n));
+        else
+            reinitTools();
+        return;
+    case ChooserKind::SaveProject:
+        n = project->save(path, false);
+        if (n != 0)
+            raiseError("Can't save file: " + path + errorNumber(n));
+        return;
+    case ChooserKind::SavePatterns:
+        n = project->savePart(path, PartKind::Patterns, false);
+        break;
+    case ChooserKind::SaveGfx:
+        n = project->savePart(path, PartKind::Gfx, false);
+        break;
+    case ChooserKind::LoadPatterns:
+        n = project->loadPart(path, PartKind::Patterns);
+        break;
+    case ChooserKind::LoadGfx:
+        n = project->loadPart(path, PartKind::Gfx);
+        break;
+    case ChooserKind::None:
+        return;
+    }
+    if (n != 0)
+        raiseError("Can't open file: " + path + errorNumber(n));
+}
 
 void MainMenuBar::handleConfirmation()
 {
@@ -121,6 +260,15 @@ void MainMenuBar::carryOut(ConfirmAction action)
     case ConfirmAction::NewProject:
         Project::instance()->newProject();
         reinitTools();
+        break;
+    case ConfirmAction::LoadProject:
+        openChooser(ChooserKind::OpenProject);
+        break;
+    case ConfirmAction::LoadPatterns:
+        openChooser(ChooserKind::LoadPatterns);
+        break;
+    case ConfirmAction::LoadGfx:
+        openChooser(ChooserKind::LoadGfx);
         break;
     case ConfirmAction::Quit:
         Project::instance()->quitRequested = true;

@@ -55,4 +55,6 @@ private:
     void drawToolsMenu();
     void drawProjectLine();
     void carryOut(ConfirmAction action);
+    void openChooser(ChooserKind kind);
+    void actOnChosenPath(const std::string& path);
 };

@@ -1,0 +1,558 @@
+// The main menu's project commands, driven through the menu, the keys, the
+// sprite editor's buttons, the popups and the file chooser's widgets.
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "app/display_context.h"
+#include "app/file_chooser.h"
+#include "gui/headless.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* destroyText = "Current data will be destroyed!";
+
+std::string readAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs in a fresh temporary working directory: the choosers start in ".".
+class MainMenuTest : public AppTest {
+public:
+    void SetUp() override
+    {
+        previous = fs::current_path();
+        std::string pattern = (fs::temp_directory_path() / "korvane-menu-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = fs::path(pattern);
+        fs::current_path(dir);
+        AppTest::SetUp();
+    }
+    void TearDown() override
+    {
+        file_chooser::close();
+        AppTest::TearDown();
+        fs::current_path(previous);
+        std::error_code error;
+        fs::remove_all(dir, error);
+    }
+
+    std::string at(const std::string& name) const { return (dir / name).generic_string(); }
+    MainMenuBar& menu() { return app->mainMenuBar; }
+
+    // Opens the "Project" menu and clicks one of its items.
+    void menuItem(const char* item)
+    {
+        clickItem("Project");
+        frame();  // the menu takes its place
+        clickItem(std::string("Project/") + item);
+    }
+    void answer(bool ok)
+    {
+        frame();  // a popup raised in a frame has its place from the next one
+        ASSERT_TRUE(popupOpen("Atention !"));
+        clickItem(ok ? "No Tool Title/Atention/OK" : "No Tool Title/Atention/Cancel");
+    }
+    // The sprite editor's buttons leave a request that the next frame carries out.
+    void editorButton(const char* label)
+    {
+        clickItem(label);
+        frame();
+    }
+    void ctrl(int scancode)
+    {
+        setKey(keys::LeftCtrl, true);
+        setKey(scancode, true);
+        frame();
+        setKey(scancode, false);
+        setKey(keys::LeftCtrl, false);
+        frame();
+    }
+    // Types a name into the showing chooser and clicks its OK.
+    void choose(const std::string& chooserTitle, const char* name)
+    {
+        frame();
+        ASSERT_TRUE(popupOpen(chooserTitle.c_str())) << chooserTitle;
+        clickItem(chooserTitle + "/File name");
+        typeText(name);
+        clickItem(chooserTitle + "/OK");
+    }
+    void cancelChooser(const std::string& chooserTitle)
+    {
+        frame();
+        ASSERT_TRUE(popupOpen(chooserTitle.c_str())) << chooserTitle;
+        clickItem(chooserTitle + "/Cancel");
+    }
+    // Saves the project through the chooser as `name` in the working directory.
+    void saveAs(const char* name)
+    {
+        menuItem("Save");
+        choose("Save Project", name);
+        ASSERT_EQ(project().fileName, at(name));
+    }
+    bool shown(const char* probeKey)
+    {
+        ui_probe::clear();
+        frame();
+        return ui_probe::find(probeKey).has_value();
+    }
+
+    // The drawn line has the width of `text` (the probe keeps places, not texts).
+    bool showsProjectLine(const std::string& text)
+    {
+        if (!shown("Project line"))
+            return false;
+        const ui_probe::Rect line = item("Project line");
+        const float expected = ImGui::CalcTextSize(text.c_str()).x;
+        EXPECT_FLOAT_EQ(line.max.x - line.min.x, expected) << text;
+        return line.max.x - line.min.x == expected;
+    }
+
+    fs::path previous;
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(MainMenuTest, NewOnAFreshProjectResetsAtOnce)
+{
+    (*project().document)["title"] = "Edited behind the menu";
+    app->spriteEditor.open = false;
+    menuItem("New");
+    EXPECT_FALSE(popupOpen("Atention !"));
+    EXPECT_FALSE(app->mainMenuBar.showAttention);
+    EXPECT_EQ(project().getDocString("title"), "NewSprites");
+    EXPECT_TRUE(app->spriteEditor.open) << "every tool's init runs again";
+    EXPECT_FALSE(project().unsaved);
+}
+
+TEST_F(MainMenuTest, NewWithAFileNameOrChangesAsksFirst)
+{
+    struct Case {
+        bool withFileName;
+        bool unsaved;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "file name " << c.withFileName << ", unsaved " << c.unsaved);
+        project().fileName = c.withFileName ? at("old.vedrak") : "";
+        project().unsaved = c.unsaved;
+        project().sprites[0].setPixel(3, 4, 1);
+
+        menuItem("New");
+        EXPECT_EQ(menu().attentionText, destroyText);
+        answer(false);
+        EXPECT_EQ(project().sprites[0].pixel(3, 4), 1) << "Cancel keeps the data";
+        EXPECT_EQ(project().fileName, c.withFileName ? at("old.vedrak") : "");
+
+        menuItem("New");
+        answer(true);
+        EXPECT_EQ(project().sprites[0].pixel(3, 4), 0);
+        EXPECT_EQ(project().fileName, "");
+        EXPECT_FALSE(project().unsaved);
+        EXPECT_FALSE(popupOpen("Atention !"));
+    }
+}
+
+TEST_F(MainMenuTest, SaveWithoutAFileNameOpensTheSaveChooserAndSavesSilently)
+{
+    menuItem("Save");
+    frame();
+    EXPECT_TRUE(popupOpen("Save Project"));
+    EXPECT_TRUE(menu().chooserOpen);
+    EXPECT_EQ(menu().chooserKind, ChooserKind::SaveProject);
+    project().unsaved = true;
+    choose("Save Project", "level1");
+    EXPECT_TRUE(fs::exists(dir / "level1.vedrak")) << "the filter's extension is added";
+    EXPECT_EQ(project().fileName, at("level1.vedrak"));
+    EXPECT_FALSE(project().unsaved);
+    EXPECT_FALSE(menu().chooserOpen);
+    EXPECT_EQ(menu().chooserKind, ChooserKind::None);
+    frame();
+    EXPECT_FALSE(menu().showDone);
+    EXPECT_FALSE(menu().showError);
+    EXPECT_FALSE(popupOpen("Done !"));
+    EXPECT_FALSE(fs::exists(dir / "level1.vedrak.bak")) << "saves never write a backup";
+    const std::string text = readAll(dir / "level1.vedrak");
+    EXPECT_EQ(text.rfind("{\n  \"exportDirectory\" : \".\",\n  \"palettes\" : [", 0), 0u) << text.substr(0, 80);
+}
+
+TEST_F(MainMenuTest, SaveWithAFileNameWritesAndSaysDone)
+{
+    saveAs("level1.vedrak");
+    project().sprites[5].setPixel(0, 0, 1);
+    project().unsaved = true;
+    const std::string before = readAll(dir / "level1.vedrak");
+
+    // Menu, Ctrl+S and the sprite editor's button all save at once.
+    menuItem("Save");
+    EXPECT_TRUE(menu().showDone);
+    EXPECT_EQ(menu().doneText, at("level1.vedrak") + "  Saved!");
+    EXPECT_FALSE(project().unsaved);
+    EXPECT_NE(readAll(dir / "level1.vedrak"), before);
+    EXPECT_FALSE(menu().chooserOpen);
+    frame();
+    EXPECT_TRUE(popupOpen("Done !"));
+    clickItem("No Tool Title/Done/OK");
+    EXPECT_FALSE(popupOpen("Done !"));
+
+    fs::remove(dir / "level1.vedrak");
+    ctrl(keys::S);
+    EXPECT_TRUE(fs::exists(dir / "level1.vedrak"));
+    EXPECT_TRUE(menu().showDone);
+    frame();
+    clickItem("No Tool Title/Done/OK");
+
+    fs::remove(dir / "level1.vedrak");
+    editorButton("Save Project");
+    EXPECT_TRUE(fs::exists(dir / "level1.vedrak"));
+    EXPECT_EQ(menu().doneText, at("level1.vedrak") + "  Saved!");
+}
+
+TEST_F(MainMenuTest, FailedSaveShowsTheErrorAndKeepsTheProjectUnsaved)
+{
+    project().fileName = at("missing-folder/level1.vedrak");
+    project().unsaved = true;
+    menuItem("Save");
+    EXPECT_TRUE(menu().showError);
+    EXPECT_EQ(menu().errorText, "Can't save file: " + at("missing-folder/level1.vedrak") + "\nErrorNum: 1");
+    EXPECT_FALSE(menu().showDone);
+    EXPECT_TRUE(project().unsaved);
+    frame();
+    EXPECT_TRUE(popupOpen("Error"));
+}
+
+TEST_F(MainMenuTest, OpenOnASavedProjectStillAsksAndThenLoads)
+{
+    saveAs("level1.vedrak");
+    project().sprites[7].setPixel(1, 2, 1);
+    ASSERT_EQ(project().save("", false), 0);  // saved, no changes since
+    ASSERT_FALSE(project().unsaved);
+    project().sprites[7].setPixel(1, 2, 0);  // differs from the file, not marked
+    app->palettes.open = true;
+    app->spriteEditor.open = false;
+
+    menuItem("Open");
+    EXPECT_EQ(menu().attentionText, destroyText);
+    EXPECT_FALSE(menu().chooserOpen) << "no chooser before the answer";
+    answer(true);
+    EXPECT_TRUE(menu().chooserOpen) << "OK opens the chooser in the same frame";
+    EXPECT_EQ(menu().chooserKind, ChooserKind::OpenProject);
+    choose("Load Project", "level1.vedrak");
+
+    EXPECT_EQ(project().sprites[7].pixel(1, 2), 1);
+    EXPECT_EQ(project().fileName, at("level1.vedrak"));
+    EXPECT_FALSE(project().unsaved);
+    EXPECT_TRUE(fs::exists(dir / "level1.vedrak.bak"));
+    EXPECT_TRUE(app->spriteEditor.open) << "the tools' init ran again";
+    EXPECT_FALSE(menu().showError);
+}
+
+TEST_F(MainMenuTest, OpenAsksAlsoFromCtrlOAndTheSpriteEditorButton)
+{
+    project().unsaved = true;
+    ctrl(keys::O);
+    EXPECT_TRUE(menu().showAttention);
+    EXPECT_EQ(menu().confirmAction, ConfirmAction::LoadProject);
+    answer(false);
+    EXPECT_FALSE(menu().chooserOpen);
+    editorButton("Load Project");
+    EXPECT_TRUE(menu().showAttention);
+    EXPECT_EQ(menu().attentionText, destroyText);
+}
+
+TEST_F(MainMenuTest, OpenOnAFreshProjectGoesStraightToTheChooser)
+{
+    menuItem("Open");
+    EXPECT_FALSE(menu().showAttention);
+    EXPECT_TRUE(menu().chooserOpen);
+    frame();
+    EXPECT_TRUE(popupOpen("Load Project"));
+}
+
+TEST_F(MainMenuTest, FailedLoadShowsTheErrorAndDoesNotReinitialise)
+{
+    std::ofstream(dir / "empty.vedrak").close();
+    std::ofstream(dir / "broken.vedrak") << "{\"title\" : \"x\", ";
+    std::ofstream(dir / "list.vedrak") << "[1, 2, 3]";
+    for (const char* name : {"missing.vedrak", "empty.vedrak", "broken.vedrak", "list.vedrak"}) {
+        SCOPED_TRACE(name);
+        (*project().document)["title"] = "Kept";
+        project().sprites[2].setPixel(5, 5, 1);
+        app->spriteEditor.open = false;
+
+        menuItem("Open");
+        choose("Load Project", name);
+        EXPECT_TRUE(menu().showError);
+        EXPECT_EQ(menu().errorText, "Can't open file: " + at(name) + "\nErrorNum: 1");
+        EXPECT_FALSE(app->spriteEditor.open) << "init must not run again";
+        EXPECT_EQ(project().getDocString("title"), "Kept");
+        EXPECT_EQ(project().sprites[2].pixel(5, 5), 1);
+        EXPECT_EQ(project().fileName, "");
+        EXPECT_FALSE(fs::exists(dir / (std::string(name) + ".bak")));
+        EXPECT_FALSE(menu().chooserOpen);
+        frame();
+        EXPECT_TRUE(popupOpen("Error"));
+        clickItem("No Tool Title/Understood");
+        EXPECT_FALSE(popupOpen("Error"));
+    }
+}
+
+TEST_F(MainMenuTest, QuitWithChangesAsksAndCancelKeepsRunning)
+{
+    project().unsaved = true;
+    menuItem("Quit");
+    EXPECT_EQ(menu().attentionText, quitConfirmationText);
+    answer(false);
+    EXPECT_TRUE(app->running());
+
+    frame(1);  // the window's close request asks the same
+    EXPECT_EQ(menu().confirmAction, ConfirmAction::Quit);
+    answer(true);
+    EXPECT_FALSE(app->running());
+}
+
+TEST_F(MainMenuTest, QuitWithoutChangesEndsAtOnce)
+{
+    menuItem("Quit");
+    EXPECT_FALSE(menu().showAttention);
+    EXPECT_FALSE(app->running());
+}
+
+TEST_F(MainMenuTest, ProjectLineShowsTitleFileAndUnsaved)
+{
+    EXPECT_TRUE(showsProjectLine("Project [NewSprites] ()"));
+    EXPECT_FALSE(shown("* UNSAVED"));
+
+    project().setDocString("title", "Knight 100%");
+    EXPECT_TRUE(shown("* UNSAVED"));
+    EXPECT_TRUE(showsProjectLine("Project [Knight 100%] ()"));
+    const ui_probe::Rect line = item("Project line");
+    const ui_probe::Rect unsaved = item("* UNSAVED");
+    EXPECT_GT(unsaved.min.x, line.max.x) << "on the same line, after it";
+    EXPECT_FLOAT_EQ(unsaved.min.y, line.min.y);
+
+    saveAs("knight.vedrak");
+    EXPECT_TRUE(showsProjectLine("Project [Knight 100%] (" + at("knight.vedrak") + ")"));
+    EXPECT_FALSE(shown("* UNSAVED"));
+}
+
+TEST_F(MainMenuTest, ChooserCancelChangesNothing)
+{
+    menuItem("Save");
+    cancelChooser("Save Project");
+    EXPECT_FALSE(menu().chooserOpen);
+    EXPECT_EQ(menu().chooserKind, ChooserKind::None);
+    EXPECT_EQ(project().fileName, "");
+    EXPECT_TRUE(fs::is_empty(dir));
+
+    project().sprites[1].setPixel(2, 2, 1);
+    project().unsaved = true;
+    editorButton("Load Patterns");
+    answer(true);
+    cancelChooser("Load Sprites Patterns ONLY");
+    EXPECT_EQ(project().sprites[1].pixel(2, 2), 1);
+    EXPECT_TRUE(project().unsaved);
+    EXPECT_FALSE(menu().showError);
+
+    editorButton("Save Sprites GFX");
+    cancelChooser("Save Sprites GFX ONLY");
+    EXPECT_TRUE(fs::is_empty(dir));
+    EXPECT_FALSE(file_chooser::isShowing());
+}
+
+TEST_F(MainMenuTest, PartialFilesGoThroughConfirmationAndChooser)
+{
+    struct Case {
+        const char* saveButton;
+        const char* saveTitle;
+        const char* loadButton;
+        const char* loadTitle;
+        const char* question;
+        const char* fileName;
+        ConfirmAction action;
+    };
+    const Case cases[] = {
+        {"Save Patterns", "Save Sprite Patterns ONLY", "Load Patterns", "Load Sprites Patterns ONLY",
+         "Current Sprite PATTERNS data\nwill be destroyed!", "bank.sprpat", ConfirmAction::LoadPatterns},
+        {"Save Sprites GFX", "Save Sprites GFX ONLY", "Load Sprites GFX", "Load Sprites GFX ONLY",
+         "Current Sprite GFX data\nwill be destroyed!", "ships.sprgfx", ConfirmAction::LoadGfx},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        project().sprites[9].setPixel(4, 4, 1);
+        project().spritesGFX = {SpriteGfx{"SHIP", {SpriteLayer{16, 8, 9, true}}}};
+        const std::string stem = fs::path(c.fileName).stem().string();
+        const std::string projectFile = stem + ".vedrak";
+        saveAs(projectFile.c_str());
+
+        editorButton(c.saveButton);
+        EXPECT_FALSE(menu().showAttention) << "saving asks nothing";
+        choose(c.saveTitle, stem.c_str());
+        ASSERT_TRUE(fs::exists(dir / c.fileName));
+        EXPECT_FALSE(menu().showError);
+        EXPECT_EQ(project().fileName, at(projectFile)) << "a partial save keeps the project's file";
+
+        project().sprites[9].setPixel(4, 4, 0);
+        project().spritesGFX.clear();
+        project().unsaved = false;
+        app->spriteEditor.currentPattern = 33;
+
+        editorButton(c.loadButton);
+        EXPECT_EQ(menu().attentionText, c.question);
+        EXPECT_EQ(menu().confirmAction, c.action);
+        EXPECT_FALSE(menu().chooserOpen);
+        answer(true);
+        EXPECT_TRUE(menu().chooserOpen);
+        choose(c.loadTitle, c.fileName);
+        EXPECT_FALSE(menu().showError) << menu().errorText;
+        EXPECT_TRUE(project().unsaved);
+        EXPECT_TRUE(fs::exists(dir / (std::string(c.fileName) + ".bak")));
+        EXPECT_EQ(app->spriteEditor.currentPattern, 33) << "no tool is re-initialised";
+        if (c.action == ConfirmAction::LoadPatterns) {
+            EXPECT_EQ(project().sprites[9].pixel(4, 4), 1);
+            EXPECT_TRUE(project().spritesGFX.empty()) << "only the patterns are loaded";
+        } else {
+            ASSERT_EQ(project().spritesGFX.size(), 1u);
+            EXPECT_EQ(project().spritesGFX[0].name, "SHIP");
+            EXPECT_EQ(project().sprites[9].pixel(4, 4), 0) << "only the sprite GFX are loaded";
+        }
+        menuItem("New");
+        answer(true);
+    }
+}
+
+TEST_F(MainMenuTest, FailedPartialLoadUsesTheOpenText)
+{
+    editorButton("Load Sprites GFX");
+    answer(true);
+    choose("Load Sprites GFX ONLY", "nothing.sprgfx");
+    EXPECT_EQ(menu().errorText, "Can't open file: " + at("nothing.sprgfx") + "\nErrorNum: 1");
+}
+
+TEST_F(MainMenuTest, SavingOverAnExistingFileAsksFirst)
+{
+    std::ofstream(dir / "bank.sprpat") << "old";
+    editorButton("Save Patterns");
+    choose("Save Sprite Patterns ONLY", "bank");
+    frame();
+    EXPECT_TRUE(popupOpen("Overwrite file ?"));
+    EXPECT_TRUE(menu().chooserOpen);
+    clickItem("Overwrite file ?/Cancel");
+    EXPECT_EQ(readAll(dir / "bank.sprpat"), "old");
+    EXPECT_TRUE(menu().chooserOpen) << "back in the chooser";
+
+    frame();
+    clickItem("Save Sprite Patterns ONLY/OK");
+    frame();
+    ASSERT_TRUE(popupOpen("Overwrite file ?"));
+    clickItem("Overwrite file ?/Replace");
+    EXPECT_FALSE(menu().chooserOpen);
+    EXPECT_EQ(readAll(dir / "bank.sprpat").rfind("[[[0, 0, ", 0), 0u);
+}
+
+TEST_F(MainMenuTest, RefusedChooserIsNotRecordedAsOpen)
+{
+    ASSERT_TRUE(file_chooser::open("ChooseDir", "Choose Directory to export ASM Data", "", ".", 1, 512));
+    ctrl(keys::S);
+    EXPECT_FALSE(menu().chooserOpen);
+    EXPECT_EQ(menu().chooserKind, ChooserKind::None);
+    editorButton("Save Patterns");
+    EXPECT_FALSE(menu().chooserOpen);
+    EXPECT_TRUE(file_chooser::isShowing());
+
+    file_chooser::close();
+    ctrl(keys::S);
+    EXPECT_TRUE(menu().chooserOpen) << "nothing is left waiting: the next request opens";
+    EXPECT_EQ(menu().chooserKind, ChooserKind::SaveProject);
+    frame();
+    EXPECT_TRUE(popupOpen("Save Project"));
+}
+
+TEST_F(MainMenuTest, HeldCtrlSOpensTheSaveChooserOnce)
+{
+    setKey(keys::LeftCtrl, true);
+    setKey(keys::S, true);
+    frames(5);
+    setKey(keys::S, false);
+    setKey(keys::LeftCtrl, false);
+    EXPECT_TRUE(menu().chooserOpen);
+    EXPECT_EQ(menu().chooserKind, ChooserKind::SaveProject);
+    choose("Save Project", "held");
+    EXPECT_TRUE(fs::exists(dir / "held.vedrak"));
+    EXPECT_FALSE(menu().chooserOpen);
+}
+
+TEST_F(MainMenuTest, EachChooserHasItsTitleFilterAndOverwriteQuestion)
+{
+    struct Case {
+        std::function<void(MainMenuTest&)> start;
+        const char* title;
+        const char* listed;  // the one file of the folder its filter shows
+        bool save;
+    };
+    const Case cases[] = {
+        {[](MainMenuTest& t) { t.menuItem("Open"); }, "Load Project", "a.vedrak", false},
+        {[](MainMenuTest& t) { t.menuItem("Save"); }, "Save Project", "a.vedrak", true},
+        {[](MainMenuTest& t) { t.editorButton("Save Patterns"); }, "Save Sprite Patterns ONLY", "b.sprpat", true},
+        {[](MainMenuTest& t) { t.editorButton("Load Patterns"); t.answer(true); }, "Load Sprites Patterns ONLY",
+         "b.sprpat", false},
+        {[](MainMenuTest& t) { t.editorButton("Save Sprites GFX"); }, "Save Sprites GFX ONLY", "c.sprgfx", true},
+        {[](MainMenuTest& t) { t.editorButton("Load Sprites GFX"); t.answer(true); }, "Load Sprites GFX ONLY",
+         "c.sprgfx", false},
+    };
+    for (const char* name : {"a.vedrak", "b.sprpat", "c.sprgfx"})
+        std::ofstream(dir / name) << "not json";
+    fs::create_directory(dir / "sub");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        c.start(*this);
+        ui_probe::clear();
+        frames(2);
+        ASSERT_TRUE(popupOpen(c.title));
+        const std::string title = c.title;
+        EXPECT_TRUE(ui_probe::find(title + "/entry#0").has_value()) << "sub/";
+        EXPECT_FALSE(ui_probe::find(title + "/entry#2").has_value()) << "one file only";
+        clickItem(title + "/entry#1");
+        clickItem(title + "/OK");
+        frame();
+        EXPECT_EQ(popupOpen("Overwrite file ?"), c.save);
+        if (c.save) {
+            clickItem("Overwrite file ?/Cancel");
+            clickItem(title + "/Cancel");
+            EXPECT_EQ(readAll(dir / c.listed), "not json");
+        } else {
+            EXPECT_EQ(menu().errorText, "Can't open file: " + at(c.listed) + "\nErrorNum: 1");
+            clickItem("No Tool Title/Understood");
+        }
+        EXPECT_FALSE(menu().chooserOpen);
+        EXPECT_FALSE(file_chooser::isShowing());
+    }
+}
+
+TEST_F(MainMenuTest, ChooserSizeFollowsTheDisplayContext)
+{
+    DisplayContext& display = *DisplayContext::instance();
+    const DisplayContext saved = display;
+    for (const ImVec2 size : {ImVec2(1920, 1080), ImVec2(1001, 803)}) {
+        display.width = int32_t(size.x);
+        display.height = int32_t(size.y);
+        menuItem("Save");
+        frames(2);
+        ImGuiWindow* chooser = window("Save Project###SaveProject");
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->Size.x, float(2 * display.width / 5));
+        EXPECT_EQ(chooser->Size.y, float(2 * display.height / 5));
+        EXPECT_TRUE(chooser->Flags & ImGuiWindowFlags_NoCollapse);
+        EXPECT_TRUE(chooser->Flags & ImGuiWindowFlags_Modal);
+        cancelChooser("Save Project");
+    }
+    display = saved;
+}
