@@ -4,6 +4,8 @@
 
 #include <imgui_internal.h>
 
+#include "app/ui_probe.h"
+
 void ToolBase::update()
 {
     if (!changed)
@@ -66,7 +68,10 @@ bool ToolBase::beginMessagePopup(const char* name)
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
     bool begun = ImGui::BeginPopupModal(name, nullptr, ImGuiWindowFlags_AlwaysAutoResize);
-    ImGui::PopID();
+    // While the popup is begun it is the current window: the ID pushed on the
+    // window behind it is popped after EndPopup.
+    if (!begun)
+        ImGui::PopID();
     return begun;
 }
 
@@ -79,6 +84,7 @@ void ToolBase::draw()
             ImGui::CloseCurrentPopup();
         }
         ImGui::EndPopup();
+        ImGui::PopID();
     }
     if (showDone && beginMessagePopup("Done !")) {
         ImGui::TextUnformatted(doneText.c_str());
@@ -87,6 +93,7 @@ void ToolBase::draw()
             ImGui::CloseCurrentPopup();
         }
         ImGui::EndPopup();
+        ImGui::PopID();
     }
     if (showAttention && beginMessagePopup("Atention !")) {
         ImGui::TextUnformatted(attentionText.c_str());
@@ -96,6 +103,7 @@ void ToolBase::draw()
             attentionAccepted = true;
             ImGui::CloseCurrentPopup();
         }
+        ui_probe::capture("Atention !/OK");
         ImGui::SameLine();
         if (ImGui::Button("Cancel")) {
             showAttention = false;
@@ -103,7 +111,9 @@ void ToolBase::draw()
             attentionAccepted = false;
             ImGui::CloseCurrentPopup();
         }
+        ui_probe::capture("Atention !/Cancel");
         ImGui::EndPopup();
+        ImGui::PopID();
     }
 }
 

@@ -45,6 +45,11 @@ public:
     void drawLayerTable();
     void drawLayerMoves();
     void finishGfxDeletion();
+    // Puts the current layer in the middle of the preview at the current zoom.
+    void centreOnLayer();
+    // Packed display colour of one stack through the current palette, with
+    // "OR Draw" as set (black for an empty stack or when no palette is chosen).
+    uint32_t composePixel(const PixelStack& stack) const;
     void paletteSelector();
 
     bool hasPaintablePalette() const { return project->palettes.size() >= 2; }
