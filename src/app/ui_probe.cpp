@@ -27,6 +27,12 @@ void capture(const char* key, int index)
         items()[std::string(key) + "#" + std::to_string(index)] = Rect{ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
 }
 
+void captureRect(const char* key, int index, ImVec2 min, ImVec2 max)
+{
+    if (isEnabled)
+        items()[std::string(key) + "#" + std::to_string(index)] = Rect{min, max};
+}
+
 std::optional<Rect> find(const std::string& key)
 {
     auto it = items().find(key);

@@ -18,6 +18,8 @@ bool enabled();
 // Records the last item's rectangle under `key`.
 void capture(const char* key);
 void capture(const char* key, int index);  // key + "#" + index, for rows drawn in a loop
+// Records a rectangle that is not an item (a cell of a drawn map) under key + "#" + index.
+void captureRect(const char* key, int index, ImVec2 min, ImVec2 max);
 std::optional<Rect> find(const std::string& key);
 void clear();
 }  // namespace ui_probe

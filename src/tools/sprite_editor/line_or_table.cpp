@@ -1,4 +1,112 @@
+// The paint colour swatch and the per-line colour and OR table beside the canvas.
+#include "tools/sprite_editor/line_or_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/ui_probe.h"
+#include "tools/sprite_editor/core/pattern_ops.h"
 #include "tools/sprite_editor/tool_sprite_editor.h"
 
-void ToolSpriteEditor::drawPaintColour() {}
-void ToolSpriteEditor::drawLineOrTable() {}
+namespace {
+
+constexpr float lineSize = 15.0f;  // the canvas's cell size, so rows line up with canvas lines
+constexpr ImU32 outlineGrey = IM_COL32(119, 119, 119, 127);
+
+ImU32 withAlpha(ImU32 colour, unsigned alpha)
+{
+    return (colour & ~IM_COL32_A_MASK) | (ImU32(alpha) << IM_COL32_A_SHIFT);
+}
+
+}  // namespace
+
+ImU32 contrastColour(ImU32 colour)
+{
+    const ImVec4 rgb = ImGui::ColorConvertU32ToFloat4(colour);
+    float h = 0, s = 0, v = 0;
+    ImGui::ColorConvertRGBtoHSV(rgb.x, rgb.y, rgb.z, h, s, v);
+    return ImColor::HSV(h, s, 1.0f - v, 1.0f);
+}
+
+void ToolSpriteEditor::drawPaintColour()
+{
+    const float width = ImGui::GetContentRegionAvail().x;
+    // A table cell that has not been measured yet can leave no room; the
+    // button still needs a size.
+    const float side = std::max(width / 4.0f - 4.0f, 1.0f);
+    const ImVec2 cursor = ImGui::GetCursorScreenPos();
+    const ImVec2 squareMin(cursor.x + width / 8.0f - side / 2.0f, cursor.y);
+    const ImVec2 squareMax(squareMin.x + side, squareMin.y + side);
+
+    if (ImGui::InvisibleButton("PaintColor", ImVec2(side, side)))
+        drawOnlyPattern = !drawOnlyPattern;
+    ui_probe::capture("PaintColor");
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("Click to switch to\nDraw ONLY Pattern\nDraw with color.");
+
+    ImDrawList* drawList = ImGui::GetWindowDrawList();
+    drawList->AddRectFilled(squareMin, squareMax, drawOnlyPattern ? IM_COL32(0, 0, 0, 127) : paintColour);
+    drawList->AddRect(ImVec2(squareMin.x + 0.5f, squareMin.y + 0.5f), ImVec2(squareMax.x - 0.5f, squareMax.y - 0.5f),
+                      outlineGrey);
+    ImGui::SetCursorScreenPos(ImVec2(squareMin.x + width / 8.0f - 16.0f, squareMin.y + width / 8.0f - 10.0f));
+    if (drawOnlyPattern) {
+        ImGui::TextUnformatted("Patt");
+    } else {
+        ImGui::PushStyleColor(ImGuiCol_Text, contrastColour(paintColour));
+        ImGui::Text(" %02i", paintColourIndex);
+        ImGui::PopStyleColor();
+    }
+    ui_probe::capture("PaintColor/Text");
+}
+
+void ToolSpriteEditor::drawLineOrTable()
+{
+    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, canvasOrigin.y));
+    SpritePattern* pattern = currentPatternRecord();
+    ImDrawList* drawList = ImGui::GetWindowDrawList();
+    char number[16];
+    for (int y = 0; y < 16; ++y) {
+        const ImVec2 p = ImGui::GetCursorScreenPos();
+        const ImVec2 q(p.x + lineSize, p.y + lineSize);
+        ImGui::Dummy(ImVec2(lineSize, lineSize));
+        ui_probe::capture("Line OR", y);
+        if (pattern == nullptr) {
+            ImGui::SetCursorScreenPos(ImVec2(p.x, q.y));
+            continue;
+        }
+        const size_t line = size_t(y);
+        if (ImGui::IsItemHovered()) {
+            const int bits = pattern_ops::colourBitDigits(pattern->lineColour[line]);
+            ImGui::SetTooltip(pattern->lineOr[line] ? "%04i OR set" : "%04i NO OR", bits);
+            if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+                pattern_ops::toggleLineOr(*pattern, y);
+                changed = true;
+            }
+        }
+        const ImU32 colour = pattern->lineRgba[line];
+        const ImU32 contrast = contrastColour(colour);
+        drawList->AddRectFilled(p, q, colour);
+        if (pattern->lineOr[line]) {
+            drawList->AddTriangleFilled(ImVec2(p.x, q.y), ImVec2(q.x, p.y), q, withAlpha(contrast, 127));
+        } else {
+            const ImVec2 corners[4] = {p, ImVec2(q.x, p.y), q, ImVec2(p.x, q.y)};
+            drawList->AddPolyline(corners, 4, outlineGrey, ImDrawFlags_Closed, 1.0f);
+        }
+        std::snprintf(number, sizeof number, "%02i", int(pattern->lineColour[line]));
+        drawList->AddText(p, contrast, number);
+        ImGui::SetCursorScreenPos(ImVec2(p.x, q.y));
+    }
+
+    const ImVec2 here = ImGui::GetCursorScreenPos();
+    const ImVec2 mark(here.x + 3.75f, here.y + 8.0f);
+    const ImVec2 markSize = ImGui::CalcTextSize("?");
+    drawList->AddRectFilled(ImVec2(mark.x - 2, mark.y - 2),
+                            ImVec2(mark.x - 2 + std::ceil(markSize.x) + 4, mark.y - 2 + markSize.y + 4),
+                            IM_COL32(255, 0, 0, 255));
+    ImGui::SetCursorScreenPos(mark);
+    ImGui::TextUnformatted("?");
+    ui_probe::capture("Line OR/?");
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("Click in Color ID to Toogle OR Color bit");
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/ui_probe.h"
+#include "tools/sprite_editor/core/pattern_ops.h"
 #include "tools/sprite_editor/texture_loader.h"
 
 namespace {
@@ -175,14 +176,15 @@ void ToolSpriteEditor::drawDesignColumn()
     ImGui::EndGroup();
     ImGui::SameLine();
     ImGui::BeginGroup();
-    if (ImGui::Button("Clear")) {
-        std::fill((*patterns)[size_t(currentPattern)].pixels.begin(), (*patterns)[size_t(currentPattern)].pixels.end(),
-                  0);
+    if (ImGui::Button("Clear") && currentPatternRecord() != nullptr) {
+        pattern_ops::clearPixels(*currentPatternRecord());
         changed = true;
     }
+    ui_probe::capture("Clear");
     if (hasPaintablePalette()) {
         if (ImGui::Button("Show OR\nColors Table"))
             showOrTable = !showOrTable;
+        ui_probe::capture("Show OR\nColors Table");
     } else {
         showOrTable = false;
     }

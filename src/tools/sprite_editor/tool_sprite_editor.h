@@ -54,6 +54,19 @@ public:
 
     bool hasPaintablePalette() const { return project->palettes.size() >= 2; }
 
+    // The composed current Sprite GFX under the canvas cells, around the
+    // current layer; draws nothing without a Sprite GFX or a palette.
+    void drawCanvasUnderlay(ImVec2 origin);
+    // A 20 x 20 button in the colour of `code`; a click makes it the paint colour.
+    void drawColourSwatchButton(int code);
+    // The current pattern and the current layer, or null when the index does
+    // not name an element (a loaded file can shorten the lists).
+    SpritePattern* currentPatternRecord();
+    SpriteLayer* currentLayerRecord();
+    // Display colour of `code` in the current palette; black for a code or
+    // palette the project does not hold.
+    uint32_t currentPaletteRgba(int code) const;
+
     Project* project = nullptr;
     uint32_t spriteGridTexture = 0;
     int32_t spriteGridWidth = 0, spriteGridHeight = 0, spriteGridChannels = 0;

@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "tools/sprite_editor/core/pattern_ops.h"
+
+namespace {
+
+using Op = void (*)(SpritePattern&);
+
+SpritePattern asymmetric()
+{
+    SpritePattern p = SpritePattern::blank();
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 16; ++y)
+            p.setPixel(x, y, (x * 7 + y * 3 + x * y) % 5 == 0 ? 1 : 0);
+    p.setPixel(1, 0, 1);
+    for (int y = 0; y < 16; ++y) {
+        p.lineColour[size_t(y)] = (y * 5 + 1) % 16;
+        p.lineOr[size_t(y)] = y % 3 == 0;
+        p.lineRgba[size_t(y)] = 0xFF000000u + uint32_t(y);
+    }
+    return p;
+}
+
+SpritePattern singlePixel(int x, int y)
+{
+    SpritePattern p = SpritePattern::blank();
+    p.setPixel(x, y, 1);
+    return p;
+}
+
+int setPixelCount(const SpritePattern& p)
+{
+    int count = 0;
+    for (int32_t pixel : p.pixels)
+        count += pixel;
+    return count;
+}
+
+}  // namespace
+
+TEST(PatternOps, OnePixelLandsWhereEachTransformPutsIt)
+{
+    struct Case {
+        const char* name;
+        Op op;
+        int x, y, toX, toY;
+    };
+    const Case cases[] = {
+        {"DisplaceUp", pattern_ops::displaceUp, 3, 5, 3, 4},
+        {"DisplaceUp wraps", pattern_ops::displaceUp, 3, 0, 3, 15},
+        {"DisplaceDown", pattern_ops::displaceDown, 3, 5, 3, 6},
+        {"DisplaceDown wraps", pattern_ops::displaceDown, 3, 15, 3, 0},
+        {"DisplaceLeft", pattern_ops::displaceLeft, 5, 2, 4, 2},
+        {"DisplaceLeft wraps", pattern_ops::displaceLeft, 0, 2, 15, 2},
+        {"DisplaceRight", pattern_ops::displaceRight, 5, 2, 6, 2},
+        {"DisplaceRight wraps", pattern_ops::displaceRight, 15, 2, 0, 2},
+        {"RT top-left", pattern_ops::rotateRight, 0, 0, 15, 0},
+        {"RT top-right", pattern_ops::rotateRight, 15, 0, 15, 15},
+        {"RT top line", pattern_ops::rotateRight, 5, 0, 15, 5},
+        {"RT bottom-left", pattern_ops::rotateRight, 0, 15, 0, 0},
+        {"RT inner", pattern_ops::rotateRight, 2, 3, 12, 2},
+        {"FLIP V", pattern_ops::flipVertical, 2, 3, 2, 12},
+        {"FLIP H", pattern_ops::flipHorizontal, 2, 3, 13, 3},
+    };
+    for (const Case& c : cases) {
+        SpritePattern p = singlePixel(c.x, c.y);
+        c.op(p);
+        EXPECT_EQ(p.pixel(c.toX, c.toY), 1) << c.name;
+        EXPECT_EQ(setPixelCount(p), 1) << c.name;
+    }
+}
+
+TEST(PatternOps, RepeatingATransformReturnsToTheStartOnlyAfterItsPeriod)
+{
+    struct Case {
+        const char* name;
+        Op op;
+        int period;
+    };
+    const Case cases[] = {
+        {"DisplaceUp", pattern_ops::displaceUp, 16},       {"DisplaceDown", pattern_ops::displaceDown, 16},
+        {"DisplaceLeft", pattern_ops::displaceLeft, 16},   {"DisplaceRight", pattern_ops::displaceRight, 16},
+        {"RT", pattern_ops::rotateRight, 4},               {"FLIP V", pattern_ops::flipVertical, 2},
+        {"FLIP H", pattern_ops::flipHorizontal, 2},        {"INV", pattern_ops::invert, 2},
+    };
+    const SpritePattern start = asymmetric();
+    for (const Case& c : cases) {
+        SpritePattern p = start;
+        for (int i = 1; i <= c.period; ++i) {
+            c.op(p);
+            if (i < c.period) {
+                EXPECT_FALSE(pattern_ops::samePatternData(p, start)) << c.name << " after " << i;
+            }
+        }
+        EXPECT_EQ(p, start) << c.name;
+    }
+}
+
+TEST(PatternOps, LineAttributesMoveOnlyWithFlipV)
+{
+    struct Case {
+        const char* name;
+        Op op;
+        bool linesMove;
+    };
+    const Case cases[] = {
+        {"DisplaceUp", pattern_ops::displaceUp, false},     {"DisplaceDown", pattern_ops::displaceDown, false},
+        {"DisplaceLeft", pattern_ops::displaceLeft, false}, {"DisplaceRight", pattern_ops::displaceRight, false},
+        {"RT", pattern_ops::rotateRight, false},            {"FLIP H", pattern_ops::flipHorizontal, false},
+        {"INV", pattern_ops::invert, false},                {"Clear", pattern_ops::clearPixels, false},
+        {"FLIP V", pattern_ops::flipVertical, true},
+    };
+    const SpritePattern start = asymmetric();
+    for (const Case& c : cases) {
+        SpritePattern p = start;
+        c.op(p);
+        for (int y = 0; y < 16; ++y) {
+            const size_t from = size_t(c.linesMove ? 15 - y : y);
+            EXPECT_EQ(p.lineColour[size_t(y)], start.lineColour[from]) << c.name << " line " << y;
+            EXPECT_EQ(p.lineOr[size_t(y)], start.lineOr[from]) << c.name << " line " << y;
+        }
+        // Display colours are never moved: the editor recomputes them.
+        EXPECT_EQ(p.lineRgba, start.lineRgba) << c.name;
+    }
+}
+
+TEST(PatternOps, DisplaceUpMovesAShapeIntoTheColourOfItsNewLine)
+{
+    SpritePattern p = singlePixel(4, 6);
+    p.lineColour[6] = 3;
+    p.lineColour[5] = 11;
+    pattern_ops::displaceUp(p);
+    EXPECT_EQ(p.pixel(4, 5), 1);
+    EXPECT_EQ(p.lineColour[5], 11);
+    EXPECT_EQ(p.lineColour[6], 3);
+}
+
+TEST(PatternOps, RtTurnsTheTopLineIntoTheRightColumn)
+{
+    SpritePattern p = SpritePattern::blank();
+    for (int x = 0; x < 16; x += 2)
+        p.setPixel(x, 0, 1);  // every other pixel, so the direction shows
+    pattern_ops::rotateRight(p);
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 16; ++y)
+            EXPECT_EQ(p.pixel(x, y), (x == 15 && y % 2 == 0) ? 1 : 0) << x << "," << y;
+}
+
+TEST(PatternOps, InvertFlipsEveryPixelAndKeepsLines)
+{
+    const SpritePattern start = asymmetric();
+    SpritePattern p = start;
+    pattern_ops::invert(p);
+    for (size_t i = 0; i < p.pixels.size(); ++i)
+        EXPECT_EQ(p.pixels[i], 1 - start.pixels[i]) << i;
+    EXPECT_EQ(p.lineColour, start.lineColour);
+    EXPECT_EQ(p.lineOr, start.lineOr);
+}
+
+TEST(PatternOps, PaintWithColourRecoloursTheLineAndPaintOnlyDoesNot)
+{
+    struct Case {
+        bool withColour;
+        int32_t expectedColour;
+        uint32_t expectedRgba;
+    };
+    const Case cases[] = {{true, 9, 0xFF112233u}, {false, 2, 0xFFAAAAAAu}};
+    for (const Case& c : cases) {
+        SpritePattern p = SpritePattern::blank();
+        p.setPixel(0, 7, 1);
+        p.lineColour[7] = 2;
+        p.lineRgba[7] = 0xFFAAAAAAu;
+        pattern_ops::paintPixel(p, 5, 7, c.withColour, 9, 0xFF112233u);
+        EXPECT_EQ(p.pixel(5, 7), 1);
+        EXPECT_EQ(p.pixel(0, 7), 1);
+        EXPECT_EQ(p.lineColour[7], c.expectedColour);
+        EXPECT_EQ(p.lineRgba[7], c.expectedRgba);
+        EXPECT_EQ(p.lineColour[6], 0);
+        EXPECT_EQ(setPixelCount(p), 2);
+    }
+}
+
+TEST(PatternOps, ClearPixelKeepsLineColourAndOrBit)
+{
+    SpritePattern p = singlePixel(3, 3);
+    p.lineColour[3] = 6;
+    p.lineOr[3] = true;
+    pattern_ops::clearPixel(p, 3, 3);
+    EXPECT_EQ(setPixelCount(p), 0);
+    EXPECT_EQ(p.lineColour[3], 6);
+    EXPECT_TRUE(p.lineOr[3]);
+}
+
+TEST(PatternOps, CoordinatesOutsideThePatternAreIgnored)
+{
+    const SpritePattern start = asymmetric();
+    const int outside[][2] = {{-1, 0}, {0, -1}, {16, 0}, {0, 16}, {100, 100}, {-100, 5}};
+    for (const auto& xy : outside) {
+        SpritePattern p = start;
+        pattern_ops::paintPixel(p, xy[0], xy[1], true, 5, 0xFF00FF00u);
+        pattern_ops::clearPixel(p, xy[0], xy[1]);
+        EXPECT_EQ(p, start) << xy[0] << "," << xy[1];
+    }
+    for (int y : {-1, 16, 100}) {
+        SpritePattern p = start;
+        pattern_ops::toggleLineOr(p, y);
+        EXPECT_EQ(p, start) << y;
+    }
+}
+
+TEST(PatternOps, ToggleLineOrTwiceRestoresIt)
+{
+    SpritePattern p = SpritePattern::blank();
+    pattern_ops::toggleLineOr(p, 4);
+    EXPECT_TRUE(p.lineOr[4]);
+    EXPECT_EQ(std::count(p.lineOr.begin(), p.lineOr.end(), true), 1);
+    pattern_ops::toggleLineOr(p, 4);
+    EXPECT_EQ(p, SpritePattern::blank());
+}
+
+TEST(PatternOps, ColourBitDigitsWritesBitThreeFirst)
+{
+    const std::pair<int32_t, int> cases[] = {
+        {0, 0}, {1, 1}, {2, 10}, {5, 101}, {8, 1000}, {12, 1100}, {15, 1111},
+        {16 + 5, 101},  // only the four low bits of a code out of range
+        {-1, 1111},
+    };
+    for (const auto& [colour, digits] : cases)
+        EXPECT_EQ(pattern_ops::colourBitDigits(colour), digits) << colour;
+}
+
+TEST(PatternOps, PasteDuplicatesPixelsColoursAndOrBits)
+{
+    const SpritePattern source = asymmetric();
+    const SpritePattern clipboard = source;  // " Copy ->" is a plain copy of the record
+    SpritePattern target = SpritePattern::blank();
+    EXPECT_TRUE(pattern_ops::pastePattern(clipboard, target));
+    EXPECT_EQ(target, source);
+    EXPECT_FALSE(pattern_ops::pastePattern(clipboard, target)) << "pasting the same data changes nothing";
+}
+
+TEST(PatternOps, ExchangeSwapsWholeRecords)
+{
+    std::vector<SpritePattern> bank(64, SpritePattern::blank());
+    bank[5] = asymmetric();
+    bank[20] = singlePixel(1, 2);
+    bank[20].lineColour[2] = 7;
+    bank[20].lineOr[2] = true;
+    const SpritePattern a = bank[5], c = bank[20];
+    SpritePattern temp;
+    EXPECT_TRUE(pattern_ops::exchangePatterns(bank, 5, 20, temp));
+    EXPECT_EQ(bank[5], c);
+    EXPECT_EQ(bank[20], a);
+    EXPECT_EQ(bank[6], SpritePattern::blank());
+}
+
+TEST(PatternOps, ExchangeThatCannotChangeAnythingReportsNoChange)
+{
+    struct Case {
+        int a, b;
+    };
+    const Case cases[] = {{5, 5}, {-1, 3}, {3, -1}, {3, 64}, {64, 3}, {0, 1000}};
+    std::vector<SpritePattern> bank(64, SpritePattern::blank());
+    bank[3] = asymmetric();
+    bank[5] = asymmetric();
+    const std::vector<SpritePattern> start = bank;
+    SpritePattern temp;
+    for (const Case& c : cases) {
+        EXPECT_FALSE(pattern_ops::exchangePatterns(bank, c.a, c.b, temp)) << c.a << "," << c.b;
+        EXPECT_EQ(bank, start) << c.a << "," << c.b;
+    }
+    EXPECT_FALSE(pattern_ops::exchangePatterns(bank, 3, 5, temp)) << "two equal patterns";
+}
+
+TEST(PatternOps, SamePatternDataIgnoresDisplayColours)
+{
+    const SpritePattern a = asymmetric();
+    SpritePattern b = a;
+    b.lineRgba[3] = 0xFF123456u;
+    EXPECT_TRUE(pattern_ops::samePatternData(a, b));
+    b.lineOr[3] = !b.lineOr[3];
+    EXPECT_FALSE(pattern_ops::samePatternData(a, b));
+    b = a;
+    b.lineColour[0] = 15 - b.lineColour[0];
+    EXPECT_FALSE(pattern_ops::samePatternData(a, b));
+    b = a;
+    b.pixels[255] = 1 - b.pixels[255];
+    EXPECT_FALSE(pattern_ops::samePatternData(a, b));
+}
