@@ -5,18 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "gui/headless.h"
+#include "gui/pattern_editing_fixture.h"
 #include "tools/sprite_editor/core/composition.h"
 
-class SpriteGfxTest : public AppTest {
+class SpriteGfxTest : public PatternEditingTest {
 protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        frames(2);  // auto-sized windows settle
-    }
-
-    ToolSpriteEditor& editor() { return app->spriteEditor; }
     std::vector<SpriteGfx>& gfxList() { return project().spritesGFX; }
     SpriteGfx& currentGfx() { return gfxList().at(size_t(editor().currentGfx)); }
     const Palette& palette() { return project().palettes.at(size_t(editor().currentPalette)); }
@@ -59,16 +52,14 @@ protected:
         return ui_probe::find(key).has_value();
     }
 
-    ImGuiWindow* childWindow(const char* name)
+    // The preview child window, whether or not it was drawn in the last frame.
+    static ImGuiWindow* preview()
     {
-        const std::string part = std::string("/") + name + "_";
         for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
-            if (std::strstr(window->Name, part.c_str()) != nullptr)
+            if (std::strstr(window->Name, "/SpriteGFXPreview_") != nullptr)
                 return window;
         return nullptr;
     }
-
-    ImGuiWindow* preview() { return childWindow("SpriteGFXPreview"); }
     ImVec2 previewOrigin()
     {
         ImGuiWindow* window = preview();

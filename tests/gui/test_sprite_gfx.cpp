@@ -306,3 +306,127 @@ TEST_F(SpriteGfxTest, BadLayersFromAFileAreSkipped)
     clickItem("Add Pattern");
     EXPECT_EQ(currentGfx().layers.size(), 1u);
 }
+
+TEST_F(SpriteGfxTest, CanvasUnderlayShowsTheCompositionAroundTheCurrentLayer)
+{
+    setPixel(1, 5, 4, 2, false);  // sprite pixel (5, 4) from layer 0
+    setPixel(2, 1, 1, 1, true);   // the same sprite pixel from layer 1 at (4, 3)
+    setPixel(2, 15, 15, 6, false);
+    addGfx(1);
+    editor().currentPattern = 2;
+    clickItem("Add Pattern");
+    currentGfx().layers[1].x = 4;
+    currentGfx().layers[1].y = 3;
+    clickItem("Layer/Number#1");
+    frames(2);
+    const auto colour = [&](int code) { return paletteEntryToRgba(palette().entries[size_t(code)]); };
+    ImGuiWindow* canvas = windowNamed("/Sprite Constructor_");
+    const auto underlay = [&](int x, int y, int code) {
+        const ImVec2 p(editor().canvasOrigin.x + 15.0f * x, editor().canvasOrigin.y + 15.0f * y);
+        return filledRect(canvas, p, ImVec2(p.x + 14, p.y + 14), colour(code));
+    };
+    EXPECT_TRUE(underlay(1, 1, 3));    // mixed with OR Draw
+    EXPECT_TRUE(underlay(15, 15, 6));
+    EXPECT_EQ(underlayColourCode(editor().pixelStacks, currentGfx().layers[1], 1, 1, true), 3);
+
+    clickItem("OR Draw");
+    frame();
+    EXPECT_TRUE(underlay(1, 1, 2));
+    EXPECT_FALSE(underlay(1, 1, 3));
+
+    // Around layer 0 the same sprite pixel sits at its own place.
+    clickItem("Layer/Number#0");
+    frames(2);
+    EXPECT_TRUE(underlay(5, 4, 2));
+    EXPECT_FALSE(underlay(1, 1, 2));
+
+    // With only the placeholder palette there is no underlay.
+    const ImU32 two = colour(2);
+    editor().currentPattern = 0;  // blank: the canvas draws no pixel of its own there
+    frame();
+    EXPECT_TRUE(underlay(5, 4, 2));
+    project().palettes.resize(1);
+    frames(2);
+    const ImVec2 p(editor().canvasOrigin.x + 75, editor().canvasOrigin.y + 60);
+    EXPECT_FALSE(filledRect(canvas, p, ImVec2(p.x + 14, p.y + 14), two));
+}
+
+TEST_F(SpriteGfxTest, UnderlayOfALayerAtTheEdgeOfSpriteSpace)
+{
+    setPixel(1, 0, 0, 7, false);
+    addGfx(1);
+    currentGfx().layers[0].x = 250;  // only a hand-edited file holds this
+    currentGfx().layers[0].y = 251;
+    frames(3);
+    const ImVec2 p = editor().canvasOrigin;
+    EXPECT_TRUE(filledRect(windowNamed("/Sprite Constructor_"), p, ImVec2(p.x + 14, p.y + 14),
+                           paletteEntryToRgba(palette().entries[7])));
+    EXPECT_EQ(underlayColourCode(editor().pixelStacks, currentGfx().layers[0], 10, 10, true), -1);
+}
+
+TEST_F(SpriteGfxTest, HoveredCanvasCellIsMarkedWhereTheLayerShowsThePattern)
+{
+    addGfx(6);
+    currentGfx().layers[0].x = 10;
+    currentGfx().layers[0].y = 20;
+    ASSERT_EQ(editor().previewZoom, 4);
+    ASSERT_EQ(editor().previewOffsetX, 0);
+    const ImU32 marker = IM_COL32(63, 63, 63, 127);
+    const auto marked = [&](int x, int y) {
+        const ImVec2 o = previewOrigin();
+        const ImVec2 q(o.x + 40 + 4.0f * x, o.y + 80 + 4.0f * y);
+        return filledRect(preview(), q, ImVec2(q.x + 4, q.y + 4), marker);
+    };
+    moveMouse(cellCentre(3, 5));
+    EXPECT_EQ(editor().hoverX, 3);
+    EXPECT_EQ(editor().hoverY, 5);
+    EXPECT_TRUE(marked(3, 5));
+    moveMouse(cellCentre(15, 0));
+    EXPECT_TRUE(marked(15, 0));
+    EXPECT_FALSE(marked(3, 5));
+
+    editor().currentPattern = 7;  // the layer no longer shows the pattern being edited
+    moveMouse(cellCentre(15, 0));
+    EXPECT_FALSE(marked(15, 0));
+    editor().currentPattern = 6;
+    moveMouse(ImVec2(1900, 1070));
+    EXPECT_FALSE(marked(15, 0));
+    EXPECT_EQ(verticesInColour(preview(), marker), 0);
+
+    editor().showLayerCursor = false;
+    moveMouse(cellCentre(3, 5));
+    EXPECT_FALSE(marked(3, 5));
+}
+
+TEST_F(SpriteGfxTest, CountAndLayerNumbersAreShown)
+{
+    addGfx();
+    addGfx();
+    addGfx();
+    clickItem("##leftSpriteGFX");
+    frame();
+    EXPECT_NE(drawnText(windowNamed("Sprite Editor")).find("SpriteGFX[02/03]"), std::string::npos);
+
+    for (int i = 0; i < 3; ++i)
+        clickItem("Add Pattern");
+    clickItem("Layer/Number#3");
+    frame();
+    EXPECT_NE(drawnText(windowNamed("Sprite Editor"), item("Move Layer")).find("MoveLayer03"), std::string::npos);
+    EXPECT_EQ(drawnText(preview()), "03");  // under the layer cursor
+
+    // Not drawn once the cursor's bottom is 244 or more below the preview's top.
+    editor().previewOffsetX = editor().previewOffsetY = 0;
+    currentGfx().layers[3].y = 44;  // bottom at 44 * 4 + 64 = 240
+    frame();
+    EXPECT_EQ(drawnText(preview()), "03");
+    currentGfx().layers[3].y = 45;  // 244
+    frame();
+    EXPECT_EQ(drawnText(preview()), "");
+    editor().showLayerCursor = true;
+    clickItem("Layer & Cursor");
+    frame();
+    EXPECT_FALSE(editor().showLayerCursor);
+    currentGfx().layers[3].y = 0;
+    frame();
+    EXPECT_EQ(drawnText(preview()), "");
+}

@@ -288,3 +288,34 @@ TEST(PreviewView, CentreOnLayer)
         EXPECT_EQ(y, c.wantY) << c.layerX << "," << c.layerY << " x" << c.zoom;
     }
 }
+
+TEST_F(ComposeStacks, UnderlayReadsTheStacksAroundALayer)
+{
+    setPixel(0, 5, 4, 2, false);
+    setPixel(1, 1, 1, 1, true);
+    const SpriteLayer front{0, 0, 0, true}, behind{4, 3, 1, true};
+    composeStacks(SpriteGfx{"g", {front, behind}}, patterns, stacks);
+    struct Case {
+        SpriteLayer layer;
+        int x, y;
+        int withOr, withoutOr;
+    };
+    const Case cases[] = {
+        {behind, 1, 1, 3, 2},
+        {front, 5, 4, 3, 2},
+        {front, 1, 1, -1, -1},
+        {behind, 0, 0, -1, -1},
+        {SpriteLayer{250, 250, 0, true}, 10, 10, -1, -1},  // past sprite space
+        {SpriteLayer{INT_MAX, INT_MAX, 0, true}, 15, 15, -1, -1},
+        {SpriteLayer{INT_MIN, 4, 0, true}, 0, 0, -1, -1},
+        {SpriteLayer{-1, -1, 0, true}, 6, 5, 3, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(underlayColourCode(stacks, c.layer, c.x, c.y, true), c.withOr) << c.layer.x << " " << c.x;
+        EXPECT_EQ(underlayColourCode(stacks, c.layer, c.x, c.y, false), c.withoutOr) << c.layer.x << " " << c.x;
+    }
+    EXPECT_EQ(layerPixelStack(stacks, SpriteLayer{255, 255, 0, true}, 0, 0), &stacks.back());
+    EXPECT_EQ(layerPixelStack(stacks, SpriteLayer{255, 255, 0, true}, 1, 0), nullptr);
+    const std::vector<PixelStack> none;
+    EXPECT_EQ(layerPixelStack(none, front, 0, 0), nullptr);
+}

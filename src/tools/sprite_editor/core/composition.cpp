@@ -37,6 +37,21 @@ void composeStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patte
     }
 }
 
+const PixelStack* layerPixelStack(const std::vector<PixelStack>& stacks, const SpriteLayer& layer, int x, int y)
+{
+    const int64_t sx = int64_t(layer.x) + x, sy = int64_t(layer.y) + y;
+    if (sx < 0 || sy < 0 || sx >= spriteSpaceSize || sy >= spriteSpaceSize)
+        return nullptr;
+    const size_t index = size_t(sx * spriteSpaceSize + sy);
+    return index < stacks.size() ? &stacks[index] : nullptr;
+}
+
+int underlayColourCode(const std::vector<PixelStack>& stacks, const SpriteLayer& layer, int x, int y, bool orDraw)
+{
+    const PixelStack* stack = layerPixelStack(stacks, layer, x, y);
+    return stack != nullptr ? composeColourCode(*stack, orDraw) : -1;
+}
+
 int composeColourCode(const PixelStack& stack, bool orDraw)
 {
     if (stack.empty())

@@ -22,6 +22,11 @@ inline int stackIndex(int x, int y)
     return x * spriteSpaceSize + y;
 }
 
+// The stack under pixel (x, y) of `layer`, or null when that pixel falls
+// outside sprite space or the table has no such cell. Any stored position is
+// safe to pass.
+const PixelStack* layerPixelStack(const std::vector<PixelStack>& stacks, const SpriteLayer& layer, int x, int y);
+
 // Empties every stack without releasing its storage. A table of another size
 // is first resized to 256 x 256 cells (this allocates only then).
 void clearStacks(std::vector<PixelStack>& stacks);
@@ -40,6 +45,10 @@ void composeStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patte
 // except that OR-bit entries in front of every non-OR entry are shown instead
 // when their combined code is not 0. Code 0 takes part like any other.
 int composeColourCode(const PixelStack& stack, bool orDraw);
+
+// What the canvas shows under cell (x, y) of `layer`: the colour code of the
+// composed stack there, or -1 when nothing is drawn.
+int underlayColourCode(const std::vector<PixelStack>& stacks, const SpriteLayer& layer, int x, int y, bool orDraw);
 
 // Packed display colour of palette entry `code`; black for a code the palette
 // does not hold (the placeholder palette holds none).
