@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <climits>
 #include <string>
 
@@ -9,6 +10,20 @@ namespace {
 
 PixelStackEntry plain(int code) { return {code, false}; }
 PixelStackEntry ored(int code) { return {code, true}; }
+
+bool sameStacks(const std::vector<PixelStack>& a, const std::vector<PixelStack>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].size() != b[i].size())
+            return false;
+        for (size_t j = 0; j < a[i].size(); ++j)
+            if (a[i][j].colourIndex != b[i][j].colourIndex || a[i][j].orBit != b[i][j].orBit)
+                return false;
+    }
+    return true;
+}
 
 std::string describe(const PixelStack& stack)
 {
@@ -318,4 +333,54 @@ TEST_F(ComposeStacks, UnderlayReadsTheStacksAroundALayer)
     EXPECT_EQ(layerPixelStack(stacks, SpriteLayer{255, 255, 0, true}, 1, 0), nullptr);
     const std::vector<PixelStack> none;
     EXPECT_EQ(layerPixelStack(none, front, 0, 0), nullptr);
+}
+
+TEST_F(ComposeStacks, ListedCellsVersionAgreesWithTheFullOne)
+{
+    for (int p = 0; p < 4; ++p)
+        for (int x = 0; x < 16; ++x)
+            for (int y = 0; y < 16; ++y)
+                if ((x * (p + 3) + y * (p + 1)) % (p + 2) == 0)
+                    setPixel(p, x, y, (p * 5 + y) % 16, (x + y + p) % 3 == 0);
+    const SpriteGfx sequence[] = {
+        {"a", {{0, 0, 0, true}, {8, 8, 1, true}, {4, 2, 2, true}}},
+        {"b", {{240, 240, 3, true}, {250, 0, 1, true}}},   // everything from "a" must go
+        {"c", {{100, 100, 0, true}, {100, 100, 0, true}, {100, 100, 1, false}, {-8, -8, 2, true}}},
+        {"d", {}},
+        {"e", {{10, 200, 3, true}}},
+    };
+    std::vector<PixelStack> full(pixelStackCount);
+    std::vector<int32_t> filled;
+    for (const SpriteGfx& gfx : sequence) {
+        composeStacks(gfx, patterns, full);
+        composeStacks(gfx, patterns, stacks, filled);
+        ASSERT_TRUE(sameStacks(stacks, full)) << gfx.name;
+        std::vector<int32_t> expected;
+        for (int32_t cell = 0; cell < pixelStackCount; ++cell)
+            if (!full[size_t(cell)].empty())
+                expected.push_back(cell);
+        std::vector<int32_t> sorted = filled;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, expected) << gfx.name;  // each filled cell once, nothing else
+    }
+}
+
+TEST_F(ComposeStacks, ClearingListedCells)
+{
+    fillPattern(0, 3, false);
+    std::vector<int32_t> filled;
+    composeStacks(SpriteGfx{"g", {{20, 30, 0, true}}}, patterns, stacks, filled);
+    EXPECT_EQ(filled.size(), 256u);
+    EXPECT_EQ(filled.front(), stackIndex(20, 30));
+    clearStacks(stacks, filled);
+    EXPECT_TRUE(filled.empty());
+    EXPECT_EQ(filledCells(), 0u);
+
+    // A table of another size is rebuilt whatever the list says.
+    stacks.assign(10, PixelStack{plain(1)});
+    filled = {3, -1, 70000};
+    clearStacks(stacks, filled);
+    EXPECT_EQ(stacks.size(), size_t(pixelStackCount));
+    EXPECT_EQ(filledCells(), 0u);
+    EXPECT_TRUE(filled.empty());
 }

@@ -261,20 +261,15 @@ void ToolSpriteEditor::renderPreview()
     draw->AddRectFilled(origin, ImVec2(origin.x + 256, origin.y + 256), previewBackground);
     if (!spriteGfxList->empty()) {
         if (const SpriteGfx* gfx = gfxAt(*spriteGfxList, currentGfx))
-            composeStacks(*gfx, *patterns, pixelStacks);
+            composeStacks(*gfx, *patterns, pixelStacks, filledStacks);
         else
-            clearStacks(pixelStacks);
+            clearStacks(pixelStacks, filledStacks);
         const float z = float(std::max(previewZoom, 1));
         // Every filled cell is drawn; the child window clips what lies off view.
-        for (int x = 0; x < spriteSpaceSize; ++x) {
-            const float left = origin.x + (float(x) - previewOffsetX) * z;
-            const PixelStack* column = &pixelStacks[size_t(x * spriteSpaceSize)];
-            for (int y = 0; y < spriteSpaceSize; ++y) {
-                if (column[y].empty())
-                    continue;
-                const float top = origin.y + (float(y) - previewOffsetY) * z;
-                draw->AddRectFilled(ImVec2(left, top), ImVec2(left + z, top + z), composePixel(column[y]));
-            }
+        for (const int32_t cell : filledStacks) {
+            const float left = origin.x + (float(cell / spriteSpaceSize) - previewOffsetX) * z;
+            const float top = origin.y + (float(cell % spriteSpaceSize) - previewOffsetY) * z;
+            draw->AddRectFilled(ImVec2(left, top), ImVec2(left + z, top + z), composePixel(pixelStacks[size_t(cell)]));
         }
     }
     ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + 256));

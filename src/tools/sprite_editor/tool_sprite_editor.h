@@ -97,6 +97,7 @@ public:
     bool orderByLuminosity = false;
     bool drawOnlyPattern = false;
     std::vector<PixelStack> pixelStacks;  // cell (X, Y) at X * 256 + Y
+    std::vector<int32_t> filledStacks;    // the cells of pixelStacks that hold entries
     uint32_t previewBackground = IM_COL32(255, 0, 255, 255);
     int32_t previewZoom = 4;
     float previewOffsetX = 0.0f, previewOffsetY = 0.0f;

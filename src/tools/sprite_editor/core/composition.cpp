@@ -13,9 +13,26 @@ void clearStacks(std::vector<PixelStack>& stacks)
             stack.clear();
 }
 
-void composeStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, std::vector<PixelStack>& stacks)
+void clearStacks(std::vector<PixelStack>& stacks, std::vector<int32_t>& filled)
 {
-    clearStacks(stacks);
+    if (stacks.size() != size_t(pixelStackCount)) {
+        clearStacks(stacks);
+    } else {
+        for (const int32_t cell : filled)
+            if (cell >= 0 && cell < pixelStackCount)
+                stacks[size_t(cell)].clear();
+    }
+    filled.clear();
+}
+
+namespace {
+
+// Appends the visible layers' pixels; `onFirstEntry(cell)` is called when a
+// stack receives its first entry.
+template <typename OnFirstEntry>
+void fillStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, std::vector<PixelStack>& stacks,
+                OnFirstEntry onFirstEntry)
+{
     // Visiting the layers front to back and appending gives the same stacks as
     // inserting back to front at each stack's head, without moving entries.
     for (const SpriteLayer& layer : gfx.layers) {
@@ -28,13 +45,33 @@ void composeStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patte
         const int x0 = int(std::clamp<int64_t>(-lx, 0, 16)), x1 = int(std::clamp<int64_t>(spriteSpaceSize - lx, 0, 16));
         const int y0 = int(std::clamp<int64_t>(-ly, 0, 16)), y1 = int(std::clamp<int64_t>(spriteSpaceSize - ly, 0, 16));
         for (int x = x0; x < x1; ++x) {
-            PixelStack* column = &stacks[size_t((lx + x) * spriteSpaceSize + ly)];
+            const int32_t columnCell = int32_t((lx + x) * spriteSpaceSize + ly);
             const int32_t* pixels = &pattern.pixels[size_t(x * 16)];
-            for (int y = y0; y < y1; ++y)
-                if (pixels[y] == 1)
-                    column[y].push_back(PixelStackEntry{pattern.lineColour[size_t(y)], pattern.lineOr[size_t(y)]});
+            for (int y = y0; y < y1; ++y) {
+                if (pixels[y] != 1)
+                    continue;
+                PixelStack& stack = stacks[size_t(columnCell + y)];
+                if (stack.empty())
+                    onFirstEntry(columnCell + y);
+                stack.push_back(PixelStackEntry{pattern.lineColour[size_t(y)], pattern.lineOr[size_t(y)]});
+            }
         }
     }
+}
+
+}  // namespace
+
+void composeStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, std::vector<PixelStack>& stacks)
+{
+    clearStacks(stacks);
+    fillStacks(gfx, patterns, stacks, [](int32_t) {});
+}
+
+void composeStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, std::vector<PixelStack>& stacks,
+                   std::vector<int32_t>& filled)
+{
+    clearStacks(stacks, filled);
+    fillStacks(gfx, patterns, stacks, [&filled](int32_t cell) { filled.push_back(cell); });
 }
 
 const PixelStack* layerPixelStack(const std::vector<PixelStack>& stacks, const SpriteLayer& layer, int x, int y)

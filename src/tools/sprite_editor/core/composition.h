@@ -38,6 +38,19 @@ void clearStacks(std::vector<PixelStack>& stacks);
 // once every stack has grown to its largest depth.
 void composeStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, std::vector<PixelStack>& stacks);
 
+// The same for a table that is composed again and again (the editor's, every
+// frame), where walking all 65,536 stacks would cost more than the layers do.
+// `filled` lists the cells that may hold entries: every non-empty stack of the
+// table must be listed (an empty list and an empty table agree; so does what
+// the previous call left). Only those are emptied; afterwards `filled` lists
+// each cell this composition filled, once, in the order it was first filled.
+void composeStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, std::vector<PixelStack>& stacks,
+                   std::vector<int32_t>& filled);
+
+// Empties the listed stacks (all of them when the table has another size than
+// 256 x 256, which is then resized) and the list.
+void clearStacks(std::vector<PixelStack>& stacks, std::vector<int32_t>& filled);
+
 // Colour code (palette index) that one stack shows, or -1 for an empty stack.
 // Without OR mixing it is the front entry's code. With it, every entry without
 // the OR bit takes in, by bitwise OR, the codes of the OR-bit entries behind it
