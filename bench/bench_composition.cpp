@@ -1,41 +1,10 @@
 // Composition of a full Sprite GFX and the headless frame of the sprite editor
-// showing it. The frame benchmarks also count heap allocations per frame, both
-// through ImGui's allocator and through operator new.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+// showing it, with the heap allocations per frame (shared counter).
 #include <benchmark/benchmark.h>
 
-#include "gui/headless.h"
+#include "alloc_counter.h"
+#include "frame_fixture.h"
 #include "tools/sprite_editor/core/composition.h"
-
-namespace {
-std::atomic<long long> compositionBenchNewCount{0};
-std::atomic<long long> compositionBenchImGuiAllocCount{0};
-
-void* compositionBenchImGuiAlloc(size_t size, void*)
-{
-    ++compositionBenchImGuiAllocCount;
-    return std::malloc(size);
-}
-
-void compositionBenchImGuiFree(void* block, void*) { std::free(block); }
-}  // namespace
-
-// Counting replacement of the global allocation functions of this binary.
-void* operator new(size_t size)
-{
-    ++compositionBenchNewCount;
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, size_t) noexcept { std::free(block); }
-void operator delete[](void* block, size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -84,7 +53,7 @@ void BM_ComposeSpriteGfx32Overlapping(benchmark::State& state)
     std::vector<int32_t> filled;
     composeStacks(gfx, patterns, stacks, filled);
     const bool orDraw = state.range(0) != 0;
-    const long long before = compositionBenchNewCount;
+    const uint64_t before = alloc_counter::count();
     for (auto _ : state) {
         composeStacks(gfx, patterns, stacks, filled);
         int sum = 0;
@@ -94,48 +63,32 @@ void BM_ComposeSpriteGfx32Overlapping(benchmark::State& state)
     }
     state.counters["cells"] = benchmark::Counter(double(filled.size()));
     state.counters["allocs_per_iteration"] =
-        benchmark::Counter(double(compositionBenchNewCount - before) / double(state.iterations()));
+        benchmark::Counter(double(alloc_counter::count() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_ComposeSpriteGfx32Overlapping)->Arg(0)->Arg(1)->ArgName("orDraw")->Unit(benchmark::kMicrosecond);
 
 // One headless frame of the program with the sprite editor showing the
-// 32-layer Sprite GFX at zoom state.range(0).
+// 32-layer Sprite GFX at zoom state.range(0), centred on its last layer.
 void BM_SpriteEditorFrame(benchmark::State& state)
 {
-    ImGui::SetAllocatorFunctions(compositionBenchImGuiAlloc, compositionBenchImGuiFree, nullptr);
-    {
-        HeadlessGui gui;
-        ui_probe::setEnabled(false);  // the program never records widgets
-        resetProject();
-        App app;
-        app.start();
-        Project& project = *Project::instance();
-        SpriteGfx gfx;
-        buildOverlappingGfx(project.sprites, gfx);
-        project.spritesGFX.assign(1, gfx);
-        ToolSpriteEditor& editor = app.spriteEditor;
-        editor.previewZoom = int(state.range(0));
-        editor.currentLayer = 31;
-        editor.centreOnLayer();
-        ImGui::GetIO().MousePos = ImVec2(-1, -1);
-        const auto oneFrame = [&app] {
-            app.beforeGuiFrame(false);
-            ImGui::NewFrame();
-            app.drawTools();
-            ImGui::Render();
-        };
-        for (int i = 0; i < 20; ++i)  // windows, tables and stacks reach their steady size
-            oneFrame();
-        const long long newBefore = compositionBenchNewCount, imguiBefore = compositionBenchImGuiAllocCount;
-        for (auto _ : state)
-            oneFrame();
-        const double frames = double(state.iterations());
-        state.counters["new_per_frame"] = benchmark::Counter(double(compositionBenchNewCount - newBefore) / frames);
-        state.counters["imgui_allocs_per_frame"] =
-            benchmark::Counter(double(compositionBenchImGuiAllocCount - imguiBefore) / frames);
-        resetProject();
+    BenchApp bench;
+    Project& project = *Project::instance();
+    SpriteGfx gfx;
+    buildOverlappingGfx(project.sprites, gfx);
+    project.spritesGFX.assign(1, gfx);
+    ToolSpriteEditor& editor = bench.app().spriteEditor;
+    editor.previewZoom = int(state.range(0));
+    editor.currentLayer = maxLayers - 1;
+    editor.centreOnLayer();
+    for (int i = 0; i < 100; ++i)  // windows, tables and stacks reach their steady size
+        bench.frame();
+    const uint64_t before = alloc_counter::count();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        bench.frame();
+        ++frames;
     }
-    ImGui::SetAllocatorFunctions(nullptr, nullptr, nullptr);
+    state.counters["allocs_per_frame"] = double(alloc_counter::count() - before) / double(frames);
 }
 BENCHMARK(BM_SpriteEditorFrame)->Arg(1)->Arg(16)->ArgName("zoom")->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,7 @@
 #include "app/tool_base.h"
 
+#include <cstdio>
+
 #include <imgui.h>
 
 #include <imgui_internal.h>
@@ -59,61 +61,67 @@ void ToolBase::raiseAttention(const std::string& text)
 }
 
 // Popups are begun outside any window, where every tool shares one ID stack:
-// the tool's address keeps two tools' "Error" popups apart.
+// a hidden suffix with the tool's address keeps two tools' "Error" popups apart.
 bool ToolBase::beginMessagePopup(const char* name)
 {
-    ImGui::PushID(this);
-    ImGui::OpenPopup(name);
+    char id[64];
+    std::snprintf(id, sizeof id, "%s##%p", name, static_cast<const void*>(this));
+    ImGui::OpenPopup(id);
     const ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
-    bool begun = ImGui::BeginPopupModal(name, nullptr, ImGuiWindowFlags_AlwaysAutoResize);
-    // While the popup is begun it is the current window: the ID pushed on the
-    // window behind it is popped after EndPopup.
-    if (!begun)
-        ImGui::PopID();
-    return begun;
+    return ImGui::BeginPopupModal(id, nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+}
+
+// Popup buttons are recorded as "<tool title>/<button>".
+void ToolBase::captureButton(const char* name) const
+{
+    if (ui_probe::enabled())
+        ui_probe::capture((title + "/" + name).c_str());
 }
 
 void ToolBase::draw()
 {
     if (showError && beginMessagePopup("Error")) {
         ImGui::TextUnformatted(errorText.c_str());
-        if (ImGui::Button("Understood")) {
+        const bool understood = ImGui::Button("Understood");
+        captureButton("Understood");
+        if (understood) {
             showError = false;
             ImGui::CloseCurrentPopup();
         }
         ImGui::EndPopup();
-        ImGui::PopID();
     }
     if (showDone && beginMessagePopup("Done !")) {
         ImGui::TextUnformatted(doneText.c_str());
-        if (ImGui::Button("OK")) {
+        const bool ok = ImGui::Button("OK");
+        captureButton("Done/OK");
+        if (ok) {
             showDone = false;
             ImGui::CloseCurrentPopup();
         }
         ImGui::EndPopup();
-        ImGui::PopID();
     }
     if (showAttention && beginMessagePopup("Atention !")) {
         ImGui::TextUnformatted(attentionText.c_str());
-        if (ImGui::Button("OK")) {
+        const bool ok = ImGui::Button("OK");
+        captureButton("Atention/OK");
+        if (ok) {
             showAttention = false;
             attentionAnswered = true;
             attentionAccepted = true;
             ImGui::CloseCurrentPopup();
         }
-        ui_probe::capture("Atention !/OK");
         ImGui::SameLine();
-        if (ImGui::Button("Cancel")) {
+        const bool cancel = ImGui::Button("Cancel");
+        captureButton("Atention/Cancel");
+        if (cancel) {
             showAttention = false;
             attentionAnswered = true;
             attentionAccepted = false;
             ImGui::CloseCurrentPopup();
         }
-        ui_probe::capture("Atention !/Cancel");
         ImGui::EndPopup();
-        ImGui::PopID();
     }
 }
 

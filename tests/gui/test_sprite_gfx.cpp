@@ -75,7 +75,7 @@ TEST_F(SpriteGfxTest, DeleteAsksAndOnlyOkDeletes)
     frames(2);  // the popup takes its place
     EXPECT_TRUE(popupOpen("Atention !"));
     EXPECT_EQ(editor().attentionText, "Are you sure to DELETE this Sprite GFX?");
-    clickItem("Atention !/Cancel");
+    clickItem("Sprite Editor/Atention/Cancel");
     frame();
     EXPECT_FALSE(popupOpen("Atention !"));
     EXPECT_EQ(gfxList().size(), 3u);
@@ -85,7 +85,7 @@ TEST_F(SpriteGfxTest, DeleteAsksAndOnlyOkDeletes)
     clickItem("Sprite Editor/DELETE");
     frames(2);
     ASSERT_TRUE(popupOpen("Atention !"));
-    clickItem("Atention !/OK");
+    clickItem("Sprite Editor/Atention/OK");
     frame();
     ASSERT_EQ(gfxList().size(), 2u);
     EXPECT_EQ(gfxList()[0].name, "Sprite GFX 1");
@@ -98,7 +98,7 @@ TEST_F(SpriteGfxTest, DeleteAsksAndOnlyOkDeletes)
     for (int i = 0; i < 2; ++i) {
         clickItem("Sprite Editor/DELETE");
         frames(2);
-        clickItem("Atention !/OK");
+        clickItem("Sprite Editor/Atention/OK");
         frame();
     }
     EXPECT_TRUE(gfxList().empty());
