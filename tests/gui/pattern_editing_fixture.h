@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gui/headless.h"
+#include "gui/pattern_print.h"
 #include "tools/sprite_editor/tool_sprite_editor.h"
 
 class PatternEditingTest : public AppTest {

@@ -133,4 +133,10 @@ TEST(OrColours, EqualLuminositiesKeepTheirOrder)
     l[1] = l[3] = 0.8f;
     l[2] = 0.2f;
     EXPECT_EQ(or_colours::twoColourEntries(&l)[0].shown, (std::array<int, 3>{1, 3, 2}));
+
+    // Codes 1 and 2 equally bright, 3 darker: the entry stays as it is.
+    l = {};
+    l[1] = l[2] = 0.8f;
+    l[3] = 0.2f;
+    EXPECT_EQ(or_colours::twoColourEntries(&l)[0].shown, (std::array<int, 3>{1, 2, 3}));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "gui/pattern_print.h"
 #include "tools/sprite_editor/core/pattern_ops.h"
 
 namespace {

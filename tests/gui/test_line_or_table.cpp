@@ -1,0 +1,109 @@
+#include "gui/pattern_editing_fixture.h"
+#include "tools/sprite_editor/line_or_table.h"
+
+namespace {
+
+class LineOrTableTest : public PatternEditingTest {
+protected:
+    void hoverLine(int y)
+    {
+        moveMouse(item("Line OR#" + std::to_string(y)).centre());
+        frame();  // a tooltip shows from the frame after it was asked for
+    }
+};
+
+TEST_F(LineOrTableTest, ClickingALineTogglesItsOrBitAndMarksUnsaved)
+{
+    clickItem("Line OR#4");
+    EXPECT_TRUE(current().lineOr[4]);
+    EXPECT_EQ(std::count(current().lineOr.begin(), current().lineOr.end(), true), 1);
+    EXPECT_TRUE(unsavedAfterNextFrame());
+    clickItem("Line OR#4");
+    EXPECT_FALSE(current().lineOr[4]);
+    EXPECT_TRUE(unsavedAfterNextFrame()) << "the project stays unsaved";
+}
+
+TEST_F(LineOrTableTest, TooltipShowsTheColourBitsAndTheOrState)
+{
+    struct Case {
+        int colour;
+        bool orBit;
+        const char* text;  // blanks draw no glyph
+    };
+    const Case cases[] = {
+        {0, false, "0000NOOR"}, {15, true, "1111ORset"}, {5, false, "0101NOOR"}, {12, true, "1100ORset"},
+    };
+    for (const Case& c : cases) {
+        current().lineColour[9] = c.colour;
+        current().lineOr[9] = c.orBit;
+        hoverLine(9);
+        EXPECT_EQ(tooltipText(), c.text) << c.colour;
+        moveMouse(ImVec2(1900, 1070));
+    }
+}
+
+TEST_F(LineOrTableTest, RowsLineUpWithTheCanvasLines)
+{
+    const ImVec2 origin = editor().canvasOrigin;
+    for (int y = 0; y < 16; ++y)
+        EXPECT_FLOAT_EQ(item("Line OR#" + std::to_string(y)).min.y, origin.y + 15.0f * y) << y;
+}
+
+TEST_F(LineOrTableTest, EachRowShowsItsColourNumberAndOrMark)
+{
+    current().lineColour[2] = 11;
+    current().lineOr[2] = true;
+    current().lineColour[3] = 7;
+    frame();
+    const ImGuiWindow* editorWindow = window("Sprite Editor");
+    EXPECT_EQ(drawnText(editorWindow, item("Line OR#2")), "11");
+    EXPECT_EQ(drawnText(editorWindow, item("Line OR#3")), "07");
+    // The OR mark is a triangle in the contrast colour at half alpha.
+    const ImU32 mark = (contrastColour(current().lineRgba[2]) & ~IM_COL32_A_MASK) | (127u << IM_COL32_A_SHIFT);
+    EXPECT_EQ(verticesInColour(editorWindow, mark), 3);
+}
+
+TEST_F(LineOrTableTest, HelpMarkExplainsTheToggle)
+{
+    moveMouse(item("Line OR/?").centre());
+    frame();
+    EXPECT_EQ(tooltipText(), "ClickinColorIDtoToogleORColorbit");
+}
+
+TEST_F(LineOrTableTest, PaintSwatchSwitchesBetweenColourAndPatternOnly)
+{
+    editor().paintColourIndex = 6;
+    frame();
+    const ImGuiWindow* editorWindow = window("Sprite Editor");
+    EXPECT_EQ(drawnText(editorWindow, item("PaintColor/Text")), "06");
+    EXPECT_GE(verticesInColour(editorWindow, editor().paintColour), 4);
+
+    moveMouse(item("PaintColor").centre());
+    frame();
+    EXPECT_EQ(tooltipText(), "ClicktoswitchtoDrawONLYPatternDrawwithcolor.");
+
+    clickItem("PaintColor");
+    EXPECT_TRUE(editor().drawOnlyPattern);
+    EXPECT_EQ(drawnText(editorWindow, item("PaintColor/Text")), "Patt");
+    EXPECT_GE(verticesInColour(editorWindow, IM_COL32(0, 0, 0, 127)), 4);
+    clickItem("PaintColor");
+    EXPECT_FALSE(editor().drawOnlyPattern);
+    EXPECT_FALSE(unsavedAfterNextFrame()) << "the mode is editor state";
+}
+
+TEST_F(LineOrTableTest, ContrastColourKeepsHueAndInvertsValue)
+{
+    struct Case {
+        ImU32 colour, contrast;
+    };
+    const Case cases[] = {
+        {IM_COL32(0, 0, 0, 255), IM_COL32(255, 255, 255, 255)},
+        {IM_COL32(255, 255, 255, 255), IM_COL32(0, 0, 0, 255)},
+        {IM_COL32(255, 0, 0, 0), IM_COL32(0, 0, 0, 255)},  // full value, alpha always 1
+        {IM_COL32(64, 0, 0, 255), IM_COL32(191, 0, 0, 255)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(contrastColour(c.colour), c.contrast) << std::hex << c.colour;
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include "gui/pattern_editing_fixture.h"
+#include "tools/sprite_editor/core/pattern_ops.h"
+
+namespace {
+
+class PatternTransformsTest : public PatternEditingTest {
+protected:
+    void SetUp() override
+    {
+        PatternEditingTest::SetUp();
+        editor().currentPattern = 4;
+        current() = asymmetricPattern();
+        frame();
+        project().unsaved = false;
+    }
+};
+
+TEST_F(PatternTransformsTest, EveryTransformButtonEditsTheCurrentPatternAndMarksUnsaved)
+{
+    struct Case {
+        const char* button;
+        void (*op)(SpritePattern&);
+    };
+    const Case cases[] = {
+        {"  INV  ", pattern_ops::invert},
+        {"FLIP V", pattern_ops::flipVertical},
+        {"FLIP H", pattern_ops::flipHorizontal},
+        {"DisplaceUp", pattern_ops::displaceUp},
+        {"DisplaceDown", pattern_ops::displaceDown},
+        {"DisplaceLeft", pattern_ops::displaceLeft},
+        {"DisplaceRight", pattern_ops::displaceRight},
+        {"RT", pattern_ops::rotateRight},
+        {"Clear", pattern_ops::clearPixels},
+    };
+    for (const Case& c : cases) {
+        SpritePattern expected = current();
+        c.op(expected);
+        const SpritePattern neighbour = pattern(5);
+        clickItem(c.button);
+        EXPECT_TRUE(pattern_ops::samePatternData(current(), expected)) << c.button;
+        EXPECT_EQ(pattern(5), neighbour) << c.button << " touched another pattern";
+        EXPECT_TRUE(unsavedAfterNextFrame()) << c.button;
+        current() = asymmetricPattern();
+        frame();
+        project().unsaved = false;
+    }
+}
+
+TEST_F(PatternTransformsTest, ATransformThatChangesNothingLeavesTheProjectSaved)
+{
+    current() = SpritePattern::blank();
+    frame();
+    for (const char* button : {"DisplaceUp", "DisplaceLeft", "RT", "FLIP V", "FLIP H"}) {
+        clickItem(button);
+        EXPECT_FALSE(unsavedAfterNextFrame()) << button;
+    }
+}
+
+TEST_F(PatternTransformsTest, CopyThenPasteDuplicatesPixelsColoursAndOrBits)
+{
+    const SpritePattern source = current();
+    clickItem(" Copy ->");
+    EXPECT_EQ(editor().clipboard, source);
+    EXPECT_FALSE(unsavedAfterNextFrame()) << "copying edits nothing";
+
+    editor().currentPattern = 30;
+    frame();
+    clickItem("<- Paste");
+    EXPECT_TRUE(pattern_ops::samePatternData(pattern(30), source));
+    EXPECT_EQ(pattern(4), source);
+    EXPECT_TRUE(unsavedAfterNextFrame());
+
+    project().unsaved = false;
+    clickItem("<- Paste");
+    EXPECT_FALSE(unsavedAfterNextFrame()) << "pasting the same pattern again changes nothing";
+}
+
+TEST_F(PatternTransformsTest, APastedPatternTakesTheCurrentPaletteColours)
+{
+    clickItem(" Copy ->");
+    editor().clipboard.lineRgba.fill(0xFF123456u);  // copied under another palette
+    editor().currentPattern = 31;
+    frame();
+    clickItem("<- Paste");
+    frame();
+    for (int y = 0; y < 16; ++y)
+        EXPECT_EQ(pattern(31).lineRgba[size_t(y)], editor().currentPaletteRgba(pattern(31).lineColour[size_t(y)]));
+}
+
+TEST_F(PatternTransformsTest, TheClipboardMiniatureShowsTheClipboard)
+{
+    ImGuiWindow* miniature = windowNamed("/Clipboard Sprite");
+    ASSERT_NE(miniature, nullptr);
+    const uint32_t colour = editor().currentPaletteRgba(current().lineColour[0]);
+    const int before = verticesInColour(miniature, colour);
+    clickItem(" Copy ->");
+    int expected = 0;
+    for (int x = 0; x < 16; ++x)
+        expected += current().pixel(x, 0);
+    ASSERT_GT(expected, 0);
+    EXPECT_GE(verticesInColour(miniature, colour) - before, 4 * expected);
+}
+
+TEST_F(PatternTransformsTest, FlipAndInvertButtonsShareOneWidth)
+{
+    const float width = item("  INV  ").max.x - item("  INV  ").min.x;
+    for (const char* button : {"FLIP V", "FLIP H"})
+        EXPECT_FLOAT_EQ(item(button).max.x - item(button).min.x, width) << button;
+    EXPECT_FLOAT_EQ(item("<- Paste").max.x - item("<- Paste").min.x,
+                    item(" Copy ->").max.x - item(" Copy ->").min.x);
+}
+
+}  // namespace
