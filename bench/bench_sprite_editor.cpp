@@ -191,4 +191,3 @@ BENCHMARK(BM_SpriteEditorWithFullOrTable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpriteEditorWithTwoColourTab)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpriteEditorPaintingWithOrTable)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
