@@ -62,6 +62,7 @@ void ToolSpriteEditor::drawSpriteGfxColumn()
     if (ImGui::ArrowButton("##leftSpriteGFX", ImGuiDir_Left))
         browseSpriteGfx(list, -1, currentGfx, currentLayer, currentPattern);
     ui_probe::capture("##leftSpriteGFX");
+    gfx = gfxAt(list, currentGfx);
     ImGui::SameLine();
     ImGui::SetNextItemWidth(180);
     if (gfx == nullptr) {
@@ -136,7 +137,6 @@ void ToolSpriteEditor::drawSpriteGfxPreview()
 
     ImGui::BeginChild("SpriteGFXPreview", ImVec2(256, 256), false);
     const ImVec2 origin = ImGui::GetCursorScreenPos();
-    ui_probe::capture("SpriteGFXPreview");
     renderPreview();
     const SpriteLayer* layer = layerAt(*spriteGfxList, currentGfx, currentLayer);
     if (showLayerCursor && layer != nullptr) {
