@@ -4,6 +4,7 @@
 
 #include "app/keys.h"
 #include "app/ui_probe.h"
+#include "tools/sprite_editor/core/composition.h"
 #include "tools/sprite_editor/core/pattern_ops.h"
 #include "tools/sprite_editor/tool_sprite_editor.h"
 
@@ -36,11 +37,20 @@ SpriteLayer* ToolSpriteEditor::currentLayerRecord()
 
 void ToolSpriteEditor::drawCanvasUnderlay(ImVec2 origin)
 {
-    if (spriteGfxList->empty() || !hasPaintablePalette() || currentLayerRecord() == nullptr)
+    const SpriteLayer* layer = currentLayerRecord();
+    if (spriteGfxList->empty() || !hasPaintablePalette() || layer == nullptr)
         return;
-    // The stacks of the last composed preview are drawn here, cell (x, y) from
-    // the stack at (layer x + x, layer y + y), by the composition code.
-    static_cast<void>(origin);
+    // The stacks are those of the last composed preview: the whole Sprite GFX
+    // as the screen shows it around the current layer.
+    ImDrawList* drawList = ImGui::GetWindowDrawList();
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const PixelStack* stack = layerPixelStack(pixelStacks, *layer, x, y);
+            if (stack == nullptr || stack->empty())
+                continue;
+            const ImVec2 p = cellOrigin(origin, x, y);
+            drawList->AddRectFilled(p, ImVec2(p.x + pixelSize, p.y + pixelSize), composePixel(*stack));
+        }
 }
 
 void ToolSpriteEditor::drawCanvas(ImVec2& hovered)

@@ -45,6 +45,11 @@ public:
     void drawLayerTable();
     void drawLayerMoves();
     void finishGfxDeletion();
+    // Puts the current layer in the middle of the preview at the current zoom.
+    void centreOnLayer();
+    // Packed display colour of one stack through the current palette, with
+    // "OR Draw" as set (black for an empty stack or when no palette is chosen).
+    uint32_t composePixel(const PixelStack& stack) const;
     void paletteSelector();
 
     bool hasPaintablePalette() const { return project->palettes.size() >= 2; }
@@ -92,6 +97,7 @@ public:
     bool orderByLuminosity = false;
     bool drawOnlyPattern = false;
     std::vector<PixelStack> pixelStacks;  // cell (X, Y) at X * 256 + Y
+    std::vector<int32_t> filledStacks;    // the cells of pixelStacks that hold entries
     uint32_t previewBackground = IM_COL32(255, 0, 255, 255);
     int32_t previewZoom = 4;
     float previewOffsetX = 0.0f, previewOffsetY = 0.0f;

@@ -1,0 +1,95 @@
+// Composition of a full Sprite GFX and the headless frame of the sprite editor
+// showing it, with the heap allocations per frame (shared counter).
+#include <benchmark/benchmark.h>
+
+#include "alloc_counter.h"
+#include "frame_fixture.h"
+#include "tools/sprite_editor/core/composition.h"
+
+namespace {
+
+// 32 layers of full 16 x 16 patterns, all overlapping around (100, 100), with
+// every other line carrying the OR bit.
+void buildOverlappingGfx(std::vector<SpritePattern>& patterns, SpriteGfx& gfx)
+{
+    patterns.assign(patternCount, SpritePattern::blank());
+    for (int p = 0; p < maxLayers; ++p)
+        for (int x = 0; x < 16; ++x)
+            for (int y = 0; y < 16; ++y) {
+                patterns[size_t(p)].setPixel(x, y, 1);
+                patterns[size_t(p)].lineColour[size_t(y)] = (p + y) % 16;
+                patterns[size_t(p)].lineOr[size_t(y)] = (p + y) % 2 == 1;
+            }
+    gfx.name = "bench";
+    gfx.layers.clear();
+    for (int i = 0; i < maxLayers; ++i)
+        gfx.layers.push_back(SpriteLayer{100 + i % 4, 100 + i / 8, i, true});
+}
+
+// Filling the stacks alone, walking the whole table to empty it (the form a
+// one-off caller uses).
+void BM_ComposeStacksFullClear(benchmark::State& state)
+{
+    std::vector<SpritePattern> patterns;
+    SpriteGfx gfx;
+    buildOverlappingGfx(patterns, gfx);
+    std::vector<PixelStack> stacks(pixelStackCount);
+    composeStacks(gfx, patterns, stacks);
+    for (auto _ : state) {
+        composeStacks(gfx, patterns, stacks);
+        benchmark::DoNotOptimize(stacks.data());
+    }
+}
+BENCHMARK(BM_ComposeStacksFullClear)->Unit(benchmark::kMicrosecond);
+
+// What the preview computes per frame: the stacks, emptied through the list
+// of filled cells, then the colour of every filled cell.
+void BM_ComposeSpriteGfx32Overlapping(benchmark::State& state)
+{
+    std::vector<SpritePattern> patterns;
+    SpriteGfx gfx;
+    buildOverlappingGfx(patterns, gfx);
+    std::vector<PixelStack> stacks(pixelStackCount);
+    std::vector<int32_t> filled;
+    composeStacks(gfx, patterns, stacks, filled);
+    const bool orDraw = state.range(0) != 0;
+    const uint64_t before = alloc_counter::count();
+    for (auto _ : state) {
+        composeStacks(gfx, patterns, stacks, filled);
+        int sum = 0;
+        for (const int32_t cell : filled)
+            sum += composeColourCode(stacks[size_t(cell)], orDraw);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["cells"] = benchmark::Counter(double(filled.size()));
+    state.counters["allocs_per_iteration"] =
+        benchmark::Counter(double(alloc_counter::count() - before) / double(state.iterations()));
+}
+BENCHMARK(BM_ComposeSpriteGfx32Overlapping)->Arg(0)->Arg(1)->ArgName("orDraw")->Unit(benchmark::kMicrosecond);
+
+// One headless frame of the program with the sprite editor showing the
+// 32-layer Sprite GFX at zoom state.range(0), centred on its last layer.
+void BM_SpriteEditorFrame(benchmark::State& state)
+{
+    BenchApp bench;
+    Project& project = *Project::instance();
+    SpriteGfx gfx;
+    buildOverlappingGfx(project.sprites, gfx);
+    project.spritesGFX.assign(1, gfx);
+    ToolSpriteEditor& editor = bench.app().spriteEditor;
+    editor.previewZoom = int(state.range(0));
+    editor.currentLayer = maxLayers - 1;
+    editor.centreOnLayer();
+    for (int i = 0; i < 100; ++i)  // windows, tables and stacks reach their steady size
+        bench.frame();
+    const uint64_t before = alloc_counter::count();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        bench.frame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(alloc_counter::count() - before) / double(frames);
+}
+BENCHMARK(BM_SpriteEditorFrame)->Arg(1)->Arg(16)->ArgName("zoom")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
