@@ -51,10 +51,12 @@ void MainMenuBar::drawToolsMenu()
 
 void MainMenuBar::drawProjectLine()
 {
+    static const std::string titleKey = "title";
     Project* project = Project::instance();
-    std::string line = "Project [" + project->getDocString("title") + "] (" + project->fileName + ")";
+    const std::string_view title = project->docStringView(titleKey);
+    // The texts go in as arguments, so they show verbatim.
     ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
-    ImGui::TextUnformatted(line.c_str());
+    ImGui::Text("Project [%.*s] (%s)", int(title.size()), title.data(), project->fileName.c_str());
     ImGui::PopStyleVar();
     if (project->unsaved) {
         ImGui::SameLine();

@@ -1,8 +1,12 @@
 #include "app/tool_base.h"
 
+#include <cstdio>
+
 #include <imgui.h>
 
 #include <imgui_internal.h>
+
+#include "app/ui_probe.h"
 
 void ToolBase::update()
 {
@@ -57,24 +61,32 @@ void ToolBase::raiseAttention(const std::string& text)
 }
 
 // Popups are begun outside any window, where every tool shares one ID stack:
-// the tool's address keeps two tools' "Error" popups apart.
+// a hidden suffix with the tool's address keeps two tools' "Error" popups apart.
 bool ToolBase::beginMessagePopup(const char* name)
 {
-    ImGui::PushID(this);
-    ImGui::OpenPopup(name);
+    char id[64];
+    std::snprintf(id, sizeof id, "%s##%p", name, static_cast<const void*>(this));
+    ImGui::OpenPopup(id);
     const ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
-    bool begun = ImGui::BeginPopupModal(name, nullptr, ImGuiWindowFlags_AlwaysAutoResize);
-    ImGui::PopID();
-    return begun;
+    return ImGui::BeginPopupModal(id, nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+}
+
+// Popup buttons are recorded as "<tool title>/<button>".
+void ToolBase::captureButton(const char* name) const
+{
+    if (ui_probe::enabled())
+        ui_probe::capture((title + "/" + name).c_str());
 }
 
 void ToolBase::draw()
 {
     if (showError && beginMessagePopup("Error")) {
         ImGui::TextUnformatted(errorText.c_str());
-        if (ImGui::Button("Understood")) {
+        const bool understood = ImGui::Button("Understood");
+        captureButton("Understood");
+        if (understood) {
             showError = false;
             ImGui::CloseCurrentPopup();
         }
@@ -82,7 +94,9 @@ void ToolBase::draw()
     }
     if (showDone && beginMessagePopup("Done !")) {
         ImGui::TextUnformatted(doneText.c_str());
-        if (ImGui::Button("OK")) {
+        const bool ok = ImGui::Button("OK");
+        captureButton("Done/OK");
+        if (ok) {
             showDone = false;
             ImGui::CloseCurrentPopup();
         }
@@ -90,14 +104,18 @@ void ToolBase::draw()
     }
     if (showAttention && beginMessagePopup("Atention !")) {
         ImGui::TextUnformatted(attentionText.c_str());
-        if (ImGui::Button("OK")) {
+        const bool ok = ImGui::Button("OK");
+        captureButton("Atention/OK");
+        if (ok) {
             showAttention = false;
             attentionAnswered = true;
             attentionAccepted = true;
             ImGui::CloseCurrentPopup();
         }
         ImGui::SameLine();
-        if (ImGui::Button("Cancel")) {
+        const bool cancel = ImGui::Button("Cancel");
+        captureButton("Atention/Cancel");
+        if (cancel) {
             showAttention = false;
             attentionAnswered = true;
             attentionAccepted = false;

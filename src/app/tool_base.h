@@ -43,6 +43,7 @@ protected:
 
 private:
     bool beginMessagePopup(const char* name);
+    void captureButton(const char* name) const;
 };
 
 void openOrFocus(ToolBase& tool);

@@ -54,12 +54,14 @@ void Project::setDocString(const std::string& key, const std::string& text)
     unsaved = true;
 }
 
-std::string Project::getDocString(const std::string& key) const
+std::string Project::getDocString(const std::string& key) const { return std::string(docStringView(key)); }
+
+std::string_view Project::docStringView(const std::string& key) const
 {
     if (!document || !document->is_object())
         return {};
     auto it = document->find(key);
     if (it == document->end() || !it->is_string())
         return {};
-    return it->get<std::string>();
+    return it->get_ref<const std::string&>();
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -81,6 +82,8 @@ public:
     void newProject();
     void setDocString(const std::string& key, const std::string& text);
     std::string getDocString(const std::string& key) const;
+    // The same text without a copy; valid until the document changes.
+    std::string_view docStringView(const std::string& key) const;
 
     // Storage (project_file.cpp). 0 on success, 1 on failure.
     int save(const std::string& path, bool backupOnly);

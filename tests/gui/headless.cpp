@@ -71,7 +71,7 @@ void AppTest::SetUp()
     resetProject();
     app = std::make_unique<App>();
     app->start();
-    frame();  // the first frame creates the windows; clicks in it are lost
+    frames(3);  // windows are created and auto-sized over the first frames; clicks in them are lost
 }
 
 void AppTest::TearDown()
@@ -121,7 +121,12 @@ ui_probe::Rect AppTest::item(const std::string& probeKey)
     return rect.value_or(ui_probe::Rect{});
 }
 
-void AppTest::clickItem(const std::string& probeKey, int button) { click(item(probeKey).centre(), button); }
+// Widgets, windows and popups settle their place over two frames after they appear.
+void AppTest::clickItem(const std::string& probeKey, int button)
+{
+    frames(2);
+    click(item(probeKey).centre(), button);
+}
 
 void AppTest::setKey(int scancode, bool down)
 {

@@ -1,0 +1,55 @@
+# Korvane: `make run` sets up and starts the editor, `make test` sets up and
+# runs every test (unit, headless GUI, real window under Xvfb, then the same
+# suite under AddressSanitizer and UndefinedBehaviorSanitizer).
+
+JOBS ?= $(shell nproc)
+PACKAGES = cmake make g++ pkg-config libsdl2-dev libimgui-dev libstb-dev nlohmann-json3-dev \
+           libgtest-dev libbenchmark-dev xvfb xdotool x11-utils libx11-dev imagemagick \
+           pasmo z80asm clang libclang-rt-14-dev
+SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: deps build run test test-unit test-sanitize bench fuzz assets clean
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q "install ok installed" || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	    echo "Installing:" $$missing; \
+	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -qq && \
+	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	fi
+
+build: deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake --build build -j $(JOBS)
+
+run: build
+	./build/korvane
+
+test-unit: build
+	cd build && ctest --output-on-failure -j $(JOBS)
+
+test: test-unit test-sanitize
+
+test-sanitize: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	    ctest --output-on-failure -j $(JOBS) -LE window
+
+bench: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF -DKORVANE_BENCH=ON
+	cmake --build build-bench -j $(JOBS) --target korvane_bench
+	./build-bench/bench/korvane_bench
+
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_TESTS=OFF -DKORVANE_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS)
+	mkdir -p build-fuzz/corpus && ./build-fuzz/fuzz/fuzz_load -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus fuzz/corpus
+
+assets: build
+	./build/make_grids Assets
+
+clean:
+	rm -rf build build-asan build-bench build-fuzz

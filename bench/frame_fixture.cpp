@@ -1,0 +1,30 @@
+#include "frame_fixture.h"
+
+#include "alloc_counter.h"
+#include "gui/headless.h"
+
+BenchApp::BenchApp()
+{
+    alloc_counter::installImGuiAllocator();
+    gui = std::make_unique<HeadlessGui>();
+    ui_probe::setEnabled(false);
+    resetProject();
+    application = std::make_unique<App>();
+    application->start();
+    for (int i = 0; i < 5; ++i)
+        frame();
+}
+
+BenchApp::~BenchApp()
+{
+    application.reset();
+    gui.reset();
+}
+
+void BenchApp::frame()
+{
+    application->beforeGuiFrame(false);
+    ImGui::NewFrame();
+    application->drawTools();
+    ImGui::Render();
+}

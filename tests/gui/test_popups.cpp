@@ -1,0 +1,68 @@
+#include "gui/headless.h"
+
+using Popups = AppTest;
+
+TEST_F(Popups, ErrorOfAClosedToolIsShownVerbatim)
+{
+    ASSERT_FALSE(app->palettes.open);
+    app->palettes.raiseError("100% wrong %s %d");
+    frames(2);
+    EXPECT_TRUE(popupOpen("Error"));
+    ImGuiWindow* popup = ImGui::GetCurrentContext()->OpenPopupStack.back().Window;
+    ASSERT_NE(popup, nullptr);
+    // The popup is sized to the verbatim text; a formatted one would be narrower or empty.
+    const float textWidth = ImGui::CalcTextSize("100% wrong %s %d").x;
+    EXPECT_GE(popup->ContentSize.x, textWidth - 1.0f);
+
+    clickItem("Palettes/Understood");
+    EXPECT_FALSE(app->palettes.showError);
+    frame();
+    EXPECT_FALSE(popupOpen("Error"));
+}
+
+TEST_F(Popups, DoneOkCloses)
+{
+    app->exportAsm.raiseDone("file.vedrak  Saved!");
+    frames(2);
+    EXPECT_TRUE(popupOpen("Done !"));
+    clickItem("Export to ASM/Done/OK");
+    EXPECT_FALSE(app->exportAsm.showDone);
+}
+
+TEST_F(Popups, AttentionAnswers)
+{
+    struct Case {
+        const char* button;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"Sprite Editor/Atention/OK", true}, Case{"Sprite Editor/Atention/Cancel", false}}) {
+        app->spriteEditor.attentionAccepted = !c.accepted;
+        app->spriteEditor.raiseAttention("Sure?");
+        EXPECT_FALSE(app->spriteEditor.attentionAnswered);
+        EXPECT_FALSE(app->spriteEditor.attentionAccepted);
+        frames(2);
+        clickItem(c.button);
+        EXPECT_FALSE(app->spriteEditor.showAttention);
+        EXPECT_TRUE(app->spriteEditor.attentionAnswered) << c.button;
+        EXPECT_EQ(app->spriteEditor.attentionAccepted, c.accepted) << c.button;
+    }
+}
+
+TEST_F(Popups, CentredOnTheCurrentDisplaySize)
+{
+    ImGui::GetIO().DisplaySize = ImVec2(1000, 600);
+    app->palettes.raiseError("Centred");
+    frames(3);
+    ImGuiWindow* popup = ImGui::GetCurrentContext()->OpenPopupStack.back().Window;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_NEAR(popup->Pos.x + popup->Size.x * 0.5f, 500.0f, 1.0f);
+    EXPECT_NEAR(popup->Pos.y + popup->Size.y * 0.5f, 300.0f, 1.0f);
+}
+
+TEST_F(Popups, OpenOrFocusOpensAClosedToolWithoutFocusingIt)
+{
+    ImGuiWindow* before = ImGui::GetCurrentContext()->NavWindow;
+    openOrFocus(app->projectProperties);
+    EXPECT_TRUE(app->projectProperties.open);
+    EXPECT_EQ(ImGui::GetCurrentContext()->NavWindow, before);
+}
