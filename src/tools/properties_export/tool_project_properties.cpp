@@ -1,6 +1,14 @@
 #include "tools/properties_export/tool_project_properties.h"
 
+#include <cstring>
+
 #include <imgui.h>
+
+#include "app/ui_probe.h"
+
+namespace {
+constexpr const char* appVersion = "0.95";
+}
 
 void ToolProjectProperties::init()
 {
@@ -14,8 +22,26 @@ void ToolProjectProperties::draw()
     ToolBase::draw();
     if (!open)
         return;
+    Project& project = *Project::instance();
     pushToolColours();
     ImGui::Begin(title.c_str(), &open, windowFlags);
+
+    ImGui::TextUnformatted("Name");
+    ImGui::SameLine();
+    char name[100] = {};
+    const std::string projectTitle = project.getDocString("title");
+    std::strncpy(name, projectTitle.c_str(), sizeof name - 1);
+    if (ImGui::InputText("##ProjectName", name, sizeof name))
+        project.setDocString("title", name);
+    ui_probe::capture("##ProjectName");
+
+    ImGui::Text("Schema Version: %s", project.getDocString("version").c_str());
+    ui_probe::capture("Project Properties/Schema Version");
+    ImGui::Text("App Version: %s", appVersion);
+    ui_probe::capture("Project Properties/App Version");
+    ImGui::Text("Filename: %s", project.fileName.c_str());
+    ui_probe::capture("Project Properties/Filename");
+
     ImGui::End();
     popToolColours();
 }
