@@ -1,0 +1,379 @@
+// Project files and the pattern-only and GFX-only files.
+//
+// Reading takes any well-formed JSON with the right top-level kind and brings
+// every value into the ranges the editors work with; the document keeps the
+// text as it was read, so the backup written at every load holds the file's
+// own values. Writing goes through json_writer and text_file::replaceContents.
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "project/json_writer.h"
+#include "project/project.h"
+#include "project/text_file.h"
+
+using nlohmann::json;
+
+namespace {
+
+// Deeper texts are refused before parsing: the value tree and the writer
+// recurse once per level. Project data nest five levels deep.
+constexpr int maxNesting = 256;
+
+// False when the arrays and objects of `text` nest deeper than `limit`.
+bool nestingWithin(const std::string& text, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    const size_t size = text.size();
+    for (size_t i = 0; i < size; ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+// Length of the well-formed UTF-8 sequence at `i`, 0 when there is none.
+size_t utf8SequenceLength(const std::string& text, size_t i)
+{
+    const auto byte = [&](size_t at) { return at < text.size() ? static_cast<unsigned char>(text[at]) : 0u; };
+    const auto continuation = [&](size_t at, unsigned lo = 0x80, unsigned hi = 0xBF) {
+        const unsigned b = byte(at);
+        return b >= lo && b <= hi;
+    };
+    const unsigned lead = byte(i);
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return continuation(i + 1) ? 2 : 0;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        const unsigned lo = lead == 0xE0 ? 0xA0 : 0x80;  // no overlong forms
+        const unsigned hi = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
+        return continuation(i + 1, lo, hi) && continuation(i + 2) ? 3 : 0;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        const unsigned lo = lead == 0xF0 ? 0x90 : 0x80;
+        const unsigned hi = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+        return continuation(i + 1, lo, hi) && continuation(i + 2) && continuation(i + 3) ? 4 : 0;
+    }
+    return 0;
+}
+
+// A name typed in an editor with another encoding holds bytes that are not
+// UTF-8, which the JSON reader refuses. Each such byte becomes U+FFFD, so the
+// file opens and the name shows where it went wrong.
+void replaceInvalidUtf8(std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && utf8SequenceLength(text, i) != 0)
+        i += utf8SequenceLength(text, i);
+    if (i == text.size())
+        return;
+    std::string repaired(text, 0, i);
+    repaired.reserve(text.size() + 16);
+    while (i < text.size()) {
+        const size_t length = utf8SequenceLength(text, i);
+        if (length == 0) {
+            repaired.append("\xEF\xBF\xBD");
+            ++i;
+        } else {
+            repaired.append(text, i, length);
+            i += length;
+        }
+    }
+    text.swap(repaired);
+}
+
+// The value held by the file at `path`, or nothing when the file cannot be
+// read or is not well-formed JSON.
+std::optional<json> readValue(const std::string& path)
+{
+    std::string text;
+    if (!text_file::readJoinedLines(path, text) || !nestingWithin(text, maxNesting))
+        return std::nullopt;
+    replaceInvalidUtf8(text);
+    try {
+        json value = json::parse(text, nullptr, /*allow_exceptions=*/false);
+        if (value.is_discarded())
+            return std::nullopt;
+        return value;
+    } catch (const std::exception&) {  // out of memory
+        return std::nullopt;
+    }
+}
+
+// The project document, made an empty object first when it is missing or
+// (only code can make it so) not an object.
+json& documentObject(std::unique_ptr<json>& document)
+{
+    if (!document || !document->is_object())
+        document = std::make_unique<json>(json::object());
+    return *document;
+}
+
+const json& nullValue()
+{
+    static const json null;
+    return null;
+}
+
+// Element `index` of `array`; null when `array` is no array or is too short.
+const json& element(const json& array, size_t index)
+{
+    if (!array.is_array() || index >= array.size())
+        return nullValue();
+    return array[index];
+}
+
+// The array under `key` of `document`; null when there is none.
+const json& member(const json* document, const char* key)
+{
+    if (!document || !document->is_object())
+        return nullValue();
+    const auto it = document->find(key);
+    return it == document->end() ? nullValue() : *it;
+}
+
+size_t arraySize(const json& value) { return value.is_array() ? value.size() : 0; }
+
+// An integer value clamped to [lo, hi]; anything else reads as 0.
+int32_t readInt(const json& value, int32_t lo = std::numeric_limits<int32_t>::min(),
+                int32_t hi = std::numeric_limits<int32_t>::max())
+{
+    int64_t number = 0;
+    if (value.is_number_unsigned()) {
+        const uint64_t u = value.get<uint64_t>();
+        number = u > uint64_t(hi) ? hi : int64_t(u);
+    } else if (value.is_number_integer()) {
+        number = value.get<int64_t>();
+    }
+    return int32_t(std::clamp<int64_t>(number, lo, hi));
+}
+
+bool readBool(const json& value) { return value.is_boolean() && value.get<bool>(); }
+
+std::string readString(const json& value) { return value.is_string() ? value.get<std::string>() : std::string(); }
+
+const char* partKey(PartKind kind)
+{
+    switch (kind) {
+    case PartKind::Patterns: return "sprites";
+    case PartKind::Gfx: return "spritesGFX";
+    }
+    return nullptr;
+}
+
+template <typename Container>
+json intArray(const Container& values)
+{
+    json::array_t array;
+    array.reserve(values.size());
+    for (const auto value : values)
+        array.emplace_back(int64_t(value));
+    return json(std::move(array));
+}
+
+}  // namespace
+
+void Project::palettesToDocument()
+{
+    json::array_t list;
+    for (size_t i = 1; i < palettes.size(); ++i) {
+        json::array_t element;
+        element.emplace_back(palettes[i].name);
+        element.emplace_back(intArray(palettes[i].entries));
+        list.emplace_back(std::move(element));
+    }
+    documentObject(document)["palettes"] = std::move(list);
+}
+
+void Project::spritesToDocument()
+{
+    json::array_t list;
+    list.reserve(sprites.size());
+    for (const SpritePattern& pattern : sprites) {
+        json::array_t lineOr;
+        for (bool bit : pattern.lineOr)
+            lineOr.emplace_back(bit);
+        json::array_t element;
+        element.emplace_back(intArray(pattern.pixels));
+        element.emplace_back(std::move(lineOr));
+        element.emplace_back(intArray(pattern.lineColour));
+        list.emplace_back(std::move(element));
+    }
+    documentObject(document)["sprites"] = std::move(list);
+}
+
+void Project::gfxToDocument()
+{
+    json::array_t list;
+    list.reserve(spritesGFX.size());
+    for (const SpriteGfx& gfx : spritesGFX) {
+        json::array_t element;
+        element.emplace_back(gfx.name);
+        if (!gfx.layers.empty()) {
+            json::array_t layers;
+            layers.reserve(gfx.layers.size());
+            for (const SpriteLayer& layer : gfx.layers)
+                layers.emplace_back(json::array({layer.x, layer.y, layer.pattern}));
+            element.emplace_back(std::move(layers));
+        }
+        list.emplace_back(std::move(element));
+    }
+    documentObject(document)["spritesGFX"] = std::move(list);
+}
+
+void Project::documentToPalettes()
+{
+    const json& list = member(document.get(), "palettes");
+    palettes.clear();
+    palettes.reserve(arraySize(list) + 1);
+    palettes.push_back(Palette{});  // the placeholder
+    for (size_t i = 0; i < arraySize(list); ++i) {
+        const json& source = list[i];
+        const json& words = element(source, 1);
+        Palette palette;
+        palette.name = readString(element(source, 0));
+        palette.entries.resize(16);
+        for (size_t c = 0; c < 16; ++c)
+            palette.entries[c] = readInt(element(words, c));
+        palettes.push_back(std::move(palette));
+    }
+}
+
+void Project::documentToSprites()
+{
+    // The bank always has 64 patterns: the editors address it by pattern number.
+    const json& list = member(document.get(), "sprites");
+    sprites.assign(size_t(patternCount), SpritePattern::blank());
+    const size_t count = std::min(arraySize(list), size_t(patternCount));
+    for (size_t i = 0; i < count; ++i) {
+        const json& source = list[i];
+        SpritePattern& pattern = sprites[i];
+        const json& pixels = element(source, 0);
+        const json& lineOr = element(source, 1);
+        const json& lineColour = element(source, 2);
+        for (size_t p = 0; p < pattern.pixels.size(); ++p)
+            pattern.pixels[p] = readInt(element(pixels, p)) == 1 ? 1 : 0;
+        for (size_t y = 0; y < 16; ++y) {
+            pattern.lineOr[y] = readBool(element(lineOr, y));
+            pattern.lineColour[y] = readInt(element(lineColour, y), 0, 15);
+        }
+    }
+}
+
+void Project::documentToGfx()
+{
+    // Held to what the editors can build: at most maxSpriteGfx Sprite GFX of
+    // 1 to maxLayers layers inside the sprite space and the bank.
+    const json& list = member(document.get(), "spritesGFX");
+    spritesGFX.clear();
+    const size_t count = std::min(arraySize(list), size_t(maxSpriteGfx));
+    spritesGFX.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const json& source = list[i];
+        const json& layers = element(source, 1);
+        SpriteGfx gfx;
+        gfx.name = readString(element(source, 0));
+        const size_t layerCount = std::min(arraySize(layers), size_t(maxLayers));
+        gfx.layers.reserve(std::max<size_t>(layerCount, 1));
+        for (size_t l = 0; l < layerCount; ++l) {
+            const json& values = layers[l];
+            SpriteLayer layer;
+            layer.x = readInt(element(values, 0), 0, maxLayerOffset);
+            layer.y = readInt(element(values, 1), 0, maxLayerOffset);
+            layer.pattern = readInt(element(values, 2), 0, patternCount - 1);
+            gfx.layers.push_back(layer);
+        }
+        if (gfx.layers.empty())
+            gfx.layers.push_back(SpriteLayer{});
+        spritesGFX.push_back(std::move(gfx));
+    }
+}
+
+int Project::save(const std::string& path, bool backupOnly)
+{
+    if (!backupOnly) {
+        palettesToDocument();
+        spritesToDocument();
+        gfxToDocument();
+    }
+    const std::string target = path.empty() ? fileName : path;
+    if (target.empty())
+        return 1;
+    try {
+        if (!text_file::replaceContents(target, json_writer::fileText(documentObject(document))))
+            return 1;
+    } catch (const std::exception&) {  // out of memory
+        return 1;
+    }
+    if (!backupOnly)
+        fileName = target;
+    unsaved = false;
+    return 0;
+}
+
+int Project::load(const std::string& path)
+{
+    std::optional<json> value = readValue(path);
+    if (!value || !value->is_object())
+        return 1;
+    document = std::make_unique<json>(std::move(*value));
+    fileName = path;
+    documentToPalettes();
+    documentToSprites();
+    documentToGfx();
+    unsaved = false;
+    return save(fileName + ".bak", true);
+}
+
+int Project::savePart(const std::string& path, PartKind kind, bool backupOnly)
+{
+    const char* key = partKey(kind);
+    if (!key)
+        return 1;
+    const bool present = document && document->is_object() && document->contains(key);
+    if (!backupOnly || !present) {
+        if (kind == PartKind::Patterns)
+            spritesToDocument();
+        else
+            gfxToDocument();
+    }
+    try {
+        if (!text_file::replaceContents(path, json_writer::fileText((*document)[key])))
+            return 1;
+    } catch (const std::exception&) {  // out of memory
+        return 1;
+    }
+    return 0;
+}
+
+int Project::loadPart(const std::string& path, PartKind kind)
+{
+    const char* key = partKey(kind);
+    if (!key)
+        return 1;
+    std::optional<json> value = readValue(path);
+    if (!value || !value->is_array())
+        return 1;
+    documentObject(document)[key] = std::move(*value);
+    if (kind == PartKind::Patterns)
+        documentToSprites();
+    else
+        documentToGfx();
+    unsaved = true;
+    return savePart(path + ".bak", kind, true);
+}
