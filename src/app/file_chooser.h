@@ -13,8 +13,10 @@ inline constexpr int flagModal = 512;
 inline constexpr int flagConfirmOverwrite = 1;
 
 // Opens the chooser `key`. `filter` is an extension such as ".vedrak", or
-// empty for a directory chooser. Returns false, and opens nothing, while
-// another chooser is showing.
+// empty for a directory chooser. With flagConfirmOverwrite it is a save
+// chooser: OK on an existing file asks before replacing it, and a typed name
+// without an extension gets the filter's. Returns false, and opens nothing,
+// while another chooser is showing.
 bool open(const std::string& key, const std::string& title, const std::string& filter, const std::string& startPath,
           int maxSelection, int flags);
 
@@ -23,9 +25,10 @@ bool open(const std::string& key, const std::string& title, const std::string& f
 bool display(const std::string& key, int windowFlags, ImVec2 minSize, ImVec2 maxSize);
 
 bool isOk();
-// Chosen directory, a separator and the chosen file name.
+// After OK: the chosen directory, "/" and the chosen file name (for a
+// directory chooser, the chosen directory). Absolute.
 std::string filePathName();
-// The chosen directory.
+// After OK: the chosen directory; while showing: the directory shown.
 std::string currentPath();
 // Ends the chooser; another can then be opened.
 void close();

@@ -1,0 +1,283 @@
+#include "app/file_chooser.h"
+
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include "app/core/chooser_model.h"
+#include "app/keys.h"
+#include "app/ui_probe.h"
+
+static_assert(file_chooser::flagModal == chooser::flagModal);
+static_assert(file_chooser::flagConfirmOverwrite == chooser::flagConfirmOverwrite);
+
+namespace file_chooser {
+namespace {
+
+constexpr const char* overwritePopup = "Overwrite file ?";
+
+struct State {
+    chooser::Model model;
+    std::string name;            // the file-name field
+    int selected = -1;           // highlighted row
+    ImGuiID popupId = 0;         // the modal, once opened
+    bool focusName = false;      // give the file-name field the keyboard on the next frame
+    bool askOverwrite = false;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+std::string popupName(const chooser::Model& model) { return model.title() + "###" + model.key(); }
+
+std::string probeKey(const chooser::Model& model, const char* label) { return model.title() + "/" + label; }
+
+void capture(const chooser::Model& model, const char* label)
+{
+    if (ui_probe::enabled())
+        ui_probe::capture(probeKey(model, label).c_str());
+}
+
+void afterFolderChange(State& s)
+{
+    s.selected = -1;
+    s.name.clear();
+    s.focusName = true;
+}
+
+void confirm(State& s)
+{
+    switch (s.model.confirm(s.name)) {
+    case chooser::Model::Confirm::EnteredFolder:
+        afterFolderChange(s);
+        break;
+    case chooser::Model::Confirm::AskOverwrite:
+        s.askOverwrite = true;
+        break;
+    case chooser::Model::Confirm::Finished:
+    case chooser::Model::Confirm::Refused:
+        break;
+    }
+}
+
+void drawHeader(State& s)
+{
+    chooser::Model& model = s.model;
+    const bool atRoot = model.directory() == model.directory().parent_path();
+    ImGui::BeginDisabled(atRoot);
+    if (ImGui::Button("Up")) {
+        model.goUp();
+        afterFolderChange(s);
+    }
+    ImGui::EndDisabled();
+    capture(model, "Up");
+    ImGui::SameLine();
+    ImGui::TextUnformatted(chooser::pathText(model.directory()).c_str());
+}
+
+void drawEntries(State& s, float footerHeight)
+{
+    chooser::Model& model = s.model;
+    ImGui::BeginChild("##entries", ImVec2(0, -footerHeight), true);
+    if (model.listFailed())
+        ImGui::TextColored(ImVec4(1, 0.3f, 0.3f, 1), "This folder can't be read.");
+    const std::vector<chooser::Entry>& entries = model.entries();
+    int enter = -1;
+    bool chooseNow = false;
+    ImGuiListClipper clipper;
+    clipper.Begin(int(entries.size()));
+    while (clipper.Step()) {
+        for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+            const chooser::Entry& entry = entries[size_t(i)];
+            ImGui::PushID(i);
+            if (entry.isDirectory)
+                ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.85f, 0.4f, 1.0f));
+            const std::string label = entry.isDirectory ? entry.name + "/" : entry.name;
+            if (ImGui::Selectable(label.c_str(), s.selected == i, ImGuiSelectableFlags_AllowDoubleClick)) {
+                if (entry.isDirectory) {
+                    enter = i;
+                } else {
+                    s.selected = i;
+                    s.name = entry.name;
+                    chooseNow = ImGui::IsMouseDoubleClicked(0);
+                }
+            }
+            if (entry.isDirectory)
+                ImGui::PopStyleColor();
+            if (ui_probe::enabled())
+                ui_probe::capture(probeKey(model, "entry").c_str(), i);
+            ImGui::PopID();
+        }
+    }
+    ImGui::EndChild();
+    if (enter >= 0) {
+        const std::string folder = entries[size_t(enter)].name;
+        model.enterFolder(folder);
+        afterFolderChange(s);
+    } else if (chooseNow) {
+        confirm(s);
+    }
+}
+
+void drawOverwriteQuestion(State& s)
+{
+    if (s.askOverwrite && !ImGui::IsPopupOpen(overwritePopup))
+        ImGui::OpenPopup(overwritePopup);
+    if (!ImGui::BeginPopupModal(overwritePopup, nullptr, ImGuiWindowFlags_AlwaysAutoResize))
+        return;
+    const std::string question =
+        "The file\n" + chooser::pathText(s.model.overwriteTarget()) + "\nalready exists. Replace it?";
+    ImGui::TextUnformatted(question.c_str());
+    const bool replace = ImGui::Button("Replace");
+    ui_probe::capture("Overwrite file ?/Replace");
+    ImGui::SameLine();
+    const bool keep = ImGui::Button("Cancel");
+    ui_probe::capture("Overwrite file ?/Cancel");
+    if (replace || keep) {
+        if (replace)
+            s.model.acceptOverwrite();
+        else
+            s.model.rejectOverwrite();
+        s.askOverwrite = false;
+        s.focusName = !replace;
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::EndPopup();
+}
+
+void drawContent(State& s)
+{
+    chooser::Model& model = s.model;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float row = ImGui::GetFrameHeightWithSpacing();
+    drawHeader(s);
+    drawEntries(s, row * 2 + style.ItemSpacing.y);
+
+    if (model.directoryMode()) {
+        ImGui::TextUnformatted(("Folder: " + chooser::pathText(model.directory())).c_str());
+    } else {
+        if (s.focusName) {
+            ImGui::SetKeyboardFocusHere();
+            s.focusName = false;
+        }
+        ImGui::SetNextItemWidth(-80.0f);
+        const bool enter = ImGui::InputText("File name", &s.name, ImGuiInputTextFlags_EnterReturnsTrue);
+        capture(model, "File name");
+        if (enter) {
+            confirm(s);
+            if (!model.finished())
+                s.focusName = true;
+        }
+    }
+
+    const bool canConfirm = model.directoryMode() || !s.name.empty();
+    ImGui::BeginDisabled(!canConfirm);
+    if (ImGui::Button("OK", ImVec2(100, 0)))
+        confirm(s);
+    ImGui::EndDisabled();
+    capture(model, "OK");
+    ImGui::SameLine();
+    if (ImGui::Button("Cancel", ImVec2(100, 0)))
+        model.cancel();
+    capture(model, "Cancel");
+
+    if (!s.askOverwrite && !model.finished() && ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows)
+        && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+        model.cancel();
+
+    drawOverwriteQuestion(s);
+}
+
+}  // namespace
+
+bool open(const std::string& key, const std::string& title, const std::string& filter, const std::string& startPath,
+          int /*maxSelection: always one*/, int flags)
+{
+    State& s = state();
+    if (!s.model.open(key, title, filter, startPath, flags))
+        return false;
+    s.name.clear();
+    s.selected = -1;
+    s.popupId = 0;
+    s.focusName = true;
+    s.askOverwrite = false;
+    return true;
+}
+
+bool display(const std::string& key, int windowFlags, ImVec2 minSize, ImVec2 maxSize)
+{
+    State& s = state();
+    chooser::Model& model = s.model;
+    if (!model.showing() || model.key() != key)
+        return false;
+    if (model.finished())
+        return true;
+
+    const std::string name = popupName(model);
+    const ImGuiID id = ImGui::GetID(name.c_str());
+    if (!ImGui::IsPopupOpen(id, ImGuiPopupFlags_None)) {
+        // Another modal (a message of some tool) may hold this level; the
+        // chooser comes back once it is answered.
+        if (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))
+            return false;
+        ImGui::OpenPopup(name.c_str());
+        s.popupId = id;
+    }
+
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Appearing,
+                            ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(minSize, ImGuiCond_Appearing);
+    ImGui::SetNextWindowSizeConstraints(minSize, maxSize);
+    bool keepOpen = true;
+    if (ImGui::BeginPopupModal(name.c_str(), &keepOpen, windowFlags)) {
+        drawContent(s);
+        if (model.finished())
+            ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+    }
+    if (!keepOpen)  // the title bar's close button
+        model.cancel();
+    return model.finished();
+}
+
+bool isOk()
+{
+    const chooser::Model& model = state().model;
+    return model.finished() && model.ok();
+}
+
+std::string filePathName() { return isOk() ? state().model.filePathName() : std::string(); }
+
+std::string currentPath()
+{
+    const chooser::Model& model = state().model;
+    if (isOk())
+        return model.currentPath();
+    return model.showing() ? chooser::pathText(model.directory()) : std::string();
+}
+
+void close()
+{
+    State& s = state();
+    if (s.popupId != 0 && ImGui::GetCurrentContext() != nullptr) {
+        ImGuiContext& g = *ImGui::GetCurrentContext();
+        for (int level = 0; level < g.OpenPopupStack.Size; ++level) {
+            if (g.OpenPopupStack[level].PopupId == s.popupId) {
+                ImGui::ClosePopupToLevel(level, true);
+                break;
+            }
+        }
+    }
+    s.model.close();
+    s.popupId = 0;
+    s.askOverwrite = false;
+    s.name.clear();
+    s.selected = -1;
+}
+
+bool isShowing() { return state().model.showing(); }
+
+}  // namespace file_chooser

@@ -1,0 +1,332 @@
+// The file chooser driven through its widgets, on its own (no tool owns it here).
+#include <fstream>
+
+#include <unistd.h>
+
+#include "app/file_chooser.h"
+#include "gui/headless.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const ImVec2 minSize(768, 432), maxSize(960, 540);
+
+class ChooserGui : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "korvane-chooser-gui-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = fs::path(pattern);
+        gui = std::make_unique<HeadlessGui>();
+    }
+    void TearDown() override
+    {
+        file_chooser::close();
+        gui.reset();
+        std::error_code error;
+        fs::remove_all(root, error);
+    }
+
+    void open(const std::string& key, const std::string& title, const std::string& filter, int flags)
+    {
+        ASSERT_TRUE(file_chooser::open(key, title, filter, root.string(), 1, flags));
+        shownKey = key;
+        frames(2);  // appears, then takes its final place
+    }
+    void frame()
+    {
+        ImGui::NewFrame();
+        if (messageUp) {  // a tool's message popup, requested every frame like ToolBase does
+            ImGui::OpenPopup("Error");
+            if (ImGui::BeginPopupModal("Error", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+                if (ImGui::Button("Understood")) {
+                    messageUp = false;
+                    ImGui::CloseCurrentPopup();
+                }
+                ui_probe::capture("Error/Understood");
+                ImGui::EndPopup();
+            }
+        }
+        finishedNow = file_chooser::display(shownKey, ImGuiWindowFlags_NoCollapse, minSize, maxSize);
+        ImGui::Render();
+    }
+    void frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            frame();
+    }
+    ui_probe::Rect item(const std::string& key)
+    {
+        auto rect = ui_probe::find(key);
+        EXPECT_TRUE(rect.has_value()) << "no widget recorded as " << key;
+        return rect.value_or(ui_probe::Rect{});
+    }
+    void click(const std::string& key)
+    {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = item(key).centre();
+        frame();
+        io.MouseDown[0] = true;
+        frame();
+        io.MouseDown[0] = false;
+        frame();
+    }
+    void type(const char* text)
+    {
+        ImGui::GetIO().AddInputCharactersUTF8(text);
+        frame();
+    }
+    void press(int scancode)
+    {
+        ImGui::GetIO().KeysDown[scancode] = true;
+        frame();
+        ImGui::GetIO().KeysDown[scancode] = false;
+        frame();
+    }
+    void touch(const std::string& name) { std::ofstream(root / name) << "old"; }
+    std::string at(const std::string& name) const { return (root / name).generic_string(); }
+    bool popupShown(const std::string& prefix)
+    {
+        for (const ImGuiPopupData& popup : ImGui::GetCurrentContext()->OpenPopupStack)
+            if (popup.Window != nullptr && popup.Window->Active
+                && std::string(popup.Window->Name).rfind(prefix, 0) == 0)
+                return true;
+        return false;
+    }
+
+    fs::path root;
+    std::unique_ptr<HeadlessGui> gui;
+    std::string shownKey;
+    bool finishedNow = false;
+    bool messageUp = false;
+};
+
+}  // namespace
+
+TEST_F(ChooserGui, ModalWindowOfTheGivenTitleAndSize)
+{
+    open("OpenProject", "Load Project", ".vedrak", 512);
+    ImGuiWindow* window = ImGui::FindWindowByName("Load Project###OpenProject");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->Flags & ImGuiWindowFlags_Modal);
+    EXPECT_TRUE(window->Flags & ImGuiWindowFlags_NoCollapse);
+    EXPECT_EQ(window->Size.x, 768);
+    EXPECT_EQ(window->Size.y, 432);
+    EXPECT_FLOAT_EQ(window->Pos.x, (1920 - 768) / 2);
+    EXPECT_FLOAT_EQ(window->Pos.y, (1080 - 432) / 2);
+    EXPECT_TRUE(popupShown("Load Project"));
+    EXPECT_FALSE(finishedNow);
+}
+
+TEST_F(ChooserGui, ShowsFoldersThenMatchingFilesAndWalksThem)
+{
+    fs::create_directory(root / "maps");
+    fs::create_directory(root / "Art");
+    touch("b.vedrak");
+    touch("a.vedrak");
+    touch("notes.txt");
+    touch("maps/deep.vedrak");
+    open("OpenProject", "Load Project", ".vedrak", 512);
+    // Art/, maps/, a.vedrak, b.vedrak; notes.txt is not listed.
+    EXPECT_TRUE(ui_probe::find("Load Project/entry#3").has_value());
+    EXPECT_FALSE(ui_probe::find("Load Project/entry#4").has_value());
+
+    click("Load Project/entry#3");
+    click("Load Project/OK");
+    EXPECT_TRUE(finishedNow);
+    EXPECT_TRUE(file_chooser::isOk());
+    EXPECT_EQ(file_chooser::filePathName(), at("b.vedrak"));
+    EXPECT_EQ(file_chooser::currentPath(), root.generic_string());
+    file_chooser::close();
+
+    ui_probe::clear();
+    open("OpenProject", "Load Project", ".vedrak", 512);
+    click("Load Project/entry#1");  // into maps/
+    EXPECT_EQ(file_chooser::currentPath(), at("maps"));
+    ui_probe::clear();
+    frame();
+    EXPECT_FALSE(ui_probe::find("Load Project/entry#1").has_value());
+    click("Load Project/entry#0");
+    click("Load Project/OK");
+    EXPECT_EQ(file_chooser::filePathName(), at("maps/deep.vedrak"));
+    file_chooser::close();
+
+    ui_probe::clear();
+    open("OpenProject", "Load Project", ".vedrak", 512);
+    click("Load Project/entry#1");
+    click("Load Project/Up");
+    EXPECT_EQ(file_chooser::currentPath(), root.generic_string());
+}
+
+TEST_F(ChooserGui, TypedNameIsTakenOnOkOrEnter)
+{
+    open("OpenProject", "Load Project", ".vedrak", 512);
+    type("level1.vedrak");  // the field has the keyboard when the chooser appears
+    click("Load Project/OK");
+    EXPECT_TRUE(finishedNow);
+    EXPECT_EQ(file_chooser::filePathName(), at("level1.vedrak"));
+    frame();
+    EXPECT_TRUE(finishedNow) << "stays finished until closed";
+    EXPECT_FALSE(popupShown("Load Project"));
+    file_chooser::close();
+    EXPECT_FALSE(file_chooser::isShowing());
+
+    open("OpenProject", "Load Project", ".vedrak", 512);
+    click("Load Project/File name");
+    type("level2.vedrak");
+    press(keys::Return);
+    EXPECT_TRUE(file_chooser::isOk());
+    EXPECT_EQ(file_chooser::filePathName(), at("level2.vedrak"));
+}
+
+TEST_F(ChooserGui, OkWithoutANameDoesNothing)
+{
+    open("OpenProject", "Load Project", ".vedrak", 512);
+    click("Load Project/OK");
+    EXPECT_FALSE(finishedNow);
+    EXPECT_TRUE(popupShown("Load Project"));
+}
+
+TEST_F(ChooserGui, SaveChooserAppendsTheFilterExtension)
+{
+    struct Case {
+        const char* filter;
+        const char* typed;
+        const char* written;
+    };
+    const Case cases[] = {
+        {".vedrak", "level1", "level1.vedrak"},
+        {".sprpat", "tiles", "tiles.sprpat"},
+        {".sprgfx", "ship.sprgfx", "ship.sprgfx"},
+        {".vedrak", "level1.v2", "level1.v2"},
+    };
+    for (const Case& c : cases) {
+        open("SaveProject", "Save Project", c.filter, 513);
+        type(c.typed);
+        click("Save Project/OK");
+        EXPECT_TRUE(file_chooser::isOk()) << c.typed;
+        EXPECT_EQ(file_chooser::filePathName(), at(c.written)) << c.typed;
+        file_chooser::close();
+    }
+}
+
+TEST_F(ChooserGui, LoadChooserKeepsTheNameAsTyped)
+{
+    open("OpenProject", "Load Project", ".vedrak", 512);
+    type("level1");
+    click("Load Project/OK");
+    EXPECT_EQ(file_chooser::filePathName(), at("level1"));
+}
+
+TEST_F(ChooserGui, OverwriteIsAskedOnAnExistingFile)
+{
+    touch("level1.vedrak");
+    open("SaveProject", "Save Project", ".vedrak", 513);
+    type("level1");
+    click("Save Project/OK");
+    EXPECT_FALSE(finishedNow);
+    frame();
+    EXPECT_TRUE(popupShown("Overwrite file ?"));
+
+    click("Overwrite file ?/Cancel");
+    EXPECT_FALSE(popupShown("Overwrite file ?"));
+    EXPECT_FALSE(finishedNow);
+    EXPECT_TRUE(popupShown("Save Project"));
+    frame();  // the file-name field takes the keyboard back
+
+    click("Save Project/OK");
+    frame();
+    ASSERT_TRUE(popupShown("Overwrite file ?"));
+    click("Overwrite file ?/Replace");
+    EXPECT_TRUE(finishedNow);
+    EXPECT_TRUE(file_chooser::isOk());
+    EXPECT_EQ(file_chooser::filePathName(), at("level1.vedrak"));
+}
+
+TEST_F(ChooserGui, ModalChooserWithoutOverwriteFlagNeverAsks)
+{
+    touch("tiles.sprpat");
+    open("LoadSpritePatterns", "Load Sprites Patterns ONLY", ".sprpat", 512);
+    type("tiles.sprpat");
+    click("Load Sprites Patterns ONLY/OK");
+    EXPECT_TRUE(finishedNow);
+    EXPECT_FALSE(popupShown("Overwrite file ?"));
+}
+
+TEST_F(ChooserGui, CancelButtonEscapeAndCloseButtonFinishWithoutChoice)
+{
+    open("OpenProject", "Load Project", ".vedrak", 512);
+    type("level1.vedrak");
+    click("Load Project/Cancel");
+    EXPECT_TRUE(finishedNow);
+    EXPECT_FALSE(file_chooser::isOk());
+    EXPECT_EQ(file_chooser::filePathName(), "");
+    file_chooser::close();
+
+    open("OpenProject", "Load Project", ".vedrak", 512);
+    press(keys::Escape);  // leaves the field
+    press(keys::Escape);
+    EXPECT_TRUE(finishedNow);
+    EXPECT_FALSE(file_chooser::isOk());
+    file_chooser::close();
+
+    open("OpenProject", "Load Project", ".vedrak", 512);
+    ImGuiWindow* window = ImGui::FindWindowByName("Load Project###OpenProject");
+    ASSERT_NE(window, nullptr);
+    const ImRect closeButton = window->TitleBarRect();
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(closeButton.Max.x - ImGui::GetFrameHeight() * 0.5f, closeButton.GetCenter().y);
+    frame();
+    io.MouseDown[0] = true;
+    frame();
+    io.MouseDown[0] = false;
+    frame();
+    EXPECT_TRUE(finishedNow);
+    EXPECT_FALSE(file_chooser::isOk());
+}
+
+TEST_F(ChooserGui, DirectoryChooserPicksAFolder)
+{
+    fs::create_directory(root / "out");
+    touch("level1.vedrak");
+    open("ChooseDir", "Choose Directory to export ASM Data", "", 512);
+    EXPECT_FALSE(ui_probe::find("Choose Directory to export ASM Data/File name").has_value());
+    EXPECT_FALSE(ui_probe::find("Choose Directory to export ASM Data/entry#1").has_value()) << "folders only";
+    click("Choose Directory to export ASM Data/entry#0");
+    click("Choose Directory to export ASM Data/OK");
+    EXPECT_TRUE(file_chooser::isOk());
+    EXPECT_EQ(file_chooser::currentPath(), at("out"));
+}
+
+TEST_F(ChooserGui, OnlyOneChooserShows)
+{
+    open("ChooseDir", "Choose Directory to export ASM Data", "", 512);
+    EXPECT_FALSE(file_chooser::open("SaveProject", "Save Project", ".vedrak", ".", 1, 513));
+    EXPECT_FALSE(file_chooser::display("SaveProject", 32, minSize, maxSize));
+    frames(2);
+    EXPECT_TRUE(popupShown("Choose Directory"));
+    EXPECT_FALSE(popupShown("Save Project"));
+    EXPECT_EQ(file_chooser::currentPath(), root.generic_string());
+
+    file_chooser::close();
+    frame();
+    EXPECT_FALSE(popupShown("Choose Directory"));
+    EXPECT_TRUE(file_chooser::open("SaveProject", "Save Project", ".vedrak", root.string(), 1, 513));
+}
+
+TEST_F(ChooserGui, StepsAsideForAMessageAndComesBack)
+{
+    open("SaveProject", "Save Project", ".vedrak", 513);
+    type("level1");
+    messageUp = true;
+    frames(2);
+    EXPECT_TRUE(popupShown("Error"));
+    EXPECT_FALSE(popupShown("Save Project"));
+    click("Error/Understood");
+    frame();
+    EXPECT_TRUE(popupShown("Save Project"));
+    click("Save Project/OK");
+    EXPECT_EQ(file_chooser::filePathName(), at("level1.vedrak")) << "the typed name survives";
+}

@@ -1,0 +1,273 @@
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "app/core/chooser_model.h"
+
+namespace fs = std::filesystem;
+using chooser::Entry;
+using chooser::Model;
+
+namespace {
+
+class TempTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "korvane-chooser-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = fs::path(pattern);
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        fs::remove_all(root, error);
+    }
+    void touch(const std::string& name, const std::string& text = "x")
+    {
+        std::ofstream(root / name) << text;
+    }
+    std::string at(const std::string& name) const { return (root / name).generic_string(); }
+
+    fs::path root;
+};
+
+std::vector<std::string> names(const std::vector<Entry>& entries)
+{
+    std::vector<std::string> out;
+    for (const Entry& e : entries)
+        out.push_back(e.isDirectory ? e.name + "/" : e.name);
+    return out;
+}
+
+}  // namespace
+
+TEST(ChooserFilter, MatchesTheEndOfTheNameWithoutCase)
+{
+    struct Case {
+        const char* name;
+        const char* filter;
+        bool match;
+    };
+    const Case cases[] = {
+        {"level1.vedrak", ".vedrak", true},  {"LEVEL1.VEDRAK", ".vedrak", true}, {"a.VeDrAk", ".vedrak", true},
+        {".vedrak", ".vedrak", true},        {"a.vedrak.bak", ".vedrak", false}, {"vedrak", ".vedrak", false},
+        {"a.sprpat", ".vedrak", false},      {"a.sprpat", ".sprpat", true},      {"a.vedrak", "", false},
+        {"", ".vedrak", false},              {"x.vedrakk", ".vedrak", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chooser::matchesFilter(c.name, c.filter), c.match) << c.name << " / " << c.filter;
+}
+
+TEST(ChooserSort, FoldersFirstThenFilesByNameWithoutCase)
+{
+    std::vector<Entry> entries = {
+        {"b.vedrak", false}, {"Zeta", true}, {"A.vedrak", false}, {"alpha", true},
+        {"a.vedrak", false}, {"c.vedrak", false}, {"Beta", true},
+    };
+    chooser::sortEntries(entries);
+    EXPECT_EQ(names(entries), (std::vector<std::string>{"alpha/", "Beta/", "Zeta/", "A.vedrak", "a.vedrak",
+                                                        "b.vedrak", "c.vedrak"}));
+}
+
+TEST(ChooserExtension, AppendedOnlyWhenTheNameHasNone)
+{
+    struct Case {
+        const char* typed;
+        const char* filter;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"level1", ".vedrak", "level1.vedrak"},
+        {"level1.vedrak", ".vedrak", "level1.vedrak"},
+        {"level1.VEDRAK", ".vedrak", "level1.VEDRAK"},
+        {"level1.v2", ".vedrak", "level1.v2"},
+        {"sub/level1", ".sprpat", "sub/level1.sprpat"},
+        {"dir.d/level1", ".sprgfx", "dir.d/level1.sprgfx"},
+        {".hidden", ".vedrak", ".hidden.vedrak"},
+        {"sub/", ".vedrak", "sub/"},
+        {"", ".vedrak", ""},
+        {"level1", "", "level1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chooser::withExtension(c.typed, c.filter), c.result) << c.typed;
+}
+
+TEST(ChooserPath, JoinsWithSlashAndNormalises)
+{
+    struct Case {
+        const char* dir;
+        const char* name;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"/a/b", "c.vedrak", "/a/b/c.vedrak"},
+        {"/a/b", "../c.vedrak", "/a/c.vedrak"},
+        {"/a/b", "./d/./e", "/a/b/d/e"},
+        {"/a/b", "sub/", "/a/b/sub"},
+        {"/a", "/tmp/x.vedrak", "/tmp/x.vedrak"},
+        {"/", "x.vedrak", "/x.vedrak"},
+        {"/", "..", "/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(chooser::pathText(chooser::joinPath(c.dir, c.name)), c.result) << c.dir << " + " << c.name;
+}
+
+TEST_F(TempTree, ListsFoldersThenMatchingFiles)
+{
+    fs::create_directory(root / "maps");
+    fs::create_directory(root / "Assets");
+    fs::create_directory_symlink(root / "maps", root / "linked");
+    touch("b.vedrak");
+    touch("A.vedrak");
+    touch("notes.txt");
+    touch("a.vedrak.bak");
+    touch("patterns.sprpat");
+    std::error_code error;
+    EXPECT_EQ(names(chooser::listDirectory(root, ".vedrak", error)),
+              (std::vector<std::string>{"Assets/", "linked/", "maps/", "A.vedrak", "b.vedrak"}));
+    EXPECT_FALSE(error);
+    EXPECT_EQ(names(chooser::listDirectory(root, ".sprpat", error)),
+              (std::vector<std::string>{"Assets/", "linked/", "maps/", "patterns.sprpat"}));
+    EXPECT_EQ(names(chooser::listDirectory(root, "", error)),
+              (std::vector<std::string>{"Assets/", "linked/", "maps/"}));
+}
+
+TEST_F(TempTree, ListingAMissingFolderReportsAnError)
+{
+    std::error_code error;
+    EXPECT_TRUE(chooser::listDirectory(root / "gone", ".vedrak", error).empty());
+    EXPECT_TRUE(error);
+}
+
+TEST_F(TempTree, StartsInTheNearestExistingFolder)
+{
+    fs::create_directory(root / "out");
+    EXPECT_EQ(chooser::startDirectory(at("out")), root / "out");
+    EXPECT_EQ(chooser::startDirectory(at("out") + "/"), root / "out");
+    EXPECT_EQ(chooser::startDirectory(at("out/missing/deeper")), root / "out");
+    touch("file.vedrak");
+    EXPECT_EQ(chooser::startDirectory(at("file.vedrak")), root);
+
+    const fs::path before = fs::current_path();
+    fs::current_path(root / "out");
+    EXPECT_EQ(chooser::startDirectory("."), root / "out");
+    EXPECT_EQ(chooser::startDirectory(""), root / "out");
+    EXPECT_EQ(chooser::startDirectory("missing"), root / "out");
+    fs::current_path(before);
+}
+
+TEST_F(TempTree, OnlyOneChooserOpensAtATime)
+{
+    Model model;
+    ASSERT_TRUE(model.open("OpenProject", "Load Project", ".vedrak", root.string(), chooser::flagModal));
+    EXPECT_FALSE(model.open("ChooseDir", "Choose Directory", "", "/", chooser::flagModal));
+    EXPECT_EQ(model.key(), "OpenProject");
+    EXPECT_EQ(model.directory(), root);
+    model.close();
+    EXPECT_FALSE(model.showing());
+    EXPECT_TRUE(model.open("ChooseDir", "Choose Directory", "", "/", chooser::flagModal));
+    EXPECT_EQ(model.key(), "ChooseDir");
+}
+
+TEST_F(TempTree, LoadChooserTakesTheTypedNameAsItIs)
+{
+    Model model;
+    model.open("OpenProject", "Load Project", ".vedrak", root.string(), chooser::flagModal);
+    EXPECT_EQ(model.confirm(""), Model::Confirm::Refused);
+    EXPECT_FALSE(model.finished());
+    EXPECT_EQ(model.confirm("missing"), Model::Confirm::Finished);
+    EXPECT_TRUE(model.ok());
+    EXPECT_EQ(model.filePathName(), at("missing"));
+    EXPECT_EQ(model.currentPath(), root.generic_string());
+    EXPECT_EQ(model.confirm("other"), Model::Confirm::Refused);  // finished: nothing more happens
+    EXPECT_EQ(model.filePathName(), at("missing"));
+}
+
+TEST_F(TempTree, SaveChooserAppendsTheExtensionAndAsksBeforeReplacing)
+{
+    touch("level1.vedrak");
+    Model model;
+    model.open("SaveProject", "Save Project", ".vedrak", root.string(), chooser::flagModal | chooser::flagConfirmOverwrite);
+    EXPECT_TRUE(model.saveMode());
+    EXPECT_EQ(model.confirm("level1"), Model::Confirm::AskOverwrite);
+    EXPECT_EQ(model.overwriteTarget(), root / "level1.vedrak");
+    model.rejectOverwrite();
+    EXPECT_FALSE(model.finished());
+    EXPECT_EQ(model.confirm("level1.vedrak"), Model::Confirm::AskOverwrite);
+    model.acceptOverwrite();
+    EXPECT_TRUE(model.finished());
+    EXPECT_TRUE(model.ok());
+    EXPECT_EQ(model.filePathName(), at("level1.vedrak"));
+
+    model.close();
+    model.open("SaveProject", "Save Project", ".vedrak", root.string(), chooser::flagModal | chooser::flagConfirmOverwrite);
+    EXPECT_EQ(model.confirm("level2"), Model::Confirm::Finished);
+    EXPECT_EQ(model.filePathName(), at("level2.vedrak"));
+}
+
+TEST_F(TempTree, LoadChooserNeverAsksAboutExistingFiles)
+{
+    touch("level1.vedrak");
+    Model model;
+    model.open("OpenProject", "Load Project", ".vedrak", root.string(), chooser::flagModal);
+    EXPECT_EQ(model.confirm("level1.vedrak"), Model::Confirm::Finished);
+    EXPECT_EQ(model.filePathName(), at("level1.vedrak"));
+}
+
+TEST_F(TempTree, TypingAFolderNameEntersIt)
+{
+    fs::create_directory(root / "maps");
+    touch("maps/m.vedrak");
+    Model model;
+    model.open("SaveProject", "Save Project", ".vedrak", root.string(), chooser::flagModal | chooser::flagConfirmOverwrite);
+    EXPECT_EQ(model.confirm("maps"), Model::Confirm::EnteredFolder);
+    EXPECT_EQ(model.directory(), root / "maps");
+    EXPECT_EQ(names(model.entries()), (std::vector<std::string>{"m.vedrak"}));
+    EXPECT_EQ(model.confirm("../top"), Model::Confirm::Finished);
+    EXPECT_EQ(model.filePathName(), at("top.vedrak"));
+    EXPECT_EQ(model.currentPath(), root.generic_string());
+}
+
+TEST_F(TempTree, WalksUpAndIntoFolders)
+{
+    fs::create_directories(root / "a" / "b");
+    Model model;
+    model.open("OpenProject", "Load Project", ".vedrak", (root / "a").string(), chooser::flagModal);
+    model.enterFolder("b");
+    EXPECT_EQ(model.directory(), root / "a" / "b");
+    model.enterFolder("nothing-here");
+    EXPECT_EQ(model.directory(), root / "a" / "b");
+    model.goUp();
+    model.goUp();
+    EXPECT_EQ(model.directory(), root);
+
+    model.close();
+    model.open("OpenProject", "Load Project", ".vedrak", "/", chooser::flagModal);
+    model.goUp();
+    EXPECT_EQ(model.directory(), fs::path("/"));
+}
+
+TEST_F(TempTree, DirectoryChooserPicksTheShownFolder)
+{
+    fs::create_directory(root / "out");
+    Model model;
+    model.open("ChooseDir", "Choose Directory to export ASM Data", "", root.string(), chooser::flagModal);
+    EXPECT_TRUE(model.directoryMode());
+    model.enterFolder("out");
+    EXPECT_EQ(model.confirm("ignored"), Model::Confirm::Finished);
+    EXPECT_EQ(model.currentPath(), at("out"));
+    EXPECT_EQ(model.filePathName(), at("out"));
+}
+
+TEST_F(TempTree, CancelFinishesWithoutAChoice)
+{
+    Model model;
+    model.open("OpenProject", "Load Project", ".vedrak", root.string(), chooser::flagModal);
+    model.cancel();
+    EXPECT_TRUE(model.finished());
+    EXPECT_FALSE(model.ok());
+    EXPECT_EQ(model.filePathName(), "");
+    EXPECT_EQ(model.confirm("x"), Model::Confirm::Refused);
+}
