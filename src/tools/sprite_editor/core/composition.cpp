@@ -1,0 +1,110 @@
+#include "tools/sprite_editor/core/composition.h"
+
+#include <algorithm>
+
+void clearStacks(std::vector<PixelStack>& stacks)
+{
+    if (stacks.size() != size_t(pixelStackCount))
+        stacks.resize(pixelStackCount);
+    // Only touching the stacks that hold something keeps the untouched ones
+    // out of the cache's write traffic.
+    for (PixelStack& stack : stacks)
+        if (!stack.empty())
+            stack.clear();
+}
+
+void composeStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, std::vector<PixelStack>& stacks)
+{
+    clearStacks(stacks);
+    // Visiting the layers front to back and appending gives the same stacks as
+    // inserting back to front at each stack's head, without moving entries.
+    for (const SpriteLayer& layer : gfx.layers) {
+        if (!layer.visible || layer.pattern < 0 || size_t(layer.pattern) >= patterns.size())
+            continue;
+        const SpritePattern& pattern = patterns[size_t(layer.pattern)];
+        // The part of the 16 x 16 pattern that falls inside sprite space; 64-bit
+        // so that any stored position is safe to subtract.
+        const int64_t lx = layer.x, ly = layer.y;
+        const int x0 = int(std::clamp<int64_t>(-lx, 0, 16)), x1 = int(std::clamp<int64_t>(spriteSpaceSize - lx, 0, 16));
+        const int y0 = int(std::clamp<int64_t>(-ly, 0, 16)), y1 = int(std::clamp<int64_t>(spriteSpaceSize - ly, 0, 16));
+        for (int x = x0; x < x1; ++x) {
+            PixelStack* column = &stacks[size_t((lx + x) * spriteSpaceSize + ly)];
+            const int32_t* pixels = &pattern.pixels[size_t(x * 16)];
+            for (int y = y0; y < y1; ++y)
+                if (pixels[y] == 1)
+                    column[y].push_back(PixelStackEntry{pattern.lineColour[size_t(y)], pattern.lineOr[size_t(y)]});
+        }
+    }
+}
+
+int composeColourCode(const PixelStack& stack, bool orDraw)
+{
+    if (stack.empty())
+        return -1;
+    int result = stack.front().colourIndex;
+    if (!orDraw)
+        return result;
+    int acc = 0;
+    for (size_t i = stack.size(); i-- > 0;) {
+        const int v = acc | stack[i].colourIndex;
+        if (stack[i].orBit) {
+            acc = v;
+        } else {
+            result = v;
+            acc = 0;
+        }
+    }
+    if (acc != 0)
+        result = acc;
+    return result;
+}
+
+uint32_t paletteCodeRgba(const Palette& palette, int code)
+{
+    if (code < 0 || size_t(code) >= palette.entries.size())
+        return paletteEntryToRgba(0);
+    return paletteEntryToRgba(palette.entries[size_t(code)]);
+}
+
+uint32_t composePixel(const PixelStack& stack, bool orDraw, const Palette& palette)
+{
+    return paletteCodeRgba(palette, composeColourCode(stack, orDraw));
+}
+
+void composeColourCodes(const std::vector<PixelStack>& stacks, bool orDraw, std::vector<int>& codes)
+{
+    codes.assign(size_t(pixelStackCount), -1);
+    const size_t count = std::min(stacks.size(), codes.size());
+    for (size_t i = 0; i < count; ++i)
+        codes[i] = composeColourCode(stacks[i], orDraw);
+}
+
+bool isPreviewZoom(int zoom) { return zoom == 1 || zoom == 2 || zoom == 4 || zoom == 8 || zoom == 16; }
+
+int maxPreviewOffset(int zoom)
+{
+    if (zoom < 1)
+        zoom = 1;
+    return spriteSpaceSize - spriteSpaceSize / zoom;
+}
+
+void clampPreviewOffsets(int zoom, float& offsetX, float& offsetY)
+{
+    const float limit = float(maxPreviewOffset(zoom));
+    if (offsetX > limit)
+        offsetX = limit;
+    if (offsetY > limit)
+        offsetY = limit;
+    if (offsetX < 0)
+        offsetX = 0;
+    if (offsetY < 0)
+        offsetY = 0;
+}
+
+void centreOnLayer(const SpriteLayer& layer, int zoom, float& offsetX, float& offsetY)
+{
+    const int half = 128 / std::max(zoom, 1);
+    offsetX = float(int64_t(layer.x) - half + 8);
+    offsetY = float(int64_t(layer.y) - half + 8);
+    clampPreviewOffsets(zoom, offsetX, offsetY);
+}
