@@ -1,6 +1,8 @@
 #include "tools/properties_export/tool_project_properties.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include <imgui.h>
 
@@ -28,14 +30,16 @@ void ToolProjectProperties::draw()
 
     ImGui::TextUnformatted("Name");
     ImGui::SameLine();
+    // The first 99 bytes of the title; read without a copy, as every frame does.
     char name[100] = {};
-    const std::string projectTitle = project.getDocString("title");
-    std::strncpy(name, projectTitle.c_str(), sizeof name - 1);
+    const std::string_view projectTitle = project.docStringView("title");
+    std::memcpy(name, projectTitle.data(), std::min(projectTitle.size(), sizeof name - 1));
     if (ImGui::InputText("##ProjectName", name, sizeof name))
         project.setDocString("title", name);
     ui_probe::capture("##ProjectName");
 
-    ImGui::Text("Schema Version: %s", project.getDocString("version").c_str());
+    const std::string_view version = project.docStringView("version");
+    ImGui::Text("Schema Version: %.*s", int(version.size()), version.data());
     ui_probe::capture("Project Properties/Schema Version");
     ImGui::Text("App Version: %s", appVersion);
     ui_probe::capture("Project Properties/App Version");
