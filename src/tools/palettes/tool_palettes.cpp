@@ -1,8 +1,14 @@
 #include "tools/palettes/tool_palettes.h"
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include <imgui.h>
 
+#include "app/ui_probe.h"
 #include "tools/palettes/core/preset_palettes.h"
+#include "tools/palettes/palette_editor.h"
 
 ToolPalettes::ToolPalettes() : project(Project::instance()) {}
 
@@ -19,6 +25,66 @@ void ToolPalettes::init()
             project->palettes.push_back(preset);
     }
     deleteIndex = 1;
+    // A question asked about the palettes of the project just replaced must not
+    // delete a palette of the new one.
+    deletePending = false;
+}
+
+void ToolPalettes::drawPaletteEntry(int index)
+{
+    Palette& palette = project->palettes[size_t(index)];
+    ImGui::PushID(index);
+    ImGui::BeginGroup();
+    ImGui::Text("ID:%02i   ", index);
+    ImGui::SameLine();
+    ImGui::TextUnformatted("Name:");
+    ImGui::SameLine();
+
+    // The field edits a copy; the name takes it only when Enter confirms it.
+    char nameBuffer[12];
+    std::strncpy(nameBuffer, palette.name.c_str(), sizeof nameBuffer - 1);
+    nameBuffer[sizeof nameBuffer - 1] = '\0';
+    ImGui::SetNextItemWidth(90);
+    if (ImGui::InputText("##Name", nameBuffer, sizeof nameBuffer,
+                         ImGuiInputTextFlags_CharsUppercase | ImGuiInputTextFlags_EnterReturnsTrue)) {
+        palette.name = nameBuffer;
+        changed = true;
+    }
+    ui_probe::capture("Palettes/Name", index);
+
+    {
+        PaletteRowProbe probe("Palettes/Row", index);
+        editPalette(palette.entries, true);
+    }
+    ImGui::EndGroup();
+    ImGui::SameLine();
+
+    ImGui::BeginGroup();
+    pushButtonHue(0.0f);
+    if (ImGui::Button("DELETE")) {
+        raiseAttention("Are you sure to DELETE " + palette.name + " Palette from Project ?");
+        deleteIndex = index;
+        deletePending = true;
+    }
+    ui_probe::capture("Palettes/DELETE", index);
+    ImGui::PopStyleColor(3);
+    ImGui::EndGroup();
+    ImGui::PopID();
+    ImGui::Dummy(ImVec2(20, 20));
+}
+
+void ToolPalettes::finishDeletion()
+{
+    if (!deletePending || !attentionAnswered)
+        return;
+    attentionAnswered = false;
+    deletePending = false;
+    if (!attentionAccepted)
+        return;
+    if (deleteIndex >= 1 && size_t(deleteIndex) < project->palettes.size()) {
+        project->palettes.erase(project->palettes.begin() + deleteIndex);
+        changed = true;
+    }
 }
 
 void ToolPalettes::draw()
@@ -28,6 +94,22 @@ void ToolPalettes::draw()
         return;
     pushToolColours();
     ImGui::Begin(title.c_str(), &open, windowFlags);
-    ImGui::End();
+
+    ImGui::BeginChild("AllPalettes", ImVec2(500, 400), true);
+    for (size_t i = 1; i < project->palettes.size(); ++i)
+        drawPaletteEntry(int(i));
+    ImGui::EndChild();
+
+    if (ImGui::Button("Add Palette")) {
+        Palette added;
+        added.name = "NONAME" + std::to_string(project->palettes.size());
+        added.entries.assign(16, 0x5505);
+        project->palettes.push_back(std::move(added));
+        changed = true;
+    }
+    ui_probe::capture("Add Palette");
+
     popToolColours();
+    ImGui::End();
+    finishDeletion();
 }

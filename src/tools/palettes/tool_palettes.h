@@ -12,4 +12,9 @@ public:
     Project* project = nullptr;
     int deleteIndex = 1;
     bool deletePending = false;
+
+private:
+    void drawPaletteEntry(int index);
+    // Carries out an answered delete question.
+    void finishDeletion();
 };

@@ -85,6 +85,7 @@ public:
     bool deleteGfxPending = false;
     PendingAction pendingAction = PendingAction::None;
     bool showPattern = true;
+    std::vector<PaletteEntry> selectorEntries;  // the palette selector's drawing copy
 
 private:
     void drawDesignColumn();
