@@ -19,4 +19,13 @@ public:
     bool chooserOpen = false;
     ImVec2 buttonSize{180, 18};
     std::array<float, 8> doneFade{};
+
+private:
+    void openChooser();
+    void exportButton(int button, const char* label);
+    void runExport(int button);
 };
+
+// The export directory for a folder the chooser gave: "/" throughout and
+// exactly one "/" at the end.
+std::string exportDirectoryFromChooser(std::string path);

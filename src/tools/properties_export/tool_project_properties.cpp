@@ -1,6 +1,16 @@
 #include "tools/properties_export/tool_project_properties.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
 #include <imgui.h>
+
+#include "app/ui_probe.h"
+
+namespace {
+constexpr const char* appVersion = "0.95";
+}
 
 void ToolProjectProperties::init()
 {
@@ -14,8 +24,28 @@ void ToolProjectProperties::draw()
     ToolBase::draw();
     if (!open)
         return;
+    Project& project = *Project::instance();
     pushToolColours();
     ImGui::Begin(title.c_str(), &open, windowFlags);
+
+    ImGui::TextUnformatted("Name");
+    ImGui::SameLine();
+    // The first 99 bytes of the title; read without a copy, as every frame does.
+    char name[100] = {};
+    const std::string_view projectTitle = project.docStringView("title");
+    std::memcpy(name, projectTitle.data(), std::min(projectTitle.size(), sizeof name - 1));
+    if (ImGui::InputText("##ProjectName", name, sizeof name))
+        project.setDocString("title", name);
+    ui_probe::capture("##ProjectName");
+
+    const std::string_view version = project.docStringView("version");
+    ImGui::Text("Schema Version: %.*s", int(version.size()), version.data());
+    ui_probe::capture("Project Properties/Schema Version");
+    ImGui::Text("App Version: %s", appVersion);
+    ui_probe::capture("Project Properties/App Version");
+    ImGui::Text("Filename: %s", project.fileName.c_str());
+    ui_probe::capture("Project Properties/Filename");
+
     ImGui::End();
     popToolColours();
 }

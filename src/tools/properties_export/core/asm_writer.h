@@ -1,0 +1,64 @@
+// Assembler export of the project's data for MSX programs: palettes, the
+// sprite pattern bank with its colour table, and the composite sprites, as Z80
+// source that pasmo and z80asm assemble into the bytes the V9938 takes.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "project/project.h"
+
+namespace asm_export {
+
+inline constexpr const char* palettesFileName = "palettes.asm";
+inline constexpr const char* patternsFileName = "sprite_patterns.asm";
+inline constexpr const char* gfxFileName = "sprite_gfx.asm";
+
+enum class DataSet { All, Palettes, Patterns, Gfx };
+
+// What an export writes. The spans point into the project's lists.
+struct ExportInput {
+    std::string title;
+    std::span<const Palette> palettes;        // without the placeholder palette
+    std::span<const SpritePattern> patterns;  // the first 64 are written; missing ones as blank
+    std::span<const SpriteGfx> gfx;
+};
+
+// The project's data: palettes 1 to n-1, the bank and the Sprite GFX list.
+ExportInput inputFrom(const Project& project);
+
+// Project text as it may stand in a comment: every control character
+// (line breaks included) becomes a space.
+std::string commentText(const std::string& text);
+
+std::string palettesSource(const std::string& title, std::span<const Palette> palettes);
+std::string patternsSource(const std::string& title, std::span<const SpritePattern> patterns);
+std::string gfxSource(const std::string& title, std::span<const SpriteGfx> gfx);
+
+struct OutputFile {
+    std::string path;
+    std::string text;
+};
+
+// The files of one data set, with their paths inside `directory`.
+std::vector<OutputFile> filesFor(const ExportInput& input, DataSet set, const std::string& directory);
+
+struct WriteResult {
+    int code = 0;        // 0 all written, 1 failure
+    std::string file;    // the file that could not be written
+    std::string reason;  // the system's text for the failure
+};
+
+// Writes every file to a temporary file beside it and renames the temporaries
+// over the final names only once all of them are complete, so a failure
+// leaves no half-written file under a final name (and, for several files,
+// none of them replaced).
+WriteResult writeFiles(const std::vector<OutputFile>& files);
+
+WriteResult exportData(const ExportInput& input, DataSet set, const std::string& directory);
+
+// The "Error" popup text for a failed export.
+std::string errorMessage(const WriteResult& result);
+
+}  // namespace asm_export

@@ -1,0 +1,282 @@
+#include <cstring>
+#include <set>
+
+#include "app/file_chooser.h"
+#include "gui/headless.h"
+#include "gui/test_export_text.h"
+#include "tools/properties_export/core/asm_writer.h"
+#include "unit/test_asm_writer_fixture.h"
+
+namespace fs = std::filesystem;
+using export_fixture::readFile;
+using export_fixture::TempDir;
+
+namespace {
+
+const fs::path goldenDir = fs::path(KORVANE_SOURCE_DIR) / "tests/data/export";
+const char* const buttons[] = {"ALL Data", "Palettes ONLY", "Sprites Patterns", "Sprites GFX"};
+const std::string chooser = "Choose Directory to export ASM Data/";
+
+class ExportWindow : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        app->spriteEditor.open = false;  // the text log reads the first window drawn
+        tool().open = true;
+        frames(2);
+    }
+    void TearDown() override
+    {
+        file_chooser::close();
+        AppTest::TearDown();
+    }
+
+    ToolExportAsm& tool() { return app->exportAsm; }
+
+    void useDirectory(const std::string& dir)
+    {
+        project().setDocString("exportDirectory", dir);
+        tool().init();
+        project().unsaved = false;
+    }
+
+    void clickButton(const char* label) { clickItem(std::string("Export to ASM/") + label); }
+
+    std::set<std::string> entries(const fs::path& dir)
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+};
+
+TEST_F(ExportWindow, NewProjectShowsTheWorkingDirectory)
+{
+    EXPECT_EQ(tool().exportDirectory, ".");
+    EXPECT_FALSE(tool().chooserOpen);
+    EXPECT_EQ(tool().buttonSize.x, 180.0f);
+    EXPECT_EQ(tool().buttonSize.y, 18.0f);
+    const std::string text = window_text::loggedFrame(*app);
+    EXPECT_EQ(text,
+              "Export to ASM\n"
+              "| Export Directory | { . } [ ... ] |\n"
+              "[ ALL Data ] DONE\n"
+              "--------------------------------\n\n"
+              "[ Palettes ONLY ] DONE\n"
+              "[ Sprites Patterns ] DONE\n"
+              "[ Sprites GFX ] DONE\n");
+}
+
+TEST_F(ExportWindow, InitFollowsTheDocument)
+{
+    project().setDocString("exportDirectory", "/srv/game/data/");
+    EXPECT_EQ(tool().exportDirectory, ".");
+    tool().init();
+    EXPECT_EQ(tool().exportDirectory, "/srv/game/data/");
+}
+
+TEST_F(ExportWindow, ChosenFolderIsStoredWithForwardSlashesAndOneTrailingSlash)
+{
+    TempDir dir;
+    fs::create_directory(dir.path / "out");
+    useDirectory(dir.str());
+    clickButton("...");
+    ASSERT_TRUE(tool().chooserOpen);
+    EXPECT_EQ(file_chooser::currentPath(), dir.path.generic_string()) << "starts in the stored directory";
+    clickItem(chooser + "entry#0");
+    clickItem(chooser + "OK");
+    const std::string expected = dir.path.generic_string() + "/out/";
+    EXPECT_EQ(tool().exportDirectory, expected);
+    EXPECT_EQ(project().getDocString("exportDirectory"), expected);
+    EXPECT_TRUE(project().unsaved);
+    EXPECT_FALSE(tool().chooserOpen);
+    EXPECT_FALSE(file_chooser::isShowing());
+
+    // The next export goes there.
+    clickButton("Sprites GFX");
+    EXPECT_TRUE(fs::exists(dir.path / "out" / "sprite_gfx.asm"));
+}
+
+TEST_F(ExportWindow, ChooserPathsBecomeForwardSlashedWithOneTrailingSlash)
+{
+    struct Case {
+        const char* chosen;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"C:\\Data\\MSX", "C:/Data/MSX/"}, {"/home/dev/msx", "/home/dev/msx/"}, {"/home/dev/msx/", "/home/dev/msx/"},
+        {"/", "/"},                         {"C:\\", "C:/"},                     {"D:\\game\\\\", "D:/game/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(exportDirectoryFromChooser(c.chosen), c.stored) << c.chosen;
+}
+
+TEST_F(ExportWindow, CancelLeavesEverythingUntouched)
+{
+    TempDir dir;
+    fs::create_directory(dir.path / "out");
+    useDirectory(dir.str());
+    clickButton("...");
+    ASSERT_TRUE(tool().chooserOpen);
+    clickItem(chooser + "entry#0");  // into "out", then cancel
+    clickItem(chooser + "Cancel");
+    EXPECT_EQ(tool().exportDirectory, dir.str());
+    EXPECT_EQ(project().getDocString("exportDirectory"), dir.str());
+    EXPECT_FALSE(project().unsaved);
+    EXPECT_FALSE(tool().chooserOpen);
+    EXPECT_FALSE(file_chooser::isShowing());
+}
+
+TEST_F(ExportWindow, MissingStoredDirectoryShowsAsDotOnceTheChooserOpens)
+{
+    const fs::path workingDirectory = fs::current_path();
+    useDirectory("/no/such/korvane/folder/");
+    EXPECT_NE(window_text::loggedFrame(*app).find("{ /no/such/korvane/folder/ }"), std::string::npos);
+    clickButton("...");
+    EXPECT_EQ(tool().exportDirectory, ".");
+    EXPECT_EQ(project().getDocString("exportDirectory"), "/no/such/korvane/folder/");
+    EXPECT_FALSE(project().unsaved);
+    EXPECT_EQ(fs::current_path(), workingDirectory);
+    ASSERT_TRUE(tool().chooserOpen);
+    EXPECT_EQ(file_chooser::currentPath(), workingDirectory.generic_string());
+    frames(2);
+    EXPECT_NE(window_text::loggedFrame(*app).find("| Export Directory | { . } [ ... ] |"), std::string::npos);
+}
+
+TEST_F(ExportWindow, AStoredFileIsNotAFolder)
+{
+    TempDir dir;
+    export_fixture::writeFile(dir.path / "plain", "x");
+    useDirectory((dir.path / "plain").string());
+    clickButton("...");
+    EXPECT_EQ(tool().exportDirectory, ".");
+}
+
+TEST_F(ExportWindow, RefusedChooserIsNotRecordedAsOpen)
+{
+    ASSERT_TRUE(file_chooser::open("SaveProject", "Save Project", ".vedrak", ".", 1, 513));
+    tool().chooserOpen = false;
+    // The other chooser is not displayed by anyone here, so the window stays clickable.
+    clickButton("...");
+    EXPECT_FALSE(tool().chooserOpen);
+    file_chooser::close();
+}
+
+TEST_F(ExportWindow, DoneLabelsFadeIndependently)
+{
+    tool().doneFade = {1.0f, 0.5f, 0.0f, 0.03f, 0.0f, 0.0f, 0.0f, 0.0f};
+    tool().open = false;  // the fade runs whether or not the window is open
+    frame();
+    EXPECT_NEAR(tool().doneFade[0], 0.98f, 1e-6f);
+    EXPECT_NEAR(tool().doneFade[1], 0.48f, 1e-6f);
+    EXPECT_EQ(tool().doneFade[2], 0.0f);
+    EXPECT_NEAR(tool().doneFade[3], 0.01f, 1e-6f);
+    frame();
+    EXPECT_EQ(tool().doneFade[3], 0.0f) << "stops at 0";
+    tool().doneFade[2] = 1.0f;  // lit while the others still fade
+    frames(10);
+    EXPECT_NEAR(tool().doneFade[0], 1.0f - 0.02f * 12, 1e-5f);
+    EXPECT_NEAR(tool().doneFade[1], 0.5f - 0.02f * 12, 1e-5f);
+    EXPECT_NEAR(tool().doneFade[2], 1.0f - 0.02f * 10, 1e-5f);
+    EXPECT_EQ(tool().doneFade[3], 0.0f);
+    frames(38);
+    EXPECT_LT(tool().doneFade[0], 0.5f / 255.0f) << "gone after 50 frames";
+    frame();
+    EXPECT_EQ(tool().doneFade[0], 0.0f);
+    for (size_t i = 4; i < 8; ++i)
+        EXPECT_EQ(tool().doneFade[i], 0.0f);
+}
+
+TEST_F(ExportWindow, EachButtonWritesItsFilesAndLightsItsLabel)
+{
+    struct Case {
+        int button;
+        std::set<std::string> files;
+    };
+    const Case cases[] = {
+        {0, {"palettes.asm", "sprite_patterns.asm", "sprite_gfx.asm"}},
+        {1, {"palettes.asm"}},
+        {2, {"sprite_patterns.asm"}},
+        {3, {"sprite_gfx.asm"}},
+    };
+    export_fixture::fill(project());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(buttons[c.button]);
+        TempDir dir;
+        useDirectory(dir.str() + "/");
+        tool().doneFade.fill(0.0f);
+        clickButton(buttons[c.button]);
+        EXPECT_EQ(tool().doneFade[size_t(c.button)], 1.0f);
+        for (int other = 0; other < 8; ++other) {
+            if (other != c.button) {
+                EXPECT_EQ(tool().doneFade[size_t(other)], 0.0f) << other;
+            }
+        }
+        EXPECT_FALSE(tool().showError);
+        EXPECT_EQ(entries(dir.path), c.files);
+        for (const std::string& name : c.files)
+            EXPECT_EQ(readFile(dir.path / name), readFile(goldenDir / name)) << name;
+        frame();
+        EXPECT_NEAR(tool().doneFade[size_t(c.button)], 0.98f, 1e-6f);
+    }
+}
+
+TEST_F(ExportWindow, UnwritableFolderShowsTheErrorAndNothingIsDone)
+{
+    TempDir dir;
+    export_fixture::writeFile(dir.path / "plain", "x");
+    struct Case {
+        std::string directory;
+        int button;
+        std::string file;
+        int error;
+    };
+    const Case cases[] = {
+        {dir.str() + "/missing/", 0, dir.str() + "/missing/palettes.asm", ENOENT},
+        {dir.str() + "/plain", 2, dir.str() + "/plain/sprite_patterns.asm", ENOTDIR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.directory);
+        useDirectory(c.directory);
+        tool().doneFade.fill(0.0f);
+        tool().doneFade[size_t(c.button)] = 0.6f;  // an earlier export still fading
+        clickButton(buttons[c.button]);
+        EXPECT_TRUE(tool().showError);
+        EXPECT_EQ(tool().errorText, "Can't write file: " + c.file + "\n" + std::strerror(c.error) + "\nErrorNum: 1");
+        for (float fade : tool().doneFade)
+            EXPECT_EQ(fade, 0.0f);
+        frames(2);
+        EXPECT_TRUE(popupOpen("Error"));
+        clickItem("Export to ASM/Understood");
+        EXPECT_FALSE(tool().showError);
+    }
+    EXPECT_EQ(entries(dir.path), std::set<std::string>{"plain"});
+}
+
+TEST_F(ExportWindow, LongDirectoryIsShownCutButUsedWhole)
+{
+    TempDir dir;
+    fs::path deep = dir.path;
+    while (deep.string().size() < 140)
+        deep /= "abcdefghij";
+    fs::create_directories(deep);
+    const std::string stored = deep.generic_string() + "/";
+    useDirectory(stored);
+    const std::string text = window_text::loggedFrame(*app);
+    EXPECT_NE(text.find("{ " + stored.substr(0, 99) + " }"), std::string::npos) << text;
+    clickButton("Palettes ONLY");
+    EXPECT_EQ(tool().doneFade[1], 1.0f);
+    EXPECT_TRUE(fs::exists(deep / "palettes.asm"));
+    EXPECT_EQ(tool().exportDirectory, stored);
+}
+
+TEST_F(ExportWindow, ChangedFlagHasNoEffect)
+{
+    tool().changed = true;
+    frames(2);
+    EXPECT_FALSE(project().unsaved);
+}
+
+}  // namespace

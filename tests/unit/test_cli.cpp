@@ -1,0 +1,328 @@
+// korvane-cli, run as a separate process on projects saved by the storage.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <cstdlib>
+#include <set>
+
+#include <stb_image.h>
+
+#include "tools/properties_export/core/asm_writer.h"
+#include "tools/sprite_editor/core/composition.h"
+#include "unit/test_cli_runner.h"
+#include "unit/test_asm_writer_fixture.h"
+
+using namespace export_fixture;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path goldenDir = fs::path(KORVANE_SOURCE_DIR) / "tests/data/export";
+
+std::set<std::string> entries(const fs::path& dir)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A project file of the export fixture in its own folder.
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fill(project);
+        projectFile = (dir.path / "fixture.vedrak").string();
+        ASSERT_EQ(project.save(projectFile, false), 0);
+        fs::create_directory(dir.path / "out");
+        out = dir.path / "out";
+    }
+
+    TempDir dir;
+    Project project;
+    std::string projectFile;
+    fs::path out;
+};
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    std::array<uint8_t, 3> at(int x, int y) const
+    {
+        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+Image readPng(const fs::path& path)
+{
+    Image image;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.string().c_str(), &image.width, &image.height, &channels, 3);
+    if (data == nullptr)
+        return image;
+    image.rgb.assign(data, data + size_t(image.width) * size_t(image.height) * 3);
+    stbi_image_free(data);
+    return image;
+}
+
+std::array<uint8_t, 3> rgbOf(uint32_t packed)
+{
+    return {uint8_t(packed & 0xFF), uint8_t((packed >> 8) & 0xFF), uint8_t((packed >> 16) & 0xFF)};
+}
+
+// The preview the editor would show: composition of every cell, background where empty.
+std::vector<std::array<uint8_t, 3>> expectedPreview(const Project& project, int gfx, int palette, bool orDraw)
+{
+    std::vector<PixelStack> stacks;
+    composeStacks(project.spritesGFX[size_t(gfx - 1)], project.sprites, stacks);
+    std::vector<std::array<uint8_t, 3>> cells(size_t(pixelStackCount), {255, 0, 255});
+    for (int x = 0; x < 256; ++x)
+        for (int y = 0; y < 256; ++y) {
+            const PixelStack& stack = stacks[size_t(stackIndex(x, y))];
+            if (!stack.empty())
+                cells[size_t(x * 256 + y)] = rgbOf(composePixel(stack, orDraw, project.palettes[size_t(palette)]));
+        }
+    return cells;
+}
+
+// Every pixel of `image` is its sprite-space cell's colour, magnified `zoom` times.
+void expectPreview(const Image& image, const std::vector<std::array<uint8_t, 3>>& cells, int zoom)
+{
+    ASSERT_EQ(image.width, 256 * zoom);
+    ASSERT_EQ(image.height, 256 * zoom);
+    int wrong = 0;
+    for (int y = 0; y < image.height && wrong < 5; ++y)
+        for (int x = 0; x < image.width && wrong < 5; ++x)
+            if (image.at(x, y) != cells[size_t((x / zoom) * 256 + y / zoom)]) {
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
+                ++wrong;
+            }
+}
+
+TEST_F(Cli, HelpExitsZero)
+{
+    for (const char* args : {"--help", "export --help", "-h"}) {
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.status, 0) << args;
+        EXPECT_NE(run.out.find("korvane-cli export PROJECT DIR [--only palettes|patterns|gfx]"), std::string::npos);
+        EXPECT_NE(run.out.find("korvane-cli render PROJECT GFX OUT.png"), std::string::npos);
+    }
+}
+
+TEST_F(Cli, ExportWritesTheGoldenFiles)
+{
+    const CliRun run = runCli("export " + quote(projectFile) + " " + quote(out.string()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(entries(out), (std::set<std::string>{"palettes.asm", "sprite_patterns.asm", "sprite_gfx.asm"}));
+    for (const std::string& name : entries(out))
+        EXPECT_EQ(readFile(out / name), readFile(goldenDir / name)) << name;
+}
+
+TEST_F(Cli, OnlyWritesOneFile)
+{
+    struct Case {
+        const char* option;
+        const char* file;
+    };
+    for (const Case& c : {Case{"--only palettes", "palettes.asm"}, Case{"--only=patterns", "sprite_patterns.asm"},
+                          Case{"--only gfx", "sprite_gfx.asm"}}) {
+        TempDir target;
+        const CliRun run = runCli(std::string("export ") + c.option + " " + quote(projectFile) + " "
+                                  + quote(target.str()));
+        ASSERT_EQ(run.status, 0) << c.option << run.err;
+        EXPECT_EQ(entries(target.path), std::set<std::string>{c.file}) << c.option;
+        EXPECT_EQ(readFile(target.path / c.file), readFile(goldenDir / c.file)) << c.option;
+    }
+}
+
+TEST_F(Cli, WrongArgumentsExitTwo)
+{
+    const std::string p = quote(projectFile);
+    const std::string o = quote(out.string());
+    const std::string png = quote((out / "x.png").string());
+    const std::string cases[] = {
+        "",
+        "frobnicate " + p,
+        "export",
+        "export " + p,
+        "export " + p + " " + o + " extra",
+        "export " + p + " " + o + " --only sprites",
+        "export " + p + " " + o + " --only",
+        "export " + p + " " + o + " --verbose",
+        "render " + p + " 1",
+        "render " + p + " abc " + png,
+        "render " + p + " 0 " + png,
+        "render " + p + " -1 " + png,
+        "render " + p + " 1 " + png + " --zoom 0",
+        "render " + p + " 1 " + png + " --zoom 17",
+        "render " + p + " 1 " + png + " --zoom 2x",
+        "render " + p + " 1 " + png + " --palette 0",
+        "render " + p + " 1 " + png + " --palette",
+        "render " + p + " 1 " + png + " --no-or=yes",
+        "render " + p + " 3 " + png,                   // the project has two Sprite GFX
+        "render " + p + " 1 " + png + " --palette 3",  // and two palettes
+    };
+    for (const std::string& args : cases) {
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.status, 2) << args << "\n" << run.err;
+        EXPECT_NE(run.err.find("korvane-cli: "), std::string::npos) << args;
+    }
+    EXPECT_TRUE(entries(out).empty()) << "nothing written on wrong arguments";
+}
+
+TEST_F(Cli, UnwritableFolderExitsOneAndNamesTheFile)
+{
+    export_fixture::writeFile(dir.path / "plain", "x");
+    struct Case {
+        std::string target;
+        std::string file;
+        int error;
+    };
+    const Case cases[] = {
+        {(dir.path / "missing").string(), (dir.path / "missing" / "palettes.asm").string(), ENOENT},
+        {(dir.path / "plain").string(), (dir.path / "plain" / "palettes.asm").string(), ENOTDIR},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = runCli("export " + quote(projectFile) + " " + quote(c.target));
+        EXPECT_EQ(run.status, 1) << c.target;
+        EXPECT_EQ(run.err, "korvane-cli: can't write file " + c.file + ": " + std::strerror(c.error) + "\n");
+    }
+    EXPECT_FALSE(fs::exists(dir.path / "missing"));
+}
+
+TEST_F(Cli, UnreadableOrRefusedProjectExitsOne)
+{
+    export_fixture::writeFile(dir.path / "broken.vedrak", "{ \"title\" : ");
+    export_fixture::writeFile(dir.path / "list.vedrak", "[1, 2, 3]\n");
+    export_fixture::writeFile(dir.path / "empty.vedrak", "");
+    struct Case {
+        std::string file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {(dir.path / "none.vedrak").string(), std::strerror(ENOENT)},
+        {out.string(), std::strerror(EISDIR)},
+        {(dir.path / "broken.vedrak").string(), "not a Korvane project"},
+        {(dir.path / "list.vedrak").string(), "not a Korvane project"},
+        {(dir.path / "empty.vedrak").string(), "not a Korvane project"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& args : {"export " + quote(c.file) + " " + quote(out.string()),
+                                        "render " + quote(c.file) + " 1 " + quote((out / "x.png").string())}) {
+            const CliRun run = runCli(args);
+            EXPECT_EQ(run.status, 1) << args;
+            EXPECT_NE(run.err.find(c.file), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        }
+    }
+    EXPECT_TRUE(entries(out).empty());
+}
+
+// The backup the loader writes is the editor's business; when it cannot be
+// written the export still runs.
+TEST_F(Cli, BackupThatCannotBeWrittenOnlyWarns)
+{
+    fs::create_directory(projectFile + ".bak");
+    const CliRun run = runCli("export " + quote(projectFile) + " " + quote(out.string()) + " --only gfx");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("warning"), std::string::npos);
+    EXPECT_EQ(readFile(out / "sprite_gfx.asm"), readFile(goldenDir / "sprite_gfx.asm"));
+}
+
+TEST_F(Cli, RenderMatchesTheComposition)
+{
+    struct Case {
+        int gfx, palette, zoom;
+        bool orDraw;
+    };
+    const Case cases[] = {{1, 1, 1, true}, {1, 2, 1, false}, {2, 2, 3, true}, {1, 1, 2, false}};
+    // What the file holds: every layer read from a file is visible.
+    Project loaded;
+    ASSERT_EQ(loaded.load(projectFile), 0);
+    ASSERT_TRUE(loaded.spritesGFX[0].layers[2].visible);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "gfx " << c.gfx << " palette " << c.palette << " zoom " << c.zoom
+                                        << (c.orDraw ? "" : " --no-or"));
+        const fs::path png = out / "preview.png";
+        std::string args = "render " + quote(projectFile) + " " + std::to_string(c.gfx) + " " + quote(png.string())
+            + " --palette " + std::to_string(c.palette) + " --zoom " + std::to_string(c.zoom);
+        if (!c.orDraw)
+            args += " --no-or";
+        const CliRun run = runCli(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        expectPreview(readPng(png), expectedPreview(loaded, c.gfx, c.palette, c.orDraw), c.zoom);
+    }
+}
+
+// The mixing cases of the composition, through the command line: each
+// pattern is full, in one colour code, with or without the OR bit.
+TEST(CliRender, OrMixingCases)
+{
+    TempDir dir;
+    Project project;
+    project.newProject();
+    Palette palette{"codes", {}};
+    for (int code = 0; code < 16; ++code)
+        palette.entries.push_back(packPaletteEntry(code % 8, code / 2, 7 - code % 8));
+    project.palettes = {Palette{}, palette};
+    project.sprites.assign(64, SpritePattern::blank());
+    auto full = [&](int index, int code, bool orBit) {
+        SpritePattern& pattern = project.sprites[size_t(index)];
+        pattern.pixels.fill(1);
+        pattern.lineColour.fill(code);
+        pattern.lineOr.fill(orBit);
+    };
+    full(1, 2, false);
+    full(2, 1, true);
+    full(3, 4, true);
+    full(4, 1, false);
+    project.spritesGFX = {
+        SpriteGfx{"plain over OR", {{0, 0, 1, true}, {8, 8, 2, true}}},
+        SpriteGfx{"OR over plain", {{0, 0, 3, true}, {0, 0, 4, true}}},
+        SpriteGfx{"plain over plain", {{0, 0, 1, true}, {0, 0, 4, true}}},
+    };
+    const std::string file = (dir.path / "mix.vedrak").string();
+    ASSERT_EQ(project.save(file, false), 0);
+
+    struct Case {
+        int gfx;
+        bool orDraw;
+        int x, y;
+        int code;  // -1: background
+    };
+    const Case cases[] = {
+        {1, true, 10, 10, 3},    // layer 0 (code 2) takes in layer 1 (OR, code 1)
+        {1, false, 10, 10, 2},   // without mixing the front layer shows
+        {1, true, 2, 2, 2},      // only layer 0
+        {1, true, 20, 20, 1},    // only the OR layer, nothing in front of it
+        {1, true, 30, 30, -1},   // nothing
+        {2, true, 5, 5, 4},      // layer 0 with OR (code 4) in front of a plain layer (code 1)
+        {2, false, 5, 5, 4},
+        {3, true, 5, 5, 2},      // no OR bit anywhere: the front layer
+    };
+    for (const Case& c : cases) {
+        const fs::path png = dir.path / "mix.png";
+        const CliRun run = runCli("render " + quote(file) + " " + std::to_string(c.gfx) + " " + quote(png.string())
+                                  + (c.orDraw ? "" : " --no-or"));
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Image image = readPng(png);
+        ASSERT_EQ(image.width, 256);
+        const std::array<uint8_t, 3> expected =
+            c.code < 0 ? std::array<uint8_t, 3>{255, 0, 255} : rgbOf(paletteEntryToRgba(palette.entries[size_t(c.code)]));
+        EXPECT_EQ(image.at(c.x, c.y), expected) << "gfx " << c.gfx << " at " << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(Cli, RenderToAnUnwritablePlaceExitsOne)
+{
+    const fs::path png = dir.path / "missing" / "x.png";
+    const CliRun run = runCli("render " + quote(projectFile) + " 1 " + quote(png.string()));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "korvane-cli: can't write file " + png.string() + ": " + std::strerror(ENOENT) + "\n");
+}
+
+}  // namespace
