@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,9 +51,16 @@ bool readAll(int fd, std::string& text, size_t expected)
 
 void dropLineBreaks(std::string& text)
 {
-    size_t out = 0;
     const size_t size = text.size();
-    for (size_t in = 0; in < size; ++in) {
+    const char* data = text.data();
+    const void* first = std::memchr(data, '\n', size);
+    if (!first)
+        return;
+    size_t in = size_t(static_cast<const char*>(first) - data);
+    if (in > 0 && text[in - 1] == '\r')
+        --in;
+    size_t out = in;
+    for (; in < size; ++in) {
         const char c = text[in];
         if (c == '\n')
             continue;
@@ -118,7 +126,7 @@ bool readJoinedLines(const std::string& path, std::string& text)
     return true;
 }
 
-bool replaceContents(const std::string& path, const std::string& contents)
+bool replaceContents(const std::string& path, const std::string& contents, bool flushToDisk)
 {
     if (path.empty())
         return false;
@@ -143,7 +151,7 @@ bool replaceContents(const std::string& path, const std::string& contents)
     } else {
         ok = ::fchmod(temp.fd, newFileMode()) == 0;
     }
-    ok = ok && writeAll(temp.fd, contents) && ::fsync(temp.fd) == 0;
+    ok = ok && writeAll(temp.fd, contents) && (!flushToDisk || ::fsync(temp.fd) == 0);
     ok = temp.release() == 0 && ok;
     ok = ok && ::rename(tempName.c_str(), target.c_str()) == 0;
     if (!ok)
