@@ -167,7 +167,7 @@ const json& element(const json& array, size_t index)
     return array[index];
 }
 
-// The array under `key` of `document`; null when there is none.
+// The value under `key` of `document`; null when there is none.
 const json& member(const json* document, const char* key)
 {
     if (!document || !document->is_object())

@@ -511,3 +511,16 @@ TEST(ProjectFileSave, AfterEditsWritesTheListsAsAFreshProjectWould)
     EXPECT_EQ(readBytes(dir / "p.vedrak"), readBytes(dir / "fresh.vedrak"));
     EXPECT_NE(readBytes(dir / "p.vedrak"), dataBytes("edited_project.vedrak"));
 }
+
+TEST(ProjectFileSave, NewFileGetsTheUsualPermissions)
+{
+    TempDir dir;
+    const mode_t saved = ::umask(027);
+    Project project;
+    makeNewProject(project);
+    const int result = project.save(dir / "new.vedrak", false);
+    ::umask(saved);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(fs::status(dir / "new.vedrak").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
