@@ -47,6 +47,10 @@ void appendString(std::string& out, const std::string& text)
 template <typename Number>
 void appendInteger(std::string& out, Number value)
 {
+    if (value >= 0 && value < 10) {  // most values of a project: pixels, bits of colour numbers
+        out.push_back(char('0' + value));
+        return;
+    }
     char buffer[24];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
@@ -121,6 +125,7 @@ void append(std::string& out, const nlohmann::json& value, int level)
 std::string fileText(const nlohmann::json& value)
 {
     std::string out;
+    out.reserve(1 << 17);  // a large project's text
     append(out, value, 1);
     out.push_back('\n');
     return out;

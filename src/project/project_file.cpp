@@ -6,6 +6,7 @@
 // own values. Writing goes through json_writer and text_file::replaceContents.
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 
@@ -21,29 +22,53 @@ namespace {
 // recurse once per level. Project data nest five levels deep.
 constexpr int maxNesting = 256;
 
-// False when the arrays and objects of `text` nest deeper than `limit`.
-bool nestingWithin(const std::string& text, int limit)
+struct TextScan {
+    bool nestingWithinLimit = true;
+    bool hasNonAscii = false;
+};
+
+// One pass over the text: how deep its arrays and objects nest (strings
+// skipped) and whether it holds any byte above 127.
+TextScan scanText(const std::string& text, int limit)
 {
+    enum : uint8_t { Plain, Quote, Backslash, Open, Close, High };
+    static constexpr auto kinds = [] {
+        std::array<uint8_t, 256> table{};
+        table['"'] = Quote;
+        table['\\'] = Backslash;
+        table['['] = table['{'] = Open;
+        table[']'] = table['}'] = Close;
+        for (size_t c = 0x80; c < 256; ++c)
+            table[c] = High;
+        return table;
+    }();
+    TextScan scan;
     int depth = 0;
     bool inString = false;
     const size_t size = text.size();
     for (size_t i = 0; i < size; ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
+        const uint8_t kind = kinds[static_cast<unsigned char>(text[i])];
+        if (kind == Plain)
+            continue;
+        if (kind == High) {
+            scan.hasNonAscii = true;
+        } else if (inString) {
+            if (kind == Backslash)
                 ++i;
-            else if (c == '"')
+            else if (kind == Quote)
                 inString = false;
-        } else if (c == '"') {
+        } else if (kind == Quote) {
             inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit)
-                return false;
-        } else if (c == ']' || c == '}') {
+        } else if (kind == Open) {
+            if (++depth > limit) {
+                scan.nestingWithinLimit = false;
+                return scan;
+            }
+        } else if (kind == Close) {
             --depth;
         }
     }
-    return true;
+    return scan;
 }
 
 // Length of the well-formed UTF-8 sequence at `i`, 0 when there is none.
@@ -102,9 +127,13 @@ void replaceInvalidUtf8(std::string& text)
 std::optional<json> readValue(const std::string& path)
 {
     std::string text;
-    if (!text_file::readJoinedLines(path, text) || !nestingWithin(text, maxNesting))
+    if (!text_file::readJoinedLines(path, text))
         return std::nullopt;
-    replaceInvalidUtf8(text);
+    const TextScan scan = scanText(text, maxNesting);
+    if (!scan.nestingWithinLimit)
+        return std::nullopt;
+    if (scan.hasNonAscii)
+        replaceInvalidUtf8(text);
     try {
         json value = json::parse(text, nullptr, /*allow_exceptions=*/false);
         if (value.is_discarded())
@@ -138,7 +167,7 @@ const json& element(const json& array, size_t index)
     return array[index];
 }
 
-// The array under `key` of `document`; null when there is none.
+// The value under `key` of `document`; null when there is none.
 const json& member(const json* document, const char* key)
 {
     if (!document || !document->is_object())
@@ -178,69 +207,102 @@ const char* partKey(PartKind kind)
 
 // Writes a file that a load can read back: a text over the size limit (only a
 // document full of huge fractional numbers grows so much) is not written.
-bool writeText(const std::string& path, const std::string& text)
+// Backups are not flushed to the disk: the file they copy stays as it was.
+bool writeText(const std::string& path, const std::string& text, bool backupOnly)
 {
-    return text.size() <= text_file::maxFileSize && text_file::replaceContents(path, text);
+    return text.size() <= text_file::maxFileSize && text_file::replaceContents(path, text, !backupOnly);
+}
+
+// The writers below refill the document's arrays in place: after a load or a
+// save they already have the lists' shape, and rebuilding 20,000 values (and
+// freeing the old ones) would cost more than writing the text.
+json::array_t& arrayOfSize(json& target, size_t size)
+{
+    if (!target.is_array())
+        target = json::array();
+    auto& array = target.get_ref<json::array_t&>();
+    array.resize(size);
+    return array;
+}
+
+void setInt(json& target, int64_t value)
+{
+    if (target.is_number_unsigned() && value >= 0)
+        target.get_ref<json::number_unsigned_t&>() = json::number_unsigned_t(value);
+    else if (target.is_number_integer() && !target.is_number_unsigned())
+        target.get_ref<json::number_integer_t&>() = value;
+    else
+        target = value;
+}
+
+void setBool(json& target, bool value)
+{
+    if (target.is_boolean())
+        target.get_ref<json::boolean_t&>() = value;
+    else
+        target = value;
+}
+
+void setString(json& target, const std::string& value)
+{
+    if (target.is_string())
+        target.get_ref<json::string_t&>() = value;
+    else
+        target = value;
 }
 
 template <typename Container>
-json intArray(const Container& values)
+void setInts(json& target, const Container& values)
 {
-    json::array_t array;
-    array.reserve(values.size());
+    auto& array = arrayOfSize(target, values.size());
+    size_t i = 0;
     for (const auto value : values)
-        array.emplace_back(int64_t(value));
-    return json(std::move(array));
+        setInt(array[i++], int64_t(value));
 }
 
 }  // namespace
 
 void Project::palettesToDocument()
 {
-    json::array_t list;
-    for (size_t i = 1; i < palettes.size(); ++i) {
-        json::array_t element;
-        element.emplace_back(palettes[i].name);
-        element.emplace_back(intArray(palettes[i].entries));
-        list.emplace_back(std::move(element));
+    const size_t count = palettes.empty() ? 0 : palettes.size() - 1;
+    auto& list = arrayOfSize(documentObject(document)["palettes"], count);
+    for (size_t i = 0; i < count; ++i) {
+        auto& element = arrayOfSize(list[i], 2);
+        setString(element[0], palettes[i + 1].name);
+        setInts(element[1], palettes[i + 1].entries);
     }
-    documentObject(document)["palettes"] = std::move(list);
 }
 
 void Project::spritesToDocument()
 {
-    json::array_t list;
-    list.reserve(sprites.size());
-    for (const SpritePattern& pattern : sprites) {
-        json::array_t lineOr;
-        for (bool bit : pattern.lineOr)
-            lineOr.emplace_back(bit);
-        json::array_t element;
-        element.emplace_back(intArray(pattern.pixels));
-        element.emplace_back(std::move(lineOr));
-        element.emplace_back(intArray(pattern.lineColour));
-        list.emplace_back(std::move(element));
+    auto& list = arrayOfSize(documentObject(document)["sprites"], sprites.size());
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const SpritePattern& pattern = sprites[i];
+        auto& element = arrayOfSize(list[i], 3);
+        setInts(element[0], pattern.pixels);
+        auto& lineOr = arrayOfSize(element[1], pattern.lineOr.size());
+        for (size_t y = 0; y < pattern.lineOr.size(); ++y)
+            setBool(lineOr[y], pattern.lineOr[y]);
+        setInts(element[2], pattern.lineColour);
     }
-    documentObject(document)["sprites"] = std::move(list);
 }
 
 void Project::gfxToDocument()
 {
-    json::array_t list;
-    list.reserve(spritesGFX.size());
-    for (const SpriteGfx& gfx : spritesGFX) {
-        json::array_t element;
-        element.emplace_back(gfx.name);
-        if (!gfx.layers.empty()) {
-            json::array_t layers;
-            layers.reserve(gfx.layers.size());
-            for (const SpriteLayer& layer : gfx.layers)
-                layers.emplace_back(json::array({layer.x, layer.y, layer.pattern}));
-            element.emplace_back(std::move(layers));
+    auto& list = arrayOfSize(documentObject(document)["spritesGFX"], spritesGFX.size());
+    for (size_t i = 0; i < spritesGFX.size(); ++i) {
+        const SpriteGfx& gfx = spritesGFX[i];
+        auto& element = arrayOfSize(list[i], gfx.layers.empty() ? 1 : 2);  // [name] alone without layers
+        setString(element[0], gfx.name);
+        if (gfx.layers.empty())
+            continue;
+        auto& layers = arrayOfSize(element[1], gfx.layers.size());
+        for (size_t l = 0; l < gfx.layers.size(); ++l) {
+            const SpriteLayer& layer = gfx.layers[l];
+            const std::array<int32_t, 3> values = {layer.x, layer.y, layer.pattern};
+            setInts(layers[l], values);
         }
-        list.emplace_back(std::move(element));
     }
-    documentObject(document)["spritesGFX"] = std::move(list);
 }
 
 void Project::documentToPalettes()
@@ -322,7 +384,7 @@ int Project::save(const std::string& path, bool backupOnly)
     if (target.empty())
         return 1;
     try {
-        if (!writeText(target, json_writer::fileText(documentObject(document))))
+        if (!writeText(target, json_writer::fileText(documentObject(document)), backupOnly))
             return 1;
     } catch (const std::exception&) {  // out of memory
         return 1;
@@ -360,7 +422,7 @@ int Project::savePart(const std::string& path, PartKind kind, bool backupOnly)
             gfxToDocument();
     }
     try {
-        if (!writeText(path, json_writer::fileText((*document)[key])))
+        if (!writeText(path, json_writer::fileText((*document)[key]), backupOnly))
             return 1;
     } catch (const std::exception&) {  // out of memory
         return 1;

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -50,9 +52,16 @@ bool readAll(int fd, std::string& text, size_t expected)
 
 void dropLineBreaks(std::string& text)
 {
-    size_t out = 0;
     const size_t size = text.size();
-    for (size_t in = 0; in < size; ++in) {
+    const char* data = text.data();
+    const void* first = std::memchr(data, '\n', size);
+    if (!first)
+        return;
+    size_t in = size_t(static_cast<const char*>(first) - data);
+    if (in > 0 && text[in - 1] == '\r')
+        --in;
+    size_t out = in;
+    for (; in < size; ++in) {
         const char c = text[in];
         if (c == '\n')
             continue;
@@ -95,11 +104,21 @@ std::string resolvedTarget(const std::string& path)
     return target;
 }
 
-mode_t newFileMode()
+// Creates a new file beside `target` with the permissions a new file gets
+// (0666 less the umask); its descriptor, or -1.
+int createTemporary(const std::string& target, std::string& name)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    static std::minstd_rand random(std::random_device{}());
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + ".tmp-";
+        for (int i = 0; i < 8; ++i)
+            name.push_back(letters[random() % (sizeof letters - 1)]);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -118,7 +137,7 @@ bool readJoinedLines(const std::string& path, std::string& text)
     return true;
 }
 
-bool replaceContents(const std::string& path, const std::string& contents)
+bool replaceContents(const std::string& path, const std::string& contents, bool flushToDisk)
 {
     if (path.empty())
         return false;
@@ -131,19 +150,17 @@ bool replaceContents(const std::string& path, const std::string& contents)
     if (exists && (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0))
         return false;
 
-    std::string tempName = target + ".tmp-XXXXXX";
-    Descriptor temp{::mkstemp(tempName.data())};
+    std::string tempName;
+    Descriptor temp{createTemporary(target, tempName)};
     if (temp.fd < 0)
         return false;
-    bool ok;
+    bool ok = true;
     if (exists) {
         ok = ::fchmod(temp.fd, old.st_mode & 07777) == 0;
         if (ok && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()))
             (void)!::fchown(temp.fd, old.st_uid, old.st_gid);  // only root can; others keep theirs
-    } else {
-        ok = ::fchmod(temp.fd, newFileMode()) == 0;
     }
-    ok = ok && writeAll(temp.fd, contents) && ::fsync(temp.fd) == 0;
+    ok = ok && writeAll(temp.fd, contents) && (!flushToDisk || ::fsync(temp.fd) == 0);
     ok = temp.release() == 0 && ok;
     ok = ok && ::rename(tempName.c_str(), target.c_str()) == 0;
     if (!ok)

@@ -17,11 +17,12 @@ inline constexpr size_t maxFileSize = 16u * 1024 * 1024;
 bool readJoinedLines(const std::string& path, std::string& text);
 
 // Replaces the file at `path` with `contents`. The text goes to a new file in
-// the same folder, which is flushed to the disk and then renamed over `path`,
-// so that `path` holds either its old contents or all of the new ones. A
-// symbolic link is followed and the file it names is replaced; an existing
-// file keeps its permissions. False when any step fails; `path` is then
-// untouched and the temporary file is gone.
-bool replaceContents(const std::string& path, const std::string& contents);
+// the same folder, which is renamed over `path` once it is complete, so that
+// `path` holds either its old contents or all of the new ones. With
+// `flushToDisk` the new file is on the disk before the rename, so that this
+// also holds after a power cut. A symbolic link is followed and the file it
+// names is replaced; an existing file keeps its permissions. False when any
+// step fails; `path` is then untouched and the temporary file is gone.
+bool replaceContents(const std::string& path, const std::string& contents, bool flushToDisk = true);
 
 }  // namespace text_file

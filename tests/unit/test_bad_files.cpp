@@ -21,13 +21,16 @@ std::string nested(int depth)
     return "{\"deep\": " + std::string(size_t(depth - 1), '[') + std::string(size_t(depth - 1), ']') + "}";
 }
 
-// A well-formed project of about `bytes` bytes: one unknown key holding zeros.
+// A well-formed project of at least `bytes` bytes: one unknown key holding zeros.
 std::string bigProject(size_t bytes)
 {
+    std::string zeros;
+    for (int i = 0; i < 1000; ++i)
+        zeros += ",0";
     std::string text = "{\"title\": \"big\", \"zeros\": [0";
-    text.reserve(bytes + 16);
-    while (text.size() + 3 < bytes)
-        text += ",0";
+    text.reserve(bytes + zeros.size() + 16);
+    while (text.size() < bytes)
+        text += zeros;
     return text + "]}";
 }
 
@@ -74,6 +77,14 @@ SpritePattern blankWith(const std::function<void(SpritePattern&)>& edit)
     SpritePattern pattern = SpritePattern::blank();
     edit(pattern);
     return pattern;
+}
+
+// `value` padded with line breaks to `size` bytes.
+std::string padded(const std::string& value, size_t size)
+{
+    std::string text = value;
+    text.insert(1, size - value.size(), '\n');
+    return text;
 }
 
 struct RefusedCase {
@@ -136,6 +147,7 @@ TEST(BadProjectFiles, RefusedWithNothingChanged)
     cases.push_back({"number at the top", "42"});
     cases.push_back({"null at the top", "null"});
     cases.push_back({"pattern-only file", dataBytes("new_project.sprpat")});
+    cases.push_back({"one byte over the size limit", padded("{}", text_file::maxFileSize + 1)});
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.name);
         expectRefused(c.text, [](Project& p, const std::string& path) { return p.load(path); });
@@ -148,6 +160,7 @@ TEST(BadPartFiles, RefusedWithNothingChanged)
     cases.push_back({"object at the top", "{\"sprites\": [], \"spritesGFX\": []}"});
     cases.push_back({"project file", dataBytes("new_project.vedrak")});
     cases.push_back({"string at the top", "\"sprites\""});
+    cases.push_back({"one byte over the size limit", padded("[]", text_file::maxFileSize + 1)});
     for (PartKind kind : {PartKind::Patterns, PartKind::Gfx}) {
         for (const RefusedCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (kind == PartKind::Patterns ? " as patterns" : " as GFX"));
@@ -178,6 +191,7 @@ TEST(BadProjectFiles, LoadedWithSafeValues)
         const char* name;
         std::string text;
         std::function<void(const Project&)> check;
+        std::string sameValueAs = {};  // a shorter text of the same value, when `text` is long
     };
     const Case cases[] = {
         {"lists of the wrong kind", R"({"palettes": "x", "sprites": {"a": 1}, "spritesGFX": 5, "title": 3})",
@@ -283,13 +297,8 @@ TEST(BadProjectFiles, LoadedWithSafeValues)
          }},
         {"nesting of 256 levels", nested(256),
          [](const Project& p) { EXPECT_TRUE(p.document->at("deep").is_array()); }},
-        {"file at the size limit",
-         [] {
-             std::string text = dataBytes("edited_project.vedrak");
-             text.insert(1, text_file::maxFileSize - text.size(), ' ');
-             return text;
-         }(),
-         [](const Project& p) { EXPECT_EQ(p.spritesGFX.size(), 3u); }},
+        {"file at the size limit", padded(dataBytes("edited_project.vedrak"), text_file::maxFileSize),
+         [](const Project& p) { EXPECT_EQ(p.spritesGFX.size(), 3u); }, dataBytes("edited_project.vedrak")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,8 +312,9 @@ TEST(BadProjectFiles, LoadedWithSafeValues)
         expectSafe(project);
         c.check(project);
         // Nothing is lost: the document and the backup hold the file's own values.
-        EXPECT_EQ(*project.document, json::parse(c.text));
-        EXPECT_EQ(json::parse(readBytes(dir / "odd.vedrak.bak")), json::parse(c.text));
+        const json value = json::parse(c.sameValueAs.empty() ? c.text : c.sameValueAs);
+        EXPECT_EQ(*project.document, value);
+        EXPECT_EQ(json::parse(readBytes(dir / "odd.vedrak.bak")), value);
         EXPECT_EQ(readBytes(dir / "odd.vedrak"), c.text);
     }
 }

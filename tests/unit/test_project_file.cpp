@@ -479,3 +479,48 @@ TEST(ProjectFileSave, ReplacingKeepsModeAndLinks)
     EXPECT_EQ(project.fileName, dir / "link.vedrak");
     EXPECT_EQ(dir.listing(), "link.vedrak\nreal.vedrak\n");
 }
+
+TEST(ProjectFileSave, AfterEditsWritesTheListsAsAFreshProjectWould)
+{
+    // A save refills the arrays of the loaded document: lists that shrank,
+    // grew or changed shape must come out as from a document never loaded.
+    TempDir dir;
+    writeBytes(dir / "p.vedrak", dataBytes("edited_project.vedrak"));
+    Project project;
+    ASSERT_EQ(project.load(dir / "p.vedrak"), 0);
+    project.palettes.erase(project.palettes.begin() + 1);
+    project.palettes[1].name = "Renamed";
+    project.palettes.push_back(presetPalettes()[2]);
+    project.sprites[63].pixels.fill(0);
+    project.sprites[0].lineOr[0] = true;
+    project.spritesGFX.erase(project.spritesGFX.begin());
+    project.spritesGFX[0].layers.clear();  // written as [name] alone
+    project.spritesGFX[1].layers.push_back({8, 9, 10, true});
+    project.spritesGFX.push_back({"New", {{1, 2, 3, true}}});
+    ASSERT_EQ(project.save("", false), 0);
+
+    Project fresh;
+    makeNewProject(fresh);
+    *fresh.document = json::parse(dataBytes("edited_project.vedrak"));
+    for (const char* key : {"palettes", "sprites", "spritesGFX"})
+        (*fresh.document)[key] = "replaced";  // not an array: rebuilt from nothing
+    fresh.palettes = project.palettes;
+    fresh.sprites = project.sprites;
+    fresh.spritesGFX = project.spritesGFX;
+    ASSERT_EQ(fresh.save(dir / "fresh.vedrak", false), 0);
+    EXPECT_EQ(readBytes(dir / "p.vedrak"), readBytes(dir / "fresh.vedrak"));
+    EXPECT_NE(readBytes(dir / "p.vedrak"), dataBytes("edited_project.vedrak"));
+}
+
+TEST(ProjectFileSave, NewFileGetsTheUsualPermissions)
+{
+    TempDir dir;
+    const mode_t saved = ::umask(027);
+    Project project;
+    makeNewProject(project);
+    const int result = project.save(dir / "new.vedrak", false);
+    ::umask(saved);
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(fs::status(dir / "new.vedrak").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}

@@ -1,0 +1,168 @@
+// Loading and saving the largest project the editors can make (64 patterns,
+// 100 Sprite GFX of 32 layers, 50 palettes), next to nlohmann json's own parse
+// and dump of the same text.
+//
+// Files go to $KORVANE_BENCH_DIR, or to the system's temporary folder.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "project/project.h"
+#include "tools/palettes/core/preset_palettes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void buildLargestProject(Project& project)
+{
+    std::mt19937 random(1234);
+    project.newProject();
+    project.setDocString("title", "Largest project");
+    project.palettes.assign(1, Palette{});
+    for (int i = 0; i < 50; ++i) {
+        Palette palette = presetPalettes()[size_t(i % 3)];
+        palette.name = "Palette " + std::to_string(i + 1);
+        for (PaletteEntry& entry : palette.entries)
+            entry = packPaletteEntry(int(random() % 8), int(random() % 8), int(random() % 8));
+        project.palettes.push_back(palette);
+    }
+    project.sprites.assign(size_t(patternCount), SpritePattern::blank());
+    for (SpritePattern& pattern : project.sprites) {
+        for (int32_t& pixel : pattern.pixels)
+            pixel = int32_t(random() % 2);
+        for (int y = 0; y < 16; ++y) {
+            pattern.lineOr[y] = random() % 2 == 0;
+            pattern.lineColour[y] = int32_t(random() % 16);
+        }
+    }
+    project.spritesGFX.clear();
+    for (int g = 0; g < maxSpriteGfx; ++g) {
+        SpriteGfx gfx{"Sprite GFX " + std::to_string(g + 1), {}};
+        for (int l = 0; l < maxLayers; ++l)
+            gfx.layers.push_back({int32_t(random() % 241), int32_t(random() % 241), int32_t(random() % 64), true});
+        project.spritesGFX.push_back(gfx);
+    }
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A folder for the benchmark's files, removed afterwards.
+struct BenchFolder {
+    fs::path path;
+    BenchFolder()
+    {
+        const char* base = std::getenv("KORVANE_BENCH_DIR");
+        std::string pattern = ((base && *base) ? fs::path(base) : fs::temp_directory_path()) / "korvane-bench-XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        path = pattern;
+    }
+    ~BenchFolder() { fs::remove_all(path); }
+    std::string operator/(const char* name) const { return (path / name).string(); }
+};
+
+// The largest project written once, as the program writes it.
+struct LargestFile {
+    BenchFolder folder;
+    std::string path = folder / "largest.vedrak";
+    std::string text;
+    LargestFile()
+    {
+        Project project;
+        buildLargestProject(project);
+        if (project.save(path, false) != 0)
+            std::abort();
+        text = readFile(path);
+    }
+};
+
+// The reference: nlohmann json's parse and dump of the same text.
+size_t referenceParseDump(const std::string& text)
+{
+    const nlohmann::json value = nlohmann::json::parse(text);
+    const std::string out = value.dump();
+    benchmark::DoNotOptimize(out.data());
+    return out.size();
+}
+
+}  // namespace
+
+// load (with its backup) and save, through real files.
+static void BM_StorageLoadSave(benchmark::State& state)
+{
+    LargestFile file;
+    Project project;
+    for (auto _ : state) {
+        if (project.load(file.path) != 0 || project.save(file.folder / "saved.vedrak", false) != 0)
+            state.SkipWithError("storage failed");
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.text.size()) * 2);
+    state.counters["file_kB"] = double(file.text.size()) / 1000.0;
+}
+BENCHMARK(BM_StorageLoadSave)->Unit(benchmark::kMillisecond);
+
+static void BM_StorageLoad(benchmark::State& state)
+{
+    LargestFile file;
+    Project project;
+    for (auto _ : state) {
+        if (project.load(file.path) != 0)
+            state.SkipWithError("load failed");
+    }
+}
+BENCHMARK(BM_StorageLoad)->Unit(benchmark::kMillisecond);
+
+static void BM_StorageSave(benchmark::State& state)
+{
+    LargestFile file;
+    Project project;
+    buildLargestProject(project);
+    for (auto _ : state) {
+        if (project.save(file.folder / "saved.vedrak", false) != 0)
+            state.SkipWithError("save failed");
+    }
+}
+BENCHMARK(BM_StorageSave)->Unit(benchmark::kMillisecond);
+
+static void BM_ReferenceParseDump(benchmark::State& state)
+{
+    LargestFile file;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(referenceParseDump(file.text));
+}
+BENCHMARK(BM_ReferenceParseDump)->Unit(benchmark::kMillisecond);
+
+// Both in the same iterations: load + save against parse + dump.
+static void BM_StorageAgainstReference(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    LargestFile file;
+    Project project;
+    double storage = 0, reference = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (project.load(file.path) != 0 || project.save(file.folder / "saved.vedrak", false) != 0)
+            state.SkipWithError("storage failed");
+        const auto middle = Clock::now();
+        benchmark::DoNotOptimize(referenceParseDump(file.text));
+        const auto end = Clock::now();
+        storage += std::chrono::duration<double, std::milli>(middle - start).count();
+        reference += std::chrono::duration<double, std::milli>(end - middle).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["storage_ms"] = storage / n;
+    state.counters["reference_ms"] = reference / n;
+    state.counters["ratio"] = storage / reference;
+}
+BENCHMARK(BM_StorageAgainstReference)->Unit(benchmark::kMillisecond);
