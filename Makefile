@@ -45,8 +45,9 @@ bench: deps
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_TESTS=OFF -DKORVANE_FUZZ=ON
-	cmake --build build-fuzz -j $(JOBS)
-	mkdir -p build-fuzz/corpus && ./build-fuzz/fuzz/fuzz_load -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus fuzz/corpus
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_load
+	mkdir -p build-fuzz/corpus && ./build-fuzz/fuzz/fuzz_load -max_total_time=$(FUZZ_SECONDS) -dict=fuzz/project.dict \
+	    -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus
 
 assets: build
 	./build/make_grids Assets
