@@ -556,3 +556,53 @@ TEST_F(MainMenuTest, ChooserSizeFollowsTheDisplayContext)
     }
     display = saved;
 }
+
+TEST_F(MainMenuTest, CtrlOAndSHeldTogetherLoadFirstThenSave)
+{
+    // A fresh project: the load opens its chooser, so the save that follows finds one open.
+    setKey(keys::LeftCtrl, true);
+    setKey(keys::O, true);
+    setKey(keys::S, true);
+    frame();
+    setKey(keys::O, false);
+    setKey(keys::S, false);
+    setKey(keys::LeftCtrl, false);
+    EXPECT_TRUE(menu().chooserOpen);
+    EXPECT_EQ(menu().chooserKind, ChooserKind::OpenProject);
+    cancelChooser("Load Project");
+
+    // A saved project: the load asks first and the save writes at once, in the same frame.
+    saveAs("both.vedrak");
+    setKey(keys::LeftCtrl, true);
+    setKey(keys::O, true);
+    setKey(keys::S, true);
+    frame();
+    setKey(keys::O, false);
+    setKey(keys::S, false);
+    setKey(keys::LeftCtrl, false);
+    EXPECT_TRUE(menu().confirmPending);
+    EXPECT_EQ(menu().confirmAction, ConfirmAction::LoadProject);
+    EXPECT_TRUE(menu().showDone);
+    EXPECT_EQ(menu().doneText, at("both.vedrak") + "  Saved!");
+}
+
+TEST_F(MainMenuTest, PartialLoadKeepsTheEditorSelectionInRange)
+{
+    {
+        std::ofstream out(at("one.sprgfx"));
+        out << "[[\"One\", [[0, 0, 5]]]]\n";
+    }
+    SpriteGfx big{"Big", std::vector<SpriteLayer>(4, SpriteLayer{16, 16, 3, true})};
+    project().spritesGFX.assign(3, big);
+    ToolSpriteEditor& editor = app->spriteEditor;
+    editor.currentGfx = 2;
+    editor.currentLayer = 3;
+    frames(2);  // the editor draws the third Sprite GFX and its fourth layer
+
+    ASSERT_EQ(project().loadPart(at("one.sprgfx"), PartKind::Gfx), 0);
+    frames(3);
+    EXPECT_EQ(editor.currentGfx, 0);
+    EXPECT_EQ(editor.currentLayer, 0);
+    ASSERT_EQ(project().spritesGFX.size(), 1u);
+    EXPECT_EQ(project().spritesGFX[0].layers[0].pattern, 5);
+}
