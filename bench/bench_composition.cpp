@@ -80,15 +80,7 @@ void BM_SpriteEditorFrame(benchmark::State& state)
     editor.previewZoom = int(state.range(0));
     editor.currentLayer = maxLayers - 1;
     editor.centreOnLayer();
-    for (int i = 0; i < 100; ++i)  // windows, tables and stacks reach their steady size
-        bench.frame();
-    const uint64_t before = alloc_counter::count();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        bench.frame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = double(alloc_counter::count() - before) / double(frames);
+    measureSteadyFrames(state, bench);
 }
 BENCHMARK(BM_SpriteEditorFrame)->Arg(1)->Arg(16)->ArgName("zoom")->Unit(benchmark::kMicrosecond);
 

@@ -64,15 +64,7 @@ static void BM_SaveChooserFrame(benchmark::State& state)
     {
         BenchApp bench;
         bench.app().mainMenuBar.saveProjectCommand();
-        for (int i = 0; i < 100; ++i)
-            bench.frame();
-        const uint64_t before = alloc_counter::count();
-        int64_t frames = 0;
-        for (auto _ : state) {
-            bench.frame();
-            ++frames;
-        }
-        state.counters["allocs_per_frame"] = double(alloc_counter::count() - before) / double(frames);
+        measureSteadyFrames(state, bench);
         file_chooser::close();
     }
     fs::current_path(previous);

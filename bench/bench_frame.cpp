@@ -1,21 +1,12 @@
 #include <benchmark/benchmark.h>
 
-#include "alloc_counter.h"
 #include "frame_fixture.h"
 
 // One frame of the start-up interface: the sprite editor and the menu bar.
 static void BM_StartupFrame(benchmark::State& state)
 {
     BenchApp bench;
-    for (int i = 0; i < 100; ++i)
-        bench.frame();  // steady state: every buffer has grown to its size
-    const uint64_t before = alloc_counter::count();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        bench.frame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = double(alloc_counter::count() - before) / double(frames);
+    measureSteadyFrames(state, bench);
 }
 BENCHMARK(BM_StartupFrame)->Unit(benchmark::kMicrosecond);
 
@@ -25,15 +16,7 @@ static void BM_AllToolsFrame(benchmark::State& state)
     BenchApp bench;
     for (ToolBase* tool : bench.app().tools)
         tool->open = true;
-    for (int i = 0; i < 100; ++i)
-        bench.frame();
-    const uint64_t before = alloc_counter::count();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        bench.frame();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = double(alloc_counter::count() - before) / double(frames);
+    measureSteadyFrames(state, bench);
 }
 BENCHMARK(BM_AllToolsFrame)->Unit(benchmark::kMicrosecond);
 

@@ -28,3 +28,16 @@ void BenchApp::frame()
     application->drawTools();
     ImGui::Render();
 }
+
+void measureSteadyFrames(benchmark::State& state, BenchApp& bench)
+{
+    for (int i = 0; i < 100; ++i)
+        bench.frame();
+    const uint64_t before = alloc_counter::count();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        bench.frame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(alloc_counter::count() - before) / double(frames);
+}

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include <benchmark/benchmark.h>
+
 #include "app/app.h"
 
 class HeadlessGui;
@@ -19,3 +21,8 @@ private:
     std::unique_ptr<HeadlessGui> gui;
     std::unique_ptr<App> application;
 };
+
+// Runs `bench` for 100 frames until every buffer has its steady size, then
+// times its frames and reports the heap allocations of a steady frame as the
+// counter "allocs_per_frame".
+void measureSteadyFrames(benchmark::State& state, BenchApp& bench);
