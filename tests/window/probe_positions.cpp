@@ -14,15 +14,9 @@
 #include "app/core/chooser_model.h"
 #include "app/file_chooser.h"
 #include "app/ui_probe.h"
-#include "tools/sprite_editor/texture_loader.h"
+#include "gui/headless.h"
 
 namespace {
-
-uint32_t fakeTexture(const unsigned char*, int, int, int)
-{
-    static uint32_t next = 1;
-    return next++;
-}
 
 void frames(App& app, int count)
 {
@@ -58,18 +52,7 @@ int main(int argc, char** argv)
 
     // The settings of the program's own start-up, without a settings file.
     Project::instance()->newProject();
-    ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1920, 1080);
-    io.DeltaTime = 1.0f / 60.0f;
-    io.ConfigWindowsMoveFromTitleBarOnly = true;
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    ImGui::StyleColorsDark();
-    setTextureUploader(fakeTexture);
-    ui_probe::setEnabled(true);
+    HeadlessGui gui;
 
     bool ok = true;
     {
@@ -112,6 +95,5 @@ int main(int argc, char** argv)
         file_chooser::close();
         app.mainMenuBar.chooserOpen = false;
     }
-    ImGui::DestroyContext();
     return ok ? 0 : 1;
 }
