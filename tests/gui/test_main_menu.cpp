@@ -559,27 +559,22 @@ TEST_F(MainMenuTest, ChooserSizeFollowsTheDisplayContext)
 
 TEST_F(MainMenuTest, CtrlOAndSHeldTogetherLoadFirstThenSave)
 {
+    auto holdCtrlOAndS = [this] {
+        for (int key : {keys::LeftCtrl, keys::O, keys::S})
+            setKey(key, true);
+        frame();
+        for (int key : {keys::LeftCtrl, keys::O, keys::S})
+            setKey(key, false);
+    };
     // A fresh project: the load opens its chooser, so the save that follows finds one open.
-    setKey(keys::LeftCtrl, true);
-    setKey(keys::O, true);
-    setKey(keys::S, true);
-    frame();
-    setKey(keys::O, false);
-    setKey(keys::S, false);
-    setKey(keys::LeftCtrl, false);
+    holdCtrlOAndS();
     EXPECT_TRUE(menu().chooserOpen);
     EXPECT_EQ(menu().chooserKind, ChooserKind::OpenProject);
     cancelChooser("Load Project");
 
     // A saved project: the load asks first and the save writes at once, in the same frame.
     saveAs("both.vedrak");
-    setKey(keys::LeftCtrl, true);
-    setKey(keys::O, true);
-    setKey(keys::S, true);
-    frame();
-    setKey(keys::O, false);
-    setKey(keys::S, false);
-    setKey(keys::LeftCtrl, false);
+    holdCtrlOAndS();
     EXPECT_TRUE(menu().confirmPending);
     EXPECT_EQ(menu().confirmAction, ConfirmAction::LoadProject);
     EXPECT_TRUE(menu().showDone);
