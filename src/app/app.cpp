@@ -32,6 +32,7 @@ void App::beforeGuiFrame(bool sawCloseRequest)
 {
     if (!sawCloseRequest)
         runShortcuts();
+    taps = ShortcutTaps{};
     updateTools();
     runPendingAction();
 }
@@ -41,15 +42,15 @@ void App::runShortcuts()
 {
     const ImGuiIO& io = ImGui::GetIO();
     const size_t keyedTools = std::min<size_t>(tools.size(), 11);
-    for (size_t i = 0; i < keyedTools; ++i)
-        if (io.KeysDown[keys::F1 + int(i)] && !io.KeyAlt)
+    for (size_t i = 0; i < keyedTools; ++i) {
+        const bool held = io.KeysDown[keys::F1 + int(i)] && !io.KeyAlt;
+        if (held || (taps.functionKeys & (1u << i)) != 0)
             openOrFocus(*tools[i]);
-    if (io.KeyCtrl) {
-        if (io.KeysDown[keys::O])
-            mainMenuBar.loadProjectCommand();
-        if (io.KeysDown[keys::S])
-            mainMenuBar.saveProjectCommand();
     }
+    if ((io.KeyCtrl && io.KeysDown[keys::O]) || taps.ctrlO)
+        mainMenuBar.loadProjectCommand();
+    if ((io.KeyCtrl && io.KeysDown[keys::S]) || taps.ctrlS)
+        mainMenuBar.saveProjectCommand();
 }
 
 void App::updateTools()

@@ -2,6 +2,7 @@
 // platform layer drives them; tests drive them headless.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "app/main_menu_bar.h"
@@ -9,6 +10,14 @@
 #include "tools/properties_export/tool_export_asm.h"
 #include "tools/properties_export/tool_project_properties.h"
 #include "tools/sprite_editor/tool_sprite_editor.h"
+
+// Shortcut keys pressed during this frame's events. A quick tap can go down
+// and up within one frame's events, so the key-down array alone would miss it.
+struct ShortcutTaps {
+    uint32_t functionKeys = 0;  // bit i: F(i + 1) went down without Alt
+    bool ctrlO = false;         // O went down with Ctrl held
+    bool ctrlS = false;         // S went down with Ctrl held
+};
 
 class App {
 public:
@@ -29,6 +38,10 @@ public:
     void drawTools();
 
     void runShortcuts();
+
+    // Filled by the platform layer from the frame's key-down events; used and
+    // cleared by the next shortcut step.
+    ShortcutTaps taps;
     void updateTools();
     void runPendingAction();
 

@@ -42,12 +42,27 @@ static bool isCloseRequest(const SDL_Event& event, SDL_Window* window)
         && event.window.windowID == SDL_GetWindowID(window);
 }
 
+static void recordShortcutTap(const SDL_KeyboardEvent& key, ShortcutTaps& taps)
+{
+    const SDL_Scancode code = key.keysym.scancode;
+    const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
+    const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F11 && !alt)
+        taps.functionKeys |= 1u << (code - SDL_SCANCODE_F1);
+    if (ctrl && code == SDL_SCANCODE_O)
+        taps.ctrlO = true;
+    if (ctrl && code == SDL_SCANCODE_S)
+        taps.ctrlS = true;
+}
+
 static void runFrame(App& app, DisplayContext& display)
 {
     bool sawCloseRequest = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL2_ProcessEvent(&event);
+        if (event.type == SDL_KEYDOWN && event.key.repeat == 0)
+            recordShortcutTap(event.key, app.taps);
         if (isCloseRequest(event, display.window)) {
             app.closeRequest();
             sawCloseRequest = true;

@@ -174,3 +174,27 @@ TEST_F(FrameLoop, NewProjectFromTheMenuReinitialisesEveryTool)
     EXPECT_FALSE(project().unsaved);
     EXPECT_EQ(project().palettes.size(), 4u);
 }
+
+TEST_F(FrameLoop, KeyTappedWithinOneFrameStillCounts)
+{
+    // The platform layer saw F3 go down and up among one frame's events.
+    app->taps.functionKeys = 1u << 2;
+    frame();
+    EXPECT_TRUE(app->exportAsm.open);
+    EXPECT_EQ(app->taps.functionKeys, 0u) << "a tap acts once";
+
+    app->taps.ctrlO = true;
+    frame();
+    EXPECT_TRUE(app->mainMenuBar.chooserOpen);
+    EXPECT_EQ(app->mainMenuBar.chooserKind, ChooserKind::OpenProject);
+}
+
+TEST_F(FrameLoop, TapInAFrameWithACloseRequestIsDropped)
+{
+    project().unsaved = true;
+    app->taps.functionKeys = 1u;
+    frame(1);
+    EXPECT_FALSE(app->palettes.open);
+    frame();
+    EXPECT_FALSE(app->palettes.open);
+}
