@@ -135,9 +135,9 @@ bool readable(const std::string& path, std::string& reason)
     return true;
 }
 
-// Loads the project with the editor's own loader. The loader also writes the
-// backup beside the file; a backup that cannot be written is only a warning
-// here, since the project itself was read.
+// Reads the project with the editor's own reader and its checks. The command
+// line never writes the project back, so it leaves no backup beside it (a
+// build may run it on a read-only checkout).
 bool loadProject(Project& project, const std::string& path)
 {
     std::string reason;
@@ -145,12 +145,9 @@ bool loadProject(Project& project, const std::string& path)
         failure("can't read project file " + path + ": " + reason);
         return false;
     }
-    if (project.load(path) != 0) {
-        if (project.document == nullptr || project.fileName != path) {
-            failure("can't load project file " + path + ": not a Korvane project (not a JSON object)");
-            return false;
-        }
-        std::fprintf(stderr, "korvane-cli: warning: can't write the backup file %s.bak\n", path.c_str());
+    if (project.read(path) != 0) {
+        failure("can't load project file " + path + ": not a Korvane project (not a JSON object)");
+        return false;
     }
     return true;
 }

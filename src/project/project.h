@@ -88,6 +88,8 @@ public:
     // Storage (project_file.cpp). 0 on success, 1 on failure.
     int save(const std::string& path, bool backupOnly);
     int load(const std::string& path);
+    // load without the backup, for callers that never write the project back.
+    int read(const std::string& path);
     int savePart(const std::string& path, PartKind kind, bool backupOnly);
     int loadPart(const std::string& path, PartKind kind);
 

@@ -395,7 +395,7 @@ int Project::save(const std::string& path, bool backupOnly)
     return 0;
 }
 
-int Project::load(const std::string& path)
+int Project::read(const std::string& path)
 {
     std::optional<json> value = readValue(path);
     if (!value || !value->is_object())
@@ -406,6 +406,13 @@ int Project::load(const std::string& path)
     documentToSprites();
     documentToGfx();
     unsaved = false;
+    return 0;
+}
+
+int Project::load(const std::string& path)
+{
+    if (read(path) != 0)
+        return 1;
     return save(fileName + ".bak", true);
 }
 

@@ -222,14 +222,16 @@ TEST_F(Cli, UnreadableOrRefusedProjectExitsOne)
     EXPECT_TRUE(entries(out).empty());
 }
 
-// The backup the loader writes is the editor's business; when it cannot be
-// written the export still runs.
-TEST_F(Cli, BackupThatCannotBeWrittenOnlyWarns)
+// The command line only reads the project: no backup appears beside it.
+TEST_F(Cli, LeavesNoBackupBesideTheProject)
 {
-    fs::create_directory(projectFile + ".bak");
-    const CliRun run = runCli("export " + quote(projectFile) + " " + quote(out.string()) + " --only gfx");
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.err.find("warning"), std::string::npos);
+    for (const std::string& args : {"export " + quote(projectFile) + " " + quote(out.string()) + " --only gfx",
+                                    "render " + quote(projectFile) + " 1 " + quote((out / "r.png").string())}) {
+        const CliRun run = runCli(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(run.err.empty()) << run.err;
+        EXPECT_FALSE(fs::exists(projectFile + ".bak")) << args;
+    }
     EXPECT_EQ(readFile(out / "sprite_gfx.asm"), readFile(goldenDir / "sprite_gfx.asm"));
 }
 
