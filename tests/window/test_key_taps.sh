@@ -7,7 +7,7 @@ start_xvfb
 start_app
 wid=$(wait_for_window) || exit 1
 xdotool keydown --delay 0 ctrl keydown --delay 0 s keyup --delay 0 s keyup --delay 0 ctrl
-sleep 0.5
+sleep 2  # the chooser opens in the next frame; give a loaded machine time
 xdotool type --delay 20 tapped
 xdotool key Return
 for _ in $(seq 1 50); do
