@@ -1,0 +1,249 @@
+// Writes the project the emulator test shows on the V9938: a palette unlike
+// the presets, a few patterns with per-line colours and OR bits, and Sprite
+// GFX whose layers overlap. Saved with the editor's own storage, so the file
+// is what the editor would write.
+//
+// Usage: make_fixture OUT.vedrak
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "project/project.h"
+
+namespace {
+
+struct Line {
+    int colour;
+    bool orBit;
+};
+
+// 16 rows of 16 characters, '#' a set pixel; one colour and OR bit per row.
+SpritePattern pattern(const char* const (&rows)[16], const std::vector<Line>& lines)
+{
+    SpritePattern result = SpritePattern::blank();
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x)
+            result.setPixel(x, y, rows[y][x] == '#' ? 1 : 0);
+        result.lineColour[size_t(y)] = lines[size_t(y)].colour;
+        result.lineOr[size_t(y)] = lines[size_t(y)].orBit;
+    }
+    return result;
+}
+
+std::vector<Line> repeat(std::initializer_list<int> colours, bool orBit)
+{
+    std::vector<Line> lines;
+    while (lines.size() < 16)
+        for (int colour : colours)
+            if (lines.size() < 16)
+                lines.push_back({colour, orBit});
+    return lines;
+}
+
+// clang-format off
+const char* const disc[16] = {
+    ".....######.....",
+    "...##########...",
+    "..############..",
+    ".##############.",
+    ".#####....#####.",
+    "#####......#####",
+    "####........####",
+    "####........####",
+    "####........####",
+    "####........####",
+    "#####......#####",
+    ".#####....#####.",
+    ".##############.",
+    "..############..",
+    "...##########...",
+    ".....######.....",
+};
+const char* const block[16] = {
+    "################",
+    "################",
+    "###.############",
+    "####.###########",
+    "#####.##########",
+    "######.#########",
+    "#######.########",
+    "########.#######",
+    "#########.######",
+    "##########.#####",
+    "###########.####",
+    "############.###",
+    "################",
+    "##............##",
+    "##............##",
+    "################",
+};
+const char* const house[16] = {
+    ".......##.......",
+    "......####......",
+    ".....######.....",
+    "....########....",
+    "...##########...",
+    "..############..",
+    ".##############.",
+    "################",
+    "##....####....##",
+    "##....####....##",
+    "##....####....##",
+    "################",
+    "######....######",
+    "######....######",
+    "######....######",
+    "################",
+};
+const char* const cross[16] = {
+    "##............##",
+    "###..........###",
+    ".###........###.",
+    "..###......###..",
+    "...###....###...",
+    "....###..###....",
+    ".....######.....",
+    "......####......",
+    "......####......",
+    ".....######.....",
+    "....###..###....",
+    "...###....###...",
+    "..###......###..",
+    ".###........###.",
+    "###..........###",
+    "##............##",
+};
+// Rows 14 and 15 stay empty: the layer sits 2 lines below its leader.
+const char* const bars[16] = {
+    "##..##..##..##..",
+    "##..##..##..##..",
+    "##..##..##..##..",
+    "##..##..##..##..",
+    "################",
+    "################",
+    "##..##..##..##..",
+    "##..##..##..##..",
+    "##..##..##..##..",
+    "##..##..##..##..",
+    "################",
+    "################",
+    "##..##..##..##..",
+    "##..##..##..##..",
+    "................",
+    "................",
+};
+const char* const frame[16] = {
+    "################",
+    "#..............#",
+    "#.############.#",
+    "#.#..........#.#",
+    "#.#.########.#.#",
+    "#.#.#......#.#.#",
+    "#.#.#.####.#.#.#",
+    "#.#.#.#..#.#.#.#",
+    "#.#.#.#..#.#.#.#",
+    "#.#.#.####.#.#.#",
+    "#.#.#......#.#.#",
+    "#.#.########.#.#",
+    "#.#..........#.#",
+    "#.############.#",
+    "#..............#",
+    "################",
+};
+const char* const solid[16] = {
+    "################", "################", "################", "################",
+    "################", "################", "################", "################",
+    "################", "################", "################", "################",
+    "################", "################", "################", "################",
+};
+// clang-format on
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_fixture OUT.vedrak\n");
+        return 2;
+    }
+    Project project;
+    project.newProject();
+    project.setDocString("title", "Emulator test");
+
+    project.palettes.push_back({});  // the placeholder
+    // Every colour distinct, every 3-bit level used in some channel, and none
+    // the preview's background (255, 0, 255).
+    project.palettes.push_back({"Emulator test",
+                                {packPaletteEntry(0, 0, 0), packPaletteEntry(7, 0, 0), packPaletteEntry(0, 7, 0),
+                                 packPaletteEntry(7, 7, 0), packPaletteEntry(0, 0, 7), packPaletteEntry(7, 1, 6),
+                                 packPaletteEntry(0, 7, 7), packPaletteEntry(7, 7, 7), packPaletteEntry(3, 1, 5),
+                                 packPaletteEntry(6, 2, 1), packPaletteEntry(1, 6, 3), packPaletteEntry(4, 4, 2),
+                                 packPaletteEntry(2, 3, 6), packPaletteEntry(5, 5, 5), packPaletteEntry(2, 5, 1),
+                                 packPaletteEntry(6, 4, 6)}});
+    // A second palette, so that showing the wrong one cannot pass.
+    std::vector<PaletteEntry> grey;
+    for (int i = 0; i < 16; ++i)
+        grey.push_back(packPaletteEntry(i / 2, i / 2, i / 2));
+    project.palettes.push_back({"Greys", grey});
+
+    project.sprites.assign(size_t(patternCount), SpritePattern::blank());
+    // 1: the front shape, no OR bit.
+    project.sprites[1] = pattern(disc, repeat({2, 4, 8}, false));
+    // 2: behind it, 8 lines lower: OR bits on its lines 0-3 and 6-7 (which
+    // cross lines 8-15 of pattern 1), none on 4-5 and 8-15.
+    project.sprites[2] = pattern(block, {{1, true}, {1, true}, {1, true}, {6, true}, {9, false}, {9, false},
+                                         {1, true}, {10, true}, {12, false}, {12, false}, {13, false},
+                                         {13, false}, {14, false}, {14, false}, {15, false}, {15, false}});
+    // 3: the leader of an OR group of three planes.
+    project.sprites[3] = pattern(house, {{8, false}, {8, false}, {8, false}, {8, false}, {2, false}, {2, false},
+                                         {2, false}, {2, false}, {4, false}, {4, false}, {4, false}, {4, false},
+                                         {8, false}, {2, false}, {4, false}, {8, false}});
+    // 4 and 5: OR on every line.
+    project.sprites[4] = pattern(cross, repeat({1, 1, 4, 4}, true));
+    project.sprites[5] = pattern(bars, repeat({2, 2, 2, 1}, true));
+    // 6: for the screen corners, no OR bit.
+    project.sprites[6] = pattern(frame, repeat({13, 7, 15, 11}, false));
+    project.sprites[7] = pattern(solid, repeat({5, 10}, false));
+    project.sprites[8] = pattern(solid, repeat({2}, true));
+    project.sprites[9] = pattern(disc, repeat({0, 0, 13}, false));
+
+    auto gfx = [&](const char* name, std::vector<SpriteLayer> layers) {
+        project.spritesGFX.push_back({name, std::move(layers)});
+    };
+    // Layer positions keep every pixel on the 212 lines of the screen; lines
+    // with OR bits always share their screen line with an earlier layer
+    // without them, and no screen line holds more than 8 layers.
+    gfx("Overlaps", {{40, 30, 1, true},
+                     {46, 38, 2, true},
+                     {100, 60, 3, true},
+                     {106, 60, 4, true},
+                     {110, 62, 5, true},
+                     {0, 0, 6, true},
+                     {240, 196, 6, true},
+                     {140, 100, 7, true}});
+    // Cases where the hardware shows something else than the preview; not
+    // part of the checked result (see the script's GFX argument).
+    // An OR layer with no layer before it on its lines.
+    gfx("Lone OR", {{20, 20, 8, true}, {60, 20, 1, true}, {60, 28, 8, true}});
+    // An OR layer behind two plain layers, crossing only the front one.
+    gfx("Skipped leader", {{20, 20, 1, true}, {120, 20, 7, true}, {26, 24, 8, true}});
+    // Nine layers on the same lines.
+    gfx("Nine on a line", {{0, 40, 7, true},
+                           {20, 40, 7, true},
+                           {40, 40, 7, true},
+                           {60, 40, 7, true},
+                           {80, 40, 7, true},
+                           {100, 40, 7, true},
+                           {120, 40, 7, true},
+                           {140, 40, 7, true},
+                           {160, 40, 6, true}});
+    // Colour 0 in front of another layer (the ROM leaves colour 0 transparent).
+    gfx("Colour 0", {{20, 20, 9, true}, {24, 24, 7, true}});
+
+    if (project.save(argv[1], false) != 0) {
+        std::fprintf(stderr, "make_fixture: can't write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
