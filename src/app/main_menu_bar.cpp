@@ -212,13 +212,17 @@ void MainMenuBar::actOnChosenPath(const std::string& path)
     Project* project = Project::instance();
     int n = 0;
     switch (chooserKind) {
-    case ChooserKind::OpenProject:
+    case ChooserKind::OpenProject: {
+        // A load whose backup cannot be written has still replaced the
+        // project: the tools must then follow it as after any other load.
+        const nlohmann::json* before = project->document.get();
         n = project->load(path);
         if (n != 0)
             raiseError("Can't open file: " + path + errorNumber(n));
-        else
+        if (n == 0 || project->document.get() != before)
             reinitTools();
         return;
+    }
     case ChooserKind::SaveProject:
         n = project->save(path, false);
         if (n != 0)

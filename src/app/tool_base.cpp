@@ -60,12 +60,24 @@ void ToolBase::raiseAttention(const std::string& text)
     attentionText = text;
 }
 
+namespace {
+// The message popup on screen. All message popups open at the same level, where
+// each open request closes the other one: two raised at once would close each
+// other every frame and neither could be answered. One shows at a time; the
+// others wait until it is answered.
+ImGuiID shownMessage = 0;
+}  // namespace
+
 // Popups are begun outside any window, where every tool shares one ID stack:
 // a hidden suffix with the tool's address keeps two tools' "Error" popups apart.
 bool ToolBase::beginMessagePopup(const char* name)
 {
     char id[64];
     std::snprintf(id, sizeof id, "%s##%p", name, static_cast<const void*>(this));
+    const ImGuiID popupId = ImGui::GetID(id);
+    if (shownMessage != 0 && shownMessage != popupId && ImGui::IsPopupOpen(shownMessage, ImGuiPopupFlags_None))
+        return false;
+    shownMessage = popupId;
     ImGui::OpenPopup(id);
     const ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Appearing,

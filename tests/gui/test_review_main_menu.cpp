@@ -1,0 +1,86 @@
+// Project loads through the main menu whose backup cannot be written.
+#include <fstream>
+
+#include <unistd.h>
+
+#include "app/file_chooser.h"
+#include "gui/headless.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ReviewMainMenu : public AppTest {
+public:
+    void SetUp() override
+    {
+        previous = fs::current_path();
+        std::string pattern = (fs::temp_directory_path() / "korvane-review-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = fs::path(pattern);
+        fs::current_path(dir);
+        AppTest::SetUp();
+    }
+    void TearDown() override
+    {
+        file_chooser::close();
+        AppTest::TearDown();
+        fs::current_path(previous);
+        std::error_code error;
+        fs::remove_all(dir, error);
+    }
+
+    void openThroughTheMenu(const char* name)
+    {
+        clickItem("Project");
+        frame();
+        clickItem("Project/Open");
+        frame();
+        ASSERT_TRUE(popupOpen("Load Project"));
+        clickItem("Load Project/File name");
+        typeText(name);
+        clickItem("Load Project/OK");
+    }
+
+    fs::path previous, dir;
+};
+
+}  // namespace
+
+// The file is read and the project replaced; only its backup is refused (here
+// a folder stands where the backup goes). The error is shown, and the tools
+// follow the project now in memory: the export goes to the loaded project's
+// folder, not to the one of the project it replaced.
+TEST_F(ReviewMainMenu, ALoadWhoseBackupFailsStillSetsTheToolsToTheLoadedProject)
+{
+    std::ofstream(dir / "p.vedrak") << R"({"exportDirectory" : "loaded/", "palettes" : [], "sprites" : [],
+        "spritesGFX" : [["A", [[0, 0, 3]]], ["B", [[8, 8, 9]]]], "title" : "Loaded", "version" : "0.9"})"
+                                    << "\n";
+    fs::create_directory(dir / "p.vedrak.bak");
+    app->spriteEditor.open = false;
+    app->spriteEditor.currentGfx = 0;
+    app->spriteEditor.currentPattern = 17;
+
+    openThroughTheMenu("p.vedrak");
+
+    EXPECT_TRUE(app->mainMenuBar.showError);
+    EXPECT_EQ(app->mainMenuBar.errorText,
+              "Can't open file: " + (dir / "p.vedrak").generic_string() + "\nErrorNum: 1");
+    EXPECT_EQ(project().getDocString("title"), "Loaded");
+    EXPECT_EQ(app->exportAsm.exportDirectory, "loaded/");
+    EXPECT_TRUE(app->spriteEditor.open);
+    EXPECT_EQ(app->spriteEditor.currentPattern, 3);  // layer 0 of the first Sprite GFX
+    EXPECT_FALSE(project().unsaved);
+}
+
+// A file that cannot be read leaves the project and the tools as they were.
+TEST_F(ReviewMainMenu, AnUnreadableFileStillLeavesTheToolsAlone)
+{
+    std::ofstream(dir / "broken.vedrak") << "{\"title\" : ";
+    app->spriteEditor.open = false;
+    app->exportAsm.exportDirectory = "kept/";
+    openThroughTheMenu("broken.vedrak");
+    EXPECT_TRUE(app->mainMenuBar.showError);
+    EXPECT_FALSE(app->spriteEditor.open);
+    EXPECT_EQ(app->exportAsm.exportDirectory, "kept/");
+}
