@@ -144,3 +144,22 @@ TEST_F(PatternsBankTest, AShorterBankIsDrawnAndClickedWithinItsLength)
 }
 
 }  // namespace
+
+TEST_F(PatternsBankTest, AMarkDoesNotCarryIntoTheNextProject)
+{
+    clickBank(3, 1);
+    ASSERT_EQ(app->spriteEditor.exchangeSource, 3);
+    project().unsaved = true;
+    app->mainMenuBar.newProjectCommand();
+    frame();
+    clickItem("No Tool Title/Atention/OK");
+    EXPECT_EQ(app->spriteEditor.exchangeSource, -1);
+    EXPECT_FALSE(app->spriteEditor.deleteGfxPending);
+
+    // A right-click in the new project only marks; it exchanges nothing.
+    pattern(9).pixels[0] = 1;
+    const std::vector<SpritePattern> before(project().sprites.begin(), project().sprites.end());
+    clickBank(9, 1);
+    EXPECT_EQ(app->spriteEditor.exchangeSource, 9);
+    EXPECT_EQ(project().sprites, before);
+}

@@ -80,6 +80,9 @@ void ToolSpriteEditor::init()
     open = true;
     currentGfx = 0;
     currentLayer = 0;
+    // A mark or question about the project being replaced must not act on the new one.
+    exchangeSource = -1;
+    deleteGfxPending = false;
     if (project->fileName.empty()) {
         currentPattern = 0;
         hoverX = hoverY = -1;
