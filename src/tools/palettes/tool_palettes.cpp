@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include "app/ui_probe.h"
+#include "project/utf8.h"
 #include "tools/palettes/core/preset_palettes.h"
 #include "tools/palettes/palette_editor.h"
 
@@ -41,9 +42,8 @@ void ToolPalettes::drawPaletteEntry(int index)
     ImGui::SameLine();
 
     // The field edits a copy; the name takes it only when Enter confirms it.
-    char nameBuffer[12];
-    std::strncpy(nameBuffer, palette.name.c_str(), sizeof nameBuffer - 1);
-    nameBuffer[sizeof nameBuffer - 1] = '\0';
+    char nameBuffer[12] = {};
+    std::memcpy(nameBuffer, palette.name.data(), utf8PrefixLength(palette.name, sizeof nameBuffer - 1));
     ImGui::SetNextItemWidth(90);
     if (ImGui::InputText("##Name", nameBuffer, sizeof nameBuffer,
                          ImGuiInputTextFlags_CharsUppercase | ImGuiInputTextFlags_EnterReturnsTrue)) {

@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include "app/ui_probe.h"
+#include "project/utf8.h"
 
 namespace {
 constexpr const char* appVersion = "0.95";
@@ -33,7 +34,7 @@ void ToolProjectProperties::draw()
     // The first 99 bytes of the title; read without a copy, as every frame does.
     char name[100] = {};
     const std::string_view projectTitle = project.docStringView("title");
-    std::memcpy(name, projectTitle.data(), std::min(projectTitle.size(), sizeof name - 1));
+    std::memcpy(name, projectTitle.data(), utf8PrefixLength(projectTitle, sizeof name - 1));
     if (ImGui::InputText("##ProjectName", name, sizeof name))
         project.setDocString("title", name);
     ui_probe::capture("##ProjectName");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "project/utf8.h"
+
 int readLeadingInt(const char* text)
 {
     if (text == nullptr)
@@ -90,15 +92,7 @@ bool browseSpriteGfx(const std::vector<SpriteGfx>& list, int step, int32_t& curr
     return true;
 }
 
-size_t gfxNameFieldLength(const std::string& name)
-{
-    size_t length = std::min(name.size(), size_t(gfxNameLength));
-    if (length < name.size())
-        // Step back over continuation bytes so the cut falls before a sequence.
-        while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
-            --length;
-    return length;
-}
+size_t gfxNameFieldLength(const std::string& name) { return utf8PrefixLength(name, size_t(gfxNameLength)); }
 
 bool addLayer(SpriteGfx& gfx, int32_t pattern)
 {
