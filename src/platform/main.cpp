@@ -1,5 +1,6 @@
 // Entry routine: the window, the GL context, the GUI backends and the frame loop.
 #include <cstdio>
+#include <vector>
 
 #include <SDL2/SDL.h>
 #include <imgui.h>
@@ -10,6 +11,7 @@
 #include "app/display_context.h"
 #include "app/keys.h"
 #include "platform/gl_loader.h"
+#include "platform/key_event_pacing.h"
 #include "tools/sprite_editor/texture_loader.h"
 
 static_assert(keys::F1 == SDL_SCANCODE_F1 && keys::O == SDL_SCANCODE_O && keys::S == SDL_SCANCODE_S);
@@ -55,15 +57,18 @@ static void recordShortcutTap(const SDL_KeyboardEvent& key, ShortcutTaps& taps)
         taps.ctrlS = true;
 }
 
-static void runFrame(App& app, DisplayContext& display)
+static void runFrame(App& app, DisplayContext& display, KeyEventPacing& pacing, std::vector<SDL_Event>& polled)
 {
-    bool sawCloseRequest = false;
+    polled.clear();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        ImGui_ImplSDL2_ProcessEvent(&event);
-        if (event.type == SDL_KEYDOWN && event.key.repeat == 0)
-            recordShortcutTap(event.key, app.taps);
-        if (isCloseRequest(event, display.window)) {
+    while (SDL_PollEvent(&event))
+        polled.push_back(event);
+    bool sawCloseRequest = false;
+    for (const SDL_Event& paced : pacing.frameEvents(polled)) {
+        ImGui_ImplSDL2_ProcessEvent(&paced);
+        if (paced.type == SDL_KEYDOWN && paced.key.repeat == 0)
+            recordShortcutTap(paced.key, app.taps);
+        if (isCloseRequest(paced, display.window)) {
             app.closeRequest();
             sawCloseRequest = true;
         }
@@ -121,8 +126,10 @@ int main(int, char**)
     {
         App app;
         app.start();
+        KeyEventPacing pacing;
+        std::vector<SDL_Event> polled;
         while (app.running())
-            runFrame(app, display);
+            runFrame(app, display, pacing, polled);
 
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();

@@ -71,3 +71,17 @@ distinct_colours() {
     import -display "$DISPLAY" -window root "$WORK/shot.png" 2>/dev/null || fail "no screenshot"
     convert "$WORK/shot.png" -format %k info:
 }
+
+# Fingerprint of what the screen shows now.
+screen_hash() {
+    import -display "$DISPLAY" -window root rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+
+# Waits (up to 10 s) until the screen differs from the fingerprint $1.
+wait_for_screen_change() {
+    for _ in $(seq 1 100); do
+        [ "$(screen_hash)" != "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
