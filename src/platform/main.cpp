@@ -1,5 +1,6 @@
 // Entry routine: the window, the GL context, the GUI backends and the frame loop.
 #include <cstdio>
+#include <vector>
 
 #include <SDL2/SDL.h>
 #include <imgui.h>
@@ -7,6 +8,7 @@
 #include <imgui_impl_sdl.h>
 
 #include "app/app.h"
+#include "app/core/key_release_delay.h"
 #include "app/display_context.h"
 #include "app/keys.h"
 #include "platform/gl_loader.h"
@@ -55,11 +57,29 @@ static void recordShortcutTap(const SDL_KeyboardEvent& key, ShortcutTaps& taps)
         taps.ctrlS = true;
 }
 
-static void runFrame(App& app, DisplayContext& display)
+// Releases of keys tapped within the last frame's events, handed to the GUI
+// at the start of the next frame so that it sees the key down once.
+struct HeldReleases {
+    KeyReleaseDelay delay;
+    std::vector<SDL_Event> events;
+};
+
+static void runFrame(App& app, DisplayContext& display, HeldReleases& held)
 {
+    for (SDL_Event& release : held.events)
+        ImGui_ImplSDL2_ProcessEvent(&release);
+    held.events.clear();
+    held.delay.beginFrame();
+
     bool sawCloseRequest = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_KEYDOWN)
+            held.delay.pressed(event.key.keysym.scancode);
+        if (event.type == SDL_KEYUP && held.delay.holdRelease(event.key.keysym.scancode)) {
+            held.events.push_back(event);
+            continue;
+        }
         ImGui_ImplSDL2_ProcessEvent(&event);
         if (event.type == SDL_KEYDOWN && event.key.repeat == 0)
             recordShortcutTap(event.key, app.taps);
@@ -121,8 +141,10 @@ int main(int, char**)
     {
         App app;
         app.start();
+        HeldReleases held;
+        held.events.reserve(16);
         while (app.running())
-            runFrame(app, display);
+            runFrame(app, display, held);
 
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
