@@ -48,5 +48,10 @@ private:
 
 void openOrFocus(ToolBase& tool);
 
+// Call right before beginning a tool window: gives the window its place in the
+// first layout (side by side, under the main menu bar) when no settings file
+// has placed it yet. A window the layout does not know keeps the library's place.
+void placeOnFirstUse(const char* windowName);
+
 // Pushes the three button colours for hue h; pop them with ImGui::PopStyleColor(3).
 void pushButtonHue(float h);

@@ -93,6 +93,7 @@ void ToolPalettes::draw()
     if (!open)
         return;
     pushToolColours();
+    placeOnFirstUse(title.c_str());
     ImGui::Begin(title.c_str(), &open, windowFlags);
 
     ImGui::BeginChild("AllPalettes", ImVec2(500, 400), true);

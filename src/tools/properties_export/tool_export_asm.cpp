@@ -88,6 +88,7 @@ void ToolExportAsm::draw()
     if (!open)
         return;
     pushToolColours();
+    placeOnFirstUse(title.c_str());
     ImGui::Begin(title.c_str(), &open, windowFlags);
 
     if (ImGui::BeginTable("ExportAsmTable", 2)) {

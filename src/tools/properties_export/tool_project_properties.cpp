@@ -27,6 +27,7 @@ void ToolProjectProperties::draw()
         return;
     Project& project = *Project::instance();
     pushToolColours();
+    placeOnFirstUse(title.c_str());
     ImGui::Begin(title.c_str(), &open, windowFlags);
 
     ImGui::TextUnformatted("Name");

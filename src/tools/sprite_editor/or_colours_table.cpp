@@ -61,6 +61,7 @@ void ToolSpriteEditor::drawOrColoursTable()
     }
     clampCurrentPalette();
     pushToolColours();
+    placeOnFirstUse("OR Colors Table");
     if (ImGui::Begin("OR Colors Table", &showOrTable, windowFlags)) {
         const char* orderLabel = orderByLuminosity ? "Order by Luminosity" : "Order by ID Color";
         if (ImGui::Button(orderLabel, ImVec2(std::ceil(ImGui::CalcTextSize(orderLabel).x) + 10, 20)))

@@ -130,6 +130,7 @@ void ToolSpriteEditor::draw()
         clampCurrentPalette();
         clampSelection();
         pushToolColours();
+        placeOnFirstUse(title.c_str());
         ImGui::Begin(title.c_str(), &open, windowFlags);
         constexpr ImGuiTableFlags bordersAll = ImGuiTableFlags_Borders;
         if (ImGui::BeginTable("Sprite Editor Table", 4, bordersAll)) {
