@@ -125,7 +125,9 @@ int createTemporary(const std::string& target, std::string& name)
 
 bool readJoinedLines(const std::string& path, std::string& text)
 {
-    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Without O_NONBLOCK, opening a named pipe waits until something writes
+    // into it; it changes nothing for the regular files that are read.
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0)
         return false;
     struct stat info;
