@@ -109,8 +109,16 @@ void drawEntries(State& s, float footerHeight)
             ImGui::PushID(i);
             if (entry.isDirectory)
                 ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.85f, 0.4f, 1.0f));
-            const char* label = s.labels[size_t(i)].c_str();
-            if (ImGui::Selectable(label, s.selected == i, ImGuiSelectableFlags_AllowDoubleClick)) {
+            // The name is drawn as plain text over a selectable without a label:
+            // as a label, whatever follows "##" in it would not be shown.
+            const ImVec2 rowStart = ImGui::GetCursorPos();
+            const bool clicked = ImGui::Selectable("##entry", s.selected == i, ImGuiSelectableFlags_AllowDoubleClick);
+            if (ui_probe::enabled())
+                ui_probe::capture(probeKey(model, "entry").c_str(), i);
+            ImGui::SameLine();
+            ImGui::SetCursorPos(rowStart);
+            ImGui::TextUnformatted(s.labels[size_t(i)].c_str());
+            if (clicked) {
                 if (entry.isDirectory) {
                     enter = i;
                 } else {
@@ -121,8 +129,6 @@ void drawEntries(State& s, float footerHeight)
             }
             if (entry.isDirectory)
                 ImGui::PopStyleColor();
-            if (ui_probe::enabled())
-                ui_probe::capture(probeKey(model, "entry").c_str(), i);
             ImGui::PopID();
         }
     }

@@ -89,21 +89,6 @@ bool writeAll(int fd, const std::string& contents)
     return true;
 }
 
-// The file a save should replace: `path` itself, or the file a symbolic link
-// at `path` leads to, so that the link survives the save.
-std::string resolvedTarget(const std::string& path)
-{
-    struct stat info;
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-        return path;
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real)
-        return path;  // a dangling link is replaced by the file
-    std::string target = real;
-    std::free(real);
-    return target;
-}
-
 // Creates a new file beside `target` with the permissions a new file gets
 // (0666 less the umask); its descriptor, or -1.
 int createTemporary(const std::string& target, std::string& name)
@@ -123,9 +108,24 @@ int createTemporary(const std::string& target, std::string& name)
 
 }  // namespace
 
+std::string replacementTarget(const std::string& path)
+{
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return path;  // a dangling link is replaced by the file
+    std::string target = real;
+    std::free(real);
+    return target;
+}
+
 bool readJoinedLines(const std::string& path, std::string& text)
 {
-    Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    // Without O_NONBLOCK, opening a named pipe waits until something writes
+    // into it; it changes nothing for the regular files that are read.
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0)
         return false;
     struct stat info;
@@ -141,7 +141,7 @@ bool replaceContents(const std::string& path, const std::string& contents, bool 
 {
     if (path.empty())
         return false;
-    const std::string target = resolvedTarget(path);
+    const std::string target = replacementTarget(path);
     struct stat old;
     const bool exists = ::stat(target.c_str(), &old) == 0;
     // Only regular files are replaced (a device or a pipe would be swapped

@@ -16,6 +16,11 @@ inline constexpr size_t maxFileSize = 16u * 1024 * 1024;
 // maxFileSize; `text` is then unspecified.
 bool readJoinedLines(const std::string& path, std::string& text);
 
+// The file that replacing `path` writes: the file a symbolic link at `path`
+// leads to, so that the link survives, or `path` itself (also when the link
+// leads nowhere).
+std::string replacementTarget(const std::string& path);
+
 // Replaces the file at `path` with `contents`. The text goes to a new file in
 // the same folder, which is renamed over `path` once it is complete, so that
 // `path` holds either its old contents or all of the new ones. With

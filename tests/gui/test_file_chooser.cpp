@@ -49,7 +49,15 @@ protected:
                 ImGui::EndPopup();
             }
         }
+        if (logText) {
+            // The log is handed over as clipboard text when the chooser's window ends.
+            ImGuiIO& io = ImGui::GetIO();
+            io.ClipboardUserData = &logged;
+            io.SetClipboardTextFn = [](void* log, const char* text) { *static_cast<std::string*>(log) += text; };
+            ImGui::LogToClipboard();
+        }
         finishedNow = file_chooser::display(shownKey, ImGuiWindowFlags_NoCollapse, minSize, maxSize);
+        ImGui::LogFinish();
         ImGui::Render();
     }
     void frames(int n)
@@ -101,6 +109,8 @@ protected:
     std::string shownKey;
     bool finishedNow = false;
     bool messageUp = false;
+    bool logText = false;  // keep the text the chooser shows in `logged`
+    std::string logged;
 };
 
 }  // namespace
@@ -329,4 +339,23 @@ TEST_F(ChooserGui, StepsAsideForAMessageAndComesBack)
     EXPECT_TRUE(popupShown("Save Project"));
     click("Save Project/OK");
     EXPECT_EQ(file_chooser::filePathName(), at("level1.vedrak")) << "the typed name survives";
+}
+
+// "##" means something to the GUI in a label; a file or folder whose name
+// holds it is still shown with its whole name.
+TEST_F(ChooserGui, NamesHoldingHashesAreShownWhole)
+{
+    fs::create_directory(root / "old##maps");
+    touch("level##2.vedrak");
+    touch("a###b.vedrak");
+    open("OpenProject", "Load Project", ".vedrak", 512);
+    logText = true;
+    frame();
+    logText = false;
+    // One row each, in the listing's order.
+    EXPECT_NE(logged.find("\nold##maps/\na###b.vedrak\nlevel##2.vedrak\n"), std::string::npos) << logged;
+
+    click("Load Project/entry#2");  // level##2.vedrak, after a###b.vedrak
+    click("Load Project/OK");
+    EXPECT_EQ(file_chooser::filePathName(), at("level##2.vedrak"));
 }

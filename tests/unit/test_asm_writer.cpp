@@ -389,3 +389,30 @@ TEST(AsmWriter, ExportReplacesOldFilesWhole)
     EXPECT_EQ(readFile(dir.path / "sprite_gfx.asm"), readFile(goldenDir / "sprite_gfx.asm"));
     EXPECT_EQ(entries(dir.path), std::set<std::string>{"sprite_gfx.asm"});
 }
+
+// An exported file that is a link into the game's sources (so that its build
+// picks the data up) stays a link, and the file it leads to gets the export.
+TEST(AsmWriter, LinkedFilesAreWrittenThroughTheLink)
+{
+    Project project;
+    fill(project);
+    TempDir dir;
+    fs::create_directories(dir.path / "game" / "data");
+    fs::create_directory(dir.path / "out");
+    writeFile(dir.path / "game" / "palettes.asm", "old palettes\n");
+    writeFile(dir.path / "game" / "data" / "gfx.asm", "old gfx\n");
+    fs::create_symlink("../game/palettes.asm", dir.path / "out" / "palettes.asm");
+    fs::create_symlink(dir.path / "game" / "data" / "gfx.asm", dir.path / "out" / "sprite_gfx.asm");
+    ASSERT_EQ(exportAll(project, (dir.path / "out").string()).code, 0);
+
+    EXPECT_TRUE(fs::is_symlink(dir.path / "out" / "palettes.asm"));
+    EXPECT_TRUE(fs::is_symlink(dir.path / "out" / "sprite_gfx.asm"));
+    EXPECT_FALSE(fs::is_symlink(dir.path / "out" / "sprite_patterns.asm"));
+    EXPECT_EQ(readFile(dir.path / "game" / "palettes.asm"), readFile(goldenDir / "palettes.asm"));
+    EXPECT_EQ(readFile(dir.path / "game" / "data" / "gfx.asm"), readFile(goldenDir / "sprite_gfx.asm"));
+    EXPECT_EQ(readFile(dir.path / "out" / "sprite_patterns.asm"), readFile(goldenDir / "sprite_patterns.asm"));
+    EXPECT_EQ(entries(dir.path / "out"),
+              (std::set<std::string>{"palettes.asm", "sprite_gfx.asm", "sprite_patterns.asm"}));
+    EXPECT_EQ(entries(dir.path / "game"), (std::set<std::string>{"data", "palettes.asm"}));
+    EXPECT_EQ(entries(dir.path / "game" / "data"), std::set<std::string>{"gfx.asm"});
+}

@@ -271,3 +271,21 @@ TEST_F(TempTree, CancelFinishesWithoutAChoice)
     EXPECT_EQ(model.filePathName(), "");
     EXPECT_EQ(model.confirm("x"), Model::Confirm::Refused);
 }
+
+// A folder removed while the chooser shows it: a click on it leaves the
+// chooser where it is and takes the stale entry out of the listing.
+TEST_F(TempTree, FolderRemovedWhileShownLeavesTheListing)
+{
+    fs::create_directories(root / "gone");
+    fs::create_directories(root / "kept");
+    Model model;
+    model.open("OpenProject", "Load Project", ".vedrak", root.string(), chooser::flagModal);
+    ASSERT_EQ(names(model.entries()), (std::vector<std::string>{"gone/", "kept/"}));
+    fs::remove(root / "gone");
+    const unsigned generation = model.generation();
+    model.enterFolder("gone");
+    EXPECT_EQ(model.directory(), root);
+    EXPECT_EQ(names(model.entries()), (std::vector<std::string>{"kept/"}));
+    EXPECT_NE(model.generation(), generation);
+    EXPECT_FALSE(model.listFailed());
+}

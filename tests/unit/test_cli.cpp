@@ -11,6 +11,7 @@
 #include "tools/properties_export/core/asm_writer.h"
 #include "tools/sprite_editor/core/composition.h"
 #include "unit/test_cli_runner.h"
+#include "unit/test_pipe_guard.h"
 #include "unit/test_asm_writer_fixture.h"
 
 using namespace export_fixture;
@@ -218,6 +219,24 @@ TEST_F(Cli, UnreadableOrRefusedProjectExitsOne)
             EXPECT_NE(run.err.find(c.file), std::string::npos) << run.err;
             EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         }
+    }
+    EXPECT_TRUE(entries(out).empty());
+}
+
+// A named pipe given as the project (a build rule with a wrong name) is
+// refused at once instead of waiting for a writer.
+TEST_F(Cli, NamedPipeAsProjectExitsOneWithoutWaiting)
+{
+    const std::string pipe = (dir.path / "pipe.vedrak").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& args : {"export " + quote(pipe) + " " + quote(out.string()),
+                                    "render " + quote(pipe) + " 1 " + quote((out / "x.png").string())}) {
+        bool waited = false;
+        const CliRun run = runBesidePipe(pipe, [&] { return runCli(args); }, waited);
+        EXPECT_FALSE(waited) << args;
+        EXPECT_EQ(run.status, 1) << args;
+        EXPECT_NE(run.err.find(pipe), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
     }
     EXPECT_TRUE(entries(out).empty());
 }

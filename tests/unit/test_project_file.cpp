@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "unit/test_pipe_guard.h"
 #include "unit/test_project_file_support.h"
 
 using nlohmann::json;
@@ -523,4 +524,30 @@ TEST(ProjectFileSave, NewFileGetsTheUsualPermissions)
     ASSERT_EQ(result, 0);
     EXPECT_EQ(fs::status(dir / "new.vedrak").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A named pipe with the project's extension can be picked in the chooser: the
+// load is refused at once instead of waiting (with the editor frozen) for
+// something to write into it.
+TEST(ProjectFileLoad, NamedPipeIsRefusedWithoutWaiting)
+{
+    const std::function<int(Project&, const std::string&)> loads[] = {
+        [](Project& project, const std::string& path) { return project.load(path); },
+        [](Project& project, const std::string& path) { return project.loadPart(path, PartKind::Patterns); },
+        [](Project& project, const std::string& path) { return project.loadPart(path, PartKind::Gfx); },
+    };
+    for (const auto& load : loads) {
+        TempDir dir;
+        const std::string pipe = dir / "pipe.vedrak";
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        Project project;
+        makeEditedProject(project);
+        const std::string before = stateOf(project);
+        bool waited = false;
+        const int result = runBesidePipe(pipe, [&] { return load(project, pipe); }, waited);
+        EXPECT_FALSE(waited) << "the load waited for a writer";
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(stateOf(project), before);
+        EXPECT_EQ(dir.listing(), "pipe.vedrak\n");
+    }
 }

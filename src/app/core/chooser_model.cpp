@@ -147,8 +147,10 @@ void Model::refresh()
 void Model::enterFolder(const std::string& name)
 {
     const fs::path target = joinPath(dir, name);
-    if (!isDirectory(target))
+    if (!isDirectory(target)) {
+        refresh();  // the entry was removed or changed since the listing was made
         return;
+    }
     dir = target;
     refresh();
 }

@@ -78,6 +78,8 @@ public:
     // Changes whenever the shown folder or its listing does.
     unsigned generation() const { return listGeneration; }
 
+    // Shows the folder `name` of the shown one; when that is no folder (any
+    // more), the listing is read again instead.
     void enterFolder(const std::string& name);
     void goUp();
     void refresh();

@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "project/text_file.h"
+
 namespace asm_export {
 namespace {
 
@@ -300,13 +302,16 @@ std::vector<OutputFile> filesFor(const ExportInput& input, DataSet set, const st
 
 WriteResult writeFiles(const std::vector<OutputFile>& files)
 {
-    std::vector<std::string> temporaries;
+    std::vector<std::string> targets, temporaries;
     auto discard = [&temporaries](size_t from) {
         for (size_t i = from; i < temporaries.size(); ++i)
             ::unlink(temporaries[i].c_str());
     };
     for (const OutputFile& file : files) {
-        std::string temporary = writeTemporary(file.path, file.text);
+        // A final name that is a link (into a game's sources, say) stays one:
+        // the file it leads to is replaced.
+        targets.push_back(text_file::replacementTarget(file.path));
+        std::string temporary = writeTemporary(targets.back(), file.text);
         if (temporary.empty()) {
             const int error = errno;
             discard(0);
@@ -315,7 +320,7 @@ WriteResult writeFiles(const std::vector<OutputFile>& files)
         temporaries.push_back(std::move(temporary));
     }
     for (size_t i = 0; i < files.size(); ++i) {
-        if (std::rename(temporaries[i].c_str(), files[i].path.c_str()) != 0) {
+        if (std::rename(temporaries[i].c_str(), targets[i].c_str()) != 0) {
             const int error = errno;
             discard(i);
             return failure(files[i].path, error);
