@@ -113,6 +113,14 @@ TEST_F(ExportWindow, ChooserPathsBecomeForwardSlashedWithOneTrailingSlash)
         EXPECT_EQ(exportDirectoryFromChooser(c.chosen), c.stored) << c.chosen;
 }
 
+TEST_F(ExportWindow, AChosenFolderWhoseNameHoldsABackslashKeepsIt)
+{
+    TempDir dir;
+    const fs::path folder = dir.path / "level\\one";
+    fs::create_directory(folder);
+    EXPECT_EQ(exportDirectoryFromChooser(folder.string()), folder.string() + "/");
+}
+
 TEST_F(ExportWindow, CancelLeavesEverythingUntouched)
 {
     TempDir dir;

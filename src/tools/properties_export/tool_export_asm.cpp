@@ -23,7 +23,11 @@ void capture(const char* label)
 
 std::string exportDirectoryFromChooser(std::string path)
 {
-    std::replace(path.begin(), path.end(), '\\', '/');
+    // Backslashes are separators in a Windows path, but a folder name here may
+    // hold one: a folder that exists as chosen keeps its name.
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error))
+        std::replace(path.begin(), path.end(), '\\', '/');
     while (!path.empty() && path.back() == '/')
         path.pop_back();
     path += '/';
