@@ -66,3 +66,16 @@ TEST_F(Popups, OpenOrFocusOpensAClosedToolWithoutFocusingIt)
     EXPECT_TRUE(app->projectProperties.open);
     EXPECT_EQ(ImGui::GetCurrentContext()->NavWindow, before);
 }
+
+TEST_F(Popups, MessagesLeaveNothingInTheSettingsFile)
+{
+    app->palettes.raiseError("Not kept");
+    app->mainMenuBar.raiseDone("Not kept either");
+    frames(3);
+    clickItem("Palettes/Understood");
+    clickItem("No Tool Title/Done/OK");
+    const std::string settings = ImGui::SaveIniSettingsToMemory();
+    EXPECT_EQ(settings.find("Error"), std::string::npos) << settings;
+    EXPECT_EQ(settings.find("Done !"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("[Window][Sprite Editor]"), std::string::npos) << "tool windows keep their place";
+}
