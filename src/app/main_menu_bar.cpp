@@ -11,7 +11,7 @@
 
 namespace {
 
-struct ChooserSpec {
+struct ChooserSetup {
     const char* key;
     const char* title;
     const char* filter;
@@ -22,7 +22,7 @@ constexpr int modal = file_chooser::flagModal;
 constexpr int modalAskOverwrite = file_chooser::flagModal | file_chooser::flagConfirmOverwrite;
 
 // Indexed by ChooserKind.
-constexpr ChooserSpec chooserSpecs[] = {
+constexpr ChooserSetup chooserSetups[] = {
     {"", "", "", 0},
     {"OpenProject", "Load Project", ".vedrak", modal},
     {"SaveProject", "Save Project", ".vedrak", modalAskOverwrite},
@@ -32,10 +32,10 @@ constexpr ChooserSpec chooserSpecs[] = {
     {"LoadSpriteGFX", "Load Sprites GFX ONLY", ".sprgfx", modal},
 };
 
-const ChooserSpec& specOf(ChooserKind kind)
+const ChooserSetup& setupOf(ChooserKind kind)
 {
     const int index = int(kind);
-    return chooserSpecs[index > 0 && index < int(std::size(chooserSpecs)) ? index : 0];
+    return chooserSetups[index > 0 && index < int(std::size(chooserSetups)) ? index : 0];
 }
 
 std::string errorNumber(int n) { return "\nErrorNum: " + std::to_string(n); }
@@ -155,8 +155,8 @@ void MainMenuBar::openChooser(ChooserKind kind)
 {
     if (chooserOpen)
         return;
-    const ChooserSpec& spec = specOf(kind);
-    if (!file_chooser::open(spec.key, spec.title, spec.filter, ".", 1, spec.flags))
+    const ChooserSetup& setup = setupOf(kind);
+    if (!file_chooser::open(setup.key, setup.title, setup.filter, ".", 1, setup.flags))
         return;
     chooserKind = kind;
     chooserOpen = true;
@@ -198,7 +198,7 @@ void MainMenuBar::handleChooserResult()
     const DisplayContext& display = *DisplayContext::instance();
     const ImVec2 minSize(float(2 * display.width / 5), float(2 * display.height / 5));
     const ImVec2 maxSize(float(display.width / 2), float(display.height / 2));
-    if (!file_chooser::display(specOf(chooserKind).key, ImGuiWindowFlags_NoCollapse, minSize, maxSize))
+    if (!file_chooser::display(setupOf(chooserKind).key, ImGuiWindowFlags_NoCollapse, minSize, maxSize))
         return;
     if (file_chooser::isOk())
         actOnChosenPath(file_chooser::filePathName());
