@@ -34,6 +34,43 @@ void ToolBase::pushToolColours() const
 
 void ToolBase::popToolColours() { ImGui::PopStyleColor(4); }
 
+// Gives a tool window its place in the first layout (side by side, under the
+// main menu bar) when no settings file has placed it yet.
+static void placeOnFirstUse(const char* windowName)
+{
+    // Each window's largest size: Sprite Editor about 815 x 730, Palettes 515 x 460,
+    // OR Colors Table 505 x 480 (wider with its "2 Colors" tab), Export to ASM
+    // 372 x 147, Project Properties 260 x 105.
+    struct Place {
+        const char* name;
+        ImVec2 pos;
+    };
+    static const Place places[] = {
+        {"Sprite Editor", ImVec2(60, 60)},      {"Palettes", ImVec2(890, 60)},
+        {"OR Colors Table", ImVec2(890, 530)},  {"Export to ASM", ImVec2(1420, 60)},
+        {"Project Properties", ImVec2(1420, 230)},
+    };
+    for (const Place& place : places) {
+        if (std::strcmp(place.name, windowName) == 0) {
+            ImGui::SetNextWindowPos(place.pos, ImGuiCond_FirstUseEver);
+            return;
+        }
+    }
+}
+
+bool ToolBase::beginToolWindow(const char* name, bool* isOpen)
+{
+    pushToolColours();
+    placeOnFirstUse(name);
+    return ImGui::Begin(name, isOpen, windowFlags);
+}
+
+void ToolBase::endToolWindow()
+{
+    ImGui::End();
+    popToolColours();
+}
+
 void pushButtonHue(float h)
 {
     ImGui::PushStyleColor(ImGuiCol_Button, hsv(h, 0.6f, 0.6f));
@@ -136,28 +173,6 @@ void ToolBase::draw()
             ImGui::CloseCurrentPopup();
         }
         ImGui::EndPopup();
-    }
-}
-
-void placeOnFirstUse(const char* windowName)
-{
-    // Each window's largest size: Sprite Editor about 815 x 730, Palettes 515 x 460,
-    // OR Colors Table 505 x 480 (wider with its "2 Colors" tab), Export to ASM
-    // 372 x 147, Project Properties 260 x 105.
-    struct Place {
-        const char* name;
-        ImVec2 pos;
-    };
-    static const Place places[] = {
-        {"Sprite Editor", ImVec2(60, 60)},      {"Palettes", ImVec2(890, 60)},
-        {"OR Colors Table", ImVec2(890, 530)},  {"Export to ASM", ImVec2(1420, 60)},
-        {"Project Properties", ImVec2(1420, 230)},
-    };
-    for (const Place& place : places) {
-        if (std::strcmp(place.name, windowName) == 0) {
-            ImGui::SetNextWindowPos(place.pos, ImGuiCond_FirstUseEver);
-            return;
-        }
     }
 }
 

@@ -41,17 +41,19 @@ public:
 protected:
     void colourEditorPopup(const char* popupId, PaletteEntry* word);
 
+    // The frame of a tool window: theme colours, first placement, close box
+    // bound to `isOpen`. Returns what ImGui::Begin returns; endToolWindow must
+    // follow in every case.
+    bool beginToolWindow(const char* name, bool* isOpen);
+    bool beginToolWindow() { return beginToolWindow(title.c_str(), &open); }
+    static void endToolWindow();
+
 private:
     bool beginMessagePopup(const char* name);
     void captureButton(const char* name) const;
 };
 
 void openOrFocus(ToolBase& tool);
-
-// Call right before beginning a tool window: gives the window its place in the
-// first layout (side by side, under the main menu bar) when no settings file
-// has placed it yet. A window the layout does not know keeps the library's place.
-void placeOnFirstUse(const char* windowName);
 
 // Pushes the three button colours for hue h; pop them with ImGui::PopStyleColor(3).
 void pushButtonHue(float h);

@@ -92,9 +92,7 @@ void ToolPalettes::draw()
     ToolBase::draw();
     if (!open)
         return;
-    pushToolColours();
-    placeOnFirstUse(title.c_str());
-    ImGui::Begin(title.c_str(), &open, windowFlags);
+    beginToolWindow();
 
     ImGui::BeginChild("AllPalettes", ImVec2(500, 400), true);
     for (size_t i = 1; i < project->palettes.size(); ++i)
@@ -110,7 +108,6 @@ void ToolPalettes::draw()
     }
     ui_probe::capture("Add Palette");
 
-    popToolColours();
-    ImGui::End();
+    endToolWindow();
     finishDeletion();
 }

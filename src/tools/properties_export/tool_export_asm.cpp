@@ -91,9 +91,7 @@ void ToolExportAsm::draw()
     ToolBase::draw();
     if (!open)
         return;
-    pushToolColours();
-    placeOnFirstUse(title.c_str());
-    ImGui::Begin(title.c_str(), &open, windowFlags);
+    beginToolWindow();
 
     if (ImGui::BeginTable("ExportAsmTable", 2)) {
         ImGui::TableNextRow();
@@ -123,8 +121,7 @@ void ToolExportAsm::draw()
     exportButton(3, "Sprites GFX");
     ImGui::PopStyleColor(3);
 
-    ImGui::End();
-    popToolColours();
+    endToolWindow();
 
     if (chooserOpen) {
         const DisplayContext& display = *DisplayContext::instance();

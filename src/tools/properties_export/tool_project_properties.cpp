@@ -26,9 +26,7 @@ void ToolProjectProperties::draw()
     if (!open)
         return;
     Project& project = *Project::instance();
-    pushToolColours();
-    placeOnFirstUse(title.c_str());
-    ImGui::Begin(title.c_str(), &open, windowFlags);
+    beginToolWindow();
 
     ImGui::TextUnformatted("Name");
     ImGui::SameLine();
@@ -48,6 +46,5 @@ void ToolProjectProperties::draw()
     ImGui::Text("Filename: %s", project.fileName.c_str());
     ui_probe::capture("Project Properties/Filename");
 
-    ImGui::End();
-    popToolColours();
+    endToolWindow();
 }

@@ -60,9 +60,7 @@ void ToolSpriteEditor::drawOrColoursTable()
         return;
     }
     clampCurrentPalette();
-    pushToolColours();
-    placeOnFirstUse("OR Colors Table");
-    if (ImGui::Begin("OR Colors Table", &showOrTable, windowFlags)) {
+    if (beginToolWindow("OR Colors Table", &showOrTable)) {
         const char* orderLabel = orderByLuminosity ? "Order by Luminosity" : "Order by ID Color";
         if (ImGui::Button(orderLabel, ImVec2(std::ceil(ImGui::CalcTextSize(orderLabel).x) + 10, 20)))
             orderByLuminosity = !orderByLuminosity;
@@ -156,6 +154,5 @@ void ToolSpriteEditor::drawOrColoursTable()
             ImGui::EndTabBar();
         }
     }
-    ImGui::End();
-    popToolColours();
+    endToolWindow();
 }

@@ -129,9 +129,7 @@ void ToolSpriteEditor::draw()
     if (open) {
         clampCurrentPalette();
         clampSelection();
-        pushToolColours();
-        placeOnFirstUse(title.c_str());
-        ImGui::Begin(title.c_str(), &open, windowFlags);
+        beginToolWindow();
         constexpr ImGuiTableFlags bordersAll = ImGuiTableFlags_Borders;
         if (ImGui::BeginTable("Sprite Editor Table", 4, bordersAll)) {
             ImGui::TableNextRow();
@@ -146,8 +144,7 @@ void ToolSpriteEditor::draw()
             ImGui::EndTable();
         }
         drawPatternEditorTable();
-        ImGui::End();
-        popToolColours();
+        endToolWindow();
         finishGfxDeletion();
     }
     drawOrColoursTable();
