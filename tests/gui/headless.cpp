@@ -1,5 +1,8 @@
 #include "gui/headless.h"
 
+#include <unistd.h>
+
+#include "app/file_chooser.h"
 #include "tools/sprite_editor/texture_loader.h"
 
 namespace {
@@ -79,6 +82,25 @@ void AppTest::TearDown()
     app.reset();
     gui.reset();
     resetProject();
+}
+
+void TempDirAppTest::SetUp()
+{
+    previous = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-gui-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = std::filesystem::path(pattern);
+    std::filesystem::current_path(dir);
+    AppTest::SetUp();
+}
+
+void TempDirAppTest::TearDown()
+{
+    file_chooser::close();
+    AppTest::TearDown();
+    std::filesystem::current_path(previous);
+    std::error_code error;
+    std::filesystem::remove_all(dir, error);
 }
 
 void AppTest::frame(int closeRequests)

@@ -2,6 +2,7 @@
 // fixture runs the frame loop's steps on a fresh App with injected input.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -47,4 +48,14 @@ protected:
 
     std::unique_ptr<HeadlessGui> gui;
     std::unique_ptr<App> app;
+};
+
+// AppTest run in a fresh temporary working directory, where the choosers start.
+class TempDirAppTest : public AppTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::filesystem::path previous;
+    std::filesystem::path dir;
 };

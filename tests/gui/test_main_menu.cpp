@@ -25,26 +25,8 @@ std::string readAll(const fs::path& path)
 }
 
 // Runs in a fresh temporary working directory: the choosers start in ".".
-class MainMenuTest : public AppTest {
+class MainMenuTest : public TempDirAppTest {
 public:
-    void SetUp() override
-    {
-        previous = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "korvane-menu-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = fs::path(pattern);
-        fs::current_path(dir);
-        AppTest::SetUp();
-    }
-    void TearDown() override
-    {
-        file_chooser::close();
-        AppTest::TearDown();
-        fs::current_path(previous);
-        std::error_code error;
-        fs::remove_all(dir, error);
-    }
-
     std::string at(const std::string& name) const { return (dir / name).generic_string(); }
     MainMenuBar& menu() { return app->mainMenuBar; }
 
@@ -116,8 +98,6 @@ public:
         return line.max.x - line.min.x == expected;
     }
 
-    fs::path previous;
-    fs::path dir;
 };
 
 }  // namespace

@@ -10,26 +10,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ReviewMainMenu : public AppTest {
+class ReviewMainMenu : public TempDirAppTest {
 public:
-    void SetUp() override
-    {
-        previous = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "korvane-review-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = fs::path(pattern);
-        fs::current_path(dir);
-        AppTest::SetUp();
-    }
-    void TearDown() override
-    {
-        file_chooser::close();
-        AppTest::TearDown();
-        fs::current_path(previous);
-        std::error_code error;
-        fs::remove_all(dir, error);
-    }
-
     void openThroughTheMenu(const char* name)
     {
         clickItem("Project");
@@ -42,7 +24,6 @@ public:
         clickItem("Load Project/OK");
     }
 
-    fs::path previous, dir;
 };
 
 }  // namespace
