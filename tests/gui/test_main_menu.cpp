@@ -4,8 +4,6 @@
 #include <functional>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "app/display_context.h"
 #include "app/file_chooser.h"
 #include "gui/headless.h"

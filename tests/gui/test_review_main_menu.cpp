@@ -1,8 +1,6 @@
 // Project loads through the main menu whose backup cannot be written.
 #include <fstream>
 
-#include <unistd.h>
-
 #include "app/file_chooser.h"
 #include "gui/headless.h"
 

@@ -85,3 +85,32 @@ TEST(PresetPalettes, WordForWord)
     EXPECT_EQ(presets[1].entries, ketra);
     EXPECT_EQ(presets[2].entries, ketra2);
 }
+
+TEST(PaletteListEdits, AddedPaletteCountsThePalettesBeforeIt)
+{
+    const Palette fourth = addedPalette(4);
+    EXPECT_EQ(fourth.name, "NONAME4");
+    EXPECT_EQ(fourth.entries, std::vector<PaletteEntry>(16, 0x5505));
+    EXPECT_EQ(addedPalette(12).name, "NONAME12");
+}
+
+TEST(PaletteListEdits, EraseKeepsThePlaceholderAndTheOrder)
+{
+    struct Case {
+        int index;
+        bool erased;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {2, true, {"", "A", "C"}}, {3, true, {"", "A", "B"}}, {0, false, {"", "A", "B", "C"}},
+        {4, false, {"", "A", "B", "C"}}, {-1, false, {"", "A", "B", "C"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Palette> palettes = {Palette{}, Palette{"A", {}}, Palette{"B", {}}, Palette{"C", {}}};
+        EXPECT_EQ(erasePalette(palettes, c.index), c.erased) << c.index;
+        std::vector<std::string> names;
+        for (const Palette& p : palettes)
+            names.push_back(p.name);
+        EXPECT_EQ(names, c.left) << c.index;
+    }
+}

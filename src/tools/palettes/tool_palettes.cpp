@@ -81,10 +81,8 @@ void ToolPalettes::finishDeletion()
     deletePending = false;
     if (!attentionAccepted)
         return;
-    if (deleteIndex >= 1 && size_t(deleteIndex) < project->palettes.size()) {
-        project->palettes.erase(project->palettes.begin() + deleteIndex);
+    if (erasePalette(project->palettes, deleteIndex))
         changed = true;
-    }
 }
 
 void ToolPalettes::draw()
@@ -100,10 +98,7 @@ void ToolPalettes::draw()
     ImGui::EndChild();
 
     if (ImGui::Button("Add Palette")) {
-        Palette added;
-        added.name = "NONAME" + std::to_string(project->palettes.size());
-        added.entries.assign(16, 0x5505);
-        project->palettes.push_back(std::move(added));
+        project->palettes.push_back(addedPalette(project->palettes.size()));
         changed = true;
     }
     ui_probe::capture("Add Palette");

@@ -1,5 +1,20 @@
 #include "tools/palettes/core/preset_palettes.h"
 
+#include <string>
+
+Palette addedPalette(size_t paletteCount)
+{
+    return Palette{"NONAME" + std::to_string(paletteCount), std::vector<PaletteEntry>(16, 0x5505)};
+}
+
+bool erasePalette(std::vector<Palette>& palettes, int index)
+{
+    if (index < 1 || size_t(index) >= palettes.size())
+        return false;
+    palettes.erase(palettes.begin() + index);
+    return true;
+}
+
 const std::vector<Palette>& presetPalettes()
 {
     static const std::vector<Palette> presets = {
