@@ -5,7 +5,8 @@
 JOBS ?= $(shell nproc)
 PACKAGES = cmake make g++ pkg-config libsdl2-dev libimgui-dev libstb-dev nlohmann-json3-dev \
            libgtest-dev libbenchmark-dev xvfb xdotool x11-utils libx11-dev imagemagick \
-           pasmo z80asm openmsx cbios clang libclang-rt-14-dev
+           pasmo z80asm openmsx cbios clang libclang-rt-14-dev \
+           sdcc libpng-dev libgif-dev fonts-dejavu-core desktop-file-utils openbox wmctrl
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps build run test test-unit test-sanitize bench fuzz assets clean

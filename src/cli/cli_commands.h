@@ -1,0 +1,18 @@
+// The commands of korvane-cli. Each command lives in its own cmd_*.cpp with
+// its usage line and help paragraph; main.cpp lists them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+extern const char* const exportUsage;
+extern const char* const exportHelp;
+int exportCommand(const std::vector<std::string>& args);
+
+extern const char* const renderUsage;
+extern const char* const renderHelp;
+int renderCommand(const std::vector<std::string>& args);
+
+}  // namespace cli

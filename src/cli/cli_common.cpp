@@ -1,0 +1,114 @@
+#include "cli/cli_common.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace cli {
+
+int usageError(const std::string& message)
+{
+    std::fprintf(stderr, "korvane-cli: %s\n\n%s", message.c_str(), usageText().c_str());
+    return exitUsage;
+}
+
+int failure(const std::string& message)
+{
+    std::fprintf(stderr, "korvane-cli: %s\n", message.c_str());
+    return exitFailure;
+}
+
+std::optional<int> parseNumber(const std::string& text, int lo, int hi)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || ptr != end || value < lo || value > hi)
+        return std::nullopt;
+    return value;
+}
+
+Arguments splitArguments(const std::vector<std::string>& args, const std::vector<std::string>& valued,
+                         const std::vector<std::string>& flags)
+{
+    auto contains = [](const std::vector<std::string>& list, const std::string& name) {
+        for (const std::string& item : list)
+            if (item == name)
+                return true;
+        return false;
+    };
+    Arguments result;
+    bool onlyPositional = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (onlyPositional || arg.size() < 2 || arg[0] != '-') {
+            result.positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            onlyPositional = true;
+            continue;
+        }
+        const size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        if (contains(flags, name)) {
+            if (equals != std::string::npos)
+                throw UsageError{name + " takes no value"};
+            result.options.emplace_back(name, "");
+        } else if (contains(valued, name)) {
+            if (equals != std::string::npos) {
+                result.options.emplace_back(name, arg.substr(equals + 1));
+            } else {
+                if (i + 1 >= args.size())
+                    throw UsageError{name + " needs a value"};
+                result.options.emplace_back(name, args[++i]);
+            }
+        } else {
+            throw UsageError{"unknown option " + arg};
+        }
+    }
+    return result;
+}
+
+bool readable(const std::string& path, std::string& reason)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        reason = std::strerror(EISDIR);
+        return false;
+    }
+    // O_NONBLOCK: a named pipe is refused below instead of waiting for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    struct stat info;
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    if (!regular)
+        reason = "not a regular file";
+    return regular;
+}
+
+bool loadProject(Project& project, const std::string& path)
+{
+    std::string reason;
+    if (!readable(path, reason)) {
+        failure("can't read project file " + path + ": " + reason);
+        return false;
+    }
+    if (project.read(path) != 0) {
+        failure("can't load project file " + path + ": not a Korvane project (not a JSON object)");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace cli

@@ -1,0 +1,51 @@
+// Shared pieces of korvane-cli's commands: exit codes, argument splitting,
+// number parsing, messages and reading a project.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "project/project.h"
+
+namespace cli {
+
+constexpr int exitOk = 0;
+constexpr int exitFailure = 1;
+constexpr int exitUsage = 2;
+
+// Thrown by argument parsing; main turns it into a usage error.
+struct UsageError {
+    std::string message;
+};
+
+// The whole usage text (--help).
+const std::string& usageText();
+
+// Prints "korvane-cli: MESSAGE" and the usage text to stderr; returns exitUsage.
+int usageError(const std::string& message);
+// Prints "korvane-cli: MESSAGE" to stderr; returns exitFailure.
+int failure(const std::string& message);
+
+// A whole decimal number within [lo, hi], or nothing.
+std::optional<int> parseNumber(const std::string& text, int lo, int hi);
+
+struct Arguments {
+    std::vector<std::string> positional;
+    std::vector<std::pair<std::string, std::string>> options;  // name, value ("" for a flag)
+};
+
+// Splits options from positional arguments. `valued` names the options that
+// take a value ("--zoom 4" or "--zoom=4"), `flags` those that take none.
+Arguments splitArguments(const std::vector<std::string>& args, const std::vector<std::string>& valued,
+                         const std::vector<std::string>& flags);
+
+// True when `path` can be opened for reading and is a regular file; else the reason.
+bool readable(const std::string& path, std::string& reason);
+
+// Reads the project with the editor's own reader and its checks, printing
+// the failure. The command line never writes the project back.
+bool loadProject(Project& project, const std::string& path);
+
+}  // namespace cli

@@ -1,0 +1,106 @@
+// korvane-cli render: the preview of one Sprite GFX as a PNG.
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <stb_image_write.h>
+
+#include "cli/cli_commands.h"
+#include "cli/cli_common.h"
+#include "tools/properties_export/core/asm_writer.h"
+#include "tools/sprite_editor/core/composition.h"
+
+namespace cli {
+
+const char* const renderUsage = "  korvane-cli render PROJECT GFX OUT.png [--palette N] [--zoom Z] [--no-or]\n";
+const char* const renderHelp =
+    "render  writes the preview of Sprite GFX number GFX (counted from 1) as a PNG\n"
+    "        of the 256x256 sprite space, magnified Z times (1 to 16, default 1),\n"
+    "        in palette N (counted from 1, default 1), with OR mixing unless\n"
+    "        --no-or; where no layer pixel is, the background is (255, 0, 255).\n";
+
+namespace {
+
+constexpr uint8_t background[3] = {255, 0, 255};  // the preview's default background
+
+void appendBytes(void* context, void* data, int size)
+{
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
+}
+
+}  // namespace
+
+int renderCommand(const std::vector<std::string>& args)
+{
+    const Arguments parsed = splitArguments(args, {"--palette", "--zoom"}, {"--no-or"});
+    if (parsed.positional.size() != 3)
+        return usageError("render needs PROJECT, GFX and OUT.png");
+    const std::optional<int> gfxNumber = parseNumber(parsed.positional[1], 1, 1 << 30);
+    if (!gfxNumber)
+        return usageError("GFX must be a Sprite GFX number counted from 1, not \"" + parsed.positional[1] + "\"");
+    int paletteNumber = 1;
+    int zoom = 1;
+    bool orDraw = true;
+    for (const auto& [name, value] : parsed.options) {
+        if (name == "--no-or") {
+            orDraw = false;
+        } else if (name == "--zoom") {
+            const std::optional<int> number = parseNumber(value, 1, 16);
+            if (!number)
+                return usageError("--zoom takes a whole number from 1 to 16, not \"" + value + "\"");
+            zoom = *number;
+        } else {
+            const std::optional<int> number = parseNumber(value, 1, 1 << 30);
+            if (!number)
+                return usageError("--palette takes a palette number counted from 1, not \"" + value + "\"");
+            paletteNumber = *number;
+        }
+    }
+
+    Project project;
+    if (!loadProject(project, parsed.positional[0]))
+        return exitFailure;
+    const int gfxCount = int(project.spritesGFX.size());
+    if (*gfxNumber > gfxCount)
+        return usageError("the project has " + std::to_string(gfxCount) + " Sprite GFX; there is no number "
+                          + std::to_string(*gfxNumber));
+    const int paletteCount = project.palettes.empty() ? 0 : int(project.palettes.size()) - 1;
+    if (paletteNumber > paletteCount)
+        return usageError("the project has " + std::to_string(paletteCount) + " palettes; there is no number "
+                          + std::to_string(paletteNumber));
+
+    std::vector<PixelStack> stacks;
+    composeStacks(project.spritesGFX[size_t(*gfxNumber - 1)], project.sprites, stacks);
+    const Palette& palette = project.palettes[size_t(paletteNumber)];
+    const int side = spriteSpaceSize * zoom;
+    std::vector<uint8_t> image(size_t(side) * size_t(side) * 3);
+    for (int x = 0; x < spriteSpaceSize; ++x) {
+        for (int y = 0; y < spriteSpaceSize; ++y) {
+            const PixelStack& stack = stacks[size_t(stackIndex(x, y))];
+            uint8_t rgb[3] = {background[0], background[1], background[2]};
+            if (!stack.empty()) {
+                const uint32_t colour = composePixel(stack, orDraw, palette);
+                rgb[0] = uint8_t(colour & 0xFF);
+                rgb[1] = uint8_t((colour >> 8) & 0xFF);
+                rgb[2] = uint8_t((colour >> 16) & 0xFF);
+            }
+            for (int dy = 0; dy < zoom; ++dy) {
+                uint8_t* row = &image[(size_t(y * zoom + dy) * size_t(side) + size_t(x * zoom)) * 3];
+                for (int dx = 0; dx < zoom; ++dx)
+                    std::memcpy(row + dx * 3, rgb, 3);
+            }
+        }
+    }
+
+    std::string png;
+    if (stbi_write_png_to_func(appendBytes, &png, side, side, 3, image.data(), side * 3) == 0)
+        return failure("can't encode the PNG image");
+    const asm_export::WriteResult result = asm_export::writeFiles({{parsed.positional[2], png}});
+    if (result.code != 0)
+        return failure("can't write file " + result.file + ": " + result.reason);
+    return exitOk;
+}
+
+}  // namespace cli
