@@ -26,7 +26,7 @@ enum class ConfirmAction : int32_t {
     Quit = 5,
 };
 
-inline constexpr const char* quitConfirmationText = "Unsaved data will be destroyed!\nAre you ready to close aplication?";
+inline constexpr const char* quitConfirmationText = "Unsaved data will be destroyed!\nAre you ready to close the application?";
 
 class MainMenuBar : public ToolBase {
 public:

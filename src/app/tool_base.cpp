@@ -153,10 +153,10 @@ void ToolBase::draw()
         }
         ImGui::EndPopup();
     }
-    if (showAttention && beginMessagePopup("Atention !")) {
+    if (showAttention && beginMessagePopup("Attention !")) {
         ImGui::TextUnformatted(attentionText.c_str());
         const bool ok = ImGui::Button("OK");
-        captureButton("Atention/OK");
+        captureButton("Attention/OK");
         if (ok) {
             showAttention = false;
             attentionAnswered = true;
@@ -165,7 +165,7 @@ void ToolBase::draw()
         }
         ImGui::SameLine();
         const bool cancel = ImGui::Button("Cancel");
-        captureButton("Atention/Cancel");
+        captureButton("Attention/Cancel");
         if (cancel) {
             showAttention = false;
             attentionAnswered = true;

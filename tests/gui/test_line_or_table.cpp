@@ -67,7 +67,7 @@ TEST_F(LineOrTableTest, HelpMarkExplainsTheToggle)
 {
     moveMouse(item("Line OR/?").centre());
     frame();
-    EXPECT_EQ(tooltipText(), "ClickinColorIDtoToogleORColorbit");
+    EXPECT_EQ(tooltipText(), "ClickinColorIDtoToggleORColorbit");
 }
 
 TEST_F(LineOrTableTest, PaintSwatchSwitchesBetweenColourAndPatternOnly)

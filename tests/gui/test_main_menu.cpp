@@ -38,8 +38,8 @@ public:
     void answer(bool ok)
     {
         frame();  // a popup raised in a frame has its place from the next one
-        ASSERT_TRUE(popupOpen("Atention !"));
-        clickItem(ok ? "No Tool Title/Atention/OK" : "No Tool Title/Atention/Cancel");
+        ASSERT_TRUE(popupOpen("Attention !"));
+        clickItem(ok ? "No Tool Title/Attention/OK" : "No Tool Title/Attention/Cancel");
     }
     // The sprite editor's buttons leave a request that the next frame carries out.
     void editorButton(const char* label)
@@ -105,7 +105,7 @@ TEST_F(MainMenuTest, NewOnAFreshProjectResetsAtOnce)
     (*project().document)["title"] = "Edited behind the menu";
     app->spriteEditor.open = false;
     menuItem("New");
-    EXPECT_FALSE(popupOpen("Atention !"));
+    EXPECT_FALSE(popupOpen("Attention !"));
     EXPECT_FALSE(app->mainMenuBar.showAttention);
     EXPECT_EQ(project().getDocString("title"), "NewSprites");
     EXPECT_TRUE(app->spriteEditor.open) << "every tool's init runs again";
@@ -135,7 +135,7 @@ TEST_F(MainMenuTest, NewWithAFileNameOrChangesAsksFirst)
         EXPECT_EQ(project().sprites[0].pixel(3, 4), 0);
         EXPECT_EQ(project().fileName, "");
         EXPECT_FALSE(project().unsaved);
-        EXPECT_FALSE(popupOpen("Atention !"));
+        EXPECT_FALSE(popupOpen("Attention !"));
     }
 }
 

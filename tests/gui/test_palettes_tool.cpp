@@ -38,8 +38,8 @@ protected:
     {
         clickItem(key("Palettes/DELETE", index));
         awaitQuestion();
-        ASSERT_TRUE(popupOpen("Atention !"));
-        clickItem(std::string("Palettes/Atention/") + button);
+        ASSERT_TRUE(popupOpen("Attention !"));
+        clickItem(std::string("Palettes/Attention/") + button);
     }
 
     // The question is first drawn in the frame after the click, and is in its
@@ -153,12 +153,12 @@ TEST_F(PalettesToolTest, DeleteAsksThenMovesTheLaterPalettesDown)
     EXPECT_EQ(app->palettes.attentionText, "Are you sure to DELETE MSX2-KETRA Palette from Project ?");
     awaitQuestion();
     EXPECT_EQ(palettes().size(), 4u);  // nothing happens before the answer
-    clickItem("Palettes/Atention/OK");
+    clickItem("Palettes/Attention/OK");
 
     EXPECT_EQ(namesOf(palettes()), (std::vector<std::string>{"", "MSX1", "MSX2-KETRA2"}));
     EXPECT_EQ(palettes()[2].entries, last);
     EXPECT_FALSE(app->palettes.deletePending);
-    EXPECT_FALSE(popupOpen("Atention !"));
+    EXPECT_FALSE(popupOpen("Attention !"));
     frame();
     EXPECT_TRUE(project().unsaved);
 
@@ -177,7 +177,7 @@ TEST_F(PalettesToolTest, CancelChangesNothing)
                                                                   0x4101, 0x3706, 0x5201, 0x7203, 0x7105, 0x7307,
                                                                   0x2102, 0x6502, 0x5505, 0x7707}));
     EXPECT_FALSE(project().unsaved);
-    EXPECT_FALSE(popupOpen("Atention !"));
+    EXPECT_FALSE(popupOpen("Attention !"));
     EXPECT_FALSE(app->palettes.deletePending);
 
     // A later question is answered on its own.
@@ -190,7 +190,7 @@ TEST_F(PalettesToolTest, AnAnswerAboutAPaletteNoLongerListedErasesNothing)
     clickItem("Palettes/DELETE#3");
     awaitQuestion();
     palettes().resize(3);  // the list shrank behind the question
-    clickItem("Palettes/Atention/OK");
+    clickItem("Palettes/Attention/OK");
     EXPECT_EQ(namesOf(palettes()), (std::vector<std::string>{"", "MSX1", "MSX2-KETRA"}));
     EXPECT_FALSE(app->palettes.deletePending);
 }
@@ -200,7 +200,7 @@ TEST_F(PalettesToolTest, NewProjectQuestionDoesNotDeleteFromTheNextProject)
     clickItem("Palettes/DELETE#1");
     awaitQuestion();
     app->palettes.init();  // what the new-project and load commands do
-    clickItem("Palettes/Atention/OK");
+    clickItem("Palettes/Attention/OK");
     EXPECT_EQ(namesOf(palettes()), presetNames);
 }
 

@@ -23,7 +23,7 @@ TEST_F(SpriteGfxTest, AddSpriteGfxNamesThemByCountAndStopsAtHundred)
     EXPECT_EQ(gfxList().size(), 100u);
     EXPECT_EQ(gfxList().back().name, "Sprite GFX 100");
     EXPECT_FALSE(project().unsaved);
-    EXPECT_FALSE(popupOpen("Atention !"));
+    EXPECT_FALSE(popupOpen("Attention !"));
 }
 
 TEST_F(SpriteGfxTest, ArrowsBrowseAndResetTheLayer)
@@ -62,7 +62,7 @@ TEST_F(SpriteGfxTest, DeleteAsksAndOnlyOkDeletes)
     EXPECT_TRUE(drawnNow("Sprite Editor/DELETE"));
     clickItem("Sprite Editor/DELETE");  // nothing to delete: no question
     frame();
-    EXPECT_FALSE(popupOpen("Atention !"));
+    EXPECT_FALSE(popupOpen("Attention !"));
 
     addGfx();
     addGfx();
@@ -73,19 +73,19 @@ TEST_F(SpriteGfxTest, DeleteAsksAndOnlyOkDeletes)
 
     clickItem("Sprite Editor/DELETE");
     frames(2);  // the popup takes its place
-    EXPECT_TRUE(popupOpen("Atention !"));
+    EXPECT_TRUE(popupOpen("Attention !"));
     EXPECT_EQ(editor().attentionText, "Are you sure to DELETE this Sprite GFX?");
-    clickItem("Sprite Editor/Atention/Cancel");
+    clickItem("Sprite Editor/Attention/Cancel");
     frame();
-    EXPECT_FALSE(popupOpen("Atention !"));
+    EXPECT_FALSE(popupOpen("Attention !"));
     EXPECT_EQ(gfxList().size(), 3u);
     EXPECT_FALSE(editor().deleteGfxPending);
     EXPECT_FALSE(project().unsaved);
 
     clickItem("Sprite Editor/DELETE");
     frames(2);
-    ASSERT_TRUE(popupOpen("Atention !"));
-    clickItem("Sprite Editor/Atention/OK");
+    ASSERT_TRUE(popupOpen("Attention !"));
+    clickItem("Sprite Editor/Attention/OK");
     frame();
     ASSERT_EQ(gfxList().size(), 2u);
     EXPECT_EQ(gfxList()[0].name, "Sprite GFX 1");
@@ -98,7 +98,7 @@ TEST_F(SpriteGfxTest, DeleteAsksAndOnlyOkDeletes)
     for (int i = 0; i < 2; ++i) {
         clickItem("Sprite Editor/DELETE");
         frames(2);
-        clickItem("Sprite Editor/Atention/OK");
+        clickItem("Sprite Editor/Attention/OK");
         frame();
     }
     EXPECT_TRUE(gfxList().empty());

@@ -72,7 +72,7 @@ int main(int argc, char** argv)
         Project::instance()->fileName = "project.vedrak";  // a project with a file name: Open asks first
         app.mainMenuBar.loadProjectCommand();
         frames(app, 4);
-        ok &= print("attention_ok", "No Tool Title/Atention/OK");
+        ok &= print("attention_ok", "No Tool Title/Attention/OK");
         app.mainMenuBar.showAttention = false;
         app.mainMenuBar.confirmPending = false;
         Project::instance()->fileName.clear();

@@ -108,5 +108,5 @@ void ToolSpriteEditor::drawLineOrTable()
     ImGui::TextUnformatted("?");
     ui_probe::capture("Line OR/?");
     if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("Click in Color ID to Toogle OR Color bit");
+        ImGui::SetTooltip("Click in Color ID to Toggle OR Color bit");
 }

@@ -25,6 +25,6 @@ uint32_t loadTextureFromPng(const char* path, int32_t& width, int32_t& height, i
     uint32_t texture = currentUploader != nullptr ? currentUploader(pixels, w, h, n) : 0;
     stbi_image_free(pixels);
     if (texture == 0)
-        std::fprintf(stderr, "Impossible crear textura: Problemes amb OpenGL.\n");
+        std::fprintf(stderr, "Can't create a texture: the OpenGL driver refused it.\n");
     return texture;
 }
