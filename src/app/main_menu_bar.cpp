@@ -5,6 +5,7 @@
 
 #include <imgui.h>
 
+#include "app/core/display_text.h"
 #include "app/display_context.h"
 #include "app/file_chooser.h"
 #include "app/ui_probe.h"
@@ -102,10 +103,11 @@ void MainMenuBar::drawProjectLine()
 {
     static const std::string titleKey = "title";
     Project* project = Project::instance();
-    const std::string_view title = project->docStringView(titleKey);
+    controlsAsSpaces(project->docStringView(titleKey), shownTitle);
+    controlsAsSpaces(project->fileName, shownFileName);
     // The texts go in as arguments, so they show verbatim.
     ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
-    ImGui::Text("Project [%.*s] (%s)", int(title.size()), title.data(), project->fileName.c_str());
+    ImGui::Text("Project [%s] (%s)", shownTitle.c_str(), shownFileName.c_str());
     ui_probe::capture("Project line");
     ImGui::PopStyleVar();
     if (project->unsaved) {

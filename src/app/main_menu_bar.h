@@ -57,4 +57,7 @@ private:
     void carryOut(ConfirmAction action);
     void openChooser(ChooserKind kind);
     void actOnChosenPath(const std::string& path);
+
+    // The project line's texts as drawn, kept to reuse their storage.
+    std::string shownTitle, shownFileName;
 };

@@ -322,6 +322,15 @@ TEST_F(MainMenuTest, ProjectLineShowsTitleFileAndUnsaved)
     EXPECT_FALSE(shown("* UNSAVED"));
 }
 
+TEST_F(MainMenuTest, ProjectLineShowsControlCharactersAsSpaces)
+{
+    project().setDocString("title", "Knight\nof the\tNight\r");
+    project().fileName = "/tmp/two\nlines.vedrak";
+    EXPECT_TRUE(showsProjectLine("Project [Knight of the Night ] (/tmp/two lines.vedrak)"));
+    const ui_probe::Rect line = item("Project line");
+    EXPECT_FLOAT_EQ(line.max.y - line.min.y, ImGui::GetTextLineHeight()) << "one line";
+}
+
 TEST_F(MainMenuTest, ChooserCancelChangesNothing)
 {
     menuItem("Save");
