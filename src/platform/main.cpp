@@ -8,10 +8,13 @@
 #include <imgui_impl_sdl.h>
 
 #include "app/app.h"
+#include "app/core/ui_scale.h"
 #include "app/display_context.h"
 #include "app/keys.h"
+#include "app/ui_fonts.h"
 #include "platform/gl_loader.h"
 #include "platform/key_event_pacing.h"
+#include "platform/main_window.h"
 #include "tools/sprite_editor/texture_loader.h"
 
 static_assert(keys::F1 == SDL_SCANCODE_F1 && keys::O == SDL_SCANCODE_O && keys::S == SDL_SCANCODE_S);
@@ -74,6 +77,11 @@ static void runFrame(App& app, DisplayContext& display, KeyEventPacing& pacing, 
         }
     }
     app.beforeGuiFrame(sawCloseRequest);
+    if (ui_fonts::applyRequested()) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
+    SDL_GetWindowSize(display.window, &display.width, &display.height);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -97,8 +105,8 @@ int main(int, char**)
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
         return reportSdlError();
     setGlAttributes();
-    display.window = SDL_CreateWindow("Korvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1920, 1080,
-                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const int scalePercent = ui_scale::defaultPercent(primaryDisplayDpi());
+    display.window = createMainWindow(nullptr, float(scalePercent) / 100.0f);
     if (display.window == nullptr)
         return reportSdlError();
     display.glContext = SDL_GL_CreateContext(display.window);
@@ -117,10 +125,10 @@ int main(int, char**)
     ImGui::CreateContext();
     display.io = &ImGui::GetIO();
     ImGui::StyleColorsDark();
+    ui_fonts::apply(scalePercent);
     ImGui_ImplSDL2_InitForOpenGL(display.window, display.glContext);
     ImGui_ImplOpenGL3_Init("#version 130");
-    display.width = 1920;
-    display.height = 1080;
+    SDL_GetWindowSize(display.window, &display.width, &display.height);
     display.io->ConfigWindowsMoveFromTitleBarOnly = true;
 
     {

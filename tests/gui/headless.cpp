@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "app/file_chooser.h"
+#include "app/ui_fonts.h"
 #include "tools/sprite_editor/texture_loader.h"
 
 namespace {
@@ -21,6 +22,7 @@ HeadlessGui::HeadlessGui()
     io.DisplaySize = ImVec2(1920, 1080);
     io.DeltaTime = 1.0f / 60.0f;
     io.ConfigWindowsMoveFromTitleBarOnly = true;
+    ui_fonts::apply(100);
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);

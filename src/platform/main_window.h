@@ -1,0 +1,17 @@
+// The main window: opened at a size that fits the display, and its placement
+// read back to be remembered.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include "app/core/window_geometry.h"
+
+// The dots per inch of the display the window opens on (0 when unknown).
+float primaryDisplayDpi();
+
+// Opens the "Korvane" window for a GL context, placed as window_geometry
+// decides for the first display's usable area; null on failure.
+SDL_Window* createMainWindow(const window_geometry::Placement* remembered, float scale);
+
+// Where the window is now (its restored size when maximised).
+window_geometry::Placement windowPlacement(SDL_Window* window);
