@@ -7,6 +7,7 @@
 
 #include <imgui_internal.h>
 
+#include "app/tool_window_reach.h"
 #include "app/ui_probe.h"
 
 void ToolBase::update()
@@ -62,6 +63,7 @@ bool ToolBase::beginToolWindow(const char* name, bool* isOpen)
 {
     pushToolColours();
     placeOnFirstUse(name);
+    keepToolWindowReachable(name);
     return ImGui::Begin(name, isOpen, windowFlags);
 }
 
