@@ -370,6 +370,8 @@ void close()
     s.selected = -1;
 }
 
+void cancel() { state().model.cancel(); }
+
 bool isShowing() { return state().model.showing(); }
 
 }  // namespace file_chooser
