@@ -3,7 +3,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "app/core/window_geometry.h"
+#include "app/core/window_fit.h"
 
 void keepToolWindowReachable(const char* windowName)
 {
@@ -16,9 +16,9 @@ void keepToolWindowReachable(const char* windowName)
     const ImGuiWindow* window = ImGui::FindWindowByName(windowName);
     if (window == nullptr)
         return;  // its first place is given elsewhere
-    using window_geometry::Point;
+    using window_fit::Point;
     const Point pos{window->Pos.x, window->Pos.y};
-    const Point reachable = window_geometry::reachablePosition(
+    const Point reachable = window_fit::reachablePosition(
         pos, {window->Size.x, window->Size.y}, {0, top}, {io.DisplaySize.x, io.DisplaySize.y}, window->TitleBarHeight());
     if (!(reachable == pos))
         ImGui::SetNextWindowPos(ImVec2(reachable.x, reachable.y));

@@ -2,7 +2,7 @@
 
 namespace {
 
-window_geometry::Rect usableArea(int display)
+window_fit::Rect usableArea(int display)
 {
     SDL_Rect bounds{};
     if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 && SDL_GetDisplayBounds(display, &bounds) != 0)
@@ -20,20 +20,20 @@ float primaryDisplayDpi()
     return horizontal > 0 ? horizontal : diagonal;
 }
 
-SDL_Window* createMainWindow(const window_geometry::Placement* remembered, float scale)
+SDL_Window* createMainWindow(const window_fit::Placement* remembered, float scale)
 {
-    const window_geometry::Placement placement =
-        window_geometry::initialPlacement(usableArea(0), remembered, scale);
-    const window_geometry::Rect& r = placement.rect;
+    const window_fit::Placement placement =
+        window_fit::initialPlacement(usableArea(0), remembered, scale);
+    const window_fit::Rect& r = placement.rect;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (placement.maximised)
         flags |= SDL_WINDOW_MAXIMIZED;
     return SDL_CreateWindow("Korvane", r.x, r.y, r.w, r.h, flags);
 }
 
-window_geometry::Placement windowPlacement(SDL_Window* window)
+window_fit::Placement windowPlacement(SDL_Window* window)
 {
-    window_geometry::Placement placement;
+    window_fit::Placement placement;
     placement.maximised = (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0;
     SDL_GetWindowPosition(window, &placement.rect.x, &placement.rect.y);
     SDL_GetWindowSize(window, &placement.rect.w, &placement.rect.h);

@@ -4,14 +4,14 @@
 
 #include <SDL2/SDL.h>
 
-#include "app/core/window_geometry.h"
+#include "app/core/window_fit.h"
 
 // The dots per inch of the display the window opens on (0 when unknown).
 float primaryDisplayDpi();
 
-// Opens the "Korvane" window for a GL context, placed as window_geometry
+// Opens the "Korvane" window for a GL context, placed as window_fit
 // decides for the first display's usable area; null on failure.
-SDL_Window* createMainWindow(const window_geometry::Placement* remembered, float scale);
+SDL_Window* createMainWindow(const window_fit::Placement* remembered, float scale);
 
 // Where the window is now (its restored size when maximised).
-window_geometry::Placement windowPlacement(SDL_Window* window);
+window_fit::Placement windowPlacement(SDL_Window* window);

@@ -2,7 +2,7 @@
 // GUI: rectangles in screen pixels.
 #pragma once
 
-namespace window_geometry {
+namespace window_fit {
 
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -38,4 +38,4 @@ struct Point {
 };
 Point reachablePosition(Point pos, Point size, Point areaMin, Point areaMax, float titleHeight);
 
-}  // namespace window_geometry
+}  // namespace window_fit

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "app/core/window_geometry.h"
+#include "app/core/window_fit.h"
 
-using window_geometry::Placement;
-using window_geometry::Point;
-using window_geometry::Rect;
+using window_fit::Placement;
+using window_fit::Point;
+using window_fit::Rect;
 
-TEST(WindowGeometry, OpensAtThePreferredSizeOnlyWhereItFits)
+TEST(WindowFit, OpensAtThePreferredSizeOnlyWhereItFits)
 {
     struct Case {
         Rect usable;
@@ -23,22 +23,22 @@ TEST(WindowGeometry, OpensAtThePreferredSizeOnlyWhereItFits)
         {{0, 0, 0, 0}, {{0, 0, 1920, 1080}, false}},                // nothing known of the display
     };
     for (const Case& c : cases)
-        EXPECT_EQ(window_geometry::initialPlacement(c.usable), c.placement)
+        EXPECT_EQ(window_fit::initialPlacement(c.usable), c.placement)
             << c.usable.x << "," << c.usable.y << " " << c.usable.w << "x" << c.usable.h;
 }
 
-TEST(WindowGeometry, APreferredSizeGrowsWithTheScale)
+TEST(WindowFit, APreferredSizeGrowsWithTheScale)
 {
     const Rect fourK{0, 0, 3840, 2160};
-    EXPECT_EQ(window_geometry::initialPlacement(fourK, nullptr, 1.5f), (Placement{{480, 270, 2880, 1620}, false}));
-    EXPECT_EQ(window_geometry::initialPlacement(fourK, nullptr, 2.0f), (Placement{fourK, false}));
+    EXPECT_EQ(window_fit::initialPlacement(fourK, nullptr, 1.5f), (Placement{{480, 270, 2880, 1620}, false}));
+    EXPECT_EQ(window_fit::initialPlacement(fourK, nullptr, 2.0f), (Placement{fourK, false}));
     const Rect lessPanel{0, 40, 3840, 2120};
-    EXPECT_EQ(window_geometry::initialPlacement(lessPanel, nullptr, 2.0f), (Placement{lessPanel, true}));
-    EXPECT_EQ(window_geometry::initialPlacement(lessPanel, nullptr, 0.5f), (Placement{{960, 560, 1920, 1080}, false}))
+    EXPECT_EQ(window_fit::initialPlacement(lessPanel, nullptr, 2.0f), (Placement{lessPanel, true}));
+    EXPECT_EQ(window_fit::initialPlacement(lessPanel, nullptr, 0.5f), (Placement{{960, 560, 1920, 1080}, false}))
         << "never below the preferred size";
 }
 
-TEST(WindowGeometry, ARememberedWindowIsRestoredInsideTheUsableArea)
+TEST(WindowFit, ARememberedWindowIsRestoredInsideTheUsableArea)
 {
     const Rect usable{0, 0, 1366, 768};
     struct Case {
@@ -54,12 +54,12 @@ TEST(WindowGeometry, ARememberedWindowIsRestoredInsideTheUsableArea)
         {{{10, 10, 200, 100}, false}, {{0, 0, 1366, 768}, true}},          // too small to be useful: as new
     };
     for (const Case& c : cases)
-        EXPECT_EQ(window_geometry::initialPlacement(usable, &c.remembered), c.placement)
+        EXPECT_EQ(window_fit::initialPlacement(usable, &c.remembered), c.placement)
             << c.remembered.rect.x << "," << c.remembered.rect.y << " " << c.remembered.rect.w << "x"
             << c.remembered.rect.h;
 }
 
-TEST(WindowGeometry, ToolWindowsKeepTheirTitleBarInTheArea)
+TEST(WindowFit, ToolWindowsKeepTheirTitleBarInTheArea)
 {
     const Point areaMin{0, 19}, areaMax{1280, 720};
     const float title = 19;
@@ -74,6 +74,6 @@ TEST(WindowGeometry, ToolWindowsKeepTheirTitleBarInTheArea)
         {{200, 300}, {1500, 200}, {0, 300}},      // wider than the area: its left edge shows
     };
     for (const Case& c : cases)
-        EXPECT_EQ(window_geometry::reachablePosition(c.pos, c.size, areaMin, areaMax, title), c.result)
+        EXPECT_EQ(window_fit::reachablePosition(c.pos, c.size, areaMin, areaMax, title), c.result)
             << c.pos.x << "," << c.pos.y;
 }

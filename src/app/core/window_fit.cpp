@@ -1,8 +1,8 @@
-#include "app/core/window_geometry.h"
+#include "app/core/window_fit.h"
 
 #include <algorithm>
 
-namespace window_geometry {
+namespace window_fit {
 namespace {
 
 int clampInt(int value, int low, int high) { return std::max(low, std::min(value, high)); }
@@ -44,4 +44,4 @@ Point reachablePosition(Point pos, Point size, Point areaMin, Point areaMax, flo
     return result;
 }
 
-}  // namespace window_geometry
+}  // namespace window_fit
