@@ -4,6 +4,7 @@
 #include <imgui_stdlib.h>
 
 #include "app/core/chooser_model.h"
+#include "app/core/ui_scale.h"
 #include "app/ui_probe.h"
 
 static_assert(file_chooser::flagModal == chooser::flagModal);
@@ -316,6 +317,11 @@ bool display(const std::string& key, int windowFlags, ImVec2 minSize, ImVec2 max
     }
 
     const ImGuiIO& io = ImGui::GetIO();
+    // The sizes grow with the interface scale, within the display.
+    const float scale = ui_scale::factor();
+    const ImVec2 limit(io.DisplaySize.x * 0.95f, io.DisplaySize.y * 0.95f);
+    minSize = ImMin(ImVec2(minSize.x * scale, minSize.y * scale), limit);
+    maxSize = ImMin(ImMax(ImVec2(maxSize.x * scale, maxSize.y * scale), minSize), limit);
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(minSize, ImGuiCond_Appearing);

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "app/core/ui_scale.h"
 #include "app/file_chooser.h"
 #include "gui/headless.h"
 
@@ -128,6 +129,33 @@ TEST_F(ChooserGui, ModalWindowOfTheGivenTitleAndSize)
     EXPECT_FLOAT_EQ(window->Pos.y, (1080 - 432) / 2);
     EXPECT_TRUE(popupShown("Load Project"));
     EXPECT_FALSE(finishedNow);
+}
+
+TEST_F(ChooserGui, SizeGrowsWithTheScaleWithinTheDisplay)
+{
+    struct Case {
+        int percent;
+        ImVec2 display, size;
+    };
+    const Case cases[] = {
+        {200, ImVec2(1920, 1080), ImVec2(1536, 864)},
+        {300, ImVec2(1920, 1080), ImVec2(1824, 1026)},  // 95% of the display at most
+        {125, ImVec2(1280, 720), ImVec2(960, 540)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        ui_scale::setPercent(c.percent);
+        ImGui::GetIO().DisplaySize = c.display;
+        open("OpenProject", "Load Project", ".vedrak", 512);
+        ImGuiWindow* window = ImGui::FindWindowByName("Load Project###OpenProject");
+        ASSERT_NE(window, nullptr);
+        EXPECT_FLOAT_EQ(window->Size.x, c.size.x);
+        EXPECT_FLOAT_EQ(window->Size.y, c.size.y);
+        file_chooser::close();
+        frame();
+    }
+    ui_scale::setPercent(100);
+    ImGui::GetIO().DisplaySize = ImVec2(1920, 1080);
 }
 
 TEST_F(ChooserGui, ShowsFoldersThenMatchingFilesAndWalksThem)
