@@ -56,7 +56,8 @@ int main(int argc, char** argv)
 
     bool ok = true;
     {
-        App app;
+        Program program(*Project::instance());
+        App& app = program.frameLoop;
         app.start();
         frames(app, 4);
         ok &= print("save_button", "Save Project");
