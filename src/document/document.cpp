@@ -92,10 +92,13 @@ void Document::endStep()
         return;
     HistoryStep step = std::move(open);
     open = HistoryStep{};
-    // A stroke that painted cells back as they were changed nothing.
-    std::erase_if(step.changes,
-                  [&](const Snapshot& change) { return document_records::matchesProject(change, edited); });
-    if (!step.changes.empty()) {
+    // A stroke that painted cells back as they were changed nothing. Records
+    // can overlap (a pattern and then the whole bank), so a step that changed
+    // anything keeps every copy: undone in reverse, they give back the start.
+    const bool changedNothing = std::all_of(step.changes.begin(), step.changes.end(), [&](const Snapshot& change) {
+        return document_records::matchesProject(change, edited);
+    });
+    if (!changedNothing) {
         step.id = history.takeId();
         history.push(std::move(step));
     }

@@ -83,8 +83,9 @@ protected:
     bool previewShows(int x, int y, ImU32 colour)
     {
         const ImVec2 o = previewOrigin();
-        const float z = float(editor().preview.zoom);
-        const ImVec2 min(o.x + (float(x) - editor().preview.offsetX) * z, o.y + (float(y) - editor().preview.offsetY) * z);
+        const PreviewPanel& view = editor().preview;
+        const float z = float(view.zoom);
+        const ImVec2 min(o.x + (float(x) - view.offsetX) * z, o.y + (float(y) - view.offsetY) * z);
         return filledRect(preview(), min, ImVec2(min.x + z, min.y + z), colour);
     }
 

@@ -59,7 +59,8 @@ TEST_F(LineOrTableTest, EachRowShowsItsColourNumberAndOrMark)
     EXPECT_EQ(drawnText(editorWindow, item("Line OR#2")), "11");
     EXPECT_EQ(drawnText(editorWindow, item("Line OR#3")), "07");
     // The OR mark is a triangle in the contrast colour at half alpha.
-    const ImU32 mark = (contrastColour(editor().state.lineRgba(project(), current(), 2)) & ~IM_COL32_A_MASK) | (127u << IM_COL32_A_SHIFT);
+    const ImU32 line = editor().state.lineRgba(project(), current(), 2);
+    const ImU32 mark = (contrastColour(line) & ~IM_COL32_A_MASK) | (127u << IM_COL32_A_SHIFT);
     EXPECT_EQ(verticesInColour(editorWindow, mark), 3);
 }
 

@@ -85,6 +85,23 @@ TEST_F(DocumentTest, AGestureThatEndsWhereItStartedRecordsNothing)
     EXPECT_FALSE(document.unsaved());
 }
 
+TEST_F(DocumentTest, OverlappingRecordsOfOneStepUndoToTheStart)
+{
+    document.beginStep("Import");
+    flipPixel(document, 5, 0);  // pattern 5 alone
+    document.editBank("Import", 5, [](std::vector<SpritePattern>& bank) {
+        bank[5] = SpritePattern::blank();  // back as it was: its own copy now matches
+        bank[6].setPixel(3, 3, 1);
+    });
+    document.endStep();
+    ASSERT_TRUE(document.canUndo());
+    document.undo();
+    EXPECT_EQ(project.sprites, std::vector<SpritePattern>(64, SpritePattern::blank()));
+    document.redo();
+    EXPECT_EQ(project.sprites[5], SpritePattern::blank());
+    EXPECT_EQ(project.sprites[6].pixel(3, 3), 1);
+}
+
 TEST_F(DocumentTest, AnAbsentPropertyIsAbsentAgainAfterTheUndo)
 {
     ASSERT_TRUE(document.setProperty("Format", "exportFormat", "sdcc"));

@@ -96,7 +96,8 @@ void OrColoursTable::draw()
                 if (ImGui::BeginTable("dataTable", 6, pairFlags)) {
                     or_colours::Luminosities luminosities{};
                     if (orderByLuminosity)
-                        luminosities = or_colours::paletteLuminosities(project().palettes[size_t(state.currentPalette)]);
+                        luminosities =
+                            or_colours::paletteLuminosities(project().palettes[size_t(state.currentPalette)]);
                     const or_colours::TwoColourList entries =
                         or_colours::twoColourEntries(orderByLuminosity ? &luminosities : nullptr);
                     ImGui::TableNextRow();
