@@ -304,7 +304,7 @@ TEST_F(RandomInput, EveryWindowSurvivesRandomClicksKeysAndText)
     // Every tool window open from the start, the OR table too.
     for (ToolBase* tool : app->tools)
         tool->open = true;
-    app->spriteEditor.showOrTable = true;
+    program->spriteEditor.orColours.open = true;
     ASSERT_TRUE(checkedFrames(3));
     for (stepNumber = 1; stepNumber <= steps; ++stepNumber)
         if (!randomStep())

@@ -74,10 +74,12 @@ TEST_F(SmallScreens, LaptopScreensReachEveryToolWindow)
 
 TEST_F(SmallScreens, StartingOnASmallScreenPullsTheFirstLayoutIn)
 {
-    app.reset();
+    app = nullptr;
+    program.reset();
     ImGui::GetIO().DisplaySize = ImVec2(1280, 720);
     resetProject();
-    app = std::make_unique<App>();
+    program = std::make_unique<Program>(*Project::instance());
+    app = &program->frameLoop;
     app->start();
     frames(3);
     openEverything();
