@@ -31,6 +31,7 @@ constexpr ChooserSetup chooserSetups[] = {
     {"LoadSpritePatterns", "Load Sprites Patterns ONLY", ".sprpat", modal},
     {"SaveSpriteGFX", "Save Sprites GFX ONLY", ".sprgfx", modalAskOverwrite},
     {"LoadSpriteGFX", "Load Sprites GFX ONLY", ".sprgfx", modal},
+    {"SaveProjectAs", "Save Project As", ".vedrak", modalAskOverwrite},
 };
 
 const ChooserSetup& setupOf(ChooserKind kind)
@@ -73,6 +74,9 @@ void MainMenuBar::drawProjectMenu()
     if (ImGui::MenuItem("Save", "Ctrl+S"))
         saveProjectCommand();
     ui_probe::capture("Project/Save");
+    if (ImGui::MenuItem("Save Project As...", "Ctrl+Shift+S"))
+        saveProjectAsCommand();
+    ui_probe::capture("Project/Save Project As...");
     ImGui::Separator();
     if (ImGui::MenuItem("Quit", "Alt+F4"))
         quitCommand();
@@ -163,9 +167,10 @@ void MainMenuBar::reinitTools()
     document.markSaved();
 }
 
+// New and Open ask only when there is something to lose, as closing does.
 void MainMenuBar::newProjectCommand()
 {
-    if (!document.project().fileName.empty() || document.unsaved()) {
+    if (document.unsaved()) {
         requestConfirmation("Current data will be destroyed!", ConfirmAction::NewProject);
         return;
     }
@@ -180,7 +185,10 @@ void MainMenuBar::openChooser(ChooserKind kind)
     if (chooserOpen)
         return;
     const ChooserSetup& setup = setupOf(kind);
-    if (!file_chooser::open(setup.key, setup.title, setup.filter, ".", 1, setup.flags))
+    // Save As starts beside the project's file, the others where the program runs.
+    const std::string& fileName = document.project().fileName;
+    const std::string start = kind == ChooserKind::SaveProjectAs && !fileName.empty() ? fileName : ".";
+    if (!file_chooser::open(setup.key, setup.title, setup.filter, start, 1, setup.flags))
         return;
     chooserKind = kind;
     chooserOpen = true;
@@ -188,7 +196,7 @@ void MainMenuBar::openChooser(ChooserKind kind)
 
 void MainMenuBar::loadProjectCommand()
 {
-    if (!document.project().fileName.empty() || document.unsaved()) {
+    if (document.unsaved()) {
         requestConfirmation("Current data will be destroyed!", ConfirmAction::LoadProject);
         return;
     }
@@ -201,12 +209,20 @@ void MainMenuBar::saveProjectCommand()
         openChooser(ChooserKind::SaveProject);
         return;
     }
-    const std::string target = document.project().fileName;
-    const int n = document.save("");
-    if (n != 0)
-        raiseError("Can't save file: " + target + errorNumber(n));
+    saveProjectTo(document.project().fileName);
+}
+
+void MainMenuBar::saveProjectAsCommand() { openChooser(ChooserKind::SaveProjectAs); }
+
+void MainMenuBar::saveProjectTo(const std::string& path) { reportSave(document.save(path), path); }
+
+// Every save, of the project or of a part, through the chooser or not, ends the same way.
+void MainMenuBar::reportSave(int result, const std::string& path)
+{
+    if (result != 0)
+        raiseError("Can't save file: " + path + errorNumber(result));
     else
-        raiseDone(document.project().fileName + "  Saved!");
+        raiseDone(path + "  Saved!");
 }
 
 void MainMenuBar::savePatternsCommand() { openChooser(ChooserKind::SavePatterns); }
@@ -245,16 +261,15 @@ void MainMenuBar::actOnChosenPath(const std::string& path)
         return;
     }
     case ChooserKind::SaveProject:
-        n = document.save(path);
-        if (n != 0)
-            raiseError("Can't save file: " + path + errorNumber(n));
+    case ChooserKind::SaveProjectAs:
+        saveProjectTo(path);
         return;
     case ChooserKind::SavePatterns:
-        n = document.savePart(path, PartKind::Patterns);
-        break;
+        reportSave(document.savePart(path, PartKind::Patterns), path);
+        return;
     case ChooserKind::SaveGfx:
-        n = document.savePart(path, PartKind::Gfx);
-        break;
+        reportSave(document.savePart(path, PartKind::Gfx), path);
+        return;
     case ChooserKind::LoadPatterns:
         n = document.loadPart(path, PartKind::Patterns);
         break;

@@ -16,6 +16,7 @@ enum class ChooserKind : int32_t {
     LoadPatterns = 4,
     SaveGfx = 5,
     LoadGfx = 6,
+    SaveProjectAs = 7,
 };
 
 enum class ConfirmAction : int32_t {
@@ -39,6 +40,8 @@ public:
     void newProjectCommand();
     void loadProjectCommand();
     void saveProjectCommand();
+    // The save chooser whatever the file name; the project then carries the chosen one.
+    void saveProjectAsCommand();
     void savePatternsCommand();
     void saveGfxCommand();
     void handleConfirmation();
@@ -59,6 +62,8 @@ private:
     void carryOut(ConfirmAction action);
     void openChooser(ChooserKind kind);
     void actOnChosenPath(const std::string& path);
+    void saveProjectTo(const std::string& path);
+    void reportSave(int result, const std::string& path);
 
     Document& document;
     std::string undoLabel;  // the menu's item texts, kept so an open menu does not allocate

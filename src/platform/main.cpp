@@ -59,7 +59,7 @@ static void recordShortcutTap(const SDL_KeyboardEvent& key, ShortcutTaps& taps)
     if (ctrl && code == SDL_SCANCODE_O)
         taps.ctrlO = true;
     if (ctrl && code == SDL_SCANCODE_S)
-        taps.ctrlS = true;
+        (shift ? taps.ctrlShiftS : taps.ctrlS) = true;
     if (ctrl && code == SDL_SCANCODE_Z)
         (shift ? taps.ctrlShiftZ : taps.ctrlZ) = true;
     if (ctrl && code == SDL_SCANCODE_Y)

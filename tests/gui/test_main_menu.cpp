@@ -71,12 +71,21 @@ public:
         ASSERT_TRUE(popupOpen(chooserTitle.c_str())) << chooserTitle;
         clickItem(chooserTitle + "/Cancel");
     }
-    // Saves the project through the chooser as `name` in the working directory.
+    // Saves the project through the chooser as `name` in the working directory
+    // and answers the "Done !" that follows.
     void saveAs(const char* name)
     {
         menuItem("Save");
         choose("Save Project", name);
         ASSERT_EQ(project().fileName, at(name));
+        dismissDone();
+    }
+    void dismissDone()
+    {
+        frame();
+        ASSERT_TRUE(popupOpen("Done !"));
+        clickItem("No Tool Title/Done/OK");
+        ASSERT_FALSE(popupOpen("Done !"));
     }
     bool shown(const char* probeKey)
     {
@@ -112,7 +121,9 @@ TEST_F(MainMenuTest, NewOnAFreshProjectResetsAtOnce)
     EXPECT_FALSE(project().unsaved);
 }
 
-TEST_F(MainMenuTest, NewWithAFileNameOrChangesAsksFirst)
+// Only unsaved changes are worth a question: a project with a file name and
+// nothing changed since its save is replaced at once.
+TEST_F(MainMenuTest, NewAsksOnlyWithUnsavedChanges)
 {
     struct Case {
         bool withFileName;
@@ -124,14 +135,18 @@ TEST_F(MainMenuTest, NewWithAFileNameOrChangesAsksFirst)
         project().unsaved = c.unsaved;
         project().sprites[0].setPixel(3, 4, 1);
 
-        menuItem("New");
-        EXPECT_EQ(menu().attentionText, destroyText);
-        answer(false);
-        EXPECT_EQ(project().sprites[0].pixel(3, 4), 1) << "Cancel keeps the data";
-        EXPECT_EQ(project().fileName, c.withFileName ? at("old.vedrak") : "");
-
-        menuItem("New");
-        answer(true);
+        if (c.unsaved) {
+            menuItem("New");
+            EXPECT_EQ(menu().attentionText, destroyText);
+            answer(false);
+            EXPECT_EQ(project().sprites[0].pixel(3, 4), 1) << "Cancel keeps the data";
+            EXPECT_EQ(project().fileName, c.withFileName ? at("old.vedrak") : "");
+            menuItem("New");
+            answer(true);
+        } else {
+            menuItem("New");
+            EXPECT_FALSE(menu().showAttention) << "nothing to lose, nothing asked";
+        }
         EXPECT_EQ(project().sprites[0].pixel(3, 4), 0);
         EXPECT_EQ(project().fileName, "");
         EXPECT_FALSE(project().unsaved);
@@ -139,7 +154,7 @@ TEST_F(MainMenuTest, NewWithAFileNameOrChangesAsksFirst)
     }
 }
 
-TEST_F(MainMenuTest, SaveWithoutAFileNameOpensTheSaveChooserAndSavesSilently)
+TEST_F(MainMenuTest, SaveWithoutAFileNameOpensTheSaveChooserAndSaysDone)
 {
     menuItem("Save");
     frame();
@@ -153,10 +168,11 @@ TEST_F(MainMenuTest, SaveWithoutAFileNameOpensTheSaveChooserAndSavesSilently)
     EXPECT_FALSE(project().unsaved);
     EXPECT_FALSE(menu().chooserOpen);
     EXPECT_EQ(menu().chooserKind, ChooserKind::None);
-    frame();
-    EXPECT_FALSE(menu().showDone);
+    EXPECT_TRUE(menu().showDone) << "the first save says so like every later one";
+    EXPECT_EQ(menu().doneText, at("level1.vedrak") + "  Saved!");
     EXPECT_FALSE(menu().showError);
-    EXPECT_FALSE(popupOpen("Done !"));
+    frame();
+    EXPECT_TRUE(popupOpen("Done !"));
     EXPECT_FALSE(fs::exists(dir / "level1.vedrak.bak")) << "saves never write a backup";
     const std::string text = readAll(dir / "level1.vedrak");
     EXPECT_EQ(text.rfind("{\n  \"exportDirectory\" : \".\",\n  \"palettes\" : [", 0), 0u) << text.substr(0, 80);
@@ -207,7 +223,7 @@ TEST_F(MainMenuTest, FailedSaveShowsTheErrorAndKeepsTheProjectUnsaved)
     EXPECT_TRUE(popupOpen("Error"));
 }
 
-TEST_F(MainMenuTest, OpenOnASavedProjectStillAsksAndThenLoads)
+TEST_F(MainMenuTest, OpenOnASavedProjectGoesStraightToTheChooser)
 {
     saveAs("level1.vedrak");
     project().sprites[7].setPixel(1, 2, 1);
@@ -218,10 +234,8 @@ TEST_F(MainMenuTest, OpenOnASavedProjectStillAsksAndThenLoads)
     program->spriteEditor.open = false;
 
     menuItem("Open");
-    EXPECT_EQ(menu().attentionText, destroyText);
-    EXPECT_FALSE(menu().chooserOpen) << "no chooser before the answer";
-    answer(true);
-    EXPECT_TRUE(menu().chooserOpen) << "OK opens the chooser in the same frame";
+    EXPECT_FALSE(menu().showAttention) << "nothing unsaved: no question";
+    EXPECT_TRUE(menu().chooserOpen);
     EXPECT_EQ(menu().chooserKind, ChooserKind::OpenProject);
     choose("Load Project", "level1.vedrak");
 
@@ -231,6 +245,64 @@ TEST_F(MainMenuTest, OpenOnASavedProjectStillAsksAndThenLoads)
     EXPECT_TRUE(fs::exists(dir / "level1.vedrak.bak"));
     EXPECT_TRUE(program->spriteEditor.open) << "the tools' init ran again";
     EXPECT_FALSE(menu().showError);
+
+    // With a change, the question comes first and OK opens the chooser in the same frame.
+    project().unsaved = true;
+    menuItem("Open");
+    EXPECT_EQ(menu().attentionText, destroyText);
+    EXPECT_FALSE(menu().chooserOpen) << "no chooser before the answer";
+    answer(true);
+    EXPECT_TRUE(menu().chooserOpen);
+}
+
+// Save As writes the chosen file, asks before replacing one, and the project
+// then carries the new name; the file it had is left as it was.
+TEST_F(MainMenuTest, SaveAsWritesTheNewFileAndTakesItsName)
+{
+    saveAs("first.vedrak");
+    const std::string first = readAll(dir / "first.vedrak");
+    project().setDocString("title", "Second");
+
+    menuItem("Save Project As...");
+    EXPECT_EQ(menu().chooserKind, ChooserKind::SaveProjectAs);
+    choose("Save Project As", "second");
+    EXPECT_EQ(project().fileName, at("second.vedrak"));
+    EXPECT_FALSE(project().unsaved);
+    EXPECT_NE(readAll(dir / "second.vedrak").find("\"title\" : \"Second\""), std::string::npos);
+    EXPECT_EQ(readAll(dir / "first.vedrak"), first) << "the old file is untouched";
+    EXPECT_EQ(menu().doneText, at("second.vedrak") + "  Saved!");
+    dismissDone();
+
+    // Over an existing file: asked first; Cancel keeps it, Replace writes it.
+    project().setDocString("title", "Third");
+    setKey(keys::LeftShift, true);
+    ctrl(keys::S);
+    setKey(keys::LeftShift, false);
+    EXPECT_EQ(menu().chooserKind, ChooserKind::SaveProjectAs) << "Ctrl+Shift+S is Save As, not Save";
+    EXPECT_FALSE(menu().showDone);
+    choose("Save Project As", "first");
+    frame();
+    ASSERT_TRUE(popupOpen("Overwrite file ?"));
+    clickItem("Overwrite file ?/Cancel");
+    EXPECT_EQ(readAll(dir / "first.vedrak"), first);
+    clickItem("Save Project As/OK");
+    frame();
+    ASSERT_TRUE(popupOpen("Overwrite file ?"));
+    clickItem("Overwrite file ?/Replace");
+    EXPECT_EQ(project().fileName, at("first.vedrak"));
+    EXPECT_NE(readAll(dir / "first.vedrak").find("\"title\" : \"Third\""), std::string::npos);
+}
+
+TEST_F(MainMenuTest, SaveAsStartsInTheProjectsFolder)
+{
+    fs::create_directory(dir / "games");
+    project().fileName = at("games/hero.vedrak");
+    menuItem("Save Project As...");
+    frame();
+    EXPECT_EQ(file_chooser::currentPath(), at("games"));
+    cancelChooser("Save Project As");
+    menuItem("Save");  // Save with a file name saves there
+    EXPECT_TRUE(fs::exists(dir / "games/hero.vedrak"));
 }
 
 TEST_F(MainMenuTest, OpenAsksAlsoFromCtrlOAndTheSpriteEditorButton)
@@ -386,6 +458,8 @@ TEST_F(MainMenuTest, PartialFilesGoThroughConfirmationAndChooser)
         ASSERT_TRUE(fs::exists(dir / c.fileName));
         EXPECT_FALSE(menu().showError);
         EXPECT_EQ(project().fileName, at(projectFile)) << "a partial save keeps the project's file";
+        EXPECT_EQ(menu().doneText, at(c.fileName) + "  Saved!") << "a partial save says Done as any save";
+        dismissDone();
 
         project().sprites[9].setPixel(4, 4, 0);
         project().spritesGFX.clear();
@@ -559,8 +633,9 @@ TEST_F(MainMenuTest, CtrlOAndSHeldTogetherLoadFirstThenSave)
     EXPECT_EQ(menu().chooserKind, ChooserKind::OpenProject);
     cancelChooser("Load Project");
 
-    // A saved project: the load asks first and the save writes at once, in the same frame.
+    // A saved project with changes: the load asks first and the save writes at once, in the same frame.
     saveAs("both.vedrak");
+    project().unsaved = true;
     holdCtrlOAndS();
     EXPECT_TRUE(menu().confirmPending);
     EXPECT_EQ(menu().confirmAction, ConfirmAction::LoadProject);
