@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include "app/core/display_text.h"
+#include "app/core/ui_scale.h"
 #include "app/display_context.h"
 #include "app/file_chooser.h"
 #include "app/ui_probe.h"
@@ -52,6 +53,7 @@ void MainMenuBar::draw()
     drawProjectMenu();
     drawToolsMenu();
     drawEditMenu();
+    drawViewMenu();
     drawProjectLine();
     ImGui::EndMainMenuBar();
     handleConfirmation();
@@ -124,6 +126,28 @@ void MainMenuBar::drawEditMenu()
     if (ImGui::MenuItem(label(redoLabel, "Redo", document.redoName()), "Ctrl+Y", false, document.canRedo()))
         document.redo();
     ui_probe::capture("Edit/Redo");
+    ImGui::EndMenu();
+}
+
+// "UI Scale" and its choices; the new scale applies from the next frame.
+void MainMenuBar::drawViewMenu()
+{
+    const bool menuOpen = ImGui::BeginMenu("View");
+    ui_probe::capture("View");
+    if (!menuOpen)
+        return;
+    const bool scaleOpen = ImGui::BeginMenu("UI Scale");
+    ui_probe::capture("View/UI Scale");
+    if (scaleOpen) {
+        for (int percent : ui_scale::choices) {
+            char label[8];
+            std::snprintf(label, sizeof label, "%d%%", percent);
+            if (ImGui::MenuItem(label, nullptr, percent == ui_scale::percent()))
+                ui_scale::request(percent);
+            ui_probe::capture("View/UI Scale/item", percent);
+        }
+        ImGui::EndMenu();
+    }
     ImGui::EndMenu();
 }
 

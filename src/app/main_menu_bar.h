@@ -58,6 +58,7 @@ private:
     void drawProjectMenu();
     void drawToolsMenu();
     void drawEditMenu();
+    void drawViewMenu();
     void drawProjectLine();
     void carryOut(ConfirmAction action);
     void openChooser(ChooserKind kind);

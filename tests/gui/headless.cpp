@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "app/file_chooser.h"
+#include "app/core/ui_scale.h"
 #include "app/ui_fonts.h"
 #include "tools/sprite_editor/texture_loader.h"
 
@@ -22,6 +23,7 @@ HeadlessGui::HeadlessGui()
     io.DisplaySize = ImVec2(1920, 1080);
     io.DeltaTime = 1.0f / 60.0f;
     io.ConfigWindowsMoveFromTitleBarOnly = true;
+    ui_scale::takeRequest();  // none left from an earlier test
     ui_fonts::apply(100);
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
@@ -112,6 +114,7 @@ void AppTest::frame(int closeRequests)
     for (int i = 0; i < closeRequests; ++i)
         app->closeRequest();
     app->beforeGuiFrame(closeRequests > 0);
+    ui_fonts::applyRequested();  // as the platform layer does before each frame
     ImGui::NewFrame();
     app->drawTools();
     ImGui::Render();
