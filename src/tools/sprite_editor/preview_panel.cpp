@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/core/ui_scale.h"
 #include "app/ui_probe.h"
 #include "tools/sprite_editor/core/composition.h"
 #include "tools/sprite_editor/core/layer_edits.h"
@@ -20,7 +21,7 @@ bool offsetField(const char* id, float offset, int& typed)
 {
     char text[4];
     std::snprintf(text, sizeof text, "%d", int(offset));
-    ImGui::SetNextItemWidth(28);
+    ImGui::SetNextItemWidth(ui_scale::px(28));
     const bool entered = ImGui::InputText(id, text, sizeof text, numberFieldFlags);
     ui_probe::capture(id);
     if (entered)
@@ -39,6 +40,33 @@ void PreviewPanel::reset()
 {
     orDraw = true;
     showLayerCursor = true;
+    views.clear();
+    shownGfx = -1;
+}
+
+void PreviewPanel::forgetGfx(int gfx)
+{
+    views.erase(gfx);
+    if (gfx == shownGfx)
+        shownGfx = -1;
+    else if (gfx < shownGfx)
+        --shownGfx;
+}
+
+void PreviewPanel::followCurrentGfx()
+{
+    if (state.currentGfx == shownGfx)
+        return;
+    if (shownGfx >= 0)
+        views.keep(shownGfx, {offsetX, offsetY});
+    shownGfx = state.currentGfx;
+    if (const PreviewOffsets* kept = views.find(shownGfx)) {
+        offsetX = kept->x;
+        offsetY = kept->y;
+        clampPreviewOffsets(zoom, offsetX, offsetY);
+    } else {
+        centreOnLayer();
+    }
 }
 
 uint32_t PreviewPanel::composePixel(const PixelStack& stack) const
@@ -65,11 +93,13 @@ void PreviewPanel::draw()
                                            : "No Palette to paint\nCreate one in PALETTES Window";
         ImGui::TextUnformatted(message);
         ui_probe::capture(message);
-        ImGui::Dummy(ImVec2(256, 256));
+        ImGui::Dummy(ImVec2(ui_scale::px(256), ui_scale::px(256)));
         return;
     }
 
-    ImGui::BeginChild("SpriteGFXPreview", ImVec2(256, 256), false);
+    followCurrentGfx();
+    const float side = ui_scale::px(256);
+    ImGui::BeginChild("SpriteGFXPreview", ImVec2(side, side), false);
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     render();
     drawLayerCursor(origin);
@@ -90,11 +120,11 @@ void PreviewPanel::drawLayerCursor(ImVec2 origin)
     if (!showLayerCursor || layer == nullptr)
         return;
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    const float z = float(std::max(zoom, 1));
+    const float z = pixelSide();
     const float side = 16 * z;
     const ImVec2 p(origin.x + (float(layer->x) - offsetX) * z, origin.y + (float(layer->y) - offsetY) * z);
     draw->AddRect(p, ImVec2(p.x + side, p.y + side), IM_COL32(0, 0, 255, 127));
-    if (p.y + side - origin.y < 244) {
+    if (p.y + side - origin.y < ui_scale::px(256) - ImGui::GetTextLineHeight()) {
         char number[12];
         std::snprintf(number, sizeof number, "%02i", state.currentLayer);
         draw->AddText(ImVec2(p.x, p.y + side), ImGui::GetColorU32(ImGuiCol_Text), number);
@@ -212,14 +242,15 @@ void PreviewPanel::render()
 {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetCursorScreenPos();
-    draw->AddRectFilled(origin, ImVec2(origin.x + 256, origin.y + 256), background);
+    const float viewSide = ui_scale::px(256);
+    draw->AddRectFilled(origin, ImVec2(origin.x + viewSide, origin.y + viewSide), background);
     const std::vector<SpriteGfx>& list = project().spritesGFX;
     if (!list.empty()) {
         if (const SpriteGfx* gfx = gfxAt(list, state.currentGfx))
             composeStacks(*gfx, project().sprites, pixelStacks, filledStacks);
         else
             clearStacks(pixelStacks, filledStacks);
-        const float z = float(std::max(zoom, 1));
+        const float z = pixelSide();
         // Every filled cell is drawn; the child window clips what lies off view.
         for (const int32_t cell : filledStacks) {
             const float left = origin.x + (float(cell / spriteSpaceSize) - offsetX) * z;
@@ -227,5 +258,8 @@ void PreviewPanel::render()
             draw->AddRectFilled(ImVec2(left, top), ImVec2(left + z, top + z), composePixel(pixelStacks[size_t(cell)]));
         }
     }
-    ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + 256));
+    ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + viewSide));
 }
+
+// One sprite pixel on the screen: the zoom, grown with the interface scale.
+float PreviewPanel::pixelSide() const { return float(std::max(zoom, 1)) * ui_scale::factor(); }

@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include "tools/sprite_editor/core/pixel_stack.h"
+#include "tools/sprite_editor/core/preview_views.h"
 #include "tools/sprite_editor/editor_panel.h"
 
 class PreviewPanel : public EditorPanel {
@@ -16,12 +17,16 @@ public:
 
     // The view as a new or opened project starts it.
     void reset();
+    // Sprite GFX `gfx` was deleted: its view goes, the later ones keep theirs.
+    void forgetGfx(int gfx);
     void draw();
     // Puts the current layer in the middle of the view at the current zoom.
     void centreOnLayer();
     // Packed display colour of one stack through the current palette, with
     // "OR Draw" as set (black for an empty stack or when no palette is chosen).
     uint32_t composePixel(const PixelStack& stack) const;
+    // The side of one sprite pixel on the screen.
+    float pixelSide() const;
 
     uint32_t background = IM_COL32(255, 0, 255, 255);
     int32_t zoom = 4;
@@ -32,6 +37,12 @@ public:
     std::vector<int32_t> filledStacks;    // the cells of pixelStacks that hold entries
 
 private:
+    PreviewViews views;
+    int shownGfx = -1;  // the Sprite GFX whose offsets offsetX and offsetY are
+
+    // On a change of the current Sprite GFX: the offsets of the one shown are
+    // kept and those of the new one restored; one never shown starts centred.
+    void followCurrentGfx();
     void render();
     void drawLayerCursor(ImVec2 origin);
     void drawZoomButtons();

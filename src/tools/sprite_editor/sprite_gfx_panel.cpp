@@ -10,10 +10,11 @@
 #include "tools/sprite_editor/core/layer_edits.h"
 #include "tools/sprite_editor/layer_moves.h"
 #include "tools/sprite_editor/layer_table.h"
+#include "tools/sprite_editor/preview_panel.h"
 
 SpriteGfxList::SpriteGfxList(Document& document, EditorState& state, ToolBase& asker, LayerTable& layers,
-                             LayerMoves& moves)
-    : EditorPanel(document, state), asker(asker), layers(layers), moves(moves)
+                             LayerMoves& moves, PreviewPanel& preview)
+    : EditorPanel(document, state), asker(asker), layers(layers), moves(moves), preview(preview)
 {
 }
 
@@ -121,7 +122,8 @@ void SpriteGfxList::finishDeletion()
     if (!asker.attentionAccepted)
         return;
     const int gfx = state.currentGfx;
-    document.editGfxList("Delete Sprite GFX", gfx, [&](std::vector<SpriteGfx>& all) {
-        deleteSpriteGfx(all, state.currentGfx, state.currentLayer);
-    });
+    if (document.editGfxList("Delete Sprite GFX", gfx, [&](std::vector<SpriteGfx>& all) {
+            deleteSpriteGfx(all, state.currentGfx, state.currentLayer);
+        }))
+        preview.forgetGfx(gfx);
 }

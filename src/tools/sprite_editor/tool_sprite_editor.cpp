@@ -12,7 +12,7 @@ ToolSpriteEditor::ToolSpriteEditor(Document& document)
       canvas(document, state, preview, spriteGrid), lineOrTable(document, state, canvas), transforms(document, state),
       clipboard(document, state, patternGrid), bank(document, state, patternGrid), orColours(document, state),
       paletteSelector(document, state, pendingAction), layerTable(document, state, preview),
-      layerMoves(document, state, layerTable), gfxList(document, state, *this, layerTable, layerMoves)
+      layerMoves(document, state, layerTable), gfxList(document, state, *this, layerTable, layerMoves, preview)
 {
 }
 
