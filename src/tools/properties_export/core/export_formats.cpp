@@ -29,6 +29,22 @@ Writer writerOf(Format format)
     return asmFiles;
 }
 
+// The extension of the first file a kind gives, for messages.
+const char* fileExtension(Format format)
+{
+    switch (format) {
+    case Format::Sdasz80:
+        return "s";
+    case Format::C:
+        return "h";
+    case Format::Bin:
+        return "bin";
+    case Format::Asm:
+        break;
+    }
+    return "asm";
+}
+
 // The counts stand in 16 bits in the sources (a word for the assemblers,
 // SDCC's int and size_t); the bin files hold no counts.
 constexpr size_t maxCount = 0xFFFF;
@@ -87,15 +103,14 @@ ExportPlan planExport(const ExportInput& input, DataSet set, const ExportOptions
     const Names names{options.prefix};
     for (DataKind kind : kindsOf(set)) {
         const KindData data = walkData(kind, input);
-        std::vector<FormatFile> files = writerOf(options.format)(data, input.title, names);
         std::string problem = data.problem.empty() ? countProblem(options.format, data, names) : data.problem;
         if (!problem.empty()) {
             plan.files.clear();
-            plan.refusal = {1, joinPath(directory, files.empty() ? names.label(data.file) : files.front().name),
+            plan.refusal = {1, joinPath(directory, names.file(data.file, fileExtension(options.format))),
                             std::move(problem)};
             return plan;
         }
-        for (FormatFile& file : files)
+        for (FormatFile& file : writerOf(options.format)(data, input.title, names))
             plan.files.push_back({joinPath(directory, file.name), std::move(file.text)});
     }
     return plan;
