@@ -412,39 +412,38 @@ TEST(ExportCounts, CountsThatDoNotFitAreRefused)
 {
     Project project;
     fill(project);
+    // The case found: 65,537 palettes used to give "PALETTE_COUNT: equ $01".
     const Palette first = project.palettes[1];
-    project.palettes.assign(65537, first);  // the placeholder and 65,536 palettes
-    for (Format format : {Format::Asm, Format::Sdasz80, Format::C}) {
-        SCOPED_TRACE(asm_export::formatName(format));
-        TempDir dir;
-        const asm_export::WriteResult result = exportTo(project, dir.path, format, "big_");
-        EXPECT_EQ(result.code, 1);
-        EXPECT_EQ(result.file, (dir.path / (std::string("big_palettes.") + (format == Format::Asm ? "asm" : format == Format::C ? "h" : "s"))).string());
-        EXPECT_EQ(result.reason, std::string("65536 palettes are more than the 16-bit count BIG_PALETTE_COUNT of the ")
-                                     + asm_export::formatName(format) + " format holds (at most 65535)");
-        EXPECT_TRUE(filesIn(dir.path).empty()) << "nothing is written, not even the kinds that fit";
-    }
+    project.palettes.assign(65538, first);  // the placeholder and 65,537 palettes
+    TempDir dir;
+    const asm_export::WriteResult refused = exportTo(project, dir.path, Format::Asm, "big_");
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.file, (dir.path / "big_palettes.asm").string());
+    EXPECT_EQ(refused.reason,
+              "65537 palettes are more than the 16-bit count BIG_PALETTE_COUNT of the asm format holds (at most 65535)");
+    EXPECT_TRUE(filesIn(dir.path).empty()) << "nothing is written, not even the kinds that fit";
     // The raw files have no count: all of them are written.
-    TempDir bin;
-    ASSERT_EQ(exportTo(project, bin.path, Format::Bin, "", DataSet::Palettes).code, 0);
-    EXPECT_EQ(fs::file_size(bin.path / "palettes.bin"), 65536u * 32u);
+    ASSERT_EQ(exportTo(project, dir.path, Format::Bin, "", DataSet::Palettes).code, 0);
+    EXPECT_EQ(fs::file_size(dir.path / "palettes.bin"), 65537u * 32u);
 
-
-    // At the limit: 65,535 Sprite GFX (without layers, to keep the text small) fit, one more does not.
+    // At the limit, in every format with counts: 65,535 Sprite GFX (without
+    // layers, to keep the walk short) fit, one more does not.
     project.spritesGFX.assign(65535, SpriteGfx{"", {}});
-    const asm_export::ExportInput input = asm_export::inputFrom(project);
-    const asm_export::ExportPlan fits = asm_export::planExport(input, DataSet::Gfx, ExportOptions{}, ".");
+    const asm_export::ExportPlan fits =
+        asm_export::planExport(asm_export::inputFrom(project), DataSet::Gfx, ExportOptions{}, ".");
     EXPECT_EQ(fits.refusal.code, 0) << fits.refusal.reason;
     ASSERT_EQ(fits.files.size(), 1u);
     EXPECT_NE(fits.files[0].text.find("\nSPRITE_GFX_COUNT: equ $FFFF\n"), std::string::npos);
     project.spritesGFX.emplace_back();
-    const asm_export::ExportPlan over =
-        asm_export::planExport(asm_export::inputFrom(project), DataSet::Gfx, ExportOptions{}, "out");
-    EXPECT_EQ(over.refusal.code, 1);
-    EXPECT_EQ(over.refusal.file, "out/sprite_gfx.asm");
-    EXPECT_EQ(over.refusal.reason,
-              "65536 Sprite GFX are more than the 16-bit count SPRITE_GFX_COUNT of the asm format holds (at most 65535)");
-    EXPECT_TRUE(over.files.empty());
+    const asm_export::ExportInput input = asm_export::inputFrom(project);
+    for (Format format : {Format::Asm, Format::Sdasz80, Format::C}) {
+        SCOPED_TRACE(asm_export::formatName(format));
+        const asm_export::ExportPlan gfx = asm_export::planExport(input, DataSet::Gfx, ExportOptions{format, ""}, "out");
+        EXPECT_EQ(gfx.refusal.reason, std::string("65536 Sprite GFX are more than the 16-bit count SPRITE_GFX_COUNT of the ")
+                                          + asm_export::formatName(format) + " format holds (at most 65535)");
+        EXPECT_EQ(gfx.refusal.file, std::string("out/sprite_gfx.") + (format == Format::Asm ? "asm" : format == Format::C ? "h" : "s"));
+        EXPECT_TRUE(gfx.files.empty());
+    }
 }
 
 TEST(ExportCounts, LayerCountsAboveOneByteAreRefusedInEveryFormat)
