@@ -231,8 +231,10 @@ TEST_F(Cli, ArgumentErrorsNameTheFault)
     };
     const Case cases[] = {
         {"export " + p + " --format rom", "--format takes asm, sdasz80, c, bin, not \"rom\""},
-        {"export " + p + " --prefix 9lives", "--prefix: the prefix \"9lives\" must start with a letter (a to z, A to Z)"},
-        {"export " + p + " --prefix hero-", "--prefix: the prefix \"hero-\" may hold only letters, digits and underscores"},
+        {"export " + p + " --prefix 9lives",
+         "--prefix: the prefix \"9lives\" must start with a letter (a to z, A to Z)"},
+        {"export " + p + " --prefix hero-",
+         "--prefix: the prefix \"hero-\" may hold only letters, digits and underscores"},
         {"export " + p + " --format c --format=bin", "--format is given twice"},
         {"export " + p + " --only gfx --only=gfx", "--only is given twice"},
         {"export " + p + " --only sprites", "--only takes palettes, patterns, gfx, not \"sprites\""},

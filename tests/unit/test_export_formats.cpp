@@ -69,7 +69,6 @@ const std::string hostileTexts[] = {
 std::string sdccMain(const std::vector<std::string>& prefixes, bool includeHeaders)
 {
     std::string text;
-    int uses = 0;
     for (const std::string& p : prefixes) {
         if (includeHeaders) {
             text += "#include \"" + p + "palettes.h\"\n#include \"" + p + "sprite_patterns.h\"\n#include \"" + p
@@ -80,14 +79,12 @@ std::string sdccMain(const std::vector<std::string>& prefixes, bool includeHeade
             text += "extern const unsigned char " + p + "sprite_colors[][16];\n";
             text += "extern const unsigned char* const " + p + "sprite_gfx_table[];\n";
         }
-        ++uses;
     }
     text += "int main(void)\n{\n    int sum = 0;\n";
     for (const std::string& p : prefixes)
         text += "    sum += " + p + "palettes[0][0] + " + p + "sprite_patterns[1][0] + " + p + "sprite_colors[1][0] + "
             + p + "sprite_gfx_table[0][0];\n";
     text += "    return sum;\n}\n";
-    (void)uses;
     return text;
 }
 
@@ -133,7 +130,8 @@ std::string hostMain(const Project& project)
 {
     std::string text = "#include <stdio.h>\n#include \"palettes.h\"\n#include \"sprite_patterns.h\"\n"
                        "#include \"sprite_gfx.h\"\n"
-                       "static void put(const unsigned char* bytes, size_t count) { fwrite(bytes, 1, count, stdout); }\n"
+                       "static void put(const unsigned char* bytes, size_t count)\n"
+                       "{\n    fwrite(bytes, 1, count, stdout);\n}\n"
                        "int main(void)\n{\n";
     if (!project.palettes.empty() && project.palettes.size() > 1)
         text += "    put(&palettes[0][0], PALETTE_COUNT * 32);\n"
@@ -306,7 +304,8 @@ TEST(ExportPrefix, TwoProjectsLinkIntoOneProgram)
         TempDir dir;
         ASSERT_EQ(exportTo(hero, dir.path, format, "hero_").code, 0);
         ASSERT_EQ(exportTo(enemy, dir.path, format, "enemy_").code, 0);
-        const Linked linked = linkWithSdcc(sourcesIn(dir.path, extension), sdccMain({"hero_", "enemy_"}, format == Format::C));
+        const Linked linked =
+            linkWithSdcc(sourcesIn(dir.path, extension), sdccMain({"hero_", "enemy_"}, format == Format::C));
         ASSERT_TRUE(linked.ok) << linked.log;
         expectLinkedData(linked, hero, "hero_", format == Format::Sdasz80);
         expectLinkedData(linked, enemy, "enemy_", format == Format::Sdasz80);
@@ -419,8 +418,8 @@ TEST(ExportCounts, CountsThatDoNotFitAreRefused)
     const asm_export::WriteResult refused = exportTo(project, dir.path, Format::Asm, "big_");
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.file, (dir.path / "big_palettes.asm").string());
-    EXPECT_EQ(refused.reason,
-              "65537 palettes are more than the 16-bit count BIG_PALETTE_COUNT of the asm format holds (at most 65535)");
+    EXPECT_EQ(refused.reason, "65537 palettes are more than the 16-bit count BIG_PALETTE_COUNT of the asm format "
+                              "holds (at most 65535)");
     EXPECT_TRUE(filesIn(dir.path).empty()) << "nothing is written, not even the kinds that fit";
     // The raw files have no count: all of them are written.
     ASSERT_EQ(exportTo(project, dir.path, Format::Bin, "", DataSet::Palettes).code, 0);
@@ -438,10 +437,12 @@ TEST(ExportCounts, CountsThatDoNotFitAreRefused)
     const asm_export::ExportInput input = asm_export::inputFrom(project);
     for (Format format : {Format::Asm, Format::Sdasz80, Format::C}) {
         SCOPED_TRACE(asm_export::formatName(format));
-        const asm_export::ExportPlan gfx = asm_export::planExport(input, DataSet::Gfx, ExportOptions{format, ""}, "out");
-        EXPECT_EQ(gfx.refusal.reason, std::string("65536 Sprite GFX are more than the 16-bit count SPRITE_GFX_COUNT of the ")
-                                          + asm_export::formatName(format) + " format holds (at most 65535)");
-        EXPECT_EQ(gfx.refusal.file, std::string("out/sprite_gfx.") + (format == Format::Asm ? "asm" : format == Format::C ? "h" : "s"));
+        const asm_export::ExportPlan gfx =
+            asm_export::planExport(input, DataSet::Gfx, ExportOptions{format, ""}, "out");
+        EXPECT_EQ(gfx.refusal.reason, std::string("65536 Sprite GFX are more than the 16-bit count SPRITE_GFX_COUNT of ")
+                                          + "the " + asm_export::formatName(format) + " format holds (at most 65535)");
+        const char* extension = format == Format::Asm ? "asm" : format == Format::C ? "h" : "s";
+        EXPECT_EQ(gfx.refusal.file, std::string("out/sprite_gfx.") + extension);
         EXPECT_TRUE(gfx.files.empty());
     }
 }
@@ -501,8 +502,9 @@ TEST(ExportC, EmptyListsStillCompileAndLink)
     ASSERT_TRUE(host.ok) << host.log;
     EXPECT_EQ(host.output, hostExpected(project));
     EXPECT_NE(readFile(dir.path / "palettes.h").find("#define PALETTE_COUNT 0\n"), std::string::npos);
-    const Linked linked = linkWithSdcc(sourcesIn(dir.path, ".c"), "#include \"palettes.h\"\n#include \"sprite_gfx.h\"\n"
-                                                                  "int main(void) { return PALETTE_COUNT + SPRITE_GFX_COUNT; }\n");
+    const Linked linked =
+        linkWithSdcc(sourcesIn(dir.path, ".c"), "#include \"palettes.h\"\n#include \"sprite_gfx.h\"\n"
+                                                "int main(void) { return PALETTE_COUNT + SPRITE_GFX_COUNT; }\n");
     EXPECT_TRUE(linked.ok) << linked.log;
 }
 

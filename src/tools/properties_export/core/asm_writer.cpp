@@ -133,7 +133,10 @@ std::string patternsSource(const std::string& title, std::span<const SpritePatte
     return patternsSource(title, patterns, Names{});
 }
 
-std::string gfxSource(const std::string& title, std::span<const SpriteGfx> gfx) { return gfxSource(title, gfx, Names{}); }
+std::string gfxSource(const std::string& title, std::span<const SpriteGfx> gfx)
+{
+    return gfxSource(title, gfx, Names{});
+}
 
 std::string palettesSource(const std::string& title, std::span<const Palette> palettes, const Names& names)
 {

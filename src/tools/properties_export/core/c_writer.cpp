@@ -33,7 +33,8 @@ std::string byteLine(const DataRow& row, const char* indent)
 
 std::string blockComment(const DataBlock& block)
 {
-    return block.note.empty() ? "/* " + block.label + " */" : "/* " + block.label + ": " + cCommentText(block.note) + " */";
+    const std::string text = block.note.empty() ? block.label : block.label + ": " + cCommentText(block.note);
+    return "/* " + text + " */";
 }
 
 std::vector<std::string> about(const KindData& data, const Names& names)
