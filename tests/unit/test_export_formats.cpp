@@ -234,7 +234,10 @@ TEST_P(EachFormat, ToolchainGetsTheModelsBytes)
 {
     Project project;
     fill(project);
-    for (const std::string prefix : {"", "hero_"}) {
+    // The longest prefix taken, so that no tool cuts a name short.
+    const std::string longest = "Abcdefghijklmnopqrstuvwxyz01234_";
+    ASSERT_EQ(longest.size(), asm_export::maxPrefixLength);
+    for (const std::string& prefix : {std::string(), std::string("hero_"), longest}) {
         SCOPED_TRACE("prefix \"" + prefix + "\"");
         TempDir dir;
         ASSERT_EQ(exportTo(project, dir.path, GetParam(), prefix).code, 0);

@@ -11,7 +11,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string quoted(const fs::path& path)
+{
+    std::string text(1, '\'');
+    text += path.string();
+    text += '\'';
+    return text;
+}
 
 // Copies `sources` into `work`; returns the copies.
 std::vector<fs::path> copyInto(const fs::path& work, const std::vector<fs::path>& sources)
@@ -43,17 +49,18 @@ bool step(const std::string& command, std::string& log)
     return status == 0;
 }
 
-// "     00000211  _palettes                          palettes"
-std::map<std::string, long> parseMap(const std::string& text)
+// The linker's NoICE file: "DEF _palettes 0x211". (Its .map file cuts names
+// after 32 characters.)
+std::map<std::string, long> parseNoi(const std::string& text)
 {
     std::map<std::string, long> symbols;
-    static const std::regex symbolLine(R"(^\s+([0-9A-Fa-f]{8})\s+(\S+)\s+\S+\s*$)");
+    static const std::regex symbolLine(R"(^DEF\s+(\S+)\s+0x([0-9A-Fa-f]+)\s*$)");
     std::istringstream lines(text);
     std::string line;
     std::smatch match;
     while (std::getline(lines, line))
         if (std::regex_match(line, match, symbolLine))
-            symbols[match[2]] = std::stol(match[1], nullptr, 16);
+            symbols[match[1]] = std::stol(match[2], nullptr, 16);
     return symbols;
 }
 
@@ -133,10 +140,10 @@ Linked linkWithSdcc(const std::vector<fs::path>& sources, const std::string& mai
     }
     if (!step(cd + "sdcc -mz80 --code-loc 0x0200 --data-loc 0xC000 -o program.ihx " + objects, result.log))
         return result;
-    result.symbols = parseMap(readFile(work.path / "program.map"));
+    result.symbols = parseNoi(readFile(work.path / "program.noi"));
     result.ok = parseIhx(readFile(work.path / "program.ihx"), result.memory) && !result.symbols.empty();
     if (!result.ok)
-        result.log += "no symbols or no readable program.ihx\n";
+        result.log += "no symbols in program.noi or no readable program.ihx\n";
     return result;
 }
 

@@ -1,6 +1,6 @@
 // The toolchains the export formats are for, run on exported files: SDCC
 // (sdasz80, the Z80 C compiler and its linker) with the linked program read
-// back from its .map and .ihx, and the host's C compiler running a program
+// back from the linker's symbol list and its .ihx, and the host's C compiler running a program
 // that includes the C export.
 #pragma once
 
@@ -16,7 +16,7 @@ namespace export_fixture {
 struct Linked {
     bool ok = false;
     std::string log;                      // every tool's messages
-    std::map<std::string, long> symbols;  // from the .map: "_palettes" -> address
+    std::map<std::string, long> symbols;  // from the linker: "_palettes" -> address
     std::array<int, 0x10000> memory{};    // from the .ihx; -1 where nothing was loaded
 
     // `count` loaded bytes from the address of `symbol`; empty when the
