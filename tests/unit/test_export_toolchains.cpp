@@ -19,6 +19,9 @@ std::string quoted(const fs::path& path)
     return text;
 }
 
+// The start of a shell command that runs in `folder`.
+std::string inFolder(const fs::path& folder) { return std::string("cd ").append(quoted(folder)).append(" && "); }
+
 // Copies `sources` into `work`; returns the copies.
 std::vector<fs::path> copyInto(const fs::path& work, const std::vector<fs::path>& sources)
 {
@@ -126,17 +129,17 @@ Linked linkWithSdcc(const std::vector<fs::path>& sources, const std::string& mai
     std::vector<fs::path> copies{work.path / "main.c"};
     for (const fs::path& copy : copyInto(work.path, sources))
         copies.push_back(copy);
-    const std::string cd = "cd " + quoted(work.path) + " && ";
+    const std::string cd = inFolder(work.path);
     std::string objects;
     for (const fs::path& source : copies) {
         fs::path object = source;
         object.replace_extension(".rel");
         const std::string command = source.extension() == ".s"
-            ? "sdasz80 -o " + quoted(object) + " " + quoted(source)
-            : "sdcc -mz80 -c " + quoted(source) + " -o " + quoted(object);
+            ? std::string("sdasz80 -o ").append(quoted(object)).append(" ").append(quoted(source))
+            : std::string("sdcc -mz80 -c ").append(quoted(source)).append(" -o ").append(quoted(object));
         if (!step(cd + command, result.log))
             return result;
-        objects += " " + quoted(object);
+        objects += ' ' + quoted(object);
     }
     if (!step(cd + "sdcc -mz80 --code-loc 0x0200 --data-loc 0xC000 -o program.ihx " + objects, result.log))
         return result;
@@ -154,9 +157,9 @@ HostRun runOnHost(const std::vector<fs::path>& sources, const std::string& mainS
     copyHeaders(work.path, sources);
     std::string files;
     for (const fs::path& copy : copyInto(work.path, sources))
-        files += " " + quoted(copy);
+        files += ' ' + quoted(copy);
     writeFile(work.path / "main.c", mainSource);
-    const std::string cd = "cd " + quoted(work.path) + " && ";
+    const std::string cd = inFolder(work.path);
     if (!step(cd + "cc -std=c99 -pedantic -Wall -Wextra -Werror -o program main.c" + files, result.log))
         return result;
     if (!step(cd + "./program > output.bin", result.log))
