@@ -136,7 +136,7 @@ Linked linkWithSdcc(const std::vector<fs::path>& sources, const std::string& mai
         object.replace_extension(".rel");
         const std::string command = source.extension() == ".s"
             ? std::string("sdasz80 -o ").append(quoted(object)).append(" ").append(quoted(source))
-            : std::string("sdcc -mz80 -c ").append(quoted(source)).append(" -o ").append(quoted(object));
+            : std::string("sdcc -mz80 --std-c99 -c ").append(quoted(source)).append(" -o ").append(quoted(object));
         if (!step(cd + command, result.log))
             return result;
         objects += ' ' + quoted(object);

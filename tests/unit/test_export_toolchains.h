@@ -25,7 +25,7 @@ struct Linked {
     long word(long address) const;  // little-endian; -1 when not loaded
 };
 
-// Assembles every .s with sdasz80, compiles every .c with `sdcc -mz80`
+// Assembles every .s with sdasz80, compiles every .c with `sdcc -mz80 --std-c99`
 // (headers found beside them), adds `mainSource` as main.c and links the
 // lot with SDCC's linker into one program.
 Linked linkWithSdcc(const std::vector<std::filesystem::path>& sources, const std::string& mainSource);
