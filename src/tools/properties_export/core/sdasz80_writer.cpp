@@ -26,8 +26,7 @@ std::vector<std::string> moduleLines(const std::string& module)
 const Z80Syntax& sdasz80Syntax()
 {
     static const Z80Syntax syntax{globalLabel, localConstant, cAddress, ".db", ".dw", "0x", "#", "s",
-                                  "Numbers are hexadecimal. Assembles with sdasz80 (SDCC); C sees each label "
-                                  "without its leading underscore.",
+                                  "Numbers are hexadecimal. Assembles with sdasz80 (SDCC); in C, _name is name.",
                                   moduleLines};
     return syntax;
 }

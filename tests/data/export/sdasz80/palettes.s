@@ -9,7 +9,7 @@
 ; (for instance ld hl, #_palette_N / ld bc, #0x209A / otir); the colour number
 ; advances by itself.
 ;
-; Numbers are hexadecimal. Assembles with sdasz80 (SDCC); C sees each label without its leading underscore.
+; Numbers are hexadecimal. Assembles with sdasz80 (SDCC); in C, _name is name.
 
     .module palettes
     .area _CODE

@@ -8,7 +8,7 @@
 ; pattern number pattern*4 in the attribute table, and its colours from
 ; _sprite_color_<pattern> (sprite_patterns.s).
 ;
-; Numbers are hexadecimal. Assembles with sdasz80 (SDCC); C sees each label without its leading underscore.
+; Numbers are hexadecimal. Assembles with sdasz80 (SDCC); in C, _name is name.
 
     .module sprite_gfx
     .area _CODE

@@ -10,7 +10,7 @@
 ; the plane that shows pattern K: bit 6 the OR (CC) bit, bits 0 to 3 the
 ; colour code.
 ;
-; Numbers are hexadecimal. Assembles with sdasz80 (SDCC); C sees each label without its leading underscore.
+; Numbers are hexadecimal. Assembles with sdasz80 (SDCC); in C, _name is name.
 
     .module sprite_patterns
     .area _CODE
