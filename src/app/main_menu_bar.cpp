@@ -212,17 +212,9 @@ void MainMenuBar::actOnChosenPath(const std::string& path)
     Project* project = Project::instance();
     int n = 0;
     switch (chooserKind) {
-    case ChooserKind::OpenProject: {
-        // A load whose backup cannot be written has still replaced the
-        // project: the tools must then follow it as after any other load.
-        const nlohmann::json* before = project->document.get();
-        n = project->load(path);
-        if (n != 0)
-            raiseError("Can't open file: " + path + errorNumber(n));
-        if (n == 0 || project->document.get() != before)
-            reinitTools();
+    case ChooserKind::OpenProject:
+        openProjectFile(path);
         return;
-    }
     case ChooserKind::SaveProject:
         n = project->save(path, false);
         if (n != 0)
@@ -245,6 +237,19 @@ void MainMenuBar::actOnChosenPath(const std::string& path)
     }
     if (n != 0)
         raiseError("Can't open file: " + path + errorNumber(n));
+}
+
+void MainMenuBar::openProjectFile(const std::string& path)
+{
+    Project* project = Project::instance();
+    // A load whose backup cannot be written has still replaced the
+    // project: the tools must then follow it as after any other load.
+    const nlohmann::json* before = project->document.get();
+    const int n = project->load(path);
+    if (n != 0)
+        raiseError("Can't open file: " + path + errorNumber(n));
+    if (n == 0 || project->document.get() != before)
+        reinitTools();
 }
 
 void MainMenuBar::handleConfirmation()

@@ -6,6 +6,8 @@ KORVANE=$1
 ROOT=$2
 X11_CLOSE=$3
 WORK=$(mktemp -d)
+# The program keeps its settings here, never in the user's own folder.
+export XDG_CONFIG_HOME="$WORK/config"
 XVFB_PID=
 APP_PID=
 

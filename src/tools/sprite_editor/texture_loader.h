@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "app/core/grid_images.h"
+
 using TextureUploader = uint32_t (*)(const unsigned char* pixels, int width, int height, int channels);
 
 void setTextureUploader(TextureUploader uploader);
@@ -11,3 +13,8 @@ void setTextureUploader(TextureUploader uploader);
 // Returns the texture name, 0 on failure; the size outputs are written only
 // when the file decodes.
 uint32_t loadTextureFromPng(const char* path, int32_t& width, int32_t& height, int32_t& channels);
+
+// The grid image from the program's data folders, or the built-in one when
+// none holds a usable file (a file that cannot be used is named on stderr).
+// Returns the texture name as loadTextureFromPng does; the sizes are always written.
+uint32_t loadGridTexture(GridKind kind, int32_t& width, int32_t& height, int32_t& channels);

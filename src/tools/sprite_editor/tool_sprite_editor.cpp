@@ -21,10 +21,8 @@ uint32_t entryRgba(const Palette& palette, int32_t index)
 
 ToolSpriteEditor::ToolSpriteEditor()
 {
-    spriteGridTexture = loadTextureFromPng("Assets/SPRITE_BG_GRID.png", spriteGridWidth, spriteGridHeight,
-                                           spriteGridChannels);
-    patternGridTexture = loadTextureFromPng("Assets/PATTERN_BG_GRID.png", patternGridWidth, patternGridHeight,
-                                            patternGridChannels);
+    spriteGridTexture = loadGridTexture(GridKind::Sprite, spriteGridWidth, spriteGridHeight, spriteGridChannels);
+    patternGridTexture = loadGridTexture(GridKind::Pattern, patternGridWidth, patternGridHeight, patternGridChannels);
     project = Project::instance();
     patterns = &project->sprites;
     ensureSixtyFourPatterns();
