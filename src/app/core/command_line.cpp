@@ -3,23 +3,22 @@
 StartRequest parseStartArguments(const std::vector<std::string>& args)
 {
     StartRequest request;
-    auto fail = [](std::string message) {
-        StartRequest error;
-        error.action = StartRequest::Action::UsageError;
-        error.error = std::move(message);
-        return error;
+    auto only = [](StartRequest::Action action, std::string message = {}) {
+        StartRequest answer;
+        answer.action = action;
+        answer.error = std::move(message);
+        return answer;
     };
+    auto fail = [&only](std::string message) { return only(StartRequest::Action::UsageError, std::move(message)); };
     bool optionsEnded = false;
     for (const std::string& arg : args) {
         const bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
         if (isOption && arg == "--") {
             optionsEnded = true;
         } else if (isOption && (arg == "--help" || arg == "-h")) {
-            request.action = StartRequest::Action::ShowHelp;
-            return request;
+            return only(StartRequest::Action::ShowHelp);
         } else if (isOption && (arg == "--version" || arg == "-V")) {
-            request.action = StartRequest::Action::ShowVersion;
-            return request;
+            return only(StartRequest::Action::ShowVersion);
         } else if (isOption) {
             return fail("unknown option \"" + arg + "\" (korvane --help lists the options)");
         } else if (request.project) {

@@ -25,6 +25,8 @@ std::string escaped(std::string_view value)
             out += "\\n";
         else if (c == '\r')
             out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
         else if (c == ' ' && (i == 0 || i + 1 == value.size()))
             out += "\\s";
         else
@@ -46,6 +48,8 @@ std::string unescaped(std::string_view text)
             out += '\n';
         else if (next == 'r')
             out += '\r';
+        else if (next == 't')
+            out += '\t';
         else if (next == 's')
             out += ' ';
         else if (next == '\\')

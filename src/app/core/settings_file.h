@@ -3,8 +3,9 @@
 // versions) are kept as they are, so a file written by this version keeps
 // whatever another version put there. A key may repeat to hold a list.
 //
-// Values are stored with "\\" written "\\\\", a line break "\n", and a space
-// at the start or end "\s"; everything else is kept as it is.
+// In a stored value a backslash is written as two, CR, LF and tab as \r, \n
+// and \t, and a space at the start or end as \s, so every value fits on its
+// line and reads back the same; everything else is stored as it is.
 #pragma once
 
 #include <optional>

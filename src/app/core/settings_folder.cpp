@@ -53,7 +53,7 @@ SettingsFolder::ReadResult SettingsFolder::readFile(const fs::path& path, std::s
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT)
+        if (errno == ENOENT || errno == ENOTDIR)  // the file, or a folder on its way, is not there
             return ReadResult::Missing;
         report("settings are not kept: cannot read " + path.string() + ": " + std::strerror(errno));
         return ReadResult::Failed;

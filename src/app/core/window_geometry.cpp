@@ -37,13 +37,13 @@ WindowGeometry placeOnDisplays(WindowGeometry geometry, const std::vector<Screen
 {
     if (!geometry.x || !geometry.y || displays.empty())
         return geometry;
-    // Enough of the title bar to grab it with the mouse.
-    const int gripWidth = std::min(geometry.width, 100);
-    const int gripHeight = 20;
-    const int x = *geometry.x, y = *geometry.y;
+    // The middle of the strip where a title bar is must be on a display,
+    // so the window can still be grabbed and moved.
+    const int gripX = *geometry.x + std::min(geometry.width, 100) / 2;
+    const int gripY = *geometry.y + 10;
     for (const ScreenRect& display : displays) {
-        const bool inside = x >= display.x && y >= display.y && x + gripWidth <= display.x + display.width
-            && y + gripHeight <= display.y + display.height;
+        const bool inside = gripX >= display.x && gripX < display.x + display.width && gripY >= display.y
+            && gripY < display.y + display.height;
         if (inside)
             return geometry;
     }

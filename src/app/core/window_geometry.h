@@ -25,7 +25,7 @@ inline constexpr int maxWindowSide = 16384;
 WindowGeometry savedWindowGeometry(const Settings& settings, const WindowGeometry& fallback);
 void storeWindowGeometry(Settings& settings, const WindowGeometry& geometry);
 
-// The geometry to open with: the saved place is kept only when the window's
-// top-left corner region (where its title bar is) lies on one of `displays`;
-// otherwise the window is centred. An empty list of displays keeps the place.
+// The geometry to open with: the saved place is kept only when the middle of
+// the window's title strip (its top 20 pixels, left 100) lies on one of
+// `displays`; otherwise the window is centred. No known display keeps the place.
 WindowGeometry placeOnDisplays(WindowGeometry geometry, const std::vector<ScreenRect>& displays);
