@@ -118,11 +118,15 @@ static std::optional<int> answerWithoutWindow(const StartRequest& request)
     return std::nullopt;
 }
 
-// `korvane PROJECT`: opened as the "Load Project" chooser would open it.
-static void openStartProject(App& app, const StartRequest& request)
+// `korvane PROJECT`: opened as the "Load Project" chooser would open it, once
+// a first frame has made the tool windows (the GUI library asserts when a
+// window first appears while the error popup is open). Called after every frame.
+static void openStartProject(App& app, std::optional<std::string>& project)
 {
-    if (request.project)
-        app.mainMenuBar.openProjectFile(*request.project);
+    if (!project)
+        return;
+    app.mainMenuBar.openProjectFile(*project);
+    project.reset();
 }
 
 // ---- Settings (settings.conf and imgui.ini in the user's settings folder) ----
@@ -253,12 +257,13 @@ int main(int argc, char** argv)
     {
         App app;
         app.start();
-        openStartProject(app, request);
+        std::optional<std::string> startProject = request.project;
         KeyEventPacing pacing;
         std::vector<SDL_Event> polled;
         while (app.running()) {
             runFrame(app, display, pacing, polled);
             keepWindowLayout();
+            openStartProject(app, startProject);
         }
 
         keepWindowLayout(true);

@@ -40,6 +40,15 @@ start_app() {
     APP_PID=$!
 }
 
+# Runs BINARY (with the remaining arguments) in folder DIR, made if needed.
+start_program() {
+    local binary=$1 dir=$2
+    shift 2
+    mkdir -p "$dir"
+    (cd "$dir" && exec "$binary" "$@" >"$WORK/stdout" 2>"$WORK/stderr") &
+    APP_PID=$!
+}
+
 # Prints the id of the window titled "Korvane" once it exists and has drawn a few frames.
 wait_for_window() {
     local wid=
@@ -72,6 +81,18 @@ wait_for_exit() {
 distinct_colours() {
     import -display "$DISPLAY" -window root "$WORK/shot.png" 2>/dev/null || fail "no screenshot"
     convert "$WORK/shot.png" -format %k info:
+}
+
+# Starts BINARY in DIR, waits for its window, sets SCREEN to the fingerprint
+# of what it shows, closes it and checks it ended with exit code 0.
+screen_of() {
+    start_program "$@"
+    local wid
+    wid=$(wait_for_window) || exit 1
+    SCREEN=$(screen_hash)
+    "$X11_CLOSE" "$wid" || fail "cannot send the close request"
+    wait_for_exit
+    [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE ($1 in $2)"
 }
 
 # Fingerprint of what the screen shows now.
