@@ -23,11 +23,12 @@ TEST(AppIcon, EverySizeScalesTheSameCells)
         ASSERT_EQ(icon.width, size);
         ASSERT_EQ(icon.height, size);
         ASSERT_EQ(icon.pixels.size(), size_t(size) * size_t(size) * 4);
-        // The middle of every cell has the colour of that cell at 16 pixels.
+        // The first pixel of every cell (away from the rounded corners) has
+        // that cell's colour at 16 pixels.
+        auto first = [size](int cell) { return (cell * size + 15) / 16; };
         for (int cy = 1; cy < 15; ++cy)
             for (int cx = 1; cx < 15; ++cx)
-                EXPECT_EQ(pixel(icon, (2 * cx + 1) * size / 32, (2 * cy + 1) * size / 32), pixel(cells, cx, cy))
-                    << size << " cell " << cx << "," << cy;
+                EXPECT_EQ(pixel(icon, first(cx), first(cy)), pixel(cells, cx, cy)) << size << " cell " << cx << "," << cy;
         const uint8_t cornerAlpha = pixel(icon, 0, 0)[3];
         EXPECT_EQ(cornerAlpha, size >= 32 ? 0 : 255) << size << ": rounded corners from 32 pixels";
     }
