@@ -60,7 +60,28 @@ wait_for_window() {
     done
     [ -n "$wid" ] || fail "no window titled Korvane"
     sleep 1
+    wait_until_drawn
     echo "$wid"
+}
+
+# Waits (up to 20 s) until the screen shows more than a few colours and has
+# stayed the same for a second: on a loaded machine the first frames can
+# take longer than the second wait_for_window gives.
+wait_until_drawn() {
+    local previous= same=0 now
+    for _ in $(seq 1 80); do
+        now=$(screen_hash)
+        if [ "$now" = "$previous" ]; then
+            same=$((same + 1))
+        else
+            same=0
+        fi
+        previous=$now
+        if [ "$same" -ge 4 ] && [ "$(distinct_colours)" -gt 20 ]; then
+            return 0
+        fi
+        sleep 0.25
+    done
 }
 
 # Waits for the program to end and sets EXIT_CODE ("timeout" after 10 s).

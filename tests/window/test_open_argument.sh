@@ -49,7 +49,12 @@ sed "s/\"title\" : \"NewSprites\"/\"title\" : \"$TITLE\"/" "$ROOT/tests/data/new
 grep -q "$TITLE" "$WORK/run/knight.vedrak" || fail "fixture"
 start_program "$KORVANE" "$WORK/run" knight.vedrak
 wid=$(wait_for_window) || exit 1
+for _ in $(seq 1 100); do
+    [ -f "$WORK/run/knight.vedrak.bak" ] && break
+    sleep 0.1
+done
 [ -f "$WORK/run/knight.vedrak.bak" ] || fail "no backup: the project was not loaded"
+wait_until_drawn
 cmp -s "$WORK/run/knight.vedrak" "$WORK/run/knight.vedrak.bak" || fail "the backup differs from the project"
 LOADED_END=$(menu_text_end)
 [ "$LOADED_END" -ge $((NEW_END + 150)) ] || fail "the menu bar ends at $LOADED_END, a new project's at $NEW_END: no title"
