@@ -40,7 +40,10 @@ TEST_F(FolderFixture, MadeOnlyWhenSomethingIsWritten)
     EXPECT_EQ(folder.readLayout(temp.path), std::nullopt);
     EXPECT_FALSE(fs::exists(folder.folder())) << "reading makes nothing";
     ASSERT_TRUE(folder.updateSettings(setWidth));
-    EXPECT_EQ(readFile(folder.settingsFile()), "window.width=1280\n");
+    const std::string text = readFile(folder.settingsFile());
+    EXPECT_EQ(text.substr(0, 2), "# ") << "a new file explains itself";
+    EXPECT_EQ(Settings::parse(text).text(), text);
+    EXPECT_EQ(text.substr(text.size() - 19), "\nwindow.width=1280\n");
     EXPECT_TRUE(messages.empty());
 }
 

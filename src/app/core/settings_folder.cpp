@@ -16,6 +16,9 @@ namespace {
 // Larger files are not settings this program wrote.
 constexpr off_t maxSettingsFileSize = 1024 * 1024;
 
+constexpr const char* newSettingsFileHeader = "# Korvane's settings: one key=value per line. Keys Korvane does not\n"
+                                              "# know are kept, so other versions can add their own.\n";
+
 }  // namespace
 
 fs::path settingsFolderFor(const char* xdgConfigHome, const char* home)
@@ -154,6 +157,8 @@ bool SettingsFolder::updateSettings(const std::function<void(Settings&)>& change
         if (result == ReadResult::Read)
             settings = Settings::parse(text);
     }
+    if (text.empty())
+        settings = Settings::parse(newSettingsFileHeader);
     change(settings);
     const std::string updated = settings.text();
     if (updated == text && !text.empty())
