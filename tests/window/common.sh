@@ -52,7 +52,7 @@ start_program() {
 # Prints the id of the window titled "Korvane" once it exists and has drawn a few frames.
 wait_for_window() {
     local wid=
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do  # up to 30 s: a loaded machine can be that slow
         wid=$(xdotool search --name '^Korvane$' 2>/dev/null | head -1)
         [ -n "$wid" ] && break
         kill -0 "$APP_PID" 2>/dev/null || fail "the program ended before showing its window"
@@ -109,7 +109,7 @@ distinct_colours() {
 screen_of() {
     start_program "$@"
     local wid
-    wid=$(wait_for_window) || exit 1
+    wid=$(wait_for_window) || fail "$wid"
     SCREEN=$(screen_hash)
     "$X11_CLOSE" "$wid" || fail "cannot send the close request"
     wait_for_exit

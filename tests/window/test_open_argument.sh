@@ -35,7 +35,7 @@ middle_hash() {
 
 start_xvfb
 start_program "$KORVANE" "$WORK/plain"
-wid=$(wait_for_window) || exit 1
+wid=$(wait_for_window) || fail "$wid"
 NEW_END=$(menu_text_end)
 NEW_MIDDLE=$(middle_hash)
 "$X11_CLOSE" "$wid"
@@ -48,7 +48,7 @@ mkdir -p "$WORK/run"
 sed "s/\"title\" : \"NewSprites\"/\"title\" : \"$TITLE\"/" "$ROOT/tests/data/new_project.vedrak" >"$WORK/run/knight.vedrak"
 grep -q "$TITLE" "$WORK/run/knight.vedrak" || fail "fixture"
 start_program "$KORVANE" "$WORK/run" knight.vedrak
-wid=$(wait_for_window) || exit 1
+wid=$(wait_for_window) || fail "$wid"
 for _ in $(seq 1 100); do
     [ -f "$WORK/run/knight.vedrak.bak" ] && break
     sleep 0.1
@@ -66,7 +66,7 @@ wait_for_exit
 
 # A missing project: the error popup, and the program keeps running.
 start_program "$KORVANE" "$WORK/missing" missing.vedrak
-wid=$(wait_for_window) || exit 1
+wid=$(wait_for_window) || fail "$wid"
 [ "$(middle_hash)" != "$NEW_MIDDLE" ] || fail "no popup for a missing project"
 sleep 1
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"

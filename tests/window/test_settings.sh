@@ -11,7 +11,7 @@ start_xvfb
 
 [ -e "$XDG_CONFIG_HOME" ] && fail "the settings folder exists before the first run"
 start_program "$KORVANE" "$WORK/run"
-wid=$(wait_for_window) || exit 1
+wid=$(wait_for_window) || fail "$wid"
 xdotool windowsize "$wid" 1200 700
 xdotool windowmove "$wid" 40 30
 sleep 0.5
@@ -29,7 +29,7 @@ grep -q '^\[Window\]\[Sprite Editor\]' "$CFG/imgui.ini" || fail "no window layou
 # A later version's key and a comment, added by hand.
 printf '# kept\nlater.version.key=1\n' >>"$CFG/settings.conf"
 start_program "$KORVANE" "$WORK/run"
-wid=$(wait_for_window) || exit 1
+wid=$(wait_for_window) || fail "$wid"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH x $HEIGHT at $X,$Y" = "1200 x 700 at 40,30" ] || fail "reopened as $WIDTH x $HEIGHT at $X,$Y"
 "$X11_CLOSE" "$wid"
@@ -54,7 +54,7 @@ cmp -s "$WORK/legacy/imgui.ini" "$WORK/imgui.ini.orig" || fail "the working fold
 export XDG_CONFIG_HOME="$WORK/a-file"
 echo "not a folder" >"$XDG_CONFIG_HOME"
 start_program "$KORVANE" "$WORK/run3"
-wid=$(wait_for_window) || exit 1
+wid=$(wait_for_window) || fail "$wid"
 xdotool windowsize "$wid" 1000 600
 sleep 0.3
 "$X11_CLOSE" "$wid"
