@@ -7,7 +7,7 @@ PACKAGES = cmake make g++ pkg-config libsdl2-dev libimgui-dev libstb-dev nlohman
            libgtest-dev libbenchmark-dev xvfb xdotool x11-utils libx11-dev imagemagick \
            pasmo z80asm openmsx cbios clang libclang-rt-14-dev \
            sdcc libpng-dev libgif-dev fonts-dejavu-core desktop-file-utils openbox wmctrl \
-           dpkg-dev file shared-mime-info
+           dpkg-dev file shared-mime-info man-db
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 PREFIX ?= /usr/local
