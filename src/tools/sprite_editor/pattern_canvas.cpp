@@ -19,7 +19,7 @@ ImVec2 cellOrigin(ImVec2 origin, int x, int y) { return ImVec2(origin.x + cellSi
 }  // namespace
 
 PatternCanvas::PatternCanvas(Document& document, EditorState& state, const PreviewPanel& preview,
-                             const GridImage& grid)
+                             const GridTexture& grid)
     : EditorPanel(document, state), preview(preview), grid(grid)
 {
 }
