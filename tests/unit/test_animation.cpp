@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "project/project.h"
+#include "tools/animation/core/animation_edits.h"
 #include "tools/animation/core/gif_writer.h"
 #include "tools/animation/core/playback.h"
 #include "tools/sprite_editor/core/composition.h"
@@ -254,4 +255,71 @@ TEST(GifWriter, FramesDelaysLoopAndPixels)
         EXPECT_EQ(at(1, 21, 401), 0);
         EXPECT_EQ(at(1, 0, 0), 16);
     }
+}
+
+TEST(AnimationEdits, ListAddDeleteRenameWithinLimits)
+{
+    std::vector<Animation> list;
+    for (int i = 0; i < maxAnimations; ++i)
+        ASSERT_TRUE(addAnimation(list));
+    EXPECT_FALSE(addAnimation(list)) << "at most 100 animations";
+    EXPECT_EQ(list[0].name, "Animation 1");
+    EXPECT_EQ(list[99].name, "Animation 100");
+    EXPECT_EQ(list[0].rate, 60);
+    EXPECT_TRUE(list[0].loop);
+
+    int32_t current = 5;
+    EXPECT_TRUE(deleteAnimation(list, 99, current));
+    EXPECT_EQ(current, 98) << "deleting the last leaves the new last current";
+    EXPECT_TRUE(deleteAnimation(list, 3, current));
+    EXPECT_EQ(current, 3);
+    EXPECT_EQ(list[3].name, "Animation 5");
+    EXPECT_FALSE(deleteAnimation(list, 98, current));
+    EXPECT_FALSE(deleteAnimation(list, -1, current));
+
+    EXPECT_TRUE(renameAnimation(list[0], "walk \xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1"));
+    EXPECT_EQ(list[0].name, "walk \xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1") << "cut on a character";
+    EXPECT_FALSE(renameAnimation(list[0], list[0].name));
+}
+
+TEST(AnimationEdits, FramesAddRemoveMoveAndTicks)
+{
+    Animation animation;
+    for (int i = 0; i < maxAnimationFrames; ++i)
+        ASSERT_TRUE(addFrame(animation, i % 3));
+    EXPECT_FALSE(addFrame(animation, 0)) << "at most 256 frames";
+    animation.frames.resize(4);
+    EXPECT_EQ(animation.frames[3], (AnimationFrame{0, 4}));
+
+    int32_t selected = 1;
+    EXPECT_TRUE(moveFrame(animation, 1, +1, selected));
+    EXPECT_EQ(selected, 2);
+    EXPECT_EQ(animation.frames[2].gfx, 1);
+    EXPECT_FALSE(moveFrame(animation, 3, +1, selected)) << "the last frame cannot move right";
+    EXPECT_FALSE(moveFrame(animation, 0, -1, selected));
+    EXPECT_FALSE(moveFrame(animation, 0, 2, selected));
+
+    EXPECT_TRUE(setFrameTicks(animation, 0, 999));
+    EXPECT_EQ(animation.frames[0].ticks, 255);
+    EXPECT_FALSE(setFrameTicks(animation, 0, 300)) << "already at the limit";
+    EXPECT_TRUE(setFrameTicks(animation, 0, 0));
+    EXPECT_EQ(animation.frames[0].ticks, 1);
+    EXPECT_FALSE(setFrameTicks(animation, 9, 3));
+
+    selected = 3;
+    EXPECT_TRUE(removeFrame(animation, 1, selected));
+    EXPECT_EQ(selected, 2) << "the selection follows its frame";
+    EXPECT_TRUE(removeFrame(animation, 2, selected));
+    EXPECT_EQ(selected, 1);
+    EXPECT_TRUE(removeFrame(animation, 0, selected));
+    EXPECT_TRUE(removeFrame(animation, 0, selected));
+    EXPECT_EQ(selected, -1);
+    EXPECT_FALSE(removeFrame(animation, 0, selected));
+
+    EXPECT_TRUE(setAnimationRate(animation, 50));
+    EXPECT_FALSE(setAnimationRate(animation, 50));
+    EXPECT_TRUE(setAnimationRate(animation, 55));
+    EXPECT_EQ(animation.rate, 60);
+    EXPECT_TRUE(setAnimationLoop(animation, false));
+    EXPECT_FALSE(setAnimationLoop(animation, false));
 }
