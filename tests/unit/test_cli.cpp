@@ -108,7 +108,9 @@ TEST_F(Cli, HelpExitsZero)
     for (const char* args : {"--help", "export --help", "-h"}) {
         const CliRun run = runCli(args);
         EXPECT_EQ(run.status, 0) << args;
-        EXPECT_NE(run.out.find("korvane-cli export PROJECT DIR [--only palettes|patterns|gfx]"), std::string::npos);
+        EXPECT_NE(run.out.find("korvane-cli export PROJECT DIR [--format asm|sdasz80|c|bin] [--prefix P] "
+                               "[--only palettes|patterns|gfx]"),
+                  std::string::npos);
         EXPECT_NE(run.out.find("korvane-cli render PROJECT GFX OUT.png"), std::string::npos);
     }
 }
@@ -175,24 +177,31 @@ TEST_F(Cli, WrongArgumentsExitTwo)
     EXPECT_TRUE(entries(out).empty()) << "nothing written on wrong arguments";
 }
 
-TEST_F(Cli, UnwritableFolderExitsOneAndNamesTheFile)
+// DIR and its missing parents are created, as a game's Makefile expects.
+TEST_F(Cli, ExportCreatesTheFolderAndItsParents)
+{
+    const fs::path target = dir.path / "src" / "gfx" / "hero";
+    const CliRun run = runCli("export " + quote(projectFile) + " " + quote(target.string()) + " --only gfx");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(entries(target), std::set<std::string>{"sprite_gfx.asm"});
+    EXPECT_EQ(readFile(target / "sprite_gfx.asm"), readFile(goldenDir / "sprite_gfx.asm"));
+}
+
+// A folder that cannot be made (a regular file in its way) exits 1 with the
+// folder and the reason, and nothing is written.
+TEST_F(Cli, FolderUnderARegularFileExitsOne)
 {
     export_fixture::writeFile(dir.path / "plain", "x");
-    struct Case {
-        std::string target;
-        std::string file;
-        int error;
-    };
-    const Case cases[] = {
-        {(dir.path / "missing").string(), (dir.path / "missing" / "palettes.asm").string(), ENOENT},
-        {(dir.path / "plain").string(), (dir.path / "plain" / "palettes.asm").string(), ENOTDIR},
-    };
-    for (const Case& c : cases) {
-        const CliRun run = runCli("export " + quote(projectFile) + " " + quote(c.target));
-        EXPECT_EQ(run.status, 1) << c.target;
-        EXPECT_EQ(run.err, "korvane-cli: can't write file " + c.file + ": " + std::strerror(c.error) + "\n");
+    const std::string cases[] = {(dir.path / "plain").string(), (dir.path / "plain" / "gfx").string(),
+                                 (dir.path / "plain" / "gfx" / "deeper").string()};
+    for (const std::string& target : cases) {
+        const CliRun run = runCli("export " + quote(projectFile) + " " + quote(target));
+        EXPECT_EQ(run.status, 1) << target;
+        EXPECT_EQ(run.err, "korvane-cli: can't create folder " + target + ": " + std::strerror(ENOTDIR) + "\n");
     }
-    EXPECT_FALSE(fs::exists(dir.path / "missing"));
+    EXPECT_EQ(readFile(dir.path / "plain"), "x");
+    EXPECT_EQ(entries(dir.path), (std::set<std::string>{"fixture.vedrak", "out", "plain"}));
 }
 
 TEST_F(Cli, UnreadableOrRefusedProjectExitsOne)

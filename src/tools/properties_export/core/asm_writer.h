@@ -32,9 +32,22 @@ ExportInput inputFrom(const Project& project);
 // (line breaks included) becomes a space.
 std::string commentText(const std::string& text);
 
+struct Names;
+struct KindData;
+struct FormatFile;
+struct Z80Syntax;
+
+// The sources without a prefix, as the first exports wrote them.
 std::string palettesSource(const std::string& title, std::span<const Palette> palettes);
 std::string patternsSource(const std::string& title, std::span<const SpritePattern> patterns);
 std::string gfxSource(const std::string& title, std::span<const SpriteGfx> gfx);
+std::string palettesSource(const std::string& title, std::span<const Palette> palettes, const Names& names);
+std::string patternsSource(const std::string& title, std::span<const SpritePattern> patterns, const Names& names);
+std::string gfxSource(const std::string& title, std::span<const SpriteGfx> gfx, const Names& names);
+
+// The "asm" format: pasmo, z80asm and sjasm-style sources ("db $2F").
+const Z80Syntax& asmSyntax();
+std::vector<FormatFile> asmFiles(const KindData& data, const std::string& title, const Names& names);
 
 struct OutputFile {
     std::string path;
