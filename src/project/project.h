@@ -67,7 +67,7 @@ inline constexpr int maxSpriteGfx = 100;
 inline constexpr int maxLayers = 32;
 inline constexpr int maxLayerOffset = 240;
 inline constexpr int maxAnimations = 100;
-inline constexpr int maxAnimationFrames = 256;
+inline constexpr int maxAnimationFrames = 255;  // the exported frame count is one byte
 
 enum class PartKind : int32_t { Patterns = 1, Gfx = 2 };
 

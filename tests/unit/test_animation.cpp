@@ -287,7 +287,7 @@ TEST(AnimationEdits, FramesAddRemoveMoveAndTicks)
     Animation animation;
     for (int i = 0; i < maxAnimationFrames; ++i)
         ASSERT_TRUE(addFrame(animation, i % 3));
-    EXPECT_FALSE(addFrame(animation, 0)) << "at most 256 frames";
+    EXPECT_FALSE(addFrame(animation, 0)) << "at most 255 frames";
     animation.frames.resize(4);
     EXPECT_EQ(animation.frames[3], (AnimationFrame{0, 4}));
 

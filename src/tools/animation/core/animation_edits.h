@@ -1,5 +1,5 @@
 // Edits of the animation list and of one animation's frames, with the limits
-// the editors keep (100 animations, 256 frames each, ticks 1-255, rates 50
+// the editors keep (100 animations, 255 frames each, ticks 1-255, rates 50
 // and 60). Each returns whether it changed the list.
 #pragma once
 
@@ -21,7 +21,7 @@ bool deleteAnimation(std::vector<Animation>& list, int index, int32_t& current);
 // Stores the name cut to the field's length on a UTF-8 character boundary.
 bool renameAnimation(Animation& animation, const std::string& name);
 
-// Appends a frame of `gfx` shown for `ticks`; refused at 256 frames.
+// Appends a frame of `gfx` shown for `ticks`; refused at 255 frames.
 bool addFrame(Animation& animation, int32_t gfx, int32_t ticks = 4);
 // Removes frame `index`; `selected` stays inside the shorter list (-1 when empty).
 bool removeFrame(Animation& animation, int index, int32_t& selected);
