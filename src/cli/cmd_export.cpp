@@ -11,18 +11,22 @@
 namespace cli {
 
 const char* const exportUsage =
-    "  korvane-cli export PROJECT DIR [--format asm|sdasz80|c|bin] [--prefix P] [--only palettes|patterns|gfx]\n";
+    "  korvane-cli export PROJECT DIR [--format asm|sdasz80|c|bin] [--prefix P] [--only palettes|patterns|gfx|anims]\n";
 const char* const exportHelp =
-    "export  writes the palettes, the sprite patterns with their colour table and\n"
-    "        the Sprite GFX (or only the kind --only names) into DIR, creating DIR\n"
+    "export  writes the palettes, the sprite patterns with their colour table,\n"
+    "        the Sprite GFX and the animations (or only the kind --only names) into\n"
+    "        DIR, creating DIR\n"
     "        and its missing parents, as the editor's Export window does. --format:\n"
-    "        asm      palettes.asm, sprite_patterns.asm, sprite_gfx.asm (the default)\n"
+    "        asm      palettes.asm, sprite_patterns.asm, sprite_gfx.asm,\n"
+    "                 sprite_anims.asm (the default)\n"
     "                 for pasmo, z80asm and sjasm;\n"
-    "        sdasz80  palettes.s, sprite_patterns.s, sprite_gfx.s for SDCC's\n"
+    "        sdasz80  palettes.s, sprite_patterns.s, sprite_gfx.s, sprite_anims.s for SDCC's\n"
     "                 assembler, every label a global C code sees;\n"
-    "        c        palettes.h/.c, sprite_patterns.h/.c, sprite_gfx.h/.c;\n"
+    "        c        palettes.h/.c, sprite_patterns.h/.c, sprite_gfx.h/.c,\n"
+    "                 sprite_anims.h/.c;\n"
     "        bin      palettes.bin, sprite_patterns.bin, sprite_colors.bin and\n"
-    "                 sprite_gfx.bin, raw bytes for VRAM and BLOAD-style loaders.\n"
+    "                 sprite_gfx.bin, sprite_anims.bin, raw bytes for VRAM and\n"
+    "                 BLOAD-style loaders.\n"
     "        --prefix P starts every label, identifier and file name with P (the\n"
     "        counts with P upper-cased), so that several projects share a program;\n"
     "        P starts with a letter and holds letters, digits and underscores.\n";

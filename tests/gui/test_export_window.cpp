@@ -208,7 +208,7 @@ TEST_F(ExportWindow, EachButtonWritesItsFilesAndLightsItsLabel)
         std::set<std::string> files;
     };
     const Case cases[] = {
-        {0, {"palettes.asm", "sprite_patterns.asm", "sprite_gfx.asm"}},
+        {0, {"palettes.asm", "sprite_patterns.asm", "sprite_gfx.asm", "sprite_anims.asm"}},
         {1, {"palettes.asm"}},
         {2, {"sprite_patterns.asm"}},
         {3, {"sprite_gfx.asm"}},

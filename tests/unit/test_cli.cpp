@@ -110,7 +110,7 @@ TEST_F(Cli, HelpExitsZero)
         const CliRun run = runCli(args);
         EXPECT_EQ(run.status, 0) << args;
         EXPECT_NE(run.out.find("korvane-cli export PROJECT DIR [--format asm|sdasz80|c|bin] [--prefix P] "
-                               "[--only palettes|patterns|gfx]"),
+                               "[--only palettes|patterns|gfx|anims]"),
                   std::string::npos);
         EXPECT_NE(run.out.find("korvane-cli render PROJECT GFX OUT.png"), std::string::npos);
     }
@@ -130,7 +130,8 @@ TEST_F(Cli, ExportWritesTheGoldenFiles)
     const CliRun run = runCli("export " + quote(projectFile) + " " + quote(out.string()));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(entries(out), (std::set<std::string>{"palettes.asm", "sprite_patterns.asm", "sprite_gfx.asm"}));
+    EXPECT_EQ(entries(out),
+              (std::set<std::string>{"palettes.asm", "sprite_patterns.asm", "sprite_gfx.asm", "sprite_anims.asm"}));
     for (const std::string& name : entries(out))
         EXPECT_EQ(readFile(out / name), readFile(goldenDir / name)) << name;
 }

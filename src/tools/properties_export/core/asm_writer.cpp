@@ -101,6 +101,7 @@ ExportInput inputFrom(const Project& project)
         input.palettes = std::span<const Palette>(project.palettes).subspan(1);
     input.patterns = project.sprites;
     input.gfx = project.spritesGFX;
+    input.animations = project.animations;
     return input;
 }
 

@@ -14,8 +14,9 @@ namespace asm_export {
 inline constexpr const char* palettesFileName = "palettes.asm";
 inline constexpr const char* patternsFileName = "sprite_patterns.asm";
 inline constexpr const char* gfxFileName = "sprite_gfx.asm";
+inline constexpr const char* animsFileName = "sprite_anims.asm";
 
-enum class DataSet { All, Palettes, Patterns, Gfx };
+enum class DataSet { All, Palettes, Patterns, Gfx, Anims };
 
 // What an export writes. The spans point into the project's lists.
 struct ExportInput {
@@ -23,6 +24,7 @@ struct ExportInput {
     std::span<const Palette> palettes;        // without the placeholder palette
     std::span<const SpritePattern> patterns;  // the first 64 are written; missing ones as blank
     std::span<const SpriteGfx> gfx;
+    std::span<const Animation> animations;
 };
 
 // The project's data: palettes 1 to n-1, the bank and the Sprite GFX list.

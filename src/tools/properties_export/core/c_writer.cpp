@@ -55,6 +55,11 @@ std::vector<std::string> about(const KindData& data, const Names& names)
                 name("sprite_colors") + "[K]: 16 bytes, one per line, for the sprite colour table",
                 "of the plane that shows pattern K: bit 6 the OR (CC) bit, bits 0 to 3",
                 "the colour code."};
+    case DataKind::Anims:
+        return {"The animations. " + name("sprite_anim_table") + "[K - 1] points at " + name("sprite_anim_K") + ":",
+                "the number of frames, a flags byte (bit 0: loops, bit 1: set for 50 Hz,",
+                "clear for 60 Hz), then gfx, ticks per frame: gfx is the 0-based index",
+                "into " + name("sprite_gfx_table") + "; show it for ticks display frames."};
     case DataKind::Gfx:
         break;
     }

@@ -29,7 +29,9 @@ uint8_t colourByte(const SpritePattern& pattern, int y)
     return uint8_t((pattern.lineOr[size_t(y)] ? 0x40 : 0) | colourCode(pattern, y));
 }
 
-constexpr size_t maxLayerCount = 255;  // the layer count is one byte in every format
+constexpr size_t maxLayerCount = 255;
+
+std::string ticksText(int ticks) { return std::to_string(ticks) + (ticks == 1 ? " tick" : " ticks"); }  // the layer count is one byte in every format
 
 }  // namespace
 
@@ -164,6 +166,44 @@ KindData walkGfx(std::span<const SpriteGfx> gfx)
     return data;
 }
 
+KindData walkAnims(std::span<const Animation> animations, size_t gfxCount)
+{
+    KindData data;
+    data.kind = DataKind::Anims;
+    data.file = "sprite_anims";
+    data.countName = "SPRITE_ANIM_COUNT";
+    data.count = animations.size();
+    data.countedWhat = "animations";
+    data.tableLabel = "sprite_anim_table";
+    DataGroup& group = data.groups.emplace_back();
+    group.spacing = DataGroup::Spacing::BlankBeforeBlock;
+    for (size_t k = 0; k < animations.size(); ++k) {
+        const Animation& animation = animations[k];
+        DataBlock& block = group.blocks.emplace_back();
+        block.label = "sprite_anim_" + std::to_string(k + 1);
+        block.note = commentText(animation.name);
+        std::vector<const AnimationFrame*> shown;
+        for (const AnimationFrame& frame : animation.frames)
+            if (frameIsShown(frame, gfxCount))
+                shown.push_back(&frame);
+        if (shown.size() > 255 && data.problem.empty())
+            data.problem = "animation " + std::to_string(k + 1) + " (\"" + block.note + "\") has "
+                + std::to_string(shown.size()) + " frames; its frame count is one byte (at most 255)";
+        if (shown.size() > 255)
+            shown.resize(255);
+        const bool fiftyHertz = safeAnimationRate(animation.rate) == 50;
+        const uint8_t flags = uint8_t((animation.loop ? 1 : 0) | (fiftyHertz ? 2 : 0));
+        block.rows.push_back({{uint8_t(shown.size())}, "frames"});
+        block.rows.push_back({{flags}, std::string(animation.loop ? "loops" : "plays once") + ", "
+                                           + (fiftyHertz ? "50 Hz" : "60 Hz")});
+        for (size_t f = 0; f < shown.size(); ++f)
+            block.rows.push_back({{uint8_t(shown[f]->gfx), uint8_t(safeAnimationTicks(shown[f]->ticks))},
+                                  "frame " + std::to_string(f) + ": Sprite GFX " + std::to_string(shown[f]->gfx + 1)
+                                      + ", " + ticksText(safeAnimationTicks(shown[f]->ticks))});
+    }
+    return data;
+}
+
 KindData walkData(DataKind kind, const ExportInput& input)
 {
     switch (kind) {
@@ -172,9 +212,11 @@ KindData walkData(DataKind kind, const ExportInput& input)
     case DataKind::Patterns:
         return walkPatterns(input.patterns);
     case DataKind::Gfx:
+        return walkGfx(input.gfx);
+    case DataKind::Anims:
         break;
     }
-    return walkGfx(input.gfx);
+    return walkAnims(input.animations, input.gfx.size());
 }
 
 std::string Names::label(std::string_view base) const { return prefix + std::string(base); }

@@ -16,7 +16,7 @@
 
 namespace asm_export {
 
-enum class DataKind { Palettes, Patterns, Gfx };
+enum class DataKind { Palettes, Patterns, Gfx, Anims };
 
 struct DataKindInfo {
     DataKind kind;
@@ -29,6 +29,7 @@ inline constexpr DataKindInfo dataKinds[] = {
     {DataKind::Palettes, DataSet::Palettes, "palettes"},
     {DataKind::Patterns, DataSet::Patterns, "patterns"},
     {DataKind::Gfx, DataSet::Gfx, "gfx"},
+    {DataKind::Anims, DataSet::Anims, "anims"},
 };
 
 // The kinds a data set holds, in file order.
@@ -78,6 +79,8 @@ KindData walkData(DataKind kind, const ExportInput& input);
 KindData walkPalettes(std::span<const Palette> palettes);
 KindData walkPatterns(std::span<const SpritePattern> patterns);
 KindData walkGfx(std::span<const SpriteGfx> gfx);
+// Frames naming a Sprite GFX the list (of `gfxCount`) lacks are left out.
+KindData walkAnims(std::span<const Animation> animations, size_t gfxCount);
 
 // The names a prefix gives: labels and identifiers with the prefix as it is,
 // constants (the counts) with it upper-cased, files with it in front.

@@ -57,6 +57,13 @@ std::vector<std::string> about(const Z80Syntax& syntax, const KindData& data, co
                 address("sprite_color_K") + ": 16 bytes, one per line, for the sprite colour table of",
                 "the plane that shows pattern K: bit 6 the OR (CC) bit, bits 0 to 3 the",
                 "colour code."};
+    case DataKind::Anims:
+        return {"The animations. " + address("sprite_anim_table") + " holds the address of each one, in",
+                "order. " + address("sprite_anim_K") + ": the number of frames, a flags byte (bit 0: loops,",
+                "bit 1: set for 50 Hz, clear for 60 Hz), then one line per frame: gfx, ticks.",
+                "gfx is the 0-based index into " + address("sprite_gfx_table") + " ("
+                    + names.file("sprite_gfx", syntax.extension) + "); show it",
+                "for ticks display frames (vertical blanks) before the next frame."};
     case DataKind::Gfx:
         break;
     }
