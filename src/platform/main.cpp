@@ -1,5 +1,8 @@
 // Entry routine: the window, the GL context, the GUI backends and the frame loop.
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <SDL2/SDL.h>
@@ -7,7 +10,13 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include "app/app.h"
+#include "app/core/app_icon.h"
+#include "app/core/command_line.h"
+#include "app/core/settings_folder.h"
 #include "app/core/ui_scale.h"
+#include "app/core/version.h"
+#include "app/core/window_geometry.h"
 #include "app/display_context.h"
 #include "app/keys.h"
 #include "app/ui_fonts.h"
@@ -103,18 +112,135 @@ static void runFrame(App& app, DisplayContext& display, KeyEventPacing& pacing, 
     SDL_GL_SwapWindow(display.window);
 }
 
-int main(int, char**)
+// ---- Arguments --------------------------------------------------------------
+
+// The exit code when the arguments ask for no window: --help, --version, a wrong argument.
+static std::optional<int> answerWithoutWindow(const StartRequest& request)
 {
+    switch (request.action) {
+    case StartRequest::Action::ShowHelp:
+        std::fputs(startUsageText().c_str(), stdout);
+        return 0;
+    case StartRequest::Action::ShowVersion:
+        std::printf("korvane %s\n", korvaneVersion());
+        return 0;
+    case StartRequest::Action::UsageError:
+        std::fprintf(stderr, "korvane: %s\n", request.error.c_str());
+        return startUsageExitCode;
+    case StartRequest::Action::Run:
+        break;
+    }
+    return std::nullopt;
+}
+
+// `korvane PROJECT`: opened as the "Load Project" chooser would open it, once
+// a first frame has made the tool windows (the GUI library asserts when a
+// window first appears while the error popup is open). Called after every frame.
+static void openStartProject(App& app, std::optional<std::string>& project)
+{
+    if (!project)
+        return;
+    app.mainMenuBar.openProjectFile(*project);
+    project.reset();
+}
+
+// ---- Settings (settings.conf and imgui.ini in the user's settings folder) ----
+
+static SettingsFolder& settingsFolder()
+{
+    static SettingsFolder folder(settingsFolderFromEnvironment(), [](const std::string& message) {
+        std::fprintf(stderr, "korvane: %s\n", message.c_str());
+    });
+    return folder;
+}
+
+static std::vector<ScreenRect> displayBounds()
+{
+    std::vector<ScreenRect> displays;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0)
+            displays.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+    }
+    return displays;
+}
+
+// A maximized window keeps the size and place it had before, to return to.
+// The interface scale in use is kept with it.
+static void saveWindowGeometryAndScale(SDL_Window* window)
+{
+    const bool maximized = (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0;
+    WindowGeometry geometry;
+    SDL_GetWindowSize(window, &geometry.width, &geometry.height);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    geometry.x = x;
+    geometry.y = y;
+    settingsFolder().updateSettings([&](Settings& settings) {
+        ui_scale::storePercent(settings, ui_scale::percent());
+        if (maximized)
+            settings.setFlag(settings_keys::windowMaximized, true);
+        else
+            storeWindowGeometry(settings, geometry);
+    });
+}
+
+// The GUI keeps no imgui.ini of its own: the layout comes from and goes to the settings folder.
+static void loadWindowLayout(ImGuiIO& io)
+{
+    io.IniFilename = nullptr;
+    std::error_code error;
+    const std::filesystem::path working = std::filesystem::current_path(error);
+    if (const std::optional<std::string> layout = settingsFolder().readLayout(error ? "" : working))
+        ImGui::LoadIniSettingsFromMemory(layout->c_str(), layout->size());
+}
+
+// Once per frame, and with `atExit` at shutdown.
+static void keepWindowLayout(bool atExit = false)
+{
+    ImGuiIO& io = ImGui::GetIO();
+    if (!io.WantSaveIniSettings && !atExit)
+        return;
+    io.WantSaveIniSettings = false;
+    size_t size = 0;
+    const char* text = ImGui::SaveIniSettingsToMemory(&size);
+    settingsFolder().writeLayout(std::string(text, size));
+}
+
+static void setWindowIcon(SDL_Window* window)
+{
+    RgbaImage icon = drawAppIcon(64);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr)
+        return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+// ---- Entry -------------------------------------------------------------------
+
+int main(int argc, char** argv)
+{
+    const StartRequest request = parseStartArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    if (const std::optional<int> exitCode = answerWithoutWindow(request))
+        return *exitCode;
+
     DisplayContext& display = *DisplayContext::instance();
     Project::instance()->newProject();
 
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
         return reportSdlError();
     setGlAttributes();
-    const int scalePercent = ui_scale::defaultPercent(primaryDisplayDpi());
-    display.window = createMainWindow(nullptr, float(scalePercent) / 100.0f);
+    const Settings settings = settingsFolder().readSettings();
+    const int scalePercent = ui_scale::startPercent(settings, primaryDisplayDpi());
+    const std::optional<window_fit::Placement> remembered =
+        rememberedPlacement(settings, displayBounds(), usableArea(0));
+    display.window = createMainWindow(remembered ? &*remembered : nullptr, float(scalePercent) / 100.0f);
     if (display.window == nullptr)
         return reportSdlError();
+    setWindowIcon(display.window);
     display.glContext = SDL_GL_CreateContext(display.window);
     if (display.glContext == nullptr)
         return reportSdlError();
@@ -130,6 +256,7 @@ int main(int, char**)
 
     ImGui::CreateContext();
     display.io = &ImGui::GetIO();
+    loadWindowLayout(*display.io);
     ImGui::StyleColorsDark();
     ui_fonts::apply(scalePercent);
     ImGui_ImplSDL2_InitForOpenGL(display.window, display.glContext);
@@ -141,11 +268,17 @@ int main(int, char**)
         Program program(*Project::instance());
         App& app = program.frameLoop;
         app.start();
+        std::optional<std::string> startProject = request.project;
         KeyEventPacing pacing;
         std::vector<SDL_Event> polled;
-        while (app.running())
+        while (app.running()) {
             runFrame(app, display, pacing, polled);
+            keepWindowLayout();
+            openStartProject(app, startProject);
+        }
 
+        keepWindowLayout(true);
+        saveWindowGeometryAndScale(display.window);
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();

@@ -1,7 +1,5 @@
 #include "platform/main_window.h"
 
-namespace {
-
 window_fit::Rect usableArea(int display)
 {
     SDL_Rect bounds{};
@@ -9,8 +7,6 @@ window_fit::Rect usableArea(int display)
         return {};
     return {bounds.x, bounds.y, bounds.w, bounds.h};
 }
-
-}  // namespace
 
 float primaryDisplayDpi()
 {

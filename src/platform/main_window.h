@@ -6,6 +6,9 @@
 
 #include "app/core/window_fit.h"
 
+// The part of display `display` that panels and task bars leave free (empty when unknown).
+window_fit::Rect usableArea(int display);
+
 // The dots per inch of the display the window opens on (0 when unknown).
 float primaryDisplayDpi();
 

@@ -5,6 +5,8 @@
 #include "gui/headless.h"
 #include "gui/test_export_text.h"
 #include "tools/properties_export/core/asm_writer.h"
+#include "tools/properties_export/core/export_directory.h"
+#include "tools/properties_export/core/export_formats.h"
 #include "unit/test_asm_writer_fixture.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +45,7 @@ protected:
 
     void clickButton(const char* label) { clickItem(std::string("Export to ASM/") + label); }
 
+
     std::set<std::string> entries(const fs::path& dir)
     {
         std::set<std::string> names;
@@ -62,6 +65,8 @@ TEST_F(ExportWindow, NewProjectShowsTheWorkingDirectory)
     EXPECT_EQ(text,
               "Export to ASM\n"
               "| Export Directory | { . } [ ... ] |\n"
+              "| Format | { asm } |\n"
+              "| Prefix | { } |\n"
               "[ ALL Data ] DONE\n"
               "--------------------------------\n\n"
               "[ Palettes ONLY ] DONE\n"
@@ -137,29 +142,64 @@ TEST_F(ExportWindow, CancelLeavesEverythingUntouched)
     EXPECT_FALSE(file_chooser::isShowing());
 }
 
-TEST_F(ExportWindow, MissingStoredDirectoryShowsAsDotOnceTheChooserOpens)
+// A stored directory that was moved or deleted shows what is wrong with it,
+// stays stored, and takes no export: nothing goes to the working directory.
+TEST_F(ExportWindow, AMissingStoredDirectoryIsShownAndTakesNoExport)
 {
-    const fs::path workingDirectory = fs::current_path();
-    useDirectory("/no/such/korvane/folder/");
-    EXPECT_NE(window_text::loggedFrame(*app).find("{ /no/such/korvane/folder/ }"), std::string::npos);
-    clickButton("...");
-    EXPECT_EQ(tool().exportDirectory, ".");
-    EXPECT_EQ(project().getDocString("exportDirectory"), "/no/such/korvane/folder/");
-    EXPECT_FALSE(project().unsaved);
-    EXPECT_EQ(fs::current_path(), workingDirectory);
-    ASSERT_TRUE(tool().chooserOpen);
-    EXPECT_EQ(file_chooser::currentPath(), workingDirectory.generic_string());
-    frames(2);
-    EXPECT_NE(window_text::loggedFrame(*app).find("| Export Directory | { . } [ ... ] |"), std::string::npos);
-}
-
-TEST_F(ExportWindow, AStoredFileIsNotAFolder)
-{
-    TempDir dir;
+    TempDir dir, working;
     export_fixture::writeFile(dir.path / "plain", "x");
-    useDirectory((dir.path / "plain").string());
-    clickButton("...");
-    EXPECT_EQ(tool().exportDirectory, ".");
+    struct Case {
+        std::string directory;
+        const char* problem;
+        std::string chooserStart;
+    };
+    const Case cases[] = {
+        {dir.str() + "/gone/deeper/", "missing", dir.path.generic_string()},
+        {dir.str() + "/plain", "not a folder", dir.path.generic_string()},
+        {"no/such/korvane/folder/", "missing", working.path.generic_string()},
+    };
+    const fs::path before = fs::current_path();
+    fs::current_path(working.path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.directory);
+        useDirectory(c.directory);
+        frame();
+        EXPECT_EQ(tool().directoryProblem, c.problem);
+        const std::string text = window_text::loggedFrame(*app);
+        EXPECT_NE(text.find("| Export Directory | { " + c.directory + " } [ ... ] " + c.problem + " |"),
+                  std::string::npos)
+            << text;
+        for (const char* button : buttons) {
+            clickButton(button);
+            EXPECT_TRUE(tool().showError) << button;
+            EXPECT_EQ(tool().errorText, asm_export::directoryRefusal(c.directory, c.problem));
+            tool().showError = false;
+        }
+        EXPECT_EQ(tool().doneFade[0], 0.0f);
+        // The chooser starts at the nearest folder that exists and a cancel keeps the stored one.
+        clickButton("...");
+        ASSERT_TRUE(tool().chooserOpen);
+        EXPECT_EQ(file_chooser::currentPath(), c.chooserStart);
+        clickItem(chooser + "Cancel");
+        EXPECT_EQ(tool().exportDirectory, c.directory);
+        EXPECT_EQ(project().getDocString("exportDirectory"), c.directory);
+        EXPECT_FALSE(project().unsaved);
+    }
+    EXPECT_EQ(entries(working.path), std::set<std::string>{}) << "nothing written into the working directory";
+    EXPECT_EQ(entries(dir.path), std::set<std::string>{"plain"});
+
+    // The folder made again: the mark goes within half a second and the export runs.
+    useDirectory(dir.str() + "/later/");
+    frame();
+    EXPECT_EQ(tool().directoryProblem, "missing");
+    fs::create_directory(dir.path / "later");
+    frames(31);
+    EXPECT_EQ(tool().directoryProblem, "");
+    EXPECT_EQ(window_text::loggedFrame(*app).find("missing"), std::string::npos);
+    clickButton("Palettes ONLY");
+    EXPECT_FALSE(tool().showError);
+    EXPECT_TRUE(fs::exists(dir.path / "later" / "palettes.asm"));
+    fs::current_path(before);
 }
 
 TEST_F(ExportWindow, RefusedChooserIsNotRecordedAsOpen)
@@ -204,7 +244,7 @@ TEST_F(ExportWindow, EachButtonWritesItsFilesAndLightsItsLabel)
         std::set<std::string> files;
     };
     const Case cases[] = {
-        {0, {"palettes.asm", "sprite_patterns.asm", "sprite_gfx.asm"}},
+        {0, {"palettes.asm", "sprite_patterns.asm", "sprite_gfx.asm", "sprite_anims.asm"}},
         {1, {"palettes.asm"}},
         {2, {"sprite_patterns.asm"}},
         {3, {"sprite_gfx.asm"}},
@@ -241,9 +281,10 @@ TEST_F(ExportWindow, UnwritableFolderShowsTheErrorAndNothingIsDone)
         std::string file;
         int error;
     };
+    fs::create_directory(dir.path / "full");
+    fs::create_directory(dir.path / "full" / "sprite_patterns.asm");  // a folder where the file goes
     const Case cases[] = {
-        {dir.str() + "/missing/", 0, dir.str() + "/missing/palettes.asm", ENOENT},
-        {dir.str() + "/plain", 2, dir.str() + "/plain/sprite_patterns.asm", ENOTDIR},
+        {dir.str() + "/full/", 2, dir.str() + "/full/sprite_patterns.asm", EISDIR},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.directory);
@@ -260,7 +301,8 @@ TEST_F(ExportWindow, UnwritableFolderShowsTheErrorAndNothingIsDone)
         clickItem("Export to ASM/Understood");
         EXPECT_FALSE(tool().showError);
     }
-    EXPECT_EQ(entries(dir.path), std::set<std::string>{"plain"});
+    EXPECT_EQ(entries(dir.path), (std::set<std::string>{"full", "plain"}));
+    EXPECT_EQ(entries(dir.path / "full"), std::set<std::string>{"sprite_patterns.asm"});
 }
 
 TEST_F(ExportWindow, LongDirectoryIsShownCutButUsedWhole)
@@ -284,6 +326,132 @@ TEST_F(ExportWindow, DrawingTheWindowChangesNothing)
 {
     frames(2);
     EXPECT_FALSE(project().unsaved);
+}
+
+// The format is chosen in the combo, stored in the project as one step that
+// undo takes back, and every button then exports in it.
+TEST_F(ExportWindow, FormatComboStoresTheChoiceAndTheButtonsExportInIt)
+{
+    export_fixture::fill(project());
+    TempDir dir;
+    useDirectory(dir.str() + "/");
+    const size_t steps = program->document.steps().undoCount();
+    clickItem("Export to ASM/##Format");
+    frame();
+    clickItem("Export to ASM/Format/c");
+    EXPECT_EQ(project().getDocString(asm_export::formatKey), "c");
+    EXPECT_EQ(tool().format, asm_export::Format::C);
+    EXPECT_TRUE(project().unsaved);
+    EXPECT_EQ(program->document.steps().undoCount(), steps + 1);
+    EXPECT_EQ(program->document.undoName(), "Export Format");
+    EXPECT_NE(window_text::loggedFrame(*app).find("| Format | { c } |"), std::string::npos);
+
+    clickButton("ALL Data");
+    EXPECT_EQ(tool().doneFade[0], 1.0f) << tool().errorText;
+    const fs::path golden = goldenDir / "c";
+    std::set<std::string> goldens;
+    for (const auto& entry : fs::directory_iterator(golden))
+        goldens.insert(entry.path().filename().string());
+    EXPECT_EQ(entries(dir.path), goldens);
+    for (const std::string& name : goldens)
+        EXPECT_EQ(readFile(dir.path / name), readFile(golden / name)) << name;
+
+    ASSERT_TRUE(program->document.undo());
+    frame();
+    EXPECT_EQ(tool().format, asm_export::Format::Asm);
+    EXPECT_EQ(project().document->count(asm_export::formatKey), 0u);
+    TempDir asmDir;
+    useDirectory(asmDir.str() + "/");
+    clickButton("Sprites GFX");
+    EXPECT_EQ(entries(asmDir.path), std::set<std::string>{"sprite_gfx.asm"});
+}
+
+TEST_F(ExportWindow, PrefixFieldStoresATypedPrefixAsOneStep)
+{
+    export_fixture::fill(project());
+    TempDir dir;
+    useDirectory(dir.str() + "/");
+    const size_t steps = program->document.steps().undoCount();
+    clickItem("Export to ASM/##Prefix");
+    typeText("hero");
+    typeText("_");
+    pressKey(keys::Return);
+    frame();
+    EXPECT_EQ(project().getDocString(asm_export::prefixKey), "hero_");
+    EXPECT_EQ(tool().prefixField, "hero_");
+    EXPECT_EQ(program->document.steps().undoCount(), steps + 1) << "one step for the whole edit";
+    EXPECT_EQ(program->document.undoName(), "Export Prefix");
+    clickButton("Palettes ONLY");
+    EXPECT_EQ(entries(dir.path), std::set<std::string>{"hero_palettes.asm"});
+    EXPECT_NE(readFile(dir.path / "hero_palettes.asm").find("\nHERO_PALETTE_COUNT: equ $02\n"), std::string::npos);
+
+    ASSERT_TRUE(program->document.undo());
+    frame();
+    EXPECT_EQ(tool().prefixField, "");
+    EXPECT_EQ(project().getDocString(asm_export::prefixKey), "");
+}
+
+// Characters no name holds never reach the field; a prefix that cannot start
+// a name is not stored, and the window says why.
+TEST_F(ExportWindow, APrefixThatCannotStartANameIsNotTaken)
+{
+    project().setDocString(asm_export::prefixKey, "lvl_");
+    tool().init();
+    project().unsaved = false;
+    frame();
+    clickItem("Export to ASM/##Prefix");
+    pressKey(keys::Home);
+    typeText("9-");
+    EXPECT_EQ(tool().prefixField, "9lvl_");
+    EXPECT_EQ(project().getDocString(asm_export::prefixKey), "lvl_");
+    EXPECT_FALSE(project().unsaved);
+    EXPECT_EQ(tool().prefixRefusal, asm_export::prefixProblem("9lvl_"));
+    EXPECT_NE(window_text::loggedFrame(*app).find("Prefix not taken: the prefix \"9lvl_\" must start with a letter"),
+              std::string::npos);
+    pressKey(keys::Return);
+    frame();
+    EXPECT_EQ(tool().prefixField, "lvl_") << "the field shows the prefix the export uses";
+    EXPECT_EQ(project().getDocString(asm_export::prefixKey), "lvl_");
+}
+
+// What a project file holds: a known format and a prefix are shown and used,
+// an unknown format (from a later version) is asm, a hand-edited prefix that
+// cannot start a name stops the export with the reason.
+TEST_F(ExportWindow, StoredOptionsAreShownAndUsed)
+{
+    export_fixture::fill(project());
+    struct Case {
+        std::string format, prefix;
+        std::string shown;
+        std::set<std::string> files;  // of "Sprites Patterns"; empty: refused
+    };
+    const Case cases[] = {
+        {"bin", "hud_", "| Format | { bin } |", {"hud_sprite_patterns.bin", "hud_sprite_colors.bin"}},
+        {"sdasz80", "", "| Format | { sdasz80 } |", {"sprite_patterns.s"}},
+        {"rom", "", "| Format | { asm } |", {"sprite_patterns.asm"}},
+        {"c", "9lives", "| Format | { c } |", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format + " " + c.prefix);
+        TempDir dir;
+        project().setDocString(asm_export::formatKey, c.format);
+        project().setDocString(asm_export::prefixKey, c.prefix);
+        useDirectory(dir.str());
+        const std::string text = window_text::loggedFrame(*app);
+        EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+        EXPECT_NE(text.find(c.prefix.empty() ? "| Prefix | { } |" : "| Prefix | { " + c.prefix + " } |"),
+                  std::string::npos)
+            << text;
+        clickButton("Sprites Patterns");
+        EXPECT_EQ(entries(dir.path), c.files);
+        if (c.files.empty()) {
+            EXPECT_TRUE(tool().showError);
+            EXPECT_EQ(tool().errorText, "Can't export: " + asm_export::prefixProblem(c.prefix) + "\nErrorNum: 1");
+            frames(2);
+            clickItem("Export to ASM/Understood");
+        }
+        EXPECT_EQ(project().getDocString(asm_export::formatKey), c.format) << "showing it changes nothing";
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/core/settings_file.h"
 #include "app/core/ui_scale.h"
 
 TEST(UiScale, DefaultFollowsTheDisplayDensity)
@@ -36,4 +37,18 @@ TEST(UiScale, SizesFollowTheScaleInUse)
     ui_scale::setPercent(100);
     EXPECT_FLOAT_EQ(ui_scale::px(20), 20);
     EXPECT_FLOAT_EQ(ui_scale::fontSize(100), 13);
+}
+
+TEST(UiScale, TheSettingsFileKeepsTheScaleBetweenRuns)
+{
+    Settings settings;
+    EXPECT_EQ(ui_scale::startPercent(settings, 192), 200) << "nothing kept: the display's default";
+    ui_scale::storePercent(settings, 150);
+    EXPECT_EQ(settings.get(settings_keys::uiScale), "150");
+    EXPECT_EQ(ui_scale::startPercent(Settings::parse(settings.text()), 96), 150) << "kept over the default";
+    const std::pair<const char*, int> stored[] = {
+        {"ui.scale=130", 125}, {"ui.scale=5000", 100}, {"ui.scale=big", 100}, {"ui.scale=", 100}, {"ui.scale=-3", 100},
+    };
+    for (const auto& [line, percent] : stored)
+        EXPECT_EQ(ui_scale::startPercent(Settings::parse(line), 96), percent) << line;
 }

@@ -1,6 +1,6 @@
 #!/bin/bash
 # On laptop screens (1280x720, 1366x768) the window fits the screen, and every
-# tool window's title bar is on it, even when the settings file of a larger
+# tool window's title bar is on it, even when the window layout of a larger
 # screen placed them beyond its edges.
 source "$(dirname "$0")/common.sh" "$@"
 
@@ -18,9 +18,10 @@ for screen in 1280x720 1366x768; do
     width=${screen%x*}
     height=${screen#*x}
     start_xvfb "$screen"
-    mkdir -p "$WORK/run"
+    layout="$XDG_CONFIG_HOME/korvane/imgui.ini"
+    mkdir -p "$(dirname "$layout")"
     # Where a 1920x1080 screen left them.
-    cat > "$WORK/run/imgui.ini" <<'INI'
+    cat > "$layout" <<'INI'
 [Window][Sprite Editor]
 Pos=1100,700
 Size=815,730
@@ -55,7 +56,7 @@ INI
     wait_for_exit
     [ "$EXIT_CODE" = 0 ] || fail "$screen: exit code $EXIT_CODE"
     for name in "Sprite Editor" "Palettes" "Export to ASM" "Project Properties"; do
-        read -r x y w h <<< "$(window_rect "$WORK/run/imgui.ini" "$name")"
+        read -r x y w h <<< "$(window_rect "$layout" "$name")"
         [ -n "$h" ] || fail "$screen: $name is not in the settings file"
         # The title bar (19 pixels at 100%) inside the window, under the main menu bar.
         [ "$x" -ge 0 ] && [ "$y" -ge 19 ] && [ $((x + w)) -le "$WIDTH" ] && [ $((y + 19)) -le "$HEIGHT" ] \
@@ -65,6 +66,6 @@ INI
     kill "$XVFB_PID" 2>/dev/null
     wait "$XVFB_PID" 2>/dev/null
     XVFB_PID=
-    rm -rf "$WORK/run"
+    rm -rf "$WORK/run" "$XDG_CONFIG_HOME"
 done
 echo PASS

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/core/settings_file.h"
+
 namespace ui_scale {
 namespace {
 int current = 100;
@@ -36,6 +38,15 @@ void setPercent(int percent) { current = nearestChoice(percent); }
 float px(float pixels) { return std::round(pixels * factor()); }
 
 float fontSize(int percent) { return std::round(baseFontSize * float(nearestChoice(percent)) / 100.0f); }
+
+int startPercent(const Settings& settings, float dpi)
+{
+    if (const std::optional<long long> kept = settings.getInteger(settings_keys::uiScale, 1, 1000))
+        return nearestChoice(int(*kept));
+    return defaultPercent(dpi);
+}
+
+void storePercent(Settings& settings, int percent) { settings.setInteger(settings_keys::uiScale, nearestChoice(percent)); }
 
 void request(int percent) { requested = nearestChoice(percent); }
 

@@ -5,6 +5,8 @@
 
 #include <array>
 
+class Settings;
+
 namespace ui_scale {
 
 inline constexpr std::array<int, 5> choices = {100, 125, 150, 200, 300};
@@ -27,6 +29,11 @@ void setPercent(int percent);
 float px(float pixels);
 
 float fontSize(int percent);
+
+// The scale to start with: the one kept in `settings` (as the nearest choice),
+// else the display's default.
+int startPercent(const Settings& settings, float dpi);
+void storePercent(Settings& settings, int percent);
 
 // A change asked for during a frame (the "View" menu), made before the next
 // one, when the fonts may be rebuilt. takeRequest returns 0 when none waits.

@@ -5,7 +5,7 @@
 #include "app/ui_probe.h"
 #include "tools/sprite_editor/core/pattern_ops.h"
 
-ClipboardPanel::ClipboardPanel(Document& document, EditorState& state, const GridImage& grid)
+ClipboardPanel::ClipboardPanel(Document& document, EditorState& state, const GridTexture& grid)
     : EditorPanel(document, state), grid(grid)
 {
 }

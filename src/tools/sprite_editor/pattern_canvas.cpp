@@ -22,7 +22,7 @@ float pixelSize() { return PatternCanvas::cellSize() - 1.0f; }
 }  // namespace
 
 PatternCanvas::PatternCanvas(Document& document, EditorState& state, const PreviewPanel& preview,
-                             const GridImage& grid)
+                             const GridTexture& grid)
     : EditorPanel(document, state), preview(preview), grid(grid)
 {
 }

@@ -44,6 +44,10 @@ private:
     // kept and those of the new one restored; one never shown starts centred.
     void followCurrentGfx();
     void render();
+    // The onion skin's Sprite GFX, faint, under the one shown.
+    void renderOnionSkin(ImVec2 origin);
+    std::vector<PixelStack> onionStacks;
+    std::vector<int32_t> onionFilled;
     void drawLayerCursor(ImVec2 origin);
     void drawZoomButtons();
     void drawOffsets();

@@ -122,8 +122,14 @@ void SpriteGfxList::finishDeletion()
     if (!asker.attentionAccepted)
         return;
     const int gfx = state.currentGfx;
-    if (document.editGfxList("Delete Sprite GFX", gfx, [&](std::vector<SpriteGfx>& all) {
-            deleteSpriteGfx(all, state.currentGfx, state.currentLayer);
-        }))
-        preview.forgetGfx(gfx);
+    // The animations lose the frames of the deleted Sprite GFX in the same step.
+    ScopedStep step(document, "Delete Sprite GFX");
+    const bool removed = document.editGfxList("Delete Sprite GFX", gfx, [&](std::vector<SpriteGfx>& all) {
+        deleteSpriteGfx(all, state.currentGfx, state.currentLayer);
+    });
+    if (!removed)
+        return;
+    preview.forgetGfx(gfx);
+    document.editAnimations("Delete Sprite GFX", -1,
+                            [&](std::vector<Animation>& animations) { removeGfxFromAnimations(animations, gfx); });
 }

@@ -7,8 +7,8 @@
 #include "app/ui_probe.h"
 
 ToolSpriteEditor::ToolSpriteEditor(Document& document)
-    : document(document), spriteGrid(loadGridImage("Assets/SPRITE_BG_GRID.png")),
-      patternGrid(loadGridImage("Assets/PATTERN_BG_GRID.png")), preview(document, state),
+    : document(document), spriteGrid(loadGridTexture(GridKind::Sprite)),
+      patternGrid(loadGridTexture(GridKind::Pattern)), preview(document, state),
       canvas(document, state, preview, spriteGrid), lineOrTable(document, state, canvas), transforms(document, state),
       clipboard(document, state, patternGrid), bank(document, state, patternGrid), orColours(document, state),
       paletteSelector(document, state, pendingAction), layerTable(document, state, preview),
@@ -127,6 +127,9 @@ void ToolSpriteEditor::drawDesignColumn()
     ImGui::EndGroup();
 }
 
+// What the bank's mouse buttons do.
+const char* const ToolSpriteEditor::bankHint = "Left click: the layer\nuses the pattern\nRight click two:\nexchange them";
+
 void ToolSpriteEditor::drawPatternEditorTable()
 {
     if (!ImGui::BeginTable("Pattern Editor Table", 2))
@@ -137,7 +140,8 @@ void ToolSpriteEditor::drawPatternEditorTable()
     paletteSelector.draw();
     ImGui::EndGroup();
     ImGui::SameLine();
-    ImGui::TextUnformatted("\nLeft Click to\nExchange Patterns");
+    ImGui::TextUnformatted(bankHint);
+    ui_probe::capture(bankHint);
     bank.draw();
     ImGui::TableNextColumn();
     drawProjectButtons();

@@ -35,11 +35,13 @@ public:
     Document& document;
     EditorState state;
     PendingAction pendingAction = PendingAction::None;
+    // The text beside the patterns bank.
+    static const char* const bankHint;
 
 private:
     // Declared before the panels, which keep references to them.
-    GridImage spriteGrid;
-    GridImage patternGrid;
+    GridTexture spriteGrid;
+    GridTexture patternGrid;
     uint64_t seenHistoryMoves = 0;
 
 public:
