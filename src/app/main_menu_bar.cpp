@@ -1,5 +1,6 @@
 #include "app/main_menu_bar.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <iterator>
 
@@ -10,6 +11,7 @@
 #include "app/display_context.h"
 #include "app/file_chooser.h"
 #include "app/ui_probe.h"
+#include "project/file_problem.h"
 
 namespace {
 
@@ -40,8 +42,6 @@ const ChooserSetup& setupOf(ChooserKind kind)
     const int index = int(kind);
     return chooserSetups[index > 0 && index < int(std::size(chooserSetups)) ? index : 0];
 }
-
-std::string errorNumber(int n) { return "\nErrorNum: " + std::to_string(n); }
 
 }  // namespace
 
@@ -238,13 +238,43 @@ void MainMenuBar::saveProjectCommand()
 
 void MainMenuBar::saveProjectAsCommand() { openChooser(ChooserKind::SaveProjectAs); }
 
-void MainMenuBar::saveProjectTo(const std::string& path) { reportSave(document.save(path), path); }
+void MainMenuBar::saveProjectTo(const std::string& path)
+{
+    errno = 0;
+    const int result = document.save(path);
+    reportSave(result, errno, path);
+}
 
-// Every save, of the project or of a part, through the chooser or not, ends the same way.
-void MainMenuBar::reportSave(int result, const std::string& path)
+void MainMenuBar::savePartTo(const std::string& path, PartKind kind)
+{
+    errno = 0;
+    const int result = document.savePart(path, kind);
+    reportSave(result, errno, path);
+}
+
+// A partial load that took the file but could not write its backup has still
+// replaced the part: that is said apart from a file that was not taken.
+void MainMenuBar::loadPartFrom(const std::string& path, PartKind kind)
+{
+    const file_problem::FileKind fileKind =
+        kind == PartKind::Patterns ? file_problem::FileKind::Patterns : file_problem::FileKind::Gfx;
+    errno = 0;
+    const int result = document.loadPart(path, kind);
+    const int error = errno;
+    if (result == 0)
+        return;
+    if (file_problem::whyNotLoadable(path, fileKind).empty())
+        raiseError(file_problem::backupFailure(path, fileKind, error, result));
+    else
+        raiseError(file_problem::loadFailure(path, fileKind, result));
+}
+
+// Every save, of the project or of a part, through the chooser or not, ends
+// the same way. `error` is the errno the save left.
+void MainMenuBar::reportSave(int result, int error, const std::string& path)
 {
     if (result != 0)
-        raiseError("Can't save file: " + path + errorNumber(result));
+        raiseError(file_problem::saveFailure(path, error, result));
     else
         raiseDone(path + "  Saved!");
 }
@@ -271,7 +301,6 @@ void MainMenuBar::handleChooserResult()
 
 void MainMenuBar::actOnChosenPath(const std::string& path)
 {
-    int n = 0;
     switch (chooserKind) {
     case ChooserKind::OpenProject:
         openProjectFile(path);
@@ -281,22 +310,20 @@ void MainMenuBar::actOnChosenPath(const std::string& path)
         saveProjectTo(path);
         return;
     case ChooserKind::SavePatterns:
-        reportSave(document.savePart(path, PartKind::Patterns), path);
+        savePartTo(path, PartKind::Patterns);
         return;
     case ChooserKind::SaveGfx:
-        reportSave(document.savePart(path, PartKind::Gfx), path);
+        savePartTo(path, PartKind::Gfx);
         return;
     case ChooserKind::LoadPatterns:
-        n = document.loadPart(path, PartKind::Patterns);
-        break;
+        loadPartFrom(path, PartKind::Patterns);
+        return;
     case ChooserKind::LoadGfx:
-        n = document.loadPart(path, PartKind::Gfx);
-        break;
+        loadPartFrom(path, PartKind::Gfx);
+        return;
     case ChooserKind::None:
         return;
     }
-    if (n != 0)
-        raiseError("Can't open file: " + path + errorNumber(n));
 }
 
 void MainMenuBar::openProjectFile(const std::string& path)
@@ -304,10 +331,15 @@ void MainMenuBar::openProjectFile(const std::string& path)
     // A load whose backup cannot be written has still replaced the
     // project: the tools must then follow it as after any other load.
     const nlohmann::json* before = document.project().document.get();
+    errno = 0;
     const int n = document.load(path);
-    if (n != 0)
-        raiseError("Can't open file: " + path + errorNumber(n));
-    if (n == 0 || document.project().document.get() != before)
+    const int error = errno;
+    const bool loaded = n == 0 || document.project().document.get() != before;
+    if (n != 0 && loaded)
+        raiseError(file_problem::backupFailure(path, file_problem::FileKind::Project, error, n));
+    else if (n != 0)
+        raiseError(file_problem::loadFailure(path, file_problem::FileKind::Project, n));
+    if (loaded)
         reinitTools();
 }
 

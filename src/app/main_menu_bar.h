@@ -67,7 +67,9 @@ private:
     void openChooser(ChooserKind kind);
     void actOnChosenPath(const std::string& path);
     void saveProjectTo(const std::string& path);
-    void reportSave(int result, const std::string& path);
+    void reportSave(int result, int error, const std::string& path);
+    void savePartTo(const std::string& path, PartKind kind);
+    void loadPartFrom(const std::string& path, PartKind kind);
 
     Document& document;
     std::string undoLabel;  // the menu's item texts, kept so an open menu does not allocate

@@ -216,7 +216,8 @@ TEST_F(MainMenuTest, FailedSaveShowsTheErrorAndKeepsTheProjectUnsaved)
     project().unsaved = true;
     menuItem("Save");
     EXPECT_TRUE(menu().showError);
-    EXPECT_EQ(menu().errorText, "Can't save file: " + at("missing-folder/level1.vedrak") + "\nErrorNum: 1");
+    EXPECT_EQ(menu().errorText, "Can't save file: " + at("missing-folder/level1.vedrak") + "\nThe folder "
+                                    + at("missing-folder") + " does not exist\nErrorNum: 1");
     EXPECT_FALSE(menu().showDone);
     EXPECT_TRUE(project().unsaved);
     frame();
@@ -332,7 +333,20 @@ TEST_F(MainMenuTest, FailedLoadShowsTheErrorAndDoesNotReinitialise)
     std::ofstream(dir / "empty.vedrak").close();
     std::ofstream(dir / "broken.vedrak") << "{\"title\" : \"x\", ";
     std::ofstream(dir / "list.vedrak") << "[1, 2, 3]";
-    for (const char* name : {"missing.vedrak", "empty.vedrak", "broken.vedrak", "list.vedrak"}) {
+    std::ofstream(dir / "bank.sprpat") << "[[[0, 1, 0], [false], [15]]]";
+    std::ofstream(dir / "ships.sprgfx") << R"([["SHIP", [[0, 0, 1]]]])";
+    std::ofstream(dir / "huge.vedrak").close();
+    fs::resize_file(dir / "huge.vedrak", 17u << 20);  // sparse: nothing is written
+    const std::pair<const char*, std::string> cases[] = {
+        {"missing.vedrak", "The file does not exist"},
+        {"empty.vedrak", "It is not a JSON file"},
+        {"broken.vedrak", "It is not a JSON file"},
+        {"list.vedrak", "It is a JSON file, but not a project"},
+        {"bank.sprpat", "It is a Sprite Patterns file, not a project"},
+        {"ships.sprgfx", "It is a Sprite GFX file, not a project"},
+        {"huge.vedrak", "It is too large: 17825792 bytes, more than the 16 MiB a Korvane file can have"},
+    };
+    for (const auto& [name, why] : cases) {
         SCOPED_TRACE(name);
         (*project().document)["title"] = "Kept";
         project().sprites[2].setPixel(5, 5, 1);
@@ -341,7 +355,7 @@ TEST_F(MainMenuTest, FailedLoadShowsTheErrorAndDoesNotReinitialise)
         menuItem("Open");
         choose("Load Project", name);
         EXPECT_TRUE(menu().showError);
-        EXPECT_EQ(menu().errorText, "Can't open file: " + at(name) + "\nErrorNum: 1");
+        EXPECT_EQ(menu().errorText, "Can't open file: " + at(name) + "\n" + why + "\nErrorNum: 1");
         EXPECT_FALSE(program->spriteEditor.open) << "init must not run again";
         EXPECT_EQ(project().getDocString("title"), "Kept");
         EXPECT_EQ(project().sprites[2].pixel(5, 5), 1);
@@ -495,7 +509,41 @@ TEST_F(MainMenuTest, FailedPartialLoadUsesTheOpenText)
     editorButton("Load Sprites GFX");
     answer(true);
     choose("Load Sprites GFX ONLY", "nothing.sprgfx");
-    EXPECT_EQ(menu().errorText, "Can't open file: " + at("nothing.sprgfx") + "\nErrorNum: 1");
+    EXPECT_EQ(menu().errorText, "Can't open file: " + at("nothing.sprgfx") + "\nThe file does not exist\nErrorNum: 1");
+}
+
+// A file of another kind is not taken as a part: the part stays as it was.
+TEST_F(MainMenuTest, APartialLoadOfAnotherKindOfFileSaysWhatTheFileIs)
+{
+    std::ofstream(dir / "level.vedrak") << R"({"title" : "x", "sprites" : [], "spritesGFX" : []})";
+    std::ofstream(dir / "bank.sprpat") << "[[[0, 1, 0], [false], [15]]]";
+    std::ofstream(dir / "ships.sprgfx") << R"([["SHIP", [[0, 0, 1]]]])";
+    struct Case {
+        const char* button;
+        const char* title;
+        const char* file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Load Sprites GFX", "Load Sprites GFX ONLY", "level.vedrak", "It is a project, not a Sprite GFX file"},
+        {"Load Sprites GFX", "Load Sprites GFX ONLY", "bank.sprpat", "It is a Sprite Patterns file, not a Sprite GFX file"},
+        {"Load Patterns", "Load Sprites Patterns ONLY", "ships.sprgfx", "It is a Sprite GFX file, not a Sprite Patterns file"},
+        {"Load Patterns", "Load Sprites Patterns ONLY", "level.vedrak", "It is a project, not a Sprite Patterns file"},
+    };
+    project().spritesGFX = {SpriteGfx{"KEPT", {SpriteLayer{1, 2, 3, true}}}};
+    project().sprites[4].setPixel(1, 1, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        editorButton(c.button);
+        answer(true);
+        choose(c.title, c.file);
+        EXPECT_EQ(menu().errorText, "Can't open file: " + at(c.file) + "\n" + c.why + "\nErrorNum: 1");
+        EXPECT_FALSE(fs::exists(dir / (std::string(c.file) + ".bak")));
+        ASSERT_EQ(project().spritesGFX.size(), 1u);
+        EXPECT_EQ(project().spritesGFX[0].name, "KEPT");
+        EXPECT_EQ(project().sprites[4].pixel(1, 1), 1);
+        clickItem("No Tool Title/Understood");
+    }
 }
 
 TEST_F(MainMenuTest, SavingOverAnExistingFileAsksFirst)
@@ -590,7 +638,7 @@ TEST_F(MainMenuTest, EachChooserHasItsTitleFilterAndOverwriteQuestion)
             clickItem(title + "/Cancel");
             EXPECT_EQ(readAll(dir / c.listed), "not json");
         } else {
-            EXPECT_EQ(menu().errorText, "Can't open file: " + at(c.listed) + "\nErrorNum: 1");
+            EXPECT_EQ(menu().errorText, "Can't open file: " + at(c.listed) + "\nIt is not a JSON file\nErrorNum: 1");
             clickItem("No Tool Title/Understood");
         }
         EXPECT_FALSE(menu().chooserOpen);
