@@ -15,6 +15,7 @@
 // as in the preview.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "project/project.h"
@@ -29,7 +30,7 @@ struct LinePlane {
     const SpritePattern* pattern = nullptr;
     int row = 0;
 
-    int colourCode() const { return pattern->lineColour[size_t(row)] & 0x0F; }
+    int colourCode() const { return std::clamp(pattern->lineColour[size_t(row)], 0, 15); }
     bool orBit() const { return pattern->lineOr[size_t(row)]; }
     // True when the plane has a pixel at sprite-space column `x`.
     bool covers(int x) const;
