@@ -1,89 +1,26 @@
 // "Run on MSX2" with a stand-in emulator: a shell script given through
 // KORVANE_OPENMSX that records its arguments and a copy of the ROM.
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
-
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include "tools/sprite_editor/core/msx_launcher.h"
 #include "tools/sprite_editor/core/rom_builder.h"
 #include "unit/test_asm_writer_fixture.h"
+#include "unit/test_scoped_env.h"
+#include "unit/test_stand_in_emulator.h"
 
 using namespace export_fixture;
 namespace fs = std::filesystem;
 
 namespace {
 
-// Sets an environment variable for the scope, restoring the old value after.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : name(name)
-    {
-        if (const char* old = std::getenv(name))
-            previous = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (previous)
-            ::setenv(name, previous->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
-
 void writeProgram(const fs::path& path, const std::string& text)
 {
     writeFile(path, text);
     fs::permissions(path, fs::perms::owner_all);
-}
-
-// Records its arguments one per line, copies the ROM (the last argument),
-// then waits for the file "go" (bounded) and exits with STANDIN_STATUS.
-const char* const standIn = R"(#!/bin/sh
-dir=$(dirname "$0")
-for a in "$@"; do printf '%s\n' "$a"; done > "$dir/args.tmp"
-for a in "$@"; do rom=$a; done
-cp "$rom" "$dir/rom"
-mv "$dir/args.tmp" "$dir/args"
-i=0
-while [ ! -e "$dir/go" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i + 1)); done
-exit ${STANDIN_STATUS:-0}
-)";
-
-// Polls until `done` holds, at most about 30 s; no timing is asserted.
-template <typename Done>
-bool eventually(Done done)
-{
-    for (int i = 0; i < 3000; ++i) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
-}
-
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> result;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        result.push_back(text.substr(start, end - start));
-    return result;
 }
 
 class Launcher : public ::testing::Test {
@@ -98,7 +35,7 @@ protected:
             palette.entries.push_back(packPaletteEntry(code % 8, code / 2, 3));
         fs::create_directory(dir.path / "emulator");
         program = dir.path / "emulator" / "openmsx-stand-in";
-        writeProgram(program, standIn);
+        writeStandInEmulator(program);
         // Folder names a shell would take apart, to show that none is involved.
         base = dir.path / "tmp dir;$(touch pwned)'\"";
         fs::create_directory(base);
@@ -157,7 +94,7 @@ TEST_F(Launcher, StartsTheEmulatorOnTheRomWithoutWaitingForIt)
     EXPECT_TRUE(launcher.poll().empty());
     EXPECT_EQ(launcher.running(), 1);
 
-    const std::vector<std::string> args = lines(readFile(standInDir / "args"));
+    const std::vector<std::string> args = textLines(readFile(standInDir / "args"));
     ASSERT_EQ(args.size(), 4u);
     EXPECT_EQ(args[0], "-machine");
     EXPECT_EQ(args[1], "C-BIOS_MSX2");
