@@ -8,7 +8,7 @@
 
 ToolSpriteEditor::ToolSpriteEditor(Document& document)
     : document(document), spriteGrid(loadGridImage("Assets/SPRITE_BG_GRID.png")),
-      patternGrid(loadGridImage("Assets/PATTERN_BG_GRID.png")), preview(document, state),
+      patternGrid(loadGridImage("Assets/PATTERN_BG_GRID.png")), preview(document, state, *this),
       canvas(document, state, preview, spriteGrid), lineOrTable(document, state, canvas), transforms(document, state),
       clipboard(document, state, patternGrid), bank(document, state, patternGrid), orColours(document, state),
       paletteSelector(document, state, pendingAction), layerTable(document, state, preview),
@@ -44,6 +44,7 @@ void ToolSpriteEditor::init()
 
 void ToolSpriteEditor::update()
 {
+    preview.pollEmulators();
     document.keepBankSize();
     const Project& project = document.project();
     if (seenHistoryMoves != document.historyMoves()) {
