@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
+#include "frame_fixture.h"
 #include "tools/sprite_editor/core/composition_mode.h"
 #include "tools/sprite_editor/core/sprite_line_warnings.h"
 
@@ -64,5 +65,24 @@ void BM_SpriteLineWarnings(benchmark::State& state)
     state.counters["warnings"] = benchmark::Counter(double(count));
 }
 BENCHMARK(BM_SpriteLineWarnings)->Arg(0)->Arg(1)->ArgName("spread")->Unit(benchmark::kMicrosecond);
+
+// One headless frame of the program with the sprite editor showing the
+// overlapping 32-layer Sprite GFX at zoom 1 in each preview mode (the warnings
+// are listed in every mode).
+void BM_SpriteEditorFrameInMode(benchmark::State& state)
+{
+    BenchApp bench;
+    Project& project = *Project::instance();
+    SpriteGfx gfx;
+    buildGfx(false, project.sprites, gfx);
+    project.spritesGFX.assign(1, gfx);
+    ToolSpriteEditor& editor = bench.program().spriteEditor;
+    editor.preview.zoom = 1;
+    editor.preview.orDraw = state.range(0) != 0;
+    editor.preview.exact = state.range(0) == 2;
+    editor.preview.centreOnLayer();
+    measureSteadyFrames(state, bench);
+}
+BENCHMARK(BM_SpriteEditorFrameInMode)->Arg(0)->Arg(1)->Arg(2)->ArgName("mode")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST_F(PreviewExactTest, WarningsListAndMarkTheRightLines)
         editor().preview.exact = exact;
         ui_probe::clear();
         frame();
-        EXPECT_EQ(editor().preview.warningLines, expected);
+        EXPECT_EQ(editor().preview.warnings.texts(), expected);
         for (const std::string& text : expected)
             EXPECT_TRUE(ui_probe::find(text).has_value()) << text;
         EXPECT_TRUE(marked(37, red));
@@ -137,7 +137,7 @@ TEST_F(PreviewExactTest, WarningsListAndMarkTheRightLines)
     // Hiding the ninth layer ends the overfull lines; the OR layer stays alone.
     currentGfx().layers[8].visible = false;
     frame();
-    EXPECT_EQ(editor().preview.warningLines, std::vector<std::string>{expected[1]});
+    EXPECT_EQ(editor().preview.warnings.texts(), std::vector<std::string>{expected[1]});
     EXPECT_FALSE(marked(40, red));
 }
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -308,4 +309,38 @@ TEST(SpriteLineWarnings, Texts)
                                           "Line 40: layer 3 (OR) has no plain layer in front, not shown",
                                       }));
     EXPECT_TRUE(warningTexts({}).empty());
+}
+
+TEST(SpriteLineWarningCache, WorksOutAgainOnlyWhatChanged)
+{
+    std::vector<SpritePattern> patterns{solid(1, false), solid(2, true)};
+    SpriteGfx gfx{"g", {{0, 0, 1, true}}};
+    SpriteLineWarningCache cache;
+    const auto fresh = [&] { return spriteLineWarnings(gfx, patterns); };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool worksOut;
+    };
+    const Step steps[] = {
+        {"first look", [] {}, true},
+        {"nothing changed", [] {}, false},
+        {"a layer moved", [&] { gfx.layers[0].y = 20; }, true},
+        {"a plain layer added in front", [&] { gfx.layers.insert(gfx.layers.begin(), {0, 20, 0, true}); }, true},
+        {"its OR bits", [&] { patterns[0].lineOr[3] = true; }, true},
+        {"a pattern no layer shows", [&] { patterns.push_back(solid(9, true)); }, false},
+        {"a layer hidden", [&] { gfx.layers[0].visible = false; }, true},
+        {"a layer's pattern now out of the bank", [&] { gfx.layers[1].pattern = 5; }, true},
+        {"the bank grows to hold it, a blank pattern", [&] { patterns.resize(6, SpritePattern{}); }, true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(cache.refresh(&gfx, patterns), step.worksOut) << step.what;
+        EXPECT_EQ(cache.warnings(), fresh()) << step.what;
+        EXPECT_EQ(cache.texts(), warningTexts(fresh())) << step.what;
+    }
+    EXPECT_TRUE(cache.refresh(nullptr, patterns));
+    EXPECT_TRUE(cache.warnings().empty());
+    EXPECT_TRUE(cache.texts().empty());
+    EXPECT_FALSE(cache.refresh(nullptr, patterns));
 }

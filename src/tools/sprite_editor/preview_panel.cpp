@@ -254,14 +254,12 @@ void PreviewPanel::drawBackgroundColour()
 
 void PreviewPanel::composeCurrentGfx()
 {
-    if (const SpriteGfx* gfx = gfxAt(project().spritesGFX, state.currentGfx)) {
+    const SpriteGfx* gfx = gfxAt(project().spritesGFX, state.currentGfx);
+    if (gfx != nullptr)
         compose(mode(), *gfx, project().sprites, composed);
-        warnings = spriteLineWarnings(*gfx, project().sprites);
-    } else {
+    else
         clearComposition(composed);
-        warnings.clear();
-    }
-    warningLines = warningTexts(warnings);
+    warnings.refresh(gfx, project().sprites);
 }
 
 void PreviewPanel::render()
@@ -290,7 +288,7 @@ void PreviewPanel::drawWarningMarks(ImVec2 origin) const
     for (const SpriteLineWarning::Kind kind : {SpriteLineWarning::Kind::OrWithoutPlain,
                                                SpriteLineWarning::Kind::TooManyLayers}) {
         const ImU32 colour = kind == SpriteLineWarning::Kind::TooManyLayers ? overfullMark : hiddenOrMark;
-        for (const SpriteLineWarning& warning : warnings) {
+        for (const SpriteLineWarning& warning : warnings.warnings()) {
             if (warning.kind != kind)
                 continue;
             const float top = origin.y + (float(warning.line) - offsetY) * z;
@@ -302,11 +300,12 @@ void PreviewPanel::drawWarningMarks(ImVec2 origin) const
 void PreviewPanel::drawWarningList() const
 {
     ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 256);
-    for (size_t i = 0; i < warningLines.size() && i < listedWarnings; ++i) {
-        ImGui::TextUnformatted(warningLines[i].c_str());
-        ui_probe::capture(warningLines[i].c_str());
+    const std::vector<std::string>& lines = warnings.texts();
+    for (size_t i = 0; i < lines.size() && i < listedWarnings; ++i) {
+        ImGui::TextUnformatted(lines[i].c_str());
+        ui_probe::capture(lines[i].c_str());
     }
-    if (warningLines.size() > listedWarnings)
-        ImGui::Text("... and %d more", int(warningLines.size() - listedWarnings));
+    if (lines.size() > listedWarnings)
+        ImGui::Text("... and %d more", int(lines.size() - listedWarnings));
     ImGui::PopTextWrapPos();
 }

@@ -44,8 +44,7 @@ public:
     bool exact = false;  // the view's, not the project's: off at start and never stored
     bool showLayerCursor = false;
     ComposedGfx composed;  // the current Sprite GFX in the last frame
-    std::vector<SpriteLineWarning> warnings;  // of the current Sprite GFX in the last frame
-    std::vector<std::string> warningLines;    // their texts as listed under the preview
+    SpriteLineWarningCache warnings;  // of the current Sprite GFX in the last frame
     msx_run::Launcher launcher;
 
 private:

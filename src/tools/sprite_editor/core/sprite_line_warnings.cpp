@@ -86,3 +86,41 @@ std::vector<int> overfullLines(const std::vector<SpriteLineWarning>& warnings)
             lines.push_back(warning.line);
     return lines;
 }
+
+bool SpriteLineWarningCache::unchanged(const SpriteGfx* gfx, const std::vector<SpritePattern>& patterns) const
+{
+    if (!valid || hadGfx != (gfx != nullptr))
+        return false;
+    if (gfx == nullptr)
+        return true;
+    if (gfx->layers != layers)
+        return false;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const int32_t index = layers[i].pattern;
+        const bool inBank = index >= 0 && size_t(index) < patterns.size();
+        if (inBank != bool(layerPatterns[i]) || (inBank && !(patterns[size_t(index)] == *layerPatterns[i])))
+            return false;
+    }
+    return true;
+}
+
+bool SpriteLineWarningCache::refresh(const SpriteGfx* gfx, const std::vector<SpritePattern>& patterns)
+{
+    if (unchanged(gfx, patterns))
+        return false;
+    valid = true;
+    hadGfx = gfx != nullptr;
+    layers.clear();
+    layerPatterns.clear();
+    current.clear();
+    if (gfx != nullptr) {
+        layers = gfx->layers;
+        for (const SpriteLayer& layer : layers) {
+            const bool inBank = layer.pattern >= 0 && size_t(layer.pattern) < patterns.size();
+            layerPatterns.push_back(inBank ? std::optional(patterns[size_t(layer.pattern)]) : std::nullopt);
+        }
+        current = spriteLineWarnings(*gfx, patterns);
+    }
+    currentTexts = warningTexts(current);
+    return true;
+}

@@ -3,6 +3,7 @@
 // OR (CC = 1) layers with no plain layer in front of them on a line.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,3 +38,25 @@ std::vector<std::string> warningTexts(const std::vector<SpriteLineWarning>& warn
 
 // The lines holding a too-many-layers warning, each once, in order.
 std::vector<int> overfullLines(const std::vector<SpriteLineWarning>& warnings);
+
+// The warnings and texts of one Sprite GFX kept between frames: refresh()
+// works them out again only when the layers or the patterns they show have
+// changed, so that a steady frame neither recomputes nor allocates.
+class SpriteLineWarningCache {
+public:
+    // Brings the lists up to `gfx` (none: empty lists); true when they were
+    // worked out again.
+    bool refresh(const SpriteGfx* gfx, const std::vector<SpritePattern>& patterns);
+    const std::vector<SpriteLineWarning>& warnings() const { return current; }
+    const std::vector<std::string>& texts() const { return currentTexts; }
+
+private:
+    bool unchanged(const SpriteGfx* gfx, const std::vector<SpritePattern>& patterns) const;
+
+    bool valid = false;
+    bool hadGfx = false;
+    std::vector<SpriteLayer> layers;
+    std::vector<std::optional<SpritePattern>> layerPatterns;  // each layer's pattern, none when not in the bank
+    std::vector<SpriteLineWarning> current;
+    std::vector<std::string> currentTexts;
+};
