@@ -15,4 +15,8 @@ extern const char* const renderUsage;
 extern const char* const renderHelp;
 int renderCommand(const std::vector<std::string>& args);
 
+extern const char* const importUsage;
+extern const char* const importHelp;
+int importCommand(const std::vector<std::string>& args);
+
 }  // namespace cli
