@@ -71,7 +71,10 @@ std::string gfxName(const std::string& base, int number, bool numbered)
     if (!numbered)
         return utf8Prefix(base, size_t(gfxNameLength));
     const std::string suffix = " " + std::to_string(number);
-    return utf8Prefix(base, size_t(gfxNameLength) - suffix.size()) + suffix;
+    std::string prefix = utf8Prefix(base, size_t(gfxNameLength) - suffix.size());
+    while (!prefix.empty() && prefix.back() == ' ')
+        prefix.pop_back();
+    return prefix + suffix;
 }
 
 // One cell's planes: the layer position and a pattern per plane.
