@@ -15,6 +15,10 @@ extern const char* const renderUsage;
 extern const char* const renderHelp;
 int renderCommand(const std::vector<std::string>& args);
 
+extern const char* const romUsage;
+extern const char* const romHelp;
+int romCommand(const std::vector<std::string>& args);
+
 extern const char* const importUsage;
 extern const char* const importHelp;
 int importCommand(const std::vector<std::string>& args);

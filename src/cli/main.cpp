@@ -23,6 +23,7 @@ struct Command {
 const Command commands[] = {
     {"export", &cli::exportUsage, &cli::exportHelp, cli::exportCommand},
     {"render", &cli::renderUsage, &cli::renderHelp, cli::renderCommand},
+    {"rom", &cli::romUsage, &cli::romHelp, cli::romCommand},
     {"import", &cli::importUsage, &cli::importHelp, cli::importCommand},
 };
 
