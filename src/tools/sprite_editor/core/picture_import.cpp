@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "tools/sprite_editor/core/exact_composition.h"
+#include "tools/sprite_editor/core/pixel_stack.h"
 #include "tools/sprite_editor/core/layer_edits.h"
 #include "tools/sprite_editor/core/line_planes.h"
 #include "tools/sprite_editor/core/palette_maker.h"
@@ -199,6 +201,34 @@ void appendColourReasons(const std::map<uint32_t, std::pair<int, int>>& offColou
     }
     reasons.push_back(plural(pixels, "pixel is", "pixels are") + " off the palette; the approximate option "
                       "takes each to the nearest colour");
+}
+
+// The proof that the plan is exact: each made Sprite GFX composed with the
+// chip's rules, over the bank as it will be, shows its frame's codes.
+bool composesToFrames(const Project& project, const Plan& plan, const CodeGrid& grid, const std::vector<Frame>& frames,
+                      const std::vector<int>& frameNumbers, std::string& mismatch)
+{
+    std::vector<SpritePattern> bank = project.sprites;
+    for (const auto& [slot, pattern] : plan.newPatterns)
+        bank[size_t(slot)] = pattern;
+    std::vector<int> codes;
+    for (size_t g = 0; g < plan.gfx.size(); ++g) {
+        const Frame& frame = frames[size_t(frameNumbers[g] - 1)];
+        composeExactCodes(plan.gfx[g], bank, codes);
+        for (int x = 0; x < spriteSpaceSize; ++x) {
+            for (int y = 0; y < spriteSpaceSize; ++y) {
+                const int wanted = x < frame.width && y < frame.height ? grid.at(frame.x + x, frame.y + y) : -1;
+                const int shown = codes[size_t(x * spriteSpaceSize + y)];
+                if (shown != wanted) {
+                    mismatch = "frame " + std::to_string(frameNumbers[g]) + ", pixel (" + std::to_string(x) + ", "
+                        + std::to_string(y) + ") shows " + std::to_string(shown) + " instead of "
+                        + std::to_string(wanted);
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -522,6 +552,15 @@ Plan planImport(const Project& project, const Picture& picture, const Options& o
 
     for (size_t i = 0; i < added.size(); ++i)
         plan.newPatterns.emplace_back(addedSlots[i], added[i]);
+    std::string mismatch;
+    if (!composesToFrames(project, plan, grid, frames, frameNumbers, mismatch)) {
+        plan.reasons.push_back("the import does not compose to the picture (" + mismatch + "); nothing was changed");
+        plan.gfx.clear();
+        plan.made.clear();
+        plan.newPatterns.clear();
+        plan.newPalette.reset();
+        return plan;
+    }
     plan.patternsUsed = int(std::count(usedSlot.begin(), usedSlot.end(), true));
     plan.freePatternsLeft = int(blank.size() - added.size());
     plan.firstGfx = int(project.spritesGFX.size());
