@@ -421,3 +421,65 @@ TEST(PictureImport, SummarySaysWhatItMakes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PictureImport, PreviewSaysWhatItMakesOrWhyNot)
+{
+    Project project;
+    import_fixture::makeProject(project);
+    Options sheet = withPalette(distinct);
+    sheet.frameWidth = 4;
+    sheet.frameHeight = 4;
+    sheet.name = "Run";
+    Picture picture = drawn(rows(4, "1234" "11.." "1234"));
+    picture.setPixel(0, 0, 240, 20, 20);
+    sheet.approximate = true;
+    const std::vector<std::string> made = planPreview(planImport(project, picture, sheet), project);
+    EXPECT_EQ(joined(made), "Makes 3 Sprite GFX \"Run 1\" to \"Run 3\", 7 layers\n"
+                            "Patterns: 4 used, 4 new, 60 blank left\n"
+                            "Palette: 4 \"Distinct\"\n"
+                            "1 pixel moved to the nearest palette colour\n");
+
+    std::vector<std::string> nine = rows(16, std::string(48, '7'));
+    for (int cell = 0; cell < 3; ++cell)
+        nine[5].replace(size_t(cell * 16), 3, "259");
+    const std::vector<std::string> refused = planPreview(planImport(project, drawn(nine), withPalette(distinct)), project);
+    ASSERT_GE(refused.size(), 2u);
+    EXPECT_EQ(refused[0], "Cannot import:");
+    EXPECT_EQ(refused[1], "  lines 0-15: 9 planes on a line from 3 cells side by side, the chip shows 8");
+
+    // Long lists are cut, saying how many lines were left out.
+    Picture many = Picture::blank(40, 1);
+    for (int x = 0; x < 40; ++x)
+        many.setPixel(x, 0, uint8_t(100 + x), 100, 100);
+    const std::vector<std::string> cut = planPreview(planImport(project, many, withPalette(distinct)), project, 6);
+    ASSERT_EQ(cut.size(), 6u);
+    EXPECT_EQ(cut[5], "  ... and 6 more");
+}
+
+TEST(PictureImport, TheThreePartsOfApplyMakeTheSameProject)
+{
+    Project whole;
+    Project parts;
+    import_fixture::makeProject(whole);
+    import_fixture::makeProject(parts);
+    Options options;
+    options.newPalette = true;
+    options.name = "N";
+    const Picture picture = drawn(rows(5, "123..9"));
+    const Plan plan = planImport(whole, picture, options);
+    ASSERT_TRUE(plan.ok) << joined(plan.reasons);
+    applyImport(whole, plan);
+    addImportedPalette(parts.palettes, plan);
+    putImportedPatterns(parts.sprites, parts.palettes, plan);
+    addImportedGfx(parts.spritesGFX, plan);
+    EXPECT_EQ(parts.palettes.size(), 6u);
+    EXPECT_TRUE(parts.sprites == whole.sprites);
+    EXPECT_EQ(parts.spritesGFX, whole.spritesGFX);
+    // The new patterns' lines show the new palette's colours.
+    const SpritePattern& first = parts.sprites[size_t(plan.gfx[0].layers[0].pattern)];
+    EXPECT_EQ(first.lineRgba[0], paletteEntryToRgba(parts.palettes[5].entries[size_t(first.lineColour[0])]));
+}
+
+}  // namespace

@@ -570,19 +570,22 @@ Plan planImport(const Project& project, const Picture& picture, const Options& o
     return plan;
 }
 
-std::vector<AnimationFrame> applyImport(Project& project, const Plan& plan)
+void addImportedPalette(std::vector<Palette>& palettes, const Plan& plan)
+{
+    if (plan.ok && plan.newPalette)
+        palettes.push_back(*plan.newPalette);
+}
+
+void putImportedPatterns(std::vector<SpritePattern>& bank, const std::vector<Palette>& palettes, const Plan& plan)
 {
     if (!plan.ok)
-        return {};
-    if (plan.newPalette)
-        project.palettes.push_back(*plan.newPalette);
-    const Palette* palette = plan.palette >= 0 && size_t(plan.palette) < project.palettes.size()
-        ? &project.palettes[size_t(plan.palette)]
-        : nullptr;
+        return;
+    const Palette* palette =
+        plan.palette >= 0 && size_t(plan.palette) < palettes.size() ? &palettes[size_t(plan.palette)] : nullptr;
     for (const auto& [slot, pattern] : plan.newPatterns) {
-        if (slot < 0 || size_t(slot) >= project.sprites.size())
+        if (slot < 0 || size_t(slot) >= bank.size())
             continue;
-        SpritePattern& target = project.sprites[size_t(slot)];
+        SpritePattern& target = bank[size_t(slot)];
         target = pattern;
         for (int y = 0; y < 16; ++y) {
             const int code = target.lineColour[size_t(y)];
@@ -591,8 +594,23 @@ std::vector<AnimationFrame> applyImport(Project& project, const Plan& plan)
                 : blankLineRgba;
         }
     }
+}
+
+void addImportedGfx(std::vector<SpriteGfx>& list, const Plan& plan)
+{
+    if (!plan.ok)
+        return;
     for (const SpriteGfx& gfx : plan.gfx)
-        project.spritesGFX.push_back(gfx);
+        list.push_back(gfx);
+}
+
+std::vector<AnimationFrame> applyImport(Project& project, const Plan& plan)
+{
+    if (!plan.ok)
+        return {};
+    addImportedPalette(project.palettes, plan);
+    putImportedPatterns(project.sprites, project.palettes, plan);
+    addImportedGfx(project.spritesGFX, plan);
     project.unsaved = true;
     return plan.frames;
 }
@@ -611,6 +629,47 @@ std::string planSummary(const Plan& plan)
     return plural(int(plan.gfx.size()), "Sprite GFX", "Sprite GFX") + ", " + plural(layers, "layer", "layers") + ", "
         + plural(plan.patternsUsed, "pattern", "patterns") + " used (" + std::to_string(plan.newPatterns.size())
         + " new), " + plural(plan.freePatternsLeft, "blank pattern", "blank patterns") + " left";
+}
+
+}  // namespace picture_import
+
+namespace picture_import {
+
+std::vector<std::string> planPreview(const Plan& plan, const Project& project, size_t maxLines)
+{
+    std::vector<std::string> lines;
+    if (!plan.ok) {
+        lines.push_back("Cannot import:");
+        for (const std::string& reason : plan.reasons)
+            lines.push_back("  " + reason);
+    } else {
+        int layers = 0;
+        for (const MadeGfx& made : plan.made)
+            layers += made.layers;
+        const std::string first = plan.gfx.front().name;
+        const std::string names = plan.gfx.size() == 1
+            ? "\"" + first + "\""
+            : "\"" + first + "\" to \"" + plan.gfx.back().name + "\"";
+        lines.push_back("Makes " + plural(int(plan.gfx.size()), "Sprite GFX", "Sprite GFX") + " " + names + ", "
+                        + plural(layers, "layer", "layers"));
+        lines.push_back("Patterns: " + std::to_string(plan.patternsUsed) + " used, "
+                        + std::to_string(plan.newPatterns.size()) + " new, " + std::to_string(plan.freePatternsLeft)
+                        + " blank left");
+        if (plan.newPalette)
+            lines.push_back("Palette: new palette " + std::to_string(plan.palette) + " \"" + plan.newPalette->name
+                            + "\"");
+        else if (plan.palette > 0 && size_t(plan.palette) < project.palettes.size())
+            lines.push_back("Palette: " + std::to_string(plan.palette) + " \""
+                            + project.palettes[size_t(plan.palette)].name + "\"");
+        for (const std::string& note : plan.notes)
+            lines.push_back(note);
+    }
+    if (maxLines > 0 && lines.size() > maxLines) {
+        const size_t left = lines.size() - (maxLines - 1);
+        lines.resize(maxLines - 1);
+        lines.push_back("  ... and " + std::to_string(left) + " more");
+    }
+    return lines;
 }
 
 }  // namespace picture_import

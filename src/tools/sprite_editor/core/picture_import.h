@@ -136,8 +136,21 @@ Plan planImport(const Project& project, const Picture& picture, const Options& o
 // changed since) and marks it unsaved. Returns the animation frames.
 std::vector<AnimationFrame> applyImport(Project& project, const Plan& plan);
 
+// The three parts of applyImport, for callers that change the lists one at a
+// time (the editor's history): the new palette appended, the new patterns
+// put in their slots (line display colours through `palette`, the palette
+// list as it is after the first part), the Sprite GFX appended.
+void addImportedPalette(std::vector<Palette>& palettes, const Plan& plan);
+void putImportedPatterns(std::vector<SpritePattern>& bank, const std::vector<Palette>& palettes, const Plan& plan);
+void addImportedGfx(std::vector<SpriteGfx>& list, const Plan& plan);
+
 // "3 Sprite GFX, 7 layers, 9 patterns used (5 new), 40 blank patterns left";
 // the reasons joined by newlines when the plan is refused.
 std::string planSummary(const Plan& plan);
+
+// What an import window shows before anything changes: what the plan makes
+// (Sprite GFX and their names, layers, patterns, palette, notes), or why it
+// cannot, at most `maxLines` lines (the last one says how many were left out).
+std::vector<std::string> planPreview(const Plan& plan, const Project& project, size_t maxLines = 14);
 
 }  // namespace picture_import
