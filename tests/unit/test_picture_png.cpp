@@ -156,3 +156,44 @@ TEST(PicturePng, FilesThatAreNotRegularOrMissing)
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged files end in a reason or a picture of the size the header gives,
+// never outside the buffers (the sanitizer run checks that). Bounded: 300
+// variants of a small file.
+TEST(PicturePng, DamagedBytesNeverCrash)
+{
+    Image image;
+    image.width = 5;
+    image.height = 4;
+    image.colourType = 3;
+    image.bitDepth = 4;
+    image.plte = std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90", 9);
+    image.trns = std::string("\x00\x80", 2);
+    for (int i = 0; i < 20; ++i)
+        image.pixels.push_back({i % 3});
+    const std::string valid = png_bytes::encode(image);
+    uint32_t random = 12345;
+    int decoded = 0;
+    for (int variant = 0; variant < 300; ++variant) {
+        std::string bytes = valid;
+        for (int flips = 0; flips < 1 + variant % 4; ++flips) {
+            random = random * 1103515245u + 12345u;
+            bytes[(random >> 8) % bytes.size()] ^= char(1 + (random >> 20) % 255);
+        }
+        if (variant % 7 == 0)
+            bytes.resize((random >> 4) % bytes.size());
+        Picture picture;
+        std::string error;
+        if (decode(bytes, picture, error)) {
+            ++decoded;
+            EXPECT_EQ(picture.rgba.size(), size_t(picture.width) * size_t(picture.height) * 4);
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+    EXPECT_LT(decoded, 300);
+}
+
+}  // namespace
