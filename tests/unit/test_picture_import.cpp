@@ -325,7 +325,7 @@ TEST(PictureImport, NewPatternsGoIntoBlankSlotsAndEqualOnesAreShared)
     ASSERT_EQ(project.spritesGFX.size(), 2u);
     EXPECT_EQ(project.spritesGFX[1].name, "Pic");
     EXPECT_EQ(project.spritesGFX[1].layers[0].pattern, 2);
-    EXPECT_EQ(project.sprites[2].lineRgba[0], paletteEntryToRgba(project.palettes[distinct].entries[10]));
+    EXPECT_EQ(project.sprites[2].lineColour[0], 10);
 
     // The same picture again takes the pattern already in the bank, even when
     // that pattern's empty lines have another colour.
@@ -472,14 +472,11 @@ TEST(PictureImport, TheThreePartsOfApplyMakeTheSameProject)
     ASSERT_TRUE(plan.ok) << joined(plan.reasons);
     applyImport(whole, plan);
     addImportedPalette(parts.palettes, plan);
-    putImportedPatterns(parts.sprites, parts.palettes, plan);
+    putImportedPatterns(parts.sprites, plan);
     addImportedGfx(parts.spritesGFX, plan);
     EXPECT_EQ(parts.palettes.size(), 6u);
     EXPECT_TRUE(parts.sprites == whole.sprites);
     EXPECT_EQ(parts.spritesGFX, whole.spritesGFX);
-    // The new patterns' lines show the new palette's colours.
-    const SpritePattern& first = parts.sprites[size_t(plan.gfx[0].layers[0].pattern)];
-    EXPECT_EQ(first.lineRgba[0], paletteEntryToRgba(parts.palettes[5].entries[size_t(first.lineColour[0])]));
 }
 
 }  // namespace

@@ -576,24 +576,13 @@ void addImportedPalette(std::vector<Palette>& palettes, const Plan& plan)
         palettes.push_back(*plan.newPalette);
 }
 
-void putImportedPatterns(std::vector<SpritePattern>& bank, const std::vector<Palette>& palettes, const Plan& plan)
+void putImportedPatterns(std::vector<SpritePattern>& bank, const Plan& plan)
 {
     if (!plan.ok)
         return;
-    const Palette* palette =
-        plan.palette >= 0 && size_t(plan.palette) < palettes.size() ? &palettes[size_t(plan.palette)] : nullptr;
-    for (const auto& [slot, pattern] : plan.newPatterns) {
-        if (slot < 0 || size_t(slot) >= bank.size())
-            continue;
-        SpritePattern& target = bank[size_t(slot)];
-        target = pattern;
-        for (int y = 0; y < 16; ++y) {
-            const int code = target.lineColour[size_t(y)];
-            target.lineRgba[size_t(y)] = palette && size_t(code) < palette->entries.size()
-                ? paletteEntryToRgba(palette->entries[size_t(code)])
-                : blankLineRgba;
-        }
-    }
+    for (const auto& [slot, pattern] : plan.newPatterns)
+        if (slot >= 0 && size_t(slot) < bank.size())
+            bank[size_t(slot)] = pattern;
 }
 
 void addImportedGfx(std::vector<SpriteGfx>& list, const Plan& plan)
@@ -609,7 +598,7 @@ std::vector<AnimationFrame> applyImport(Project& project, const Plan& plan)
     if (!plan.ok)
         return {};
     addImportedPalette(project.palettes, plan);
-    putImportedPatterns(project.sprites, project.palettes, plan);
+    putImportedPatterns(project.sprites, plan);
     addImportedGfx(project.spritesGFX, plan);
     project.unsaved = true;
     return plan.frames;

@@ -138,10 +138,9 @@ std::vector<AnimationFrame> applyImport(Project& project, const Plan& plan);
 
 // The three parts of applyImport, for callers that change the lists one at a
 // time (the editor's history): the new palette appended, the new patterns
-// put in their slots (line display colours through `palette`, the palette
-// list as it is after the first part), the Sprite GFX appended.
+// put in their slots, the Sprite GFX appended.
 void addImportedPalette(std::vector<Palette>& palettes, const Plan& plan);
-void putImportedPatterns(std::vector<SpritePattern>& bank, const std::vector<Palette>& palettes, const Plan& plan);
+void putImportedPatterns(std::vector<SpritePattern>& bank, const Plan& plan);
 void addImportedGfx(std::vector<SpriteGfx>& list, const Plan& plan);
 
 // "3 Sprite GFX, 7 layers, 9 patterns used (5 new), 40 blank patterns left";
