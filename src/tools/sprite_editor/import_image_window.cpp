@@ -58,10 +58,12 @@ void ImportImageWindow::drawPaletteChoice()
 void ImportImageWindow::drawFrameChoice()
 {
     ImportChoices& choices = session.choices;
-    ImGui::Checkbox("Sprite sheet, frames of", &choices.sheet);
+    ImGui::Checkbox("Sprite sheet", &choices.sheet);
     ui_probe::capture("Import Image/Sprite sheet");
     if (!choices.sheet)
         return;
+    ImGui::SameLine();
+    ImGui::TextUnformatted("frames of");
     ImGui::SameLine();
     ImGui::SetNextItemWidth(90);
     ImGui::InputInt("x##ImportFrameWidth", &choices.frameWidth);
