@@ -175,6 +175,32 @@ TEST_F(ImportImageTest, SheetOptionMakesAFrameEach)
     ASSERT_EQ(importWindow().lastFrames.size(), 3u);
     EXPECT_EQ(importWindow().lastFrames[2].gfx, 2);
     EXPECT_EQ(importWindow().lastFrames[2].ticks, 4);
+    // "Make animation" is on for a sheet: its frames in order, 4 ticks each, in the same step.
+    ASSERT_EQ(project().animations.size(), 1u);
+    EXPECT_EQ(project().animations[0].name, "walk");
+    EXPECT_EQ(project().animations[0].frames, (std::vector<AnimationFrame>{{0, 4}, {1, 4}, {2, 4}}));
+    ASSERT_TRUE(document().undo());
+    frame();
+    EXPECT_TRUE(project().spritesGFX.empty());
+    EXPECT_TRUE(project().animations.empty());
+    EXPECT_FALSE(document().canUndo());
+
+    // Turned off, the sheet makes its Sprite GFX alone; a single picture never makes one.
+    importThroughMenu("walk.png");
+    clickItem("Import Image/Sprite sheet");
+    importWindow().session.choices.frameWidth = 4;
+    importWindow().session.choices.frameHeight = 8;
+    frame();
+    clickItem("Import Image/Make animation");
+    clickItem("Import Image/Import");
+    frame();
+    EXPECT_EQ(project().spritesGFX.size(), 3u);
+    EXPECT_TRUE(project().animations.empty());
+    importThroughMenu("walk.png");
+    clickItem("Import Image/Import");
+    frame();
+    EXPECT_EQ(project().spritesGFX.size(), 4u);
+    EXPECT_TRUE(project().animations.empty());
 }
 
 TEST_F(ImportImageTest, RefusedPictureSaysWhyAndImportDoesNothing)

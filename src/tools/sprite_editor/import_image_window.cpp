@@ -5,6 +5,7 @@
 #include <imgui.h>
 
 #include "app/ui_probe.h"
+#include "project/animation.h"
 
 namespace {
 
@@ -74,6 +75,12 @@ void ImportImageWindow::drawFrameChoice()
     ui_probe::capture("Import Image/Frame height");
     choices.frameWidth = std::clamp(choices.frameWidth, 1, picture_import::maxFrameSide);
     choices.frameHeight = std::clamp(choices.frameHeight, 1, picture_import::maxFrameSide);
+    ImGui::Checkbox("Make animation", &choices.makeAnimation);
+    ui_probe::capture("Import Image/Make animation");
+    if (choices.makeAnimation && project().animations.size() >= size_t(maxAnimations)) {
+        ImGui::SameLine();
+        ImGui::TextDisabled("(the project has %d animations, the most it can hold)", maxAnimations);
+    }
 }
 
 // Each line is recorded, so tests can tell what was drawn by its width.

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "tools/animation/core/animation_edits.h"
+
 bool ImportSession::start(const std::string& path, int currentPalette, std::string& error)
 {
     Picture picture;
@@ -59,6 +61,16 @@ const std::vector<std::string>& ImportSession::preview(const Project& project)
     return lines;
 }
 
+void ImportSession::addSheetAnimation(Document& document, const picture_import::Plan& made) const
+{
+    std::vector<AnimationFrame> frames;
+    for (const picture_import::AnimationFrame& frame : made.frames)
+        frames.push_back({frame.gfx, frame.ticks});
+    const int index = int(document.project().animations.size());
+    document.editAnimations(importStepName, index,
+                            [&](std::vector<Animation>& list) { addAnimationOf(list, baseName, frames); });
+}
+
 bool ImportSession::commit(Document& document, EditorState& state,
                            std::vector<picture_import::AnimationFrame>* frames)
 {
@@ -80,6 +92,8 @@ bool ImportSession::commit(Document& document, EditorState& state,
         });
         document.editGfxList(importStepName, made.firstGfx,
                              [&](std::vector<SpriteGfx>& list) { picture_import::addImportedGfx(list, made); });
+        if (choices.sheet && choices.makeAnimation)
+            addSheetAnimation(document, made);
     }
     state.currentPalette = made.palette;
     state.currentGfx = made.firstGfx;

@@ -18,6 +18,7 @@ struct ImportChoices {
     int frameWidth = 16;
     int frameHeight = 16;
     bool approximate = false;
+    bool makeAnimation = true;  // a sheet also makes an animation of its frames
     bool operator==(const ImportChoices&) const = default;
 };
 
@@ -42,14 +43,16 @@ public:
     const std::vector<std::string>& preview(const Project& project);
 
     // Imports as one step of the history, makes the first new Sprite GFX
-    // current (and the palette it is in), and ends the session. False, with
-    // nothing changed, when the picture cannot be imported. `frames` gets the
-    // frames of a sheet for an animation.
+    // current (and the palette it is in), and ends the session; a sheet with
+    // makeAnimation on also adds an animation of its frames in that step.
+    // False, with nothing changed, when the picture cannot be imported.
+    // `frames` gets the frames of a sheet.
     bool commit(Document& document, EditorState& state,
                 std::vector<picture_import::AnimationFrame>* frames = nullptr);
 
 private:
     picture_import::Options options() const;
+    void addSheetAnimation(Document& document, const picture_import::Plan& made) const;
 
     bool isActive = false;
     Picture source;
