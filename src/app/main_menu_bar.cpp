@@ -35,6 +35,7 @@ constexpr ChooserSetup chooserSetups[] = {
     {"SaveSpriteGFX", "Save Sprites GFX ONLY", ".sprgfx", modalAskOverwrite},
     {"LoadSpriteGFX", "Load Sprites GFX ONLY", ".sprgfx", modal},
     {"SaveProjectAs", "Save Project As", ".vedrak", modalAskOverwrite},
+    {"ImportImage", "Open PNG Image", ".png", modal},
 };
 
 const ChooserSetup& setupOf(ChooserKind kind)
@@ -79,6 +80,10 @@ void MainMenuBar::drawProjectMenu()
     if (ImGui::MenuItem("Save Project As...", "Ctrl+Shift+S"))
         saveProjectAsCommand();
     ui_probe::capture("Project/Save Project As...");
+    ImGui::Separator();
+    if (ImGui::MenuItem("Import Image"))
+        importImageCommand();
+    ui_probe::capture("Project/Import Image");
     ImGui::Separator();
     if (ImGui::MenuItem("Quit", "Alt+F4"))
         quitCommand();
@@ -283,6 +288,8 @@ void MainMenuBar::savePatternsCommand() { openChooser(ChooserKind::SavePatterns)
 
 void MainMenuBar::saveGfxCommand() { openChooser(ChooserKind::SaveGfx); }
 
+void MainMenuBar::importImageCommand() { openChooser(ChooserKind::ImportImage); }
+
 void MainMenuBar::handleChooserResult()
 {
     if (!chooserOpen)
@@ -321,6 +328,12 @@ void MainMenuBar::actOnChosenPath(const std::string& path)
     case ChooserKind::LoadGfx:
         loadPartFrom(path, PartKind::Gfx);
         return;
+    case ChooserKind::ImportImage: {
+        std::string error;
+        if (startImageImport && !startImageImport(path, error))
+            raiseError("Can't import picture: " + path + "\n" + error);
+        return;
+    }
     case ChooserKind::None:
         return;
     }

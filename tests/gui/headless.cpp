@@ -84,6 +84,7 @@ void AppTest::SetUp()
 
 void AppTest::TearDown()
 {
+    file_chooser::close();  // a chooser left open would refuse the next test's
     app = nullptr;
     program.reset();
     gui.reset();

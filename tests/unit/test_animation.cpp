@@ -205,6 +205,14 @@ TEST(AnimationPlayback, FramesNamingMissingSpriteGfxAreSkipped)
     EXPECT_EQ(frameAtTick(animation, 2, 2), 3);
     EXPECT_EQ(frameAtTick(animation, 2, 4), 1);
     EXPECT_EQ(frameAtTick(animationOf({{5, 1}}), 2, 0), -1);
+
+    // The onion skin's frame skips them too, wrapping to the last shown one.
+    AnimationPlayer player;
+    EXPECT_EQ(player.previousFrame(animation, 2), 3);
+    player.stepForward(animation, 2);
+    EXPECT_EQ(player.currentFrame(animation, 2), 3);
+    EXPECT_EQ(player.previousFrame(animation, 2), 1);
+    EXPECT_EQ(player.previousFrame(animationOf({{0, 2}, {5, 2}}, 50, true), 2), -1) << "one shown frame has none before it";
 }
 
 TEST(GifDelays, FiftyHertzIsExactAndSixtyHertzNeverDrifts)
@@ -280,6 +288,24 @@ TEST(AnimationEdits, ListAddDeleteRenameWithinLimits)
     EXPECT_TRUE(renameAnimation(list[0], "walk \xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1"));
     EXPECT_EQ(list[0].name, "walk \xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1") << "cut on a character";
     EXPECT_FALSE(renameAnimation(list[0], list[0].name));
+}
+
+TEST(AnimationEdits, AnimationOfGivenFramesKeepsTheLimits)
+{
+    std::vector<Animation> list;
+    EXPECT_FALSE(addAnimationOf(list, "empty", {}));
+    std::vector<AnimationFrame> many(300, AnimationFrame{1, 0});
+    many[0].ticks = 999;
+    ASSERT_TRUE(addAnimationOf(list, "a sheet with a name longer than the field", many));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, "a sheet with a name ");
+    EXPECT_EQ(list[0].frames.size(), size_t(maxAnimationFrames));
+    EXPECT_EQ(list[0].frames[0].ticks, 255);
+    EXPECT_EQ(list[0].frames[1].ticks, 1);
+    EXPECT_EQ(list[0].rate, 60);
+    list.resize(size_t(maxAnimations));
+    EXPECT_FALSE(addAnimationOf(list, "full", {{0, 4}}));
+    EXPECT_EQ(list.size(), size_t(maxAnimations));
 }
 
 TEST(AnimationEdits, FramesAddRemoveMoveAndTicks)
