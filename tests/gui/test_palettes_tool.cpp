@@ -307,20 +307,47 @@ TEST_F(PalettesToolTest, NameTakesCapitalsOnEnter)
     EXPECT_EQ(palettes()[3].name, "MSX2-KETRA2");
 }
 
-TEST_F(PalettesToolTest, NameTypedWithoutEnterIsDiscarded)
+TEST_F(PalettesToolTest, NameTypedIsKeptWhenTheFieldIsLeft)
 {
     clickItem("Palettes/Name#1");
     typeText("abc");
-    clickItem("Palettes/Name#3");  // elsewhere
+    EXPECT_EQ(palettes()[1].name, "MSX1") << "nothing is kept while typing";
+    clickItem("Palettes/Name#3");  // another name field
+    frames(2);
+    EXPECT_EQ(palettes()[1].name, "MSX1ABC");
+    EXPECT_EQ(palettes()[3].name, "MSX2-KETRA2") << "only entering a field changes nothing";
+    EXPECT_TRUE(project().unsaved);
+
+    pressKey(keys::Tab);  // leave by Tab
+    frames(2);
+    EXPECT_EQ(palettes()[3].name, "MSX2-KETRA2");
+    clickItem("Palettes/Name#2");
+    pressKey(keys::End);
+    typeText("x");
+    pressKey(keys::Tab);
+    frames(2);
+    EXPECT_EQ(palettes()[2].name, "MSX2-KETRAX");
+}
+
+TEST_F(PalettesToolTest, EscapeLeavesTheNameAsItWas)
+{
+    clickItem("Palettes/Name#1");
+    typeText("abc");
+    pressKey(keys::Escape);
     frames(2);
     EXPECT_EQ(palettes()[1].name, "MSX1");
-    EXPECT_EQ(palettes()[3].name, "MSX2-KETRA2");
     EXPECT_FALSE(project().unsaved);
+    EXPECT_FALSE(program->document.canUndo());
+}
 
-    // The field shows the stored name again: Enter on it now keeps it as it is.
+TEST_F(PalettesToolTest, ALongStoredNameIsKeptUnlessTheFieldIsUsed)
+{
+    palettes()[1].name = "VERYLONGPALETTENAME";
+    frame();
     clickItem("Palettes/Name#1");
-    pressKey(keys::Return);
-    EXPECT_EQ(palettes()[1].name, "MSX1");
+    clickItem("Palettes/Name#2");
+    frames(2);
+    EXPECT_EQ(palettes()[1].name, "VERYLONGPALETTENAME");
 }
 
 TEST_F(PalettesToolTest, NameFieldHoldsElevenCharacters)

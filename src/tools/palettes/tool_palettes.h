@@ -3,6 +3,7 @@
 
 #include "app/tool_base.h"
 #include "document/document.h"
+#include "tools/palettes/core/name_draft.h"
 
 class ToolPalettes : public ToolBase {
 public:
@@ -19,6 +20,9 @@ protected:
     void afterWindow() override;
 
 private:
+    NameDraft nameDraft;
     void drawPaletteEntry(int index);
+    void drawNameField(int index, const std::string& stored);
+    void applyName(const std::optional<NameDraft::Change>& change);
     void applyColourEdit(int index, const struct ColourEdit& edit);
 };
