@@ -83,10 +83,9 @@ int importCommand(const std::vector<std::string>& args)
     Project project;
     if (!loadProject(project, projectPath))
         return exitFailure;
-    const int paletteCount = project.palettes.empty() ? 0 : int(project.palettes.size()) - 1;
-    if (!options.newPalette && options.palette > paletteCount)
-        return usageError("the project has " + std::to_string(paletteCount) + " palettes; there is no number "
-                          + std::to_string(options.palette));
+    if (!options.newPalette)
+        if (const auto refused = refuseNumberPastEnd(options.palette, numberedPaletteCount(project), "palettes"))
+            return *refused;
 
     Picture picture;
     std::string error;
