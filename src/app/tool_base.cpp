@@ -33,7 +33,7 @@ static void placeOnFirstUse(const char* windowName)
     // Each window's largest size: Sprite Editor about 815 x 730, Palettes 515 x 460,
     // OR Colors Table 505 x 480 (wider with its "2 Colors" tab), Export to ASM
     // 373 x 196 (about 220 high while it shows why a prefix was not taken),
-    // Project Properties 260 x 105, Animations about 480 x 330.
+    // Project Properties 260 x 105, Animations about 460 x 290.
     struct Place {
         const char* name;
         ImVec2 pos;
