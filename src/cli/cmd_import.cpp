@@ -7,6 +7,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
+#include "tools/animation/core/animation_edits.h"
 #include "tools/sprite_editor/core/picture.h"
 #include "tools/sprite_editor/core/picture_import.h"
 
@@ -14,7 +15,7 @@ namespace cli {
 
 const char* const importUsage =
     "  korvane-cli import PROJECT IMAGE.png [--palette N | --new-palette] [--frame WxH]\n"
-    "                     [--name NAME] [--approximate]\n";
+    "                     [--name NAME] [--approximate] [--no-animation]\n";
 const char* const importHelp =
     "import  adds the PNG picture to PROJECT as a Sprite GFX that the V9938 shows\n"
     "        exactly (layers where the picture's 16x16 cells are, OR-ed planes where\n"
@@ -25,7 +26,9 @@ const char* const importHelp =
     "        makes a palette of the picture's colours (at most 15) instead and\n"
     "        appends it. --frame WxH cuts a sheet into frames, left to right and top\n"
     "        to bottom, each its own Sprite GFX \"NAME 1\", \"NAME 2\", ... (NAME:\n"
-    "        --name, default the file name). Prints one line per Sprite GFX made;\n"
+    "        --name, default the file name) and an animation NAME of the frames,\n"
+    "        4 ticks each (not with --no-animation). Prints one line per Sprite GFX\n"
+    "        and animation made;\n"
     "        when the picture cannot be built, says why and leaves PROJECT as it was.\n";
 
 namespace {
@@ -49,7 +52,7 @@ bool parseFrameSize(const std::string& text, int& width, int& height)
 int importCommand(const std::vector<std::string>& args)
 {
     const Arguments parsed =
-        splitArguments(args, {"--palette", "--frame", "--name"}, {"--new-palette", "--approximate"});
+        splitArguments(args, {"--palette", "--frame", "--name"}, {"--new-palette", "--approximate", "--no-animation"});
     if (parsed.positional.size() != 2)
         return usageError("import needs PROJECT and IMAGE.png");
     const std::string& projectPath = parsed.positional[0];
@@ -57,6 +60,7 @@ int importCommand(const std::vector<std::string>& args)
     picture_import::Options options;
     options.name = std::filesystem::path(imagePath).stem().string();
     bool paletteGiven = false;
+    bool makeAnimation = true;
     for (const auto& [name, value] : parsed.options) {
         if (name == "--palette") {
             const std::optional<int> number = parseNumber(value, 1, 1 << 30);
@@ -68,6 +72,8 @@ int importCommand(const std::vector<std::string>& args)
             options.newPalette = true;
         } else if (name == "--approximate") {
             options.approximate = true;
+        } else if (name == "--no-animation") {
+            makeAnimation = false;
         } else if (name == "--frame") {
             if (!parseFrameSize(value, options.frameWidth, options.frameHeight))
                 return usageError("--frame takes WIDTHxHEIGHT, each 1 to 256, not \"" + value + "\"");
@@ -83,10 +89,9 @@ int importCommand(const std::vector<std::string>& args)
     Project project;
     if (!loadProject(project, projectPath))
         return exitFailure;
-    const int paletteCount = project.palettes.empty() ? 0 : int(project.palettes.size()) - 1;
-    if (!options.newPalette && options.palette > paletteCount)
-        return usageError("the project has " + std::to_string(paletteCount) + " palettes; there is no number "
-                          + std::to_string(options.palette));
+    if (!options.newPalette)
+        if (const auto refused = refuseNumberPastEnd(options.palette, numberedPaletteCount(project), "palettes"))
+            return *refused;
 
     Picture picture;
     std::string error;
@@ -101,7 +106,9 @@ int importCommand(const std::vector<std::string>& args)
             std::fprintf(stderr, "  %s\n", reason.c_str());
         return exitFailure;
     }
-    picture_import::applyImport(project, plan);
+    const std::vector<AnimationFrame> frames = picture_import::applyImport(project, plan);
+    const bool sheet = options.frameWidth > 0;
+    const bool animationMade = sheet && makeAnimation && addAnimationOf(project.animations, options.name, frames);
     if (project.save(projectPath, false) != 0)
         return failure("can't write project file " + projectPath + "; it is left as it was");
 
@@ -122,6 +129,14 @@ int importCommand(const std::vector<std::string>& args)
         std::printf("Sprite GFX %d \"%s\": %d %s, patterns %s (%d new), palette %d\n", plan.firstGfx + int(i) + 1,
                     gfx.name.c_str(), layers, layers == 1 ? "layer" : "layers", patterns.c_str(),
                     plan.made[i].newPatterns, plan.palette);
+    }
+    if (animationMade) {
+        const Animation& animation = project.animations.back();
+        std::printf("Animation %zu \"%s\": %zu frames, %d ticks each\n", project.animations.size(),
+                    animation.name.c_str(), animation.frames.size(), picture_import::frameTicks);
+    } else if (sheet && makeAnimation) {
+        std::fprintf(stderr, "korvane-cli: note: no animation made: the project has %d animations, the most it holds\n",
+                     maxAnimations);
     }
     return exitOk;
 }

@@ -17,52 +17,17 @@
 //
 // Exit status: 0 the screen matches, 1 it does not, 2 bad input.
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <vector>
-
-#include <stb_image_write.h>
 
 #include "project/project.h"
 #include "screen_image.h"
 #include "tools/sprite_editor/core/rom_builder.h"
 
-namespace {
-
 using namespace screen_image;
 
-// The codes of a render: cell (X, Y) at Y * 256 + X, noCode for the background.
-bool renderCodes(const char* path, const std::vector<Rgb>& palette, std::vector<int>& codes)
-{
-    Image image;
-    if (!loadPng(path, image))
-        return false;
-    if (image.width != spriteSpace || image.height != spriteSpace) {
-        std::fprintf(stderr, "compare_exact: %s is %dx%d, not the 256x256 sprite space\n", path, image.width,
-                     image.height);
-        return false;
-    }
-    const Rgb background = {255, 0, 255};
-    codes.assign(size_t(spriteSpace) * spriteSpace, noCode);
-    for (int y = 0; y < spriteSpace; ++y)
-        for (int x = 0; x < spriteSpace; ++x) {
-            const Rgb& rgb = image.at(x, y);
-            if (rgb == background)
-                continue;
-            const auto found = std::find(palette.begin(), palette.end(), rgb);
-            if (found == palette.end()) {
-                std::fprintf(stderr, "compare_exact: %s pixel (%d, %d) %s is no colour of the palette\n", path, x, y,
-                             text(rgb).c_str());
-                return false;
-            }
-            codes[size_t(y) * spriteSpace + size_t(x)] = int(found - palette.begin());
-        }
-    return true;
-}
-
-}  // namespace
+constexpr const char* tool = "compare_exact";
 
 int main(int argc, char** argv)
 {
@@ -71,10 +36,8 @@ int main(int argc, char** argv)
         return 2;
     }
     Project project;
-    if (project.load(argv[1]) != 0 && project.document == nullptr) {
-        std::fprintf(stderr, "compare_exact: can't load %s\n", argv[1]);
+    if (!loadProject(tool, argv[1], project))
         return 2;
-    }
     const int gfxNumber = std::atoi(argv[2]);
     if (gfxNumber < 1 || gfxNumber > int(project.spritesGFX.size())) {
         std::fprintf(stderr, "compare_exact: the project has no Sprite GFX %s\n", argv[2]);
@@ -87,23 +50,17 @@ int main(int argc, char** argv)
     const msx_rom::Layout layout = msx_rom::layoutFor(project.spritesGFX[size_t(gfxNumber - 1)], project.sprites,
                                                       project.palettes[size_t(paletteNumber)]);
 
-    Image screen;
+    Screenshot screen;
     std::vector<int> exact, preview;
-    if (!loadPng(argv[4], screen) || !renderCodes(argv[5], palette, exact) || !renderCodes(argv[6], palette, preview))
+    if (!loadScreenshot(tool, argv[4], screen) || !spriteSpaceCodes(tool, argv[5], palette, exact) ||
+        !spriteSpaceCodes(tool, argv[6], palette, preview))
         return 2;
-    const int scaleX = screen.width / rawWidth;
-    const int scaleY = screen.height / rawHeight;
-    if (scaleX < 1 || scaleY < 1 || screen.width != scaleX * rawWidth || screen.height != scaleY * rawHeight) {
-        std::fprintf(stderr, "compare_exact: %s is %dx%d, not a raw screenshot of 320x240 or a multiple\n", argv[4],
-                     screen.width, screen.height);
-        return 2;
-    }
 
     int mismatches = 0, spritePixels = 0, unlikePreview = 0;
-    std::vector<unsigned char> diff(size_t(rawWidth) * rawHeight * 3);
+    DiffImage diff;
     for (int y = 0; y < rawHeight; ++y) {
         for (int x = 0; x < rawWidth; ++x) {
-            const Rgb& rgb = screen.at(x * scaleX, y * scaleY);
+            const Rgb& rgb = screen.at(x, y);
             const int got = screenCode(rgb, palette);
             int want = layout.backdrop;
             const int sx = x - screenLeft, sy = y - screenTop;
@@ -119,13 +76,11 @@ int main(int argc, char** argv)
                     unlikePreview += exact[cell] != preview[cell] ? 1 : 0;
                 }
             }
-            unsigned char* out = &diff[(size_t(y) * rawWidth + size_t(x)) * 3];
             if (got == want) {
-                for (int c = 0; c < 3; ++c)
-                    out[c] = (unsigned char)(rgb[c] / 4);
+                diff.matches(x, y, rgb);
                 continue;
             }
-            out[0] = out[1] = out[2] = 255;
+            diff.differs(x, y);
             if (++mismatches <= 20)
                 std::printf("  mismatch at screenshot (%d, %d): exact render code %d, emulator %s = code %d\n", x, y,
                             want, text(rgb).c_str(), got);
@@ -134,8 +89,8 @@ int main(int argc, char** argv)
     std::printf("compared %d pixels (%d of them sprite pixels, backdrop code %d, composite moved by (%d, %d));\n"
                 "%d pixels of the screen differ between the exact render and the OR preview\n",
                 rawWidth * rawHeight, spritePixels, layout.backdrop, layout.dx, layout.dy, unlikePreview);
-    if (argc == 8 && stbi_write_png(argv[7], rawWidth, rawHeight, 3, diff.data(), rawWidth * 3) == 0)
-        std::fprintf(stderr, "compare_exact: can't write %s\n", argv[7]);
+    if (argc == 8)
+        diff.write(tool, argv[7]);
     if (mismatches > 0) {
         std::printf("FAIL: %d pixels differ from the exact render\n", mismatches);
         return 1;

@@ -21,10 +21,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <vector>
-
-#include <stb_image_write.h>
 
 #include "project/project.h"
 #include "screen_image.h"
@@ -32,6 +29,8 @@
 namespace {
 
 using namespace screen_image;
+
+constexpr const char* tool = "compare_screen";
 
 struct Preview {
     std::vector<int> codes;  // screen pixel (x, y) at y * 256 + x; 0 where the background is
@@ -41,32 +40,22 @@ struct Preview {
 // The preview's colour codes on the 212 screen lines; false when a pixel is
 // neither the background nor a palette colour, or a layer pixel lies below
 // the screen.
-bool previewCodes(const Image& image, const std::vector<Rgb>& palette, const char* path, Preview& preview)
+bool previewCodes(const char* path, const std::vector<Rgb>& palette, Preview& preview)
 {
-    const Rgb background = {255, 0, 255};
-    if (image.width != spriteSpace || image.height != spriteSpace) {
-        std::fprintf(stderr, "compare_screen: %s is %dx%d, not the 256x256 sprite space\n", path, image.width,
-                     image.height);
+    std::vector<int> codes;
+    if (!spriteSpaceCodes(tool, path, palette, codes))
         return false;
-    }
     preview.codes.assign(size_t(screenWidth) * screenHeight, 0);
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const Rgb& rgb = image.at(x, y);
-            if (rgb == background)
+    for (int y = 0; y < spriteSpace; ++y) {
+        for (int x = 0; x < spriteSpace; ++x) {
+            const int code = codes[size_t(y) * spriteSpace + size_t(x)];
+            if (code == noCode)
                 continue;
             if (y >= screenHeight) {
-                std::fprintf(stderr, "compare_screen: %s has a layer pixel at (%d, %d), below the screen\n", path, x,
-                             y);
+                std::fprintf(stderr, "%s: %s has a layer pixel at (%d, %d), below the screen\n", tool, path, x, y);
                 return false;
             }
-            const auto found = std::find(palette.begin(), palette.end(), rgb);
-            if (found == palette.end()) {
-                std::fprintf(stderr, "compare_screen: %s pixel (%d, %d) %s is no colour of the palette\n", path, x, y,
-                             text(rgb).c_str());
-                return false;
-            }
-            preview.codes[size_t(y) * screenWidth + size_t(x)] = int(found - palette.begin());
+            preview.codes[size_t(y) * screenWidth + size_t(x)] = code;
             ++preview.spritePixels;
         }
     }
@@ -93,32 +82,22 @@ int main(int argc, char** argv)
         return 2;
     }
     Project project;
-    if (project.load(argv[1]) != 0 && project.document == nullptr) {
-        std::fprintf(stderr, "compare_screen: can't load %s\n", argv[1]);
+    if (!loadProject(tool, argv[1], project))
         return 2;
-    }
     std::vector<Rgb> palette;
     if (!paletteColours(project, std::atoi(argv[2]), palette))
         return 2;
 
-    Image screen, previewImage, plainImage;
-    if (!loadPng(argv[3], screen) || !loadPng(argv[4], previewImage) || !loadPng(argv[5], plainImage))
-        return 2;
+    Screenshot screen;
     Preview preview, plain;
-    if (!previewCodes(previewImage, palette, argv[4], preview) || !previewCodes(plainImage, palette, argv[5], plain))
+    if (!loadScreenshot(tool, argv[3], screen) || !previewCodes(argv[4], palette, preview) ||
+        !previewCodes(argv[5], palette, plain))
         return 2;
-    const int scaleX = screen.width / rawWidth;
-    const int scaleY = screen.height / rawHeight;
-    if (scaleX < 1 || scaleY < 1 || screen.width != scaleX * rawWidth || screen.height != scaleY * rawHeight) {
-        std::fprintf(stderr, "compare_screen: %s is %dx%d, not a raw screenshot of 320x240 or a multiple\n", argv[3],
-                     screen.width, screen.height);
-        return 2;
-    }
 
     std::vector<int> shown(size_t(rawWidth) * rawHeight);
     for (int y = 0; y < rawHeight; ++y)
         for (int x = 0; x < rawWidth; ++x)
-            shown[size_t(y) * rawWidth + size_t(x)] = screenCode(screen.at(x * scaleX, y * scaleY), palette);
+            shown[size_t(y) * rawWidth + size_t(x)] = screenCode(screen.at(x, y), palette);
 
     int mismatches = 0;
     int unknown = 0;
@@ -126,10 +105,10 @@ int main(int argc, char** argv)
     int orPixels = 0;
     int orShown = 0;
     std::array<bool, 16> codesSeen{};
-    std::vector<unsigned char> diff(size_t(rawWidth) * rawHeight * 3);
+    DiffImage diff;
     for (int y = 0; y < rawHeight; ++y) {
         for (int x = 0; x < rawWidth; ++x) {
-            const Rgb& rgb = screen.at(x * scaleX, y * scaleY);
+            const Rgb& rgb = screen.at(x, y);
             const int got = shown[size_t(y) * rawWidth + size_t(x)];
             const int want = expectedCode(preview, screenLeft, screenTop, x, y);
             const int wantPlain = expectedCode(plain, screenLeft, screenTop, x, y);
@@ -140,13 +119,11 @@ int main(int argc, char** argv)
             }
             if (want != 0)
                 codesSeen[size_t(want)] = true;
-            unsigned char* out = &diff[(size_t(y) * rawWidth + size_t(x)) * 3];
             if (got == want) {
-                for (int c = 0; c < 3; ++c)
-                    out[c] = (unsigned char)(rgb[c] / 4);
+                diff.matches(x, y, rgb);
                 continue;
             }
-            out[0] = out[1] = out[2] = 255;
+            diff.differs(x, y);
             unknown += got == noCode ? 1 : 0;
             if (++mismatches <= 20) {
                 char where[48] = " (border)";
@@ -162,13 +139,13 @@ int main(int argc, char** argv)
     }
     const int colours = int(std::count(codesSeen.begin(), codesSeen.end(), true));
     std::printf("compared %d pixels: the 256x212 picture at (%d, %d) of the %dx%d screenshot and its border\n",
-                rawWidth * rawHeight, screenLeft, screenTop, screen.width, screen.height);
+                rawWidth * rawHeight, screenLeft, screenTop, screen.image.width, screen.image.height);
     std::printf("preview: %d sprite pixels in %d colour codes, %d of them changed by OR mixing\n",
                 preview.spritePixels, colours, orPixels);
     std::printf("emulator: %d of the %d OR-mixed pixels as the preview shows them; largest channel difference %d\n",
                 orShown, orPixels, largestDifference);
-    if (argc == 7 && stbi_write_png(argv[6], rawWidth, rawHeight, 3, diff.data(), rawWidth * 3) == 0)
-        std::fprintf(stderr, "compare_screen: can't write %s\n", argv[6]);
+    if (argc == 7)
+        diff.write(tool, argv[6]);
 
     if (mismatches > 0) {
         // Where the picture would have to start for the fewest mismatches: a

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "fixture_project.h"
 #include "project/project.h"
 
 namespace {
@@ -32,13 +33,12 @@ int main(int argc, char** argv)
         return 2;
     }
     Project project;
-    project.newProject();
+    fixture_project::start(project, "Animation on the V9938");
     // Sixteen colours that no two channels' levels let the screen comparison confuse.
     Palette palette{"Distinct", {}};
     for (int c = 0; c < 16; ++c)
         palette.entries.push_back(packPaletteEntry((c >> 2) * 2 + (c & 1), ((c >> 1) & 1) * 5 + (c >> 3), (c * 5) % 8));
-    project.palettes = {Palette{}, palette};
-    project.sprites.assign(size_t(patternCount), SpritePattern::blank());
+    project.palettes.push_back(palette);
     project.sprites[1] = patternOf([](int x, int y) { return x == y || x == 15 - y || x == 7; }, 0);
     project.sprites[2] = patternOf([](int x, int y) { return x < 3 || y < 3 || x > 12 || y > 12; }, 4);
     project.sprites[3] = patternOf([](int x, int y) { return (x / 4 + y / 4) % 2 == 0; }, 8);
@@ -53,10 +53,5 @@ int main(int argc, char** argv)
         SpriteGfx{"board", {{100, 10, 3, true}, {108, 10, 4, true}}},
     };
     project.animations = {Animation{"Walk", 60, true, {{0, 3}, {1, 5}, {2, 2}}}};
-    project.setDocString("title", "Animation on the V9938");
-    if (project.save(argv[1], false) != 0) {
-        std::fprintf(stderr, "make_anim_fixture: can't write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return fixture_project::save(project, argv[1], "make_anim_fixture");
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fixture_project.h"
 #include "project/project.h"
 
 namespace {
@@ -168,26 +169,14 @@ int main(int argc, char** argv)
         return 2;
     }
     Project project;
-    project.newProject();
-    project.setDocString("title", "Emulator test");
-
-    project.palettes.push_back({});  // the placeholder
-    // Every colour distinct, every 3-bit level used in some channel, and none
-    // the preview's background (255, 0, 255).
-    project.palettes.push_back({"Emulator test",
-                                {packPaletteEntry(0, 0, 0), packPaletteEntry(7, 0, 0), packPaletteEntry(0, 7, 0),
-                                 packPaletteEntry(7, 7, 0), packPaletteEntry(0, 0, 7), packPaletteEntry(7, 1, 6),
-                                 packPaletteEntry(0, 7, 7), packPaletteEntry(7, 7, 7), packPaletteEntry(3, 1, 5),
-                                 packPaletteEntry(6, 2, 1), packPaletteEntry(1, 6, 3), packPaletteEntry(4, 4, 2),
-                                 packPaletteEntry(2, 3, 6), packPaletteEntry(5, 5, 5), packPaletteEntry(2, 5, 1),
-                                 packPaletteEntry(6, 4, 6)}});
+    fixture_project::start(project, "Emulator test");
+    project.palettes.push_back({"Emulator test", fixture_project::distinctColours()});
     // A second palette, so that showing the wrong one cannot pass.
     std::vector<PaletteEntry> grey;
     for (int i = 0; i < 16; ++i)
         grey.push_back(packPaletteEntry(i / 2, i / 2, i / 2));
     project.palettes.push_back({"Greys", grey});
 
-    project.sprites.assign(size_t(patternCount), SpritePattern::blank());
     // 1: the front shape, no OR bit.
     project.sprites[1] = pattern(disc, repeat({2, 4, 8}, false));
     // 2: behind it, 8 lines lower: OR bits on its lines 0-3 and 6-7 (which
@@ -277,9 +266,5 @@ int main(int argc, char** argv)
                           {0, 240, 7, true},
                           {240, 240, 1, true}});
 
-    if (project.save(argv[1], false) != 0) {
-        std::fprintf(stderr, "make_fixture: can't write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return fixture_project::save(project, argv[1], "make_fixture");
 }

@@ -14,23 +14,19 @@
 
 #include <stb_image_write.h>
 
+#include "fixture_project.h"
 #include "project/project.h"
 #include "tools/sprite_editor/core/picture.h"
 
 namespace {
 
-const PaletteEntry colours[16] = {
-    packPaletteEntry(0, 0, 0), packPaletteEntry(7, 0, 0), packPaletteEntry(0, 7, 0), packPaletteEntry(7, 7, 0),
-    packPaletteEntry(0, 0, 7), packPaletteEntry(7, 1, 6), packPaletteEntry(0, 7, 7), packPaletteEntry(7, 7, 7),
-    packPaletteEntry(3, 1, 5), packPaletteEntry(6, 2, 1), packPaletteEntry(1, 6, 3), packPaletteEntry(4, 4, 2),
-    packPaletteEntry(2, 3, 6), packPaletteEntry(5, 5, 5), packPaletteEntry(2, 5, 1), packPaletteEntry(6, 4, 6)};
-
 void paint(std::vector<uint8_t>& rgb, int x, int y, int code)
 {
+    const PaletteEntry colour = fixture_project::distinctColours()[size_t(code)];
     uint8_t* p = &rgb[(size_t(y) * 256 + size_t(x)) * 3];
-    p[0] = channelLevel(paletteRed(colours[code]));
-    p[1] = channelLevel(paletteGreen(colours[code]));
-    p[2] = channelLevel(paletteBlue(colours[code]));
+    p[0] = channelLevel(paletteRed(colour));
+    p[1] = channelLevel(paletteGreen(colour));
+    p[2] = channelLevel(paletteBlue(colour));
 }
 
 std::vector<uint8_t> drawPicture()
@@ -101,15 +97,10 @@ int main(int argc, char** argv)
         return 2;
     }
     Project project;
-    project.newProject();
-    project.setDocString("title", "Emulator import test");
-    project.palettes.push_back({});  // the placeholder
-    project.palettes.push_back({"Import test", std::vector<PaletteEntry>(colours, colours + 16)});
-    project.sprites.assign(size_t(patternCount), SpritePattern::blank());
-    if (project.save(argv[1], false) != 0) {
-        std::fprintf(stderr, "make_import_fixture: can't write %s\n", argv[1]);
+    fixture_project::start(project, "Emulator import test");
+    project.palettes.push_back({"Import test", fixture_project::distinctColours()});
+    if (fixture_project::save(project, argv[1], "make_import_fixture") != 0)
         return 1;
-    }
     const std::vector<uint8_t> rgb = drawPicture();
     if (stbi_write_png(argv[2], 256, 256, 3, rgb.data(), 256 * 3) == 0) {
         std::fprintf(stderr, "make_import_fixture: can't write %s\n", argv[2]);

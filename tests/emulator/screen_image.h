@@ -1,5 +1,7 @@
 // Pieces the emulator test's screen comparisons share: PNG images as RGB
-// pixels, colour distances and the palette of a project as RGB.
+// pixels, openMSX's raw screenshot, Korvane's renders as colour codes, colour
+// distances, the palette of a project as RGB and the picture of the
+// differences. `tool` names the comparison in its messages.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include <stb_image.h>
+#include <stb_image_write.h>
 
 #include "project/project.h"
 
@@ -104,5 +107,97 @@ inline int screenCode(const Rgb& rgb, const std::vector<Rgb>& palette)
             best = code;
     return channelDistance(rgb, palette[size_t(best)]) <= tolerance ? best : noCode;
 }
+
+inline bool loadProject(const char* tool, const char* path, Project& project)
+{
+    if (project.load(path) != 0 && project.document == nullptr) {
+        std::fprintf(stderr, "%s: can't load %s\n", tool, path);
+        return false;
+    }
+    return true;
+}
+
+// openMSX's raw screenshot, 320x240 or a whole multiple of it.
+struct Screenshot {
+    Image image;
+    int scaleX = 1;
+    int scaleY = 1;
+    // Pixel (x, y) of the 320x240 raw screen.
+    const Rgb& at(int x, int y) const { return image.at(x * scaleX, y * scaleY); }
+};
+
+inline bool loadScreenshot(const char* tool, const char* path, Screenshot& screen)
+{
+    if (!loadPng(path, screen.image))
+        return false;
+    const Image& image = screen.image;
+    screen.scaleX = image.width / rawWidth;
+    screen.scaleY = image.height / rawHeight;
+    if (screen.scaleX < 1 || screen.scaleY < 1 || image.width != screen.scaleX * rawWidth ||
+        image.height != screen.scaleY * rawHeight) {
+        std::fprintf(stderr, "%s: %s is %dx%d, not a raw screenshot of 320x240 or a multiple\n", tool, path,
+                     image.width, image.height);
+        return false;
+    }
+    return true;
+}
+
+// The codes of a `korvane-cli render` of sprite space: cell (X, Y) at
+// Y * 256 + X, noCode where it shows its background (255, 0, 255); false
+// when the image is not 256x256 or a pixel is no colour of the palette.
+inline bool spriteSpaceCodes(const char* tool, const char* path, const std::vector<Rgb>& palette,
+                             std::vector<int>& codes)
+{
+    Image image;
+    if (!loadPng(path, image))
+        return false;
+    if (image.width != spriteSpace || image.height != spriteSpace) {
+        std::fprintf(stderr, "%s: %s is %dx%d, not the 256x256 sprite space\n", tool, path, image.width,
+                     image.height);
+        return false;
+    }
+    const Rgb background = {255, 0, 255};
+    codes.assign(size_t(spriteSpace) * spriteSpace, noCode);
+    for (int y = 0; y < spriteSpace; ++y)
+        for (int x = 0; x < spriteSpace; ++x) {
+            const Rgb& rgb = image.at(x, y);
+            if (rgb == background)
+                continue;
+            const auto found = std::find(palette.begin(), palette.end(), rgb);
+            if (found == palette.end()) {
+                std::fprintf(stderr, "%s: %s pixel (%d, %d) %s is no colour of the palette\n", tool, path, x, y,
+                             text(rgb).c_str());
+                return false;
+            }
+            codes[size_t(y) * spriteSpace + size_t(x)] = int(found - palette.begin());
+        }
+    return true;
+}
+
+// The raw screen as the comparison saw it: pixels that match darkened,
+// those that do not white.
+class DiffImage {
+public:
+    void matches(int x, int y, const Rgb& rgb)
+    {
+        unsigned char* out = pixel(x, y);
+        for (int c = 0; c < 3; ++c)
+            out[c] = (unsigned char)(rgb[c] / 4);
+    }
+    void differs(int x, int y)
+    {
+        unsigned char* out = pixel(x, y);
+        out[0] = out[1] = out[2] = 255;
+    }
+    void write(const char* tool, const char* path) const
+    {
+        if (stbi_write_png(path, rawWidth, rawHeight, 3, rgb_.data(), rawWidth * 3) == 0)
+            std::fprintf(stderr, "%s: can't write %s\n", tool, path);
+    }
+
+private:
+    unsigned char* pixel(int x, int y) { return &rgb_[(size_t(y) * rawWidth + size_t(x)) * 3]; }
+    std::vector<unsigned char> rgb_ = std::vector<unsigned char>(size_t(rawWidth) * rawHeight * 3);
+};
 
 }  // namespace screen_image

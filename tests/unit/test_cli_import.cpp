@@ -114,12 +114,25 @@ TEST_F(CliImport, SheetsAndNewPalettes)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "Sprite GFX 1 \"Walker 1\": 2 layers, patterns 0 1 (2 new), palette 5\n"
                        "Sprite GFX 2 \"Walker 2\": 2 layers, patterns 2 3 (2 new), palette 5\n"
-                       "Sprite GFX 3 \"Walker 3\": 2 layers, patterns 2 3 (0 new), palette 5\n");
+                       "Sprite GFX 3 \"Walker 3\": 2 layers, patterns 2 3 (0 new), palette 5\n"
+                       "Animation 1 \"Walker\": 3 frames, 4 ticks each\n");
     EXPECT_NE(run.err.find("palette 5 \"Walker\" added"), std::string::npos) << run.err;
     Project saved;
     ASSERT_EQ(saved.read(projectFile), 0);
     ASSERT_EQ(saved.palettes.size(), 6u);
     EXPECT_EQ(saved.palettes[5].name, "Walker");
+    ASSERT_EQ(saved.animations.size(), 1u);
+    EXPECT_EQ(saved.animations[0].frames, (std::vector<AnimationFrame>{{0, 4}, {1, 4}, {2, 4}}));
+
+    // --no-animation makes the Sprite GFX alone; a single picture never makes one.
+    const CliRun without = import(quote(picture("walk.png", sheet)) + " --frame 8x8 --palette 5 --no-animation");
+    ASSERT_EQ(without.status, 0) << without.err;
+    EXPECT_EQ(without.out.find("Animation"), std::string::npos) << without.out;
+    const CliRun single = import(quote(picture("walk.png", sheet)) + " --palette 5");
+    ASSERT_EQ(single.status, 0) << single.err;
+    ASSERT_EQ(saved.read(projectFile), 0);
+    EXPECT_EQ(saved.spritesGFX.size(), 7u);
+    EXPECT_EQ(saved.animations.size(), 1u);
 }
 
 TEST_F(CliImport, RefusalsExitOneAndLeaveTheProjectAsItWas)

@@ -119,7 +119,8 @@ void ToolExportAsm::openChooser()
 void ToolExportAsm::runExport(int button)
 {
     static constexpr asm_export::DataSet sets[] = {asm_export::DataSet::All, asm_export::DataSet::Palettes,
-                                                   asm_export::DataSet::Patterns, asm_export::DataSet::Gfx};
+                                                   asm_export::DataSet::Patterns, asm_export::DataSet::Gfx,
+                                                   asm_export::DataSet::Anims};
     checkDirectory();
     if (!directoryProblem.empty()) {
         doneFade[size_t(button)] = 0.0f;
@@ -245,6 +246,7 @@ void ToolExportAsm::drawContent()
     exportButton(1, "Palettes ONLY");
     exportButton(2, "Sprites Patterns");
     exportButton(3, "Sprites GFX");
+    exportButton(4, "Animations");
     ImGui::PopStyleColor(3);
 }
 

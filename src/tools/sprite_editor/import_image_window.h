@@ -26,7 +26,7 @@ public:
 
     ImportSession session;
     // The frames of the last import, for an animation of a sheet.
-    std::vector<picture_import::AnimationFrame> lastFrames;
+    std::vector<AnimationFrame> lastFrames;
 
 private:
     void drawPaletteChoice();

@@ -63,16 +63,13 @@ const std::vector<std::string>& ImportSession::preview(const Project& project)
 
 void ImportSession::addSheetAnimation(Document& document, const picture_import::Plan& made) const
 {
-    std::vector<AnimationFrame> frames;
-    for (const picture_import::AnimationFrame& frame : made.frames)
-        frames.push_back({frame.gfx, frame.ticks});
     const int index = int(document.project().animations.size());
     document.editAnimations(importStepName, index,
-                            [&](std::vector<Animation>& list) { addAnimationOf(list, baseName, frames); });
+                            [&](std::vector<Animation>& list) { addAnimationOf(list, baseName, made.frames); });
 }
 
 bool ImportSession::commit(Document& document, EditorState& state,
-                           std::vector<picture_import::AnimationFrame>* frames)
+                           std::vector<AnimationFrame>* frames)
 {
     if (!isActive)
         return false;

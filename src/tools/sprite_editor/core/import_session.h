@@ -48,7 +48,7 @@ public:
     // False, with nothing changed, when the picture cannot be imported.
     // `frames` gets the frames of a sheet.
     bool commit(Document& document, EditorState& state,
-                std::vector<picture_import::AnimationFrame>* frames = nullptr);
+                std::vector<AnimationFrame>* frames = nullptr);
 
 private:
     picture_import::Options options() const;

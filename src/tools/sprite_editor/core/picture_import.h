@@ -99,11 +99,6 @@ struct MadeGfx {
     int newPatterns = 0;        // patterns this Sprite GFX is the first to use
 };
 
-struct AnimationFrame {
-    int gfx = 0;                // index in the project's Sprite GFX list
-    int ticks = frameTicks;
-};
-
 struct Plan {
     bool ok = false;
     std::vector<std::string> reasons;   // why it cannot be built (ok false)
@@ -114,7 +109,7 @@ struct Plan {
     std::vector<std::pair<int, SpritePattern>> newPatterns;  // bank slot, pattern
     std::vector<SpriteGfx> gfx;         // appended in order
     std::vector<MadeGfx> made;          // one per element of gfx
-    std::vector<AnimationFrame> frames; // one per element of gfx
+    std::vector<AnimationFrame> frames; // one per element of gfx, frameTicks each
     int firstGfx = 0;                   // index the first one gets
     int patternsUsed = 0;               // distinct bank patterns the new Sprite GFX use
     int freePatternsLeft = 0;           // blank patterns in the bank afterwards
