@@ -7,7 +7,7 @@
 namespace {
 
 const char* const toolWindows[] = {"Palettes", "Sprite Editor", "Export to ASM", "Project Properties",
-                                   "OR Colors Table"};
+                                   "OR Colors Table", "Animations"};
 
 class SmallScreens : public AppTest {
 protected:
@@ -16,14 +16,18 @@ protected:
         ui_fonts::apply(100);
         AppTest::TearDown();
     }
-    // Every tool window open, the editor at its largest (a Sprite GFX with a layer).
+    // Every tool window open, the editor at its largest (a Sprite GFX with a
+    // layer), the Animations window showing an animation with a frame.
     void openEverything()
     {
         clickItem("ADD SPRITE GFX");
         clickItem("Add Pattern");
         clickItem("Show OR\nColors Table");
-        for (int key = keys::F1; key < keys::F1 + 4; ++key)
+        for (int key = keys::F1; key < keys::F1 + 5; ++key)
             pressKey(key);
+        frames(2);
+        clickItem("Add Animation");
+        clickItem("Animations/Add Frame");
         frames(3);
     }
     void resize(ImVec2 size)

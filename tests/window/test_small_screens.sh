@@ -1,7 +1,7 @@
 #!/bin/bash
 # On laptop screens (1280x720, 1366x768) the window fits the screen, and every
 # tool window's title bar is on it, even when the window layout of a larger
-# screen placed them beyond its edges.
+# screen placed them beyond its edges or a window first opens beyond them (Animations).
 source "$(dirname "$0")/common.sh" "$@"
 
 # "Pos=x,y" and "Size=w,h" of window $2 in the settings file $1, as "x y w h".
@@ -47,7 +47,7 @@ INI
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le "$width" ] && [ $((Y + HEIGHT)) -le "$height" ] \
         || fail "$screen: the window is at $X,$Y, $WIDTH x $HEIGHT"
-    for key in F1 F3 F4; do
+    for key in F1 F3 F4 F5; do
         xdotool key --window "$wid" "$key"
         sleep 0.3
     done
@@ -55,7 +55,7 @@ INI
     "$X11_CLOSE" "$wid"
     wait_for_exit
     [ "$EXIT_CODE" = 0 ] || fail "$screen: exit code $EXIT_CODE"
-    for name in "Sprite Editor" "Palettes" "Export to ASM" "Project Properties"; do
+    for name in "Sprite Editor" "Palettes" "Export to ASM" "Project Properties" "Animations"; do
         read -r x y w h <<< "$(window_rect "$layout" "$name")"
         [ -n "$h" ] || fail "$screen: $name is not in the settings file"
         # The title bar (19 pixels at 100%) inside the window, under the main menu bar.
