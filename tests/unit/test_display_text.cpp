@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "app/core/display_text.h"
@@ -29,4 +31,31 @@ TEST(DisplayText, ReusesTheGivenString)
     controlsAsSpaces("a\nb", out);
     EXPECT_EQ(out, "a b");
     EXPECT_EQ(out.capacity(), capacity);
+}
+
+TEST(DisplayText, FieldsTakeWholeCharactersThatFit)
+{
+    struct Case {
+        std::string text;
+        size_t size;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"HERO", 12, "HERO"},
+        {"two\nlines", 12, "two lines"},
+        {"VERYLONGPALETTENAME", 12, "VERYLONGPAL"},
+        {"ten chars\n\n", 12, "ten chars  "},
+        {"abcdefghij\xc3\xa9", 12, "abcdefghij"},        // e acute would end past the last byte
+        {"abcdefghi\xc3\xa9x", 12, "abcdefghi\xc3\xa9"},
+        {"abcdefghij\xc2\x85x", 12, "abcdefghij "},      // a C1 control is one space, so it fits
+        {"\xe2\x82\xac\xe2\x82\xac", 6, "\xe2\x82\xac"},
+        {"x", 1, ""},
+    };
+    for (const Case& c : cases) {
+        char field[16];
+        std::memset(field, '#', sizeof field);
+        const size_t length = controlsAsSpaces(c.text, field, c.size);
+        EXPECT_EQ(std::string(field), c.shown) << c.text;
+        EXPECT_EQ(length, c.shown.size()) << c.text;
+    }
 }

@@ -10,3 +10,8 @@
 // reused from frame to frame.
 void controlsAsSpaces(std::string_view text, std::string& out);
 std::string controlsAsSpaces(std::string_view text);
+
+// The same into a text field's buffer of `size` bytes (the terminating zero
+// included): the longest prefix that fits without splitting a character.
+// Returns its length.
+size_t controlsAsSpaces(std::string_view text, char* field, size_t size);

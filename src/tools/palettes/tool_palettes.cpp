@@ -7,8 +7,8 @@
 
 #include <imgui.h>
 
+#include "app/core/display_text.h"
 #include "app/ui_probe.h"
-#include "project/utf8.h"
 #include "tools/palettes/core/preset_palettes.h"
 #include "tools/palettes/palette_editor.h"
 
@@ -73,8 +73,7 @@ void ToolPalettes::drawPaletteEntry(int index)
 void ToolPalettes::drawNameField(int index, const std::string& stored)
 {
     char nameBuffer[paletteNameLength + 1] = {};
-    const std::string& shown = nameDraft.holds(index) ? nameDraft.text() : stored;
-    std::memcpy(nameBuffer, shown.data(), utf8PrefixLength(shown, paletteNameLength));
+    controlsAsSpaces(nameDraft.holds(index) ? nameDraft.text() : stored, nameBuffer, sizeof nameBuffer);
     ImGui::SetNextItemWidth(90);
     const bool edited = ImGui::InputText("##Name", nameBuffer, sizeof nameBuffer, ImGuiInputTextFlags_CharsUppercase);
     ui_probe::capture("Palettes/Name", index);
@@ -85,7 +84,8 @@ void ToolPalettes::drawNameField(int index, const std::string& stored)
     if (ImGui::IsItemActive()) {
         ImGui::SetTooltip("%d of %d characters at most", int(std::strlen(nameBuffer)), paletteNameLength);
     } else if (ImGui::IsItemHovered() && stored.size() > size_t(paletteNameLength)) {
-        ImGui::SetTooltip("%s\n(the field holds %d characters)", stored.c_str(), paletteNameLength);
+        controlsAsSpaces(stored, shownName);
+        ImGui::SetTooltip("%s\n(the field holds %d characters)", shownName.c_str(), paletteNameLength);
     }
     if (ImGui::IsItemDeactivated()) {
         const bool cancelled = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);

@@ -1,7 +1,6 @@
 #include "tools/sprite_editor/sprite_gfx_panel.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include <imgui.h>
 
@@ -29,9 +28,7 @@ void SpriteGfxList::drawNameField()
         return;
     }
     char name[gfxNameLength + 1];
-    const size_t length = gfxNameFieldLength(gfx->name);
-    std::memcpy(name, gfx->name.data(), length);
-    name[length] = '\0';
+    gfxNameField(gfx->name, name);
     const bool edited = ImGui::InputText("##SpriteGFXName", name, sizeof name);
     if (ImGui::IsItemActivated())
         document.beginStep("Rename Sprite GFX");
