@@ -5,7 +5,7 @@
 set -eu
 KORVANE=$(realpath "${1:-build/korvane}")
 ROOT=$(pwd)
-WORK=$(mktemp -d)
+WORK=$(mktemp -d /tmp/korvane-readme.XXXXXX)
 XVFB_PID=
 APP_PID=
 cleanup() {
@@ -21,10 +21,10 @@ XVFB_PID=$!
 read -r -t 20 number < "$WORK/display.fifo"
 export DISPLAY=":$number"
 
-mkdir -p "$WORK/run"
-cp -r "$ROOT/Assets" "$ROOT/docs/knight.vedrak" "$WORK/run/"
+mkdir -p "$WORK/sprites"
+cp -r "$ROOT/Assets" "$ROOT/docs/knight.vedrak" "$WORK/sprites/"
 # Settings of its own, so nothing of the user's shows.
-(cd "$WORK/run" && HOME="$WORK" XDG_CONFIG_HOME="$WORK/config" exec "$KORVANE" >/dev/null 2>&1) &
+(cd "$WORK/sprites" && HOME="$WORK" XDG_CONFIG_HOME="$WORK/config" exec "$KORVANE" >/dev/null 2>&1) &
 APP_PID=$!
 for _ in $(seq 1 100); do
     wid=$(xdotool search --name '^Korvane$' 2>/dev/null | head -1) && [ -n "$wid" ] && break
