@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "gui/headless.h"
+#include "gui/test_export_text.h"
 #include "tools/palettes/core/preset_palettes.h"
 
 namespace {
@@ -338,6 +339,20 @@ TEST_F(PalettesToolTest, EscapeLeavesTheNameAsItWas)
     EXPECT_EQ(palettes()[1].name, "MSX1");
     EXPECT_FALSE(project().unsaved);
     EXPECT_FALSE(program->document.canUndo());
+}
+
+TEST_F(PalettesToolTest, TheFieldShowsItsLimitWhileTypingAndALongNameOnHover)
+{
+    clickItem("Palettes/Name#1");
+    typeText("ab");
+    EXPECT_NE(window_text::loggedFrame(*app).find("6 of 11 characters at most"), std::string::npos);
+
+    pressKey(keys::Escape);
+    palettes()[2].name = "VERYLONGPALETTENAME";
+    moveMouse(item("Palettes/Name#2").centre());
+    frames(2);
+    EXPECT_NE(window_text::loggedFrame(*app).find("VERYLONGPALETTENAME"), std::string::npos)
+        << "the whole stored name on hover";
 }
 
 TEST_F(PalettesToolTest, ALongStoredNameIsKeptUnlessTheFieldIsUsed)
