@@ -64,8 +64,10 @@ void App::runShortcuts()
     }
     if ((io.KeyCtrl && io.KeysDown[keys::O]) || taps.ctrlO)
         mainMenuBar.loadProjectCommand();
-    if ((io.KeyCtrl && io.KeysDown[keys::S]) || taps.ctrlS)
+    if ((io.KeyCtrl && !io.KeyShift && io.KeysDown[keys::S]) || taps.ctrlS)
         mainMenuBar.saveProjectCommand();
+    if ((io.KeyCtrl && io.KeyShift && io.KeysDown[keys::S]) || taps.ctrlShiftS)
+        mainMenuBar.saveProjectAsCommand();
     runUndoRedoKeys();
 }
 

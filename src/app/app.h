@@ -17,7 +17,8 @@
 struct ShortcutTaps {
     uint32_t functionKeys = 0;  // bit i: F(i + 1) went down without Alt
     bool ctrlO = false;         // O went down with Ctrl held
-    bool ctrlS = false;         // S went down with Ctrl held
+    bool ctrlS = false;         // S went down with Ctrl held and no Shift
+    bool ctrlShiftS = false;    // S went down with Ctrl and Shift held
     bool ctrlZ = false;         // Z went down with Ctrl held and no Shift
     bool ctrlY = false;         // Y went down with Ctrl held
     bool ctrlShiftZ = false;    // Z went down with Ctrl and Shift held

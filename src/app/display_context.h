@@ -12,6 +12,6 @@ struct DisplayContext {
     SDL_Window* window = nullptr;
     ImGuiIO* io = nullptr;
     void* glContext = nullptr;  // SDL_GLContext
-    int32_t width = 1920;       // nominal size; not updated on resize
+    int32_t width = 1920;       // the window's size, updated every frame
     int32_t height = 1080;
 };

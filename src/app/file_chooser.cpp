@@ -4,6 +4,7 @@
 #include <imgui_stdlib.h>
 
 #include "app/core/chooser_model.h"
+#include "app/core/ui_scale.h"
 #include "app/ui_probe.h"
 
 static_assert(file_chooser::flagModal == chooser::flagModal);
@@ -13,10 +14,21 @@ namespace file_chooser {
 namespace {
 
 constexpr const char* overwritePopup = "Overwrite file ?";
+const ImVec4 noticeColour(1, 0.3f, 0.3f, 1);
+
+// The window's background, drawn fully opaque: the default popup background
+// lets the windows behind show through the list.
+void pushOpaqueBackground()
+{
+    ImVec4 background = ImGui::GetStyleColorVec4(ImGuiCol_PopupBg);
+    background.w = 1.0f;
+    ImGui::PushStyleColor(ImGuiCol_PopupBg, background);
+}
 
 struct State {
     chooser::Model model;
     std::string name;            // the file-name field
+    std::string pathField;       // the folder field: the shown folder, or what is typed there
     int selected = -1;           // highlighted row
     ImGuiID popupId = 0;         // the modal, once opened
     bool focusName = false;      // give the file-name field the keyboard on the next frame
@@ -41,6 +53,7 @@ void refreshTexts(State& s)
         return;
     s.labelsGeneration = s.model.generation();
     s.folderText = chooser::pathText(s.model.directory());
+    s.pathField = s.folderText;
     s.atRoot = s.model.directory() == s.model.directory().parent_path();
     s.labels.clear();
     for (const chooser::Entry& entry : s.model.entries())
@@ -73,6 +86,29 @@ void confirm(State& s)
         break;
     case chooser::Model::Confirm::Finished:
     case chooser::Model::Confirm::Refused:
+    case chooser::Model::Confirm::NoSuchFolder:
+        break;
+    }
+}
+
+void goToTypedPath(State& s)
+{
+    std::string chosenName;
+    const chooser::Model::Confirm result = s.model.goToPath(s.pathField, chosenName);
+    switch (result) {
+    case chooser::Model::Confirm::EnteredFolder:
+        afterFolderChange(s);
+        break;
+    case chooser::Model::Confirm::AskOverwrite:
+        s.name = chosenName;
+        s.askOverwrite = true;
+        break;
+    case chooser::Model::Confirm::Finished:
+        s.name = chosenName;
+        break;
+    case chooser::Model::Confirm::Refused:
+    case chooser::Model::Confirm::NoSuchFolder:
+        s.name = chosenName;
         break;
     }
 }
@@ -88,7 +124,24 @@ void drawHeader(State& s)
     ImGui::EndDisabled();
     capture(model, "Up");
     ImGui::SameLine();
-    ImGui::TextUnformatted(s.folderText.c_str());
+    const char* hiddenLabel = "Show hidden";
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float checkboxWidth =
+        ImGui::GetFrameHeight() + style.ItemInnerSpacing.x + ImGui::CalcTextSize(hiddenLabel).x + style.ItemSpacing.x;
+    ImGui::SetNextItemWidth(-checkboxWidth);
+    // A folder, or a file's whole path, typed here and confirmed with Enter.
+    if (ImGui::InputText("##Path", &s.pathField, ImGuiInputTextFlags_EnterReturnsTrue))
+        goToTypedPath(s);
+    capture(model, "Path");
+    ImGui::SameLine();
+    bool showHidden = model.showHidden();
+    if (ImGui::Checkbox(hiddenLabel, &showHidden)) {
+        model.setShowHidden(showHidden);
+        s.selected = -1;
+    }
+    capture(model, hiddenLabel);
+    if (!model.notice().empty())
+        ImGui::TextColored(noticeColour, "%s", model.notice().c_str());
 }
 
 void drawEntries(State& s, float footerHeight)
@@ -97,7 +150,7 @@ void drawEntries(State& s, float footerHeight)
     refreshTexts(s);  // the Up button may have changed the folder
     ImGui::BeginChild("##entries", ImVec2(0, -footerHeight), true);
     if (model.listFailed())
-        ImGui::TextColored(ImVec4(1, 0.3f, 0.3f, 1), "This folder can't be read.");
+        ImGui::TextColored(noticeColour, "This folder can't be read.");
     const std::vector<chooser::Entry>& entries = model.entries();
     int enter = -1;
     bool chooseNow = false;
@@ -106,6 +159,13 @@ void drawEntries(State& s, float footerHeight)
     while (clipper.Step()) {
         for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
             const chooser::Entry& entry = entries[size_t(i)];
+            if (!model.selectable(entry)) {
+                // A folder chooser shows the files an export will meet, greyed out.
+                ImGui::TextDisabled("%s", s.labels[size_t(i)].c_str());
+                if (ui_probe::enabled())
+                    ui_probe::capture(probeKey(model, "file").c_str(), i);
+                continue;
+            }
             ImGui::PushID(i);
             if (entry.isDirectory)
                 ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.85f, 0.4f, 1.0f));
@@ -146,7 +206,10 @@ void drawOverwriteQuestion(State& s)
 {
     if (s.askOverwrite && !ImGui::IsPopupOpen(overwritePopup))
         ImGui::OpenPopup(overwritePopup);
-    if (!ImGui::BeginPopupModal(overwritePopup, nullptr, ImGuiWindowFlags_AlwaysAutoResize))
+    pushOpaqueBackground();
+    const bool shown = ImGui::BeginPopupModal(overwritePopup, nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+    ImGui::PopStyleColor();
+    if (!shown)
         return;
     const std::string question =
         "The file\n" + chooser::pathText(s.model.overwriteTarget()) + "\nalready exists. Replace it?";
@@ -254,12 +317,20 @@ bool display(const std::string& key, int windowFlags, ImVec2 minSize, ImVec2 max
     }
 
     const ImGuiIO& io = ImGui::GetIO();
+    // The sizes grow with the interface scale, within the display.
+    const float scale = ui_scale::factor();
+    const ImVec2 limit(io.DisplaySize.x * 0.95f, io.DisplaySize.y * 0.95f);
+    minSize = ImMin(ImVec2(minSize.x * scale, minSize.y * scale), limit);
+    maxSize = ImMin(ImMax(ImVec2(maxSize.x * scale, maxSize.y * scale), minSize), limit);
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(minSize, ImGuiCond_Appearing);
     ImGui::SetNextWindowSizeConstraints(minSize, maxSize);
     bool keepOpen = true;
-    if (ImGui::BeginPopupModal(name.c_str(), &keepOpen, windowFlags)) {
+    pushOpaqueBackground();
+    const bool shown = ImGui::BeginPopupModal(name.c_str(), &keepOpen, windowFlags);
+    ImGui::PopStyleColor();
+    if (shown) {
         drawContent(s);
         if (model.finished())
             ImGui::CloseCurrentPopup();
@@ -304,6 +375,8 @@ void close()
     s.name.clear();
     s.selected = -1;
 }
+
+void cancel() { state().model.cancel(); }
 
 bool isShowing() { return state().model.showing(); }
 

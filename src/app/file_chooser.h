@@ -32,6 +32,8 @@ std::string filePathName();
 std::string currentPath();
 // Ends the chooser; another can then be opened.
 void close();
+// Finishes the chooser showing as its Cancel button does.
+void cancel();
 bool isShowing();
 
 }  // namespace file_chooser

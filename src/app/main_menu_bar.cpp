@@ -1,13 +1,17 @@
 #include "app/main_menu_bar.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <iterator>
 
 #include <imgui.h>
 
+#include "app/core/display_text.h"
+#include "app/core/ui_scale.h"
 #include "app/display_context.h"
 #include "app/file_chooser.h"
 #include "app/ui_probe.h"
+#include "project/file_problem.h"
 
 namespace {
 
@@ -30,6 +34,7 @@ constexpr ChooserSetup chooserSetups[] = {
     {"LoadSpritePatterns", "Load Sprites Patterns ONLY", ".sprpat", modal},
     {"SaveSpriteGFX", "Save Sprites GFX ONLY", ".sprgfx", modalAskOverwrite},
     {"LoadSpriteGFX", "Load Sprites GFX ONLY", ".sprgfx", modal},
+    {"SaveProjectAs", "Save Project As", ".vedrak", modalAskOverwrite},
     {"ImportImage", "Open PNG Image", ".png", modal},
 };
 
@@ -38,8 +43,6 @@ const ChooserSetup& setupOf(ChooserKind kind)
     const int index = int(kind);
     return chooserSetups[index > 0 && index < int(std::size(chooserSetups)) ? index : 0];
 }
-
-std::string errorNumber(int n) { return "\nErrorNum: " + std::to_string(n); }
 
 }  // namespace
 
@@ -51,6 +54,7 @@ void MainMenuBar::draw()
     drawProjectMenu();
     drawToolsMenu();
     drawEditMenu();
+    drawViewMenu();
     drawProjectLine();
     ImGui::EndMainMenuBar();
     handleConfirmation();
@@ -73,6 +77,9 @@ void MainMenuBar::drawProjectMenu()
     if (ImGui::MenuItem("Save", "Ctrl+S"))
         saveProjectCommand();
     ui_probe::capture("Project/Save");
+    if (ImGui::MenuItem("Save Project As...", "Ctrl+Shift+S"))
+        saveProjectAsCommand();
+    ui_probe::capture("Project/Save Project As...");
     ImGui::Separator();
     if (ImGui::MenuItem("Import Image"))
         importImageCommand();
@@ -127,14 +134,37 @@ void MainMenuBar::drawEditMenu()
     ImGui::EndMenu();
 }
 
+// "UI Scale" and its choices; the new scale applies from the next frame.
+void MainMenuBar::drawViewMenu()
+{
+    const bool menuOpen = ImGui::BeginMenu("View");
+    ui_probe::capture("View");
+    if (!menuOpen)
+        return;
+    const bool scaleOpen = ImGui::BeginMenu("UI Scale");
+    ui_probe::capture("View/UI Scale");
+    if (scaleOpen) {
+        for (int percent : ui_scale::choices) {
+            char label[8];
+            std::snprintf(label, sizeof label, "%d%%", percent);
+            if (ImGui::MenuItem(label, nullptr, percent == ui_scale::percent()))
+                ui_scale::request(percent);
+            ui_probe::capture("View/UI Scale/item", percent);
+        }
+        ImGui::EndMenu();
+    }
+    ImGui::EndMenu();
+}
+
 void MainMenuBar::drawProjectLine()
 {
     static const std::string titleKey = "title";
     const Project* project = &document.project();
-    const std::string_view title = project->docStringView(titleKey);
+    controlsAsSpaces(project->docStringView(titleKey), shownTitle);
+    controlsAsSpaces(project->fileName, shownFileName);
     // The texts go in as arguments, so they show verbatim.
     ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
-    ImGui::Text("Project [%.*s] (%s)", int(title.size()), title.data(), project->fileName.c_str());
+    ImGui::Text("Project [%s] (%s)", shownTitle.c_str(), shownFileName.c_str());
     ui_probe::capture("Project line");
     ImGui::PopStyleVar();
     if (project->unsaved) {
@@ -166,9 +196,10 @@ void MainMenuBar::reinitTools()
     document.markSaved();
 }
 
+// New and Open ask only when there is something to lose, as closing does.
 void MainMenuBar::newProjectCommand()
 {
-    if (!document.project().fileName.empty() || document.unsaved()) {
+    if (document.unsaved()) {
         requestConfirmation("Current data will be destroyed!", ConfirmAction::NewProject);
         return;
     }
@@ -183,7 +214,10 @@ void MainMenuBar::openChooser(ChooserKind kind)
     if (chooserOpen)
         return;
     const ChooserSetup& setup = setupOf(kind);
-    if (!file_chooser::open(setup.key, setup.title, setup.filter, ".", 1, setup.flags))
+    // Save As starts beside the project's file, the others where the program runs.
+    const std::string& fileName = document.project().fileName;
+    const std::string start = kind == ChooserKind::SaveProjectAs && !fileName.empty() ? fileName : ".";
+    if (!file_chooser::open(setup.key, setup.title, setup.filter, start, 1, setup.flags))
         return;
     chooserKind = kind;
     chooserOpen = true;
@@ -191,7 +225,7 @@ void MainMenuBar::openChooser(ChooserKind kind)
 
 void MainMenuBar::loadProjectCommand()
 {
-    if (!document.project().fileName.empty() || document.unsaved()) {
+    if (document.unsaved()) {
         requestConfirmation("Current data will be destroyed!", ConfirmAction::LoadProject);
         return;
     }
@@ -204,12 +238,50 @@ void MainMenuBar::saveProjectCommand()
         openChooser(ChooserKind::SaveProject);
         return;
     }
-    const std::string target = document.project().fileName;
-    const int n = document.save("");
-    if (n != 0)
-        raiseError("Can't save file: " + target + errorNumber(n));
+    saveProjectTo(document.project().fileName);
+}
+
+void MainMenuBar::saveProjectAsCommand() { openChooser(ChooserKind::SaveProjectAs); }
+
+void MainMenuBar::saveProjectTo(const std::string& path)
+{
+    errno = 0;
+    const int result = document.save(path);
+    reportSave(result, errno, path);
+}
+
+void MainMenuBar::savePartTo(const std::string& path, PartKind kind)
+{
+    errno = 0;
+    const int result = document.savePart(path, kind);
+    reportSave(result, errno, path);
+}
+
+// A partial load that took the file but could not write its backup has still
+// replaced the part: that is said apart from a file that was not taken.
+void MainMenuBar::loadPartFrom(const std::string& path, PartKind kind)
+{
+    const file_problem::FileKind fileKind =
+        kind == PartKind::Patterns ? file_problem::FileKind::Patterns : file_problem::FileKind::Gfx;
+    errno = 0;
+    const int result = document.loadPart(path, kind);
+    const int error = errno;
+    if (result == 0)
+        return;
+    if (file_problem::whyNotLoadable(path, fileKind).empty())
+        raiseError(file_problem::backupFailure(path, fileKind, error, result));
     else
-        raiseDone(document.project().fileName + "  Saved!");
+        raiseError(file_problem::loadFailure(path, fileKind, result));
+}
+
+// Every save, of the project or of a part, through the chooser or not, ends
+// the same way. `error` is the errno the save left.
+void MainMenuBar::reportSave(int result, int error, const std::string& path)
+{
+    if (result != 0)
+        raiseError(file_problem::saveFailure(path, error, result));
+    else
+        raiseDone(path + "  Saved!");
 }
 
 void MainMenuBar::savePatternsCommand() { openChooser(ChooserKind::SavePatterns); }
@@ -236,28 +308,26 @@ void MainMenuBar::handleChooserResult()
 
 void MainMenuBar::actOnChosenPath(const std::string& path)
 {
-    int n = 0;
     switch (chooserKind) {
     case ChooserKind::OpenProject:
         openProjectFile(path);
         return;
     case ChooserKind::SaveProject:
-        n = document.save(path);
-        if (n != 0)
-            raiseError("Can't save file: " + path + errorNumber(n));
+    case ChooserKind::SaveProjectAs:
+        saveProjectTo(path);
         return;
     case ChooserKind::SavePatterns:
-        n = document.savePart(path, PartKind::Patterns);
-        break;
+        savePartTo(path, PartKind::Patterns);
+        return;
     case ChooserKind::SaveGfx:
-        n = document.savePart(path, PartKind::Gfx);
-        break;
+        savePartTo(path, PartKind::Gfx);
+        return;
     case ChooserKind::LoadPatterns:
-        n = document.loadPart(path, PartKind::Patterns);
-        break;
+        loadPartFrom(path, PartKind::Patterns);
+        return;
     case ChooserKind::LoadGfx:
-        n = document.loadPart(path, PartKind::Gfx);
-        break;
+        loadPartFrom(path, PartKind::Gfx);
+        return;
     case ChooserKind::ImportImage: {
         std::string error;
         if (startImageImport && !startImageImport(path, error))
@@ -267,8 +337,6 @@ void MainMenuBar::actOnChosenPath(const std::string& path)
     case ChooserKind::None:
         return;
     }
-    if (n != 0)
-        raiseError("Can't open file: " + path + errorNumber(n));
 }
 
 void MainMenuBar::openProjectFile(const std::string& path)
@@ -276,10 +344,15 @@ void MainMenuBar::openProjectFile(const std::string& path)
     // A load whose backup cannot be written has still replaced the
     // project: the tools must then follow it as after any other load.
     const nlohmann::json* before = document.project().document.get();
+    errno = 0;
     const int n = document.load(path);
-    if (n != 0)
-        raiseError("Can't open file: " + path + errorNumber(n));
-    if (n == 0 || document.project().document.get() != before)
+    const int error = errno;
+    const bool loaded = n == 0 || document.project().document.get() != before;
+    if (n != 0 && loaded)
+        raiseError(file_problem::backupFailure(path, file_problem::FileKind::Project, error, n));
+    else if (n != 0)
+        raiseError(file_problem::loadFailure(path, file_problem::FileKind::Project, n));
+    if (loaded)
         reinitTools();
 }
 

@@ -17,7 +17,8 @@ enum class ChooserKind : int32_t {
     LoadPatterns = 4,
     SaveGfx = 5,
     LoadGfx = 6,
-    ImportImage = 7,
+    SaveProjectAs = 7,
+    ImportImage = 8,
 };
 
 enum class ConfirmAction : int32_t {
@@ -29,7 +30,7 @@ enum class ConfirmAction : int32_t {
     Quit = 5,
 };
 
-inline constexpr const char* quitConfirmationText = "Unsaved data will be destroyed!\nAre you ready to close aplication?";
+inline constexpr const char* quitConfirmationText = "Unsaved data will be destroyed!\nAre you ready to close the application?";
 
 class MainMenuBar : public ToolBase {
 public:
@@ -41,6 +42,8 @@ public:
     void newProjectCommand();
     void loadProjectCommand();
     void saveProjectCommand();
+    // The save chooser whatever the file name; the project then carries the chosen one.
+    void saveProjectAsCommand();
     void savePatternsCommand();
     void saveGfxCommand();
     // "Import Image": a chooser for a .png, whose file goes to startImageImport.
@@ -65,12 +68,19 @@ private:
     void drawProjectMenu();
     void drawToolsMenu();
     void drawEditMenu();
+    void drawViewMenu();
     void drawProjectLine();
     void carryOut(ConfirmAction action);
     void openChooser(ChooserKind kind);
     void actOnChosenPath(const std::string& path);
+    void saveProjectTo(const std::string& path);
+    void reportSave(int result, int error, const std::string& path);
+    void savePartTo(const std::string& path, PartKind kind);
+    void loadPartFrom(const std::string& path, PartKind kind);
 
     Document& document;
     std::string undoLabel;  // the menu's item texts, kept so an open menu does not allocate
     std::string redoLabel;
+    // The project line's texts as drawn, kept to reuse their storage.
+    std::string shownTitle, shownFileName;
 };

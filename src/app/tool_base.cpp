@@ -7,6 +7,7 @@
 
 #include <imgui_internal.h>
 
+#include "app/tool_window_reach.h"
 #include "app/ui_probe.h"
 
 static ImVec4 hsv(float h, float s, float v, float a = 1.0f)
@@ -55,6 +56,7 @@ bool ToolBase::beginToolWindow(const char* name, bool* isOpen)
 {
     pushToolColours();
     placeOnFirstUse(name);
+    keepToolWindowReachable(name);
     return ImGui::Begin(name, isOpen, windowFlags);
 }
 
@@ -156,10 +158,10 @@ void ToolBase::drawMessages()
         }
         ImGui::EndPopup();
     }
-    if (showAttention && beginMessagePopup("Atention !")) {
+    if (showAttention && beginMessagePopup("Attention !")) {
         ImGui::TextUnformatted(attentionText.c_str());
         const bool ok = ImGui::Button("OK");
-        captureButton("Atention/OK");
+        captureButton("Attention/OK");
         if (ok) {
             showAttention = false;
             attentionAnswered = true;
@@ -168,7 +170,7 @@ void ToolBase::drawMessages()
         }
         ImGui::SameLine();
         const bool cancel = ImGui::Button("Cancel");
-        captureButton("Atention/Cancel");
+        captureButton("Attention/Cancel");
         if (cancel) {
             showAttention = false;
             attentionAnswered = true;

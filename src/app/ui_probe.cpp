@@ -41,5 +41,7 @@ std::optional<Rect> find(const std::string& key)
     return it->second;
 }
 
+std::vector<std::pair<std::string, Rect>> recorded() { return {items().begin(), items().end()}; }
+
 void clear() { items().clear(); }
 }  // namespace ui_probe

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "project/file_problem.h"
+
 namespace cli {
 
 int usageError(const std::string& message)
@@ -108,7 +110,8 @@ bool loadProject(Project& project, const std::string& path)
         return false;
     }
     if (project.read(path) != 0) {
-        failure("can't load project file " + path + ": not a Korvane project (not a JSON object)");
+        std::string why = file_problem::whyNotLoadable(path, file_problem::FileKind::Project);
+        failure("can't load project file " + path + ": " + (why.empty() ? "It could not be read" : why));
         return false;
     }
     return true;

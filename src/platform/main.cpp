@@ -14,12 +14,15 @@
 #include "app/core/app_icon.h"
 #include "app/core/command_line.h"
 #include "app/core/settings_folder.h"
+#include "app/core/ui_scale.h"
 #include "app/core/version.h"
 #include "app/core/window_geometry.h"
 #include "app/display_context.h"
 #include "app/keys.h"
+#include "app/ui_fonts.h"
 #include "platform/gl_loader.h"
 #include "platform/key_event_pacing.h"
+#include "platform/main_window.h"
 #include "program/program.h"
 #include "tools/sprite_editor/texture_loader.h"
 
@@ -65,7 +68,7 @@ static void recordShortcutTap(const SDL_KeyboardEvent& key, ShortcutTaps& taps)
     if (ctrl && code == SDL_SCANCODE_O)
         taps.ctrlO = true;
     if (ctrl && code == SDL_SCANCODE_S)
-        taps.ctrlS = true;
+        (shift ? taps.ctrlShiftS : taps.ctrlS) = true;
     if (ctrl && code == SDL_SCANCODE_Z)
         (shift ? taps.ctrlShiftZ : taps.ctrlZ) = true;
     if (ctrl && code == SDL_SCANCODE_Y)
@@ -89,6 +92,11 @@ static void runFrame(App& app, DisplayContext& display, KeyEventPacing& pacing, 
         }
     }
     app.beforeGuiFrame(sawCloseRequest);
+    if (ui_fonts::applyRequested()) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+    }
+    SDL_GetWindowSize(display.window, &display.width, &display.height);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -158,15 +166,9 @@ static std::vector<ScreenRect> displayBounds()
     return displays;
 }
 
-// The size and place the window had when the program last ended.
-static WindowGeometry restoredWindowGeometry(int defaultWidth, int defaultHeight)
-{
-    const WindowGeometry fallback{defaultWidth, defaultHeight, std::nullopt, std::nullopt, false};
-    return placeOnDisplays(savedWindowGeometry(settingsFolder().readSettings(), fallback), displayBounds());
-}
-
 // A maximized window keeps the size and place it had before, to return to.
-static void saveWindowGeometry(SDL_Window* window)
+// The interface scale in use is kept with it.
+static void saveWindowGeometryAndScale(SDL_Window* window)
 {
     const bool maximized = (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0;
     WindowGeometry geometry;
@@ -176,6 +178,7 @@ static void saveWindowGeometry(SDL_Window* window)
     geometry.x = x;
     geometry.y = y;
     settingsFolder().updateSettings([&](Settings& settings) {
+        ui_scale::storePercent(settings, ui_scale::percent());
         if (maximized)
             settings.setFlag(settings_keys::windowMaximized, true);
         else
@@ -230,11 +233,11 @@ int main(int argc, char** argv)
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
         return reportSdlError();
     setGlAttributes();
-    const WindowGeometry geometry = restoredWindowGeometry(1920, 1080);
-    display.window = SDL_CreateWindow("Korvane", geometry.x.value_or(SDL_WINDOWPOS_CENTERED),
-                                      geometry.y.value_or(SDL_WINDOWPOS_CENTERED), geometry.width, geometry.height,
-                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI
-                                          | (geometry.maximized ? SDL_WINDOW_MAXIMIZED : 0));
+    const Settings settings = settingsFolder().readSettings();
+    const int scalePercent = ui_scale::startPercent(settings, primaryDisplayDpi());
+    const std::optional<window_fit::Placement> remembered =
+        rememberedPlacement(settings, displayBounds(), usableArea(0));
+    display.window = createMainWindow(remembered ? &*remembered : nullptr, float(scalePercent) / 100.0f);
     if (display.window == nullptr)
         return reportSdlError();
     setWindowIcon(display.window);
@@ -255,10 +258,10 @@ int main(int argc, char** argv)
     display.io = &ImGui::GetIO();
     loadWindowLayout(*display.io);
     ImGui::StyleColorsDark();
+    ui_fonts::apply(scalePercent);
     ImGui_ImplSDL2_InitForOpenGL(display.window, display.glContext);
     ImGui_ImplOpenGL3_Init("#version 130");
-    display.width = 1920;
-    display.height = 1080;
+    SDL_GetWindowSize(display.window, &display.width, &display.height);
     display.io->ConfigWindowsMoveFromTitleBarOnly = true;
 
     {
@@ -275,7 +278,7 @@ int main(int argc, char** argv)
         }
 
         keepWindowLayout(true);
-        saveWindowGeometry(display.window);
+        saveWindowGeometryAndScale(display.window);
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();

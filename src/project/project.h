@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,10 @@ inline constexpr int maxAnimations = 100;
 inline constexpr int maxAnimationFrames = 255;  // the exported frame count is one byte
 
 enum class PartKind : int32_t { Patterns = 1, Gfx = 2 };
+
+// The JSON value of the file at `path` as the loads read it, or nothing when
+// the file cannot be read or is not well-formed JSON.
+std::optional<nlohmann::json> readJsonFile(const std::string& path);
 
 class Project {
 public:

@@ -6,10 +6,12 @@
 // own values. Writing goes through json_writer and text_file::replaceContents.
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <limits>
 #include <optional>
 
+#include "project/file_problem.h"
 #include "project/json_writer.h"
 #include "project/project.h"
 #include "project/text_file.h"
@@ -210,7 +212,11 @@ const char* partKey(PartKind kind)
 // Backups are not flushed to the disk: the file they copy stays as it was.
 bool writeText(const std::string& path, const std::string& text, bool backupOnly)
 {
-    return text.size() <= text_file::maxFileSize && text_file::replaceContents(path, text, !backupOnly);
+    if (text.size() > text_file::maxFileSize) {
+        errno = EFBIG;  // for the message that says why
+        return false;
+    }
+    return text_file::replaceContents(path, text, !backupOnly);
 }
 
 // The writers below refill the document's arrays in place: after a load or a
@@ -261,6 +267,8 @@ void setInts(json& target, const Container& values)
 }
 
 }  // namespace
+
+std::optional<json> readJsonFile(const std::string& path) { return readValue(path); }
 
 void Project::palettesToDocument()
 {
@@ -446,6 +454,11 @@ int Project::loadPart(const std::string& path, PartKind kind)
         return 1;
     std::optional<json> value = readValue(path);
     if (!value || !value->is_array())
+        return 1;
+    // A list whose elements are clearly the other part's is not taken.
+    const file_problem::FileKind other =
+        kind == PartKind::Patterns ? file_problem::FileKind::Gfx : file_problem::FileKind::Patterns;
+    if (file_problem::kindOfValue(*value) == other)
         return 1;
     documentObject(document)[key] = std::move(*value);
     if (kind == PartKind::Patterns)

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include "app/file_chooser.h"
+#include "app/core/ui_scale.h"
+#include "app/ui_fonts.h"
 #include "tools/sprite_editor/texture_loader.h"
 
 namespace {
@@ -21,6 +23,8 @@ HeadlessGui::HeadlessGui()
     io.DisplaySize = ImVec2(1920, 1080);
     io.DeltaTime = 1.0f / 60.0f;
     io.ConfigWindowsMoveFromTitleBarOnly = true;
+    ui_scale::takeRequest();  // none left from an earlier test
+    ui_fonts::apply(100);
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -80,6 +84,7 @@ void AppTest::SetUp()
 
 void AppTest::TearDown()
 {
+    file_chooser::close();  // a chooser left open would refuse the next test's
     app = nullptr;
     program.reset();
     gui.reset();
@@ -110,6 +115,7 @@ void AppTest::frame(int closeRequests)
     for (int i = 0; i < closeRequests; ++i)
         app->closeRequest();
     app->beforeGuiFrame(closeRequests > 0);
+    ui_fonts::applyRequested();  // as the platform layer does before each frame
     ImGui::NewFrame();
     app->drawTools();
     ImGui::Render();

@@ -115,6 +115,18 @@ protected:
         return count;
     }
 
+    // Vertices of `colour` drawn by `window` inside `rect`.
+    static int verticesInColourWithin(const ImGuiWindow* window, ImU32 colour, const ui_probe::Rect& rect)
+    {
+        int count = 0;
+        if (window != nullptr)
+            for (const ImDrawVert& vertex : window->DrawList->VtxBuffer)
+                if (vertex.col == colour && vertex.pos.x >= rect.min.x && vertex.pos.x <= rect.max.x
+                    && vertex.pos.y >= rect.min.y && vertex.pos.y <= rect.max.y)
+                    ++count;
+        return count;
+    }
+
     static std::string tooltipText() { return drawnText(windowNamed("##Tooltip_")); }
 
     static std::string twoDigits(int n)

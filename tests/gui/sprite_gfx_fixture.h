@@ -84,7 +84,7 @@ protected:
     {
         const ImVec2 o = previewOrigin();
         const PreviewPanel& view = editor().preview;
-        const float z = float(view.zoom);
+        const float z = view.pixelSide();
         const ImVec2 min(o.x + (float(x) - view.offsetX) * z, o.y + (float(y) - view.offsetY) * z);
         return filledRect(preview(), min, ImVec2(min.x + z, min.y + z), colour);
     }

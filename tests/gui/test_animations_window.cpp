@@ -72,7 +72,7 @@ TEST_F(AnimationsWindow, F5OpensItAndAnAnimationIsAddedDeletedUndoneAndRedone)
 
     clickItem("Animations/DELETE");
     EXPECT_EQ(tool().attentionText, "Are you sure to DELETE Animation 1 Animation from Project ?");
-    clickItem("Animations/Atention/OK");
+    clickItem("Animations/Attention/OK");
     frame();
     EXPECT_TRUE(animations().empty());
     undo();
@@ -200,7 +200,7 @@ TEST_F(AnimationsWindow, DeletingASpriteGfxRemovesItsFramesInTheSameStep)
     frame();
     clickItem("Sprite Editor/DELETE");
     frames(2);
-    clickItem("Sprite Editor/Atention/OK");
+    clickItem("Sprite Editor/Attention/OK");
     frame();
     ASSERT_EQ(gfxList().size(), 2u);
     EXPECT_EQ(frameGfx(), (std::vector<int>{0, 1})) << "frames of the deleted one go, the later ones move down";

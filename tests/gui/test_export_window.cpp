@@ -5,6 +5,7 @@
 #include "gui/headless.h"
 #include "gui/test_export_text.h"
 #include "tools/properties_export/core/asm_writer.h"
+#include "tools/properties_export/core/export_directory.h"
 #include "tools/properties_export/core/export_formats.h"
 #include "unit/test_asm_writer_fixture.h"
 
@@ -142,29 +143,64 @@ TEST_F(ExportWindow, CancelLeavesEverythingUntouched)
     EXPECT_FALSE(file_chooser::isShowing());
 }
 
-TEST_F(ExportWindow, MissingStoredDirectoryShowsAsDotOnceTheChooserOpens)
+// A stored directory that was moved or deleted shows what is wrong with it,
+// stays stored, and takes no export: nothing goes to the working directory.
+TEST_F(ExportWindow, AMissingStoredDirectoryIsShownAndTakesNoExport)
 {
-    const fs::path workingDirectory = fs::current_path();
-    useDirectory("/no/such/korvane/folder/");
-    EXPECT_NE(window_text::loggedFrame(*app).find("{ /no/such/korvane/folder/ }"), std::string::npos);
-    clickButton("...");
-    EXPECT_EQ(tool().exportDirectory, ".");
-    EXPECT_EQ(project().getDocString("exportDirectory"), "/no/such/korvane/folder/");
-    EXPECT_FALSE(project().unsaved);
-    EXPECT_EQ(fs::current_path(), workingDirectory);
-    ASSERT_TRUE(tool().chooserOpen);
-    EXPECT_EQ(file_chooser::currentPath(), workingDirectory.generic_string());
-    frames(2);
-    EXPECT_NE(window_text::loggedFrame(*app).find("| Export Directory | { . } [ ... ] |"), std::string::npos);
-}
-
-TEST_F(ExportWindow, AStoredFileIsNotAFolder)
-{
-    TempDir dir;
+    TempDir dir, working;
     export_fixture::writeFile(dir.path / "plain", "x");
-    useDirectory((dir.path / "plain").string());
-    clickButton("...");
-    EXPECT_EQ(tool().exportDirectory, ".");
+    struct Case {
+        std::string directory;
+        const char* problem;
+        std::string chooserStart;
+    };
+    const Case cases[] = {
+        {dir.str() + "/gone/deeper/", "missing", dir.path.generic_string()},
+        {dir.str() + "/plain", "not a folder", dir.path.generic_string()},
+        {"no/such/korvane/folder/", "missing", working.path.generic_string()},
+    };
+    const fs::path before = fs::current_path();
+    fs::current_path(working.path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.directory);
+        useDirectory(c.directory);
+        frame();
+        EXPECT_EQ(tool().directoryProblem, c.problem);
+        const std::string text = window_text::loggedFrame(*app);
+        EXPECT_NE(text.find("| Export Directory | { " + c.directory + " } [ ... ] " + c.problem + " |"),
+                  std::string::npos)
+            << text;
+        for (const char* button : buttons) {
+            clickButton(button);
+            EXPECT_TRUE(tool().showError) << button;
+            EXPECT_EQ(tool().errorText, asm_export::directoryRefusal(c.directory, c.problem));
+            tool().showError = false;
+        }
+        EXPECT_EQ(tool().doneFade[0], 0.0f);
+        // The chooser starts at the nearest folder that exists and a cancel keeps the stored one.
+        clickButton("...");
+        ASSERT_TRUE(tool().chooserOpen);
+        EXPECT_EQ(file_chooser::currentPath(), c.chooserStart);
+        clickItem(chooser + "Cancel");
+        EXPECT_EQ(tool().exportDirectory, c.directory);
+        EXPECT_EQ(project().getDocString("exportDirectory"), c.directory);
+        EXPECT_FALSE(project().unsaved);
+    }
+    EXPECT_EQ(entries(working.path), std::set<std::string>{}) << "nothing written into the working directory";
+    EXPECT_EQ(entries(dir.path), std::set<std::string>{"plain"});
+
+    // The folder made again: the mark goes within half a second and the export runs.
+    useDirectory(dir.str() + "/later/");
+    frame();
+    EXPECT_EQ(tool().directoryProblem, "missing");
+    fs::create_directory(dir.path / "later");
+    frames(31);
+    EXPECT_EQ(tool().directoryProblem, "");
+    EXPECT_EQ(window_text::loggedFrame(*app).find("missing"), std::string::npos);
+    clickButton("Palettes ONLY");
+    EXPECT_FALSE(tool().showError);
+    EXPECT_TRUE(fs::exists(dir.path / "later" / "palettes.asm"));
+    fs::current_path(before);
 }
 
 TEST_F(ExportWindow, RefusedChooserIsNotRecordedAsOpen)
@@ -247,9 +283,10 @@ TEST_F(ExportWindow, UnwritableFolderShowsTheErrorAndNothingIsDone)
         std::string file;
         int error;
     };
+    fs::create_directory(dir.path / "full");
+    fs::create_directory(dir.path / "full" / "sprite_patterns.asm");  // a folder where the file goes
     const Case cases[] = {
-        {dir.str() + "/missing/", 0, dir.str() + "/missing/palettes.asm", ENOENT},
-        {dir.str() + "/plain", 2, dir.str() + "/plain/sprite_patterns.asm", ENOTDIR},
+        {dir.str() + "/full/", 2, dir.str() + "/full/sprite_patterns.asm", EISDIR},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.directory);
@@ -266,7 +303,8 @@ TEST_F(ExportWindow, UnwritableFolderShowsTheErrorAndNothingIsDone)
         clickItem("Export to ASM/Understood");
         EXPECT_FALSE(tool().showError);
     }
-    EXPECT_EQ(entries(dir.path), std::set<std::string>{"plain"});
+    EXPECT_EQ(entries(dir.path), (std::set<std::string>{"full", "plain"}));
+    EXPECT_EQ(entries(dir.path / "full"), std::set<std::string>{"sprite_patterns.asm"});
 }
 
 TEST_F(ExportWindow, LongDirectoryIsShownCutButUsedWhole)

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "app/core/ui_scale.h"
 #include "app/file_chooser.h"
 #include "gui/headless.h"
 
@@ -130,6 +131,33 @@ TEST_F(ChooserGui, ModalWindowOfTheGivenTitleAndSize)
     EXPECT_FALSE(finishedNow);
 }
 
+TEST_F(ChooserGui, SizeGrowsWithTheScaleWithinTheDisplay)
+{
+    struct Case {
+        int percent;
+        ImVec2 display, size;
+    };
+    const Case cases[] = {
+        {200, ImVec2(1920, 1080), ImVec2(1536, 864)},
+        {300, ImVec2(1920, 1080), ImVec2(1824, 1026)},  // 95% of the display at most
+        {125, ImVec2(1280, 720), ImVec2(960, 540)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        ui_scale::setPercent(c.percent);
+        ImGui::GetIO().DisplaySize = c.display;
+        open("OpenProject", "Load Project", ".vedrak", 512);
+        ImGuiWindow* window = ImGui::FindWindowByName("Load Project###OpenProject");
+        ASSERT_NE(window, nullptr);
+        EXPECT_FLOAT_EQ(window->Size.x, c.size.x);
+        EXPECT_FLOAT_EQ(window->Size.y, c.size.y);
+        file_chooser::close();
+        frame();
+    }
+    ui_scale::setPercent(100);
+    ImGui::GetIO().DisplaySize = ImVec2(1920, 1080);
+}
+
 TEST_F(ChooserGui, ShowsFoldersThenMatchingFilesAndWalksThem)
 {
     fs::create_directory(root / "maps");
@@ -222,12 +250,101 @@ TEST_F(ChooserGui, SaveChooserAppendsTheFilterExtension)
     }
 }
 
-TEST_F(ChooserGui, LoadChooserKeepsTheNameAsTyped)
+TEST_F(ChooserGui, LoadChooserAddsTheExtensionUnlessTheNameExists)
+{
+    touch("readme");
+    const std::pair<const char*, const char*> cases[] = {{"level1", "level1.vedrak"}, {"readme", "readme"}};
+    for (const auto& [typed, chosen] : cases) {
+        open("OpenProject", "Load Project", ".vedrak", 512);
+        type(typed);
+        click("Load Project/OK");
+        EXPECT_EQ(file_chooser::filePathName(), at(chosen)) << typed;
+        file_chooser::close();
+    }
+}
+
+TEST_F(ChooserGui, WindowBackgroundIsOpaque)
 {
     open("OpenProject", "Load Project", ".vedrak", 512);
-    type("level1");
+    ImGuiWindow* window = ImGui::FindWindowByName("Load Project###OpenProject");
+    ASSERT_NE(window, nullptr);
+    ASSERT_GE(window->DrawList->VtxBuffer.Size, 4);
+    // The background is the window's first shape; the colour's alpha is its top byte.
+    for (int v = 0; v < 4; ++v)
+        EXPECT_EQ(window->DrawList->VtxBuffer[v].col >> IM_COL32_A_SHIFT, 0xFFu) << v;
+    EXPECT_EQ(ImGui::GetStyleColorVec4(ImGuiCol_PopupBg).w, ImGui::GetStyle().Colors[ImGuiCol_PopupBg].w)
+        << "the style is left as it was";
+}
+
+// The folder field takes a folder, or a file's whole path, and Enter.
+TEST_F(ChooserGui, TypedPathShowsAFolderOrChoosesAFile)
+{
+    fs::create_directory(root / "games");
+    touch("games/hero.vedrak");
+    const std::string games = at("games");
+    open("OpenProject", "Load Project", ".vedrak", 512);
+    auto typePath = [&](const std::string& path) {
+        click("Load Project/Path");
+        ImGuiIO& io = ImGui::GetIO();
+        io.KeyCtrl = true;
+        press(keys::A);  // select what the field holds
+        io.KeyCtrl = false;
+        type(path.c_str());
+        press(keys::Return);
+    };
+    typePath(games);
+    EXPECT_FALSE(finishedNow);
+    EXPECT_EQ(file_chooser::currentPath(), games);
+    ui_probe::clear();
+    frame();
+    EXPECT_TRUE(ui_probe::find("Load Project/entry#0").has_value()) << "hero.vedrak is listed";
+
+    typePath(at("nowhere/x.vedrak"));
+    EXPECT_FALSE(finishedNow);
+    EXPECT_EQ(file_chooser::currentPath(), games) << "a path into no folder goes nowhere";
+
+    typePath(at("games/hero"));
+    EXPECT_TRUE(file_chooser::isOk());
+    EXPECT_EQ(file_chooser::filePathName(), at("games/hero.vedrak"));
+}
+
+TEST_F(ChooserGui, HiddenEntriesShowWithTheToggle)
+{
+    fs::create_directory(root / ".git");
+    touch("level.vedrak");
+    touch(".backup.vedrak");
+    open("OpenProject", "Load Project", ".vedrak", 512);
+    EXPECT_TRUE(ui_probe::find("Load Project/entry#0").has_value());
+    EXPECT_FALSE(ui_probe::find("Load Project/entry#1").has_value()) << "hidden entries are not listed";
+
+    click("Load Project/Show hidden");
+    ui_probe::clear();
+    frame();
+    EXPECT_TRUE(ui_probe::find("Load Project/entry#2").has_value());
+    click("Load Project/entry#2");  // after level.vedrak and .git/
     click("Load Project/OK");
-    EXPECT_EQ(file_chooser::filePathName(), at("level1"));
+    EXPECT_EQ(file_chooser::filePathName(), at(".backup.vedrak"));
+    file_chooser::close();
+
+    // Off again for the tests that follow: the toggle is kept between choosers.
+    open("OpenProject", "Load Project", ".vedrak", 512);
+    click("Load Project/Show hidden");
+}
+
+TEST_F(ChooserGui, FolderChooserShowsFilesGreyedOut)
+{
+    fs::create_directory(root / "out");
+    touch("palettes.asm");
+    open("ChooseDir", "Choose Directory to export ASM Data", "", 512);
+    logText = true;
+    frame();
+    logText = false;
+    EXPECT_NE(logged.find("palettes.asm"), std::string::npos) << logged;
+    ASSERT_TRUE(ui_probe::find("Choose Directory to export ASM Data/file#1").has_value());
+    click("Choose Directory to export ASM Data/file#1");
+    EXPECT_EQ(file_chooser::currentPath(), root.generic_string()) << "a click on a file does nothing";
+    click("Choose Directory to export ASM Data/OK");
+    EXPECT_EQ(file_chooser::filePathName(), root.generic_string());
 }
 
 TEST_F(ChooserGui, OverwriteIsAskedOnAnExistingFile)

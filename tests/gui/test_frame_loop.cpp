@@ -56,17 +56,17 @@ TEST_F(FrameLoop, CloseRequestWithUnsavedChangesAsksFirst)
     frame(1);
     EXPECT_TRUE(app->running());
     EXPECT_TRUE(app->mainMenuBar.showAttention);
-    EXPECT_EQ(app->mainMenuBar.attentionText, "Unsaved data will be destroyed!\nAre you ready to close aplication?");
+    EXPECT_EQ(app->mainMenuBar.attentionText, "Unsaved data will be destroyed!\nAre you ready to close the application?");
     frame();
-    EXPECT_TRUE(popupOpen("Atention !"));
+    EXPECT_TRUE(popupOpen("Attention !"));
 
-    clickItem("No Tool Title/Atention/Cancel");
+    clickItem("No Tool Title/Attention/Cancel");
     EXPECT_TRUE(app->running());
     EXPECT_FALSE(app->mainMenuBar.showAttention);
 
     frame(1);
     frame();
-    clickItem("No Tool Title/Atention/OK");
+    clickItem("No Tool Title/Attention/OK");
     EXPECT_FALSE(app->running());
 }
 
@@ -168,7 +168,7 @@ TEST_F(FrameLoop, NewProjectFromTheMenuReinitialisesEveryTool)
     project().unsaved = true;
     app->mainMenuBar.newProjectCommand();
     frame();
-    clickItem("No Tool Title/Atention/OK");
+    clickItem("No Tool Title/Attention/OK");
     EXPECT_TRUE(program->spriteEditor.open);
     EXPECT_FALSE(project().unsaved);
     EXPECT_EQ(project().palettes.size(), 4u);

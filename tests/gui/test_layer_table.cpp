@@ -196,3 +196,56 @@ TEST_F(SpriteGfxTest, MovesActOnTheCurrentLayer)
     EXPECT_EQ(currentGfx().layers[0], (SpriteLayer{0, 0, 0, true}));
     EXPECT_EQ(currentGfx().layers[1], (SpriteLayer{0, 0, 0, true}));
 }
+
+namespace {
+
+// Where in its window's drawing (position in the index list) the quad of
+// `colour` covering min..max starts; -1 when no such quad was drawn.
+int drawnAt(ImU32 colour, ImVec2 min, ImVec2 max, ImGuiWindow** in)
+{
+    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+        const ImVector<ImDrawVert>& v = window->DrawList->VtxBuffer;
+        const ImVector<ImDrawIdx>& idx = window->DrawList->IdxBuffer;
+        for (int i = 0; i < idx.Size; ++i) {
+            const ImDrawVert& a = v[idx[i]];
+            if (a.col != colour || idx[i] + 2 >= v.Size)
+                continue;
+            const ImDrawVert& c = v[idx[i] + 2];
+            if (a.pos.x <= min.x && a.pos.y <= min.y && c.pos.x >= max.x && c.pos.y >= max.y) {
+                *in = window;
+                return i;
+            }
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(SpriteGfxTest, TheCurrentLayerRowIsFilledUnderItsFieldsAcrossEveryColumn)
+{
+    addGfx(1);
+    clickItem("Add Pattern");
+    clickItem("Layer/Number#1");
+    ui_probe::clear();
+    frame();
+    ASSERT_EQ(editor().state.currentLayer, 1);
+    const ImU32 highlight = editor().layerTable.highlightColour;
+    const ui_probe::Rect number = item("Layer/Number#1"), del = item("Layer/DEL#1"), x = item("Layer/X#1");
+    const ImVec2 rowMin(number.min.x, x.min.y), rowMax(del.max.x, x.max.y);
+
+    ImGuiWindow* table = nullptr;
+    const int fill = drawnAt(highlight, rowMin, rowMax, &table);
+    ASSERT_GE(fill, 0) << "no fill from the number to DEL";
+    // The X field's frame is drawn after the fill, so the fill cannot hide it.
+    ImGuiWindow* fieldWindow = nullptr;
+    const int field = drawnAt(ImGui::GetColorU32(ImGuiCol_FrameBg), x.min, x.max, &fieldWindow);
+    ASSERT_GE(field, 0);
+    EXPECT_EQ(fieldWindow, table);
+    EXPECT_GT(field, fill);
+
+    const ui_probe::Rect other = item("Layer/X#0");
+    ImGuiWindow* unused = nullptr;
+    EXPECT_EQ(drawnAt(highlight, ImVec2(number.min.x, other.min.y), ImVec2(del.max.x, other.max.y), &unused), -1)
+        << "only the current row";
+}

@@ -1,3 +1,4 @@
+#include "app/core/contrast.h"
 #include "gui/pattern_editing_fixture.h"
 #include "tools/sprite_editor/line_or_table.h"
 
@@ -46,7 +47,7 @@ TEST_F(LineOrTableTest, RowsLineUpWithTheCanvasLines)
 {
     const ImVec2 origin = editor().canvas.origin;
     for (int y = 0; y < 16; ++y)
-        EXPECT_FLOAT_EQ(item("Line OR#" + std::to_string(y)).min.y, origin.y + 15.0f * y) << y;
+        EXPECT_FLOAT_EQ(item("Line OR#" + std::to_string(y)).min.y, origin.y + PatternCanvas::cellSize() * y) << y;
 }
 
 TEST_F(LineOrTableTest, EachRowShowsItsColourNumberAndOrMark)
@@ -58,17 +59,44 @@ TEST_F(LineOrTableTest, EachRowShowsItsColourNumberAndOrMark)
     const ImGuiWindow* editorWindow = window("Sprite Editor");
     EXPECT_EQ(drawnText(editorWindow, item("Line OR#2")), "11");
     EXPECT_EQ(drawnText(editorWindow, item("Line OR#3")), "07");
-    // The OR mark is a triangle in the contrast colour at half alpha.
+    // The OR mark is a triangle in black or white, whichever stands out.
     const ImU32 line = editor().state.lineRgba(project(), current(), 2);
-    const ImU32 mark = (contrastColour(line) & ~IM_COL32_A_MASK) | (127u << IM_COL32_A_SHIFT);
-    EXPECT_EQ(verticesInColour(editorWindow, mark), 3);
+    EXPECT_GE(verticesInColourWithin(editorWindow, contrastingColour(line), item("Line OR#2")), 3);
+    // Row 3 without, then with its OR bit: the mark's triangle appears.
+    const ImU32 three = contrastingColour(editor().state.lineRgba(project(), current(), 3));
+    const int without = verticesInColourWithin(editorWindow, three, item("Line OR#3"));
+    current().lineOr[3] = true;
+    frame();
+    EXPECT_GE(verticesInColourWithin(window("Sprite Editor"), three, item("Line OR#3")), without + 3);
+}
+
+// On every colour of the palette the mark is opaque and far from the line's
+// colour in brightness, edged in the opposite of its own colour.
+TEST_F(LineOrTableTest, OrMarkStandsOutOnEveryColour)
+{
+    auto luma = [](ImU32 c) {
+        return 0.299f * float(c & 0xFF) + 0.587f * float((c >> 8) & 0xFF) + 0.114f * float((c >> 16) & 0xFF);
+    };
+    current().lineOr[5] = true;
+    for (int code = 0; code < 16; ++code) {
+        SCOPED_TRACE(code);
+        current().lineColour[5] = code;
+        frame();
+        const ImGuiWindow* editorWindow = window("Sprite Editor");
+        const ImU32 line = editor().state.lineRgba(project(), current(), 5);
+        const ImU32 mark = contrastingColour(line);
+        EXPECT_GE(std::abs(luma(mark) - luma(line)), 127.0f);
+        EXPECT_GE(verticesInColourWithin(editorWindow, mark, item("Line OR#5")), 3);
+        const ImU32 edge = mark == opaqueBlack ? opaqueWhite : opaqueBlack;
+        EXPECT_GE(verticesInColourWithin(editorWindow, edge, item("Line OR#5")), 3);
+    }
 }
 
 TEST_F(LineOrTableTest, HelpMarkExplainsTheToggle)
 {
     moveMouse(item("Line OR/?").centre());
     frame();
-    EXPECT_EQ(tooltipText(), "ClickinColorIDtoToogleORColorbit");
+    EXPECT_EQ(tooltipText(), "ClickinColorIDtoToggleORColorbit");
 }
 
 TEST_F(LineOrTableTest, PaintSwatchSwitchesBetweenColourAndPatternOnly)

@@ -38,8 +38,8 @@ public:
     void answer(bool ok)
     {
         frame();  // a popup raised in a frame has its place from the next one
-        ASSERT_TRUE(popupOpen("Atention !"));
-        clickItem(ok ? "No Tool Title/Atention/OK" : "No Tool Title/Atention/Cancel");
+        ASSERT_TRUE(popupOpen("Attention !"));
+        clickItem(ok ? "No Tool Title/Attention/OK" : "No Tool Title/Attention/Cancel");
     }
     // The sprite editor's buttons leave a request that the next frame carries out.
     void editorButton(const char* label)
@@ -71,12 +71,21 @@ public:
         ASSERT_TRUE(popupOpen(chooserTitle.c_str())) << chooserTitle;
         clickItem(chooserTitle + "/Cancel");
     }
-    // Saves the project through the chooser as `name` in the working directory.
+    // Saves the project through the chooser as `name` in the working directory
+    // and answers the "Done !" that follows.
     void saveAs(const char* name)
     {
         menuItem("Save");
         choose("Save Project", name);
         ASSERT_EQ(project().fileName, at(name));
+        dismissDone();
+    }
+    void dismissDone()
+    {
+        frame();
+        ASSERT_TRUE(popupOpen("Done !"));
+        clickItem("No Tool Title/Done/OK");
+        ASSERT_FALSE(popupOpen("Done !"));
     }
     bool shown(const char* probeKey)
     {
@@ -105,14 +114,16 @@ TEST_F(MainMenuTest, NewOnAFreshProjectResetsAtOnce)
     (*project().document)["title"] = "Edited behind the menu";
     program->spriteEditor.open = false;
     menuItem("New");
-    EXPECT_FALSE(popupOpen("Atention !"));
+    EXPECT_FALSE(popupOpen("Attention !"));
     EXPECT_FALSE(app->mainMenuBar.showAttention);
     EXPECT_EQ(project().getDocString("title"), "NewSprites");
     EXPECT_TRUE(program->spriteEditor.open) << "every tool's init runs again";
     EXPECT_FALSE(project().unsaved);
 }
 
-TEST_F(MainMenuTest, NewWithAFileNameOrChangesAsksFirst)
+// Only unsaved changes are worth a question: a project with a file name and
+// nothing changed since its save is replaced at once.
+TEST_F(MainMenuTest, NewAsksOnlyWithUnsavedChanges)
 {
     struct Case {
         bool withFileName;
@@ -124,22 +135,26 @@ TEST_F(MainMenuTest, NewWithAFileNameOrChangesAsksFirst)
         project().unsaved = c.unsaved;
         project().sprites[0].setPixel(3, 4, 1);
 
-        menuItem("New");
-        EXPECT_EQ(menu().attentionText, destroyText);
-        answer(false);
-        EXPECT_EQ(project().sprites[0].pixel(3, 4), 1) << "Cancel keeps the data";
-        EXPECT_EQ(project().fileName, c.withFileName ? at("old.vedrak") : "");
-
-        menuItem("New");
-        answer(true);
+        if (c.unsaved) {
+            menuItem("New");
+            EXPECT_EQ(menu().attentionText, destroyText);
+            answer(false);
+            EXPECT_EQ(project().sprites[0].pixel(3, 4), 1) << "Cancel keeps the data";
+            EXPECT_EQ(project().fileName, c.withFileName ? at("old.vedrak") : "");
+            menuItem("New");
+            answer(true);
+        } else {
+            menuItem("New");
+            EXPECT_FALSE(menu().showAttention) << "nothing to lose, nothing asked";
+        }
         EXPECT_EQ(project().sprites[0].pixel(3, 4), 0);
         EXPECT_EQ(project().fileName, "");
         EXPECT_FALSE(project().unsaved);
-        EXPECT_FALSE(popupOpen("Atention !"));
+        EXPECT_FALSE(popupOpen("Attention !"));
     }
 }
 
-TEST_F(MainMenuTest, SaveWithoutAFileNameOpensTheSaveChooserAndSavesSilently)
+TEST_F(MainMenuTest, SaveWithoutAFileNameOpensTheSaveChooserAndSaysDone)
 {
     menuItem("Save");
     frame();
@@ -153,10 +168,11 @@ TEST_F(MainMenuTest, SaveWithoutAFileNameOpensTheSaveChooserAndSavesSilently)
     EXPECT_FALSE(project().unsaved);
     EXPECT_FALSE(menu().chooserOpen);
     EXPECT_EQ(menu().chooserKind, ChooserKind::None);
-    frame();
-    EXPECT_FALSE(menu().showDone);
+    EXPECT_TRUE(menu().showDone) << "the first save says so like every later one";
+    EXPECT_EQ(menu().doneText, at("level1.vedrak") + "  Saved!");
     EXPECT_FALSE(menu().showError);
-    EXPECT_FALSE(popupOpen("Done !"));
+    frame();
+    EXPECT_TRUE(popupOpen("Done !"));
     EXPECT_FALSE(fs::exists(dir / "level1.vedrak.bak")) << "saves never write a backup";
     const std::string text = readAll(dir / "level1.vedrak");
     EXPECT_EQ(text.rfind("{\n  \"exportDirectory\" : \".\",\n  \"palettes\" : [", 0), 0u) << text.substr(0, 80);
@@ -200,14 +216,15 @@ TEST_F(MainMenuTest, FailedSaveShowsTheErrorAndKeepsTheProjectUnsaved)
     project().unsaved = true;
     menuItem("Save");
     EXPECT_TRUE(menu().showError);
-    EXPECT_EQ(menu().errorText, "Can't save file: " + at("missing-folder/level1.vedrak") + "\nErrorNum: 1");
+    EXPECT_EQ(menu().errorText, "Can't save file: " + at("missing-folder/level1.vedrak") + "\nThe folder "
+                                    + at("missing-folder") + " does not exist\nErrorNum: 1");
     EXPECT_FALSE(menu().showDone);
     EXPECT_TRUE(project().unsaved);
     frame();
     EXPECT_TRUE(popupOpen("Error"));
 }
 
-TEST_F(MainMenuTest, OpenOnASavedProjectStillAsksAndThenLoads)
+TEST_F(MainMenuTest, OpenOnASavedProjectGoesStraightToTheChooser)
 {
     saveAs("level1.vedrak");
     project().sprites[7].setPixel(1, 2, 1);
@@ -218,10 +235,8 @@ TEST_F(MainMenuTest, OpenOnASavedProjectStillAsksAndThenLoads)
     program->spriteEditor.open = false;
 
     menuItem("Open");
-    EXPECT_EQ(menu().attentionText, destroyText);
-    EXPECT_FALSE(menu().chooserOpen) << "no chooser before the answer";
-    answer(true);
-    EXPECT_TRUE(menu().chooserOpen) << "OK opens the chooser in the same frame";
+    EXPECT_FALSE(menu().showAttention) << "nothing unsaved: no question";
+    EXPECT_TRUE(menu().chooserOpen);
     EXPECT_EQ(menu().chooserKind, ChooserKind::OpenProject);
     choose("Load Project", "level1.vedrak");
 
@@ -231,6 +246,64 @@ TEST_F(MainMenuTest, OpenOnASavedProjectStillAsksAndThenLoads)
     EXPECT_TRUE(fs::exists(dir / "level1.vedrak.bak"));
     EXPECT_TRUE(program->spriteEditor.open) << "the tools' init ran again";
     EXPECT_FALSE(menu().showError);
+
+    // With a change, the question comes first and OK opens the chooser in the same frame.
+    project().unsaved = true;
+    menuItem("Open");
+    EXPECT_EQ(menu().attentionText, destroyText);
+    EXPECT_FALSE(menu().chooserOpen) << "no chooser before the answer";
+    answer(true);
+    EXPECT_TRUE(menu().chooserOpen);
+}
+
+// Save As writes the chosen file, asks before replacing one, and the project
+// then carries the new name; the file it had is left as it was.
+TEST_F(MainMenuTest, SaveAsWritesTheNewFileAndTakesItsName)
+{
+    saveAs("first.vedrak");
+    const std::string first = readAll(dir / "first.vedrak");
+    project().setDocString("title", "Second");
+
+    menuItem("Save Project As...");
+    EXPECT_EQ(menu().chooserKind, ChooserKind::SaveProjectAs);
+    choose("Save Project As", "second");
+    EXPECT_EQ(project().fileName, at("second.vedrak"));
+    EXPECT_FALSE(project().unsaved);
+    EXPECT_NE(readAll(dir / "second.vedrak").find("\"title\" : \"Second\""), std::string::npos);
+    EXPECT_EQ(readAll(dir / "first.vedrak"), first) << "the old file is untouched";
+    EXPECT_EQ(menu().doneText, at("second.vedrak") + "  Saved!");
+    dismissDone();
+
+    // Over an existing file: asked first; Cancel keeps it, Replace writes it.
+    project().setDocString("title", "Third");
+    setKey(keys::LeftShift, true);
+    ctrl(keys::S);
+    setKey(keys::LeftShift, false);
+    EXPECT_EQ(menu().chooserKind, ChooserKind::SaveProjectAs) << "Ctrl+Shift+S is Save As, not Save";
+    EXPECT_FALSE(menu().showDone);
+    choose("Save Project As", "first");
+    frame();
+    ASSERT_TRUE(popupOpen("Overwrite file ?"));
+    clickItem("Overwrite file ?/Cancel");
+    EXPECT_EQ(readAll(dir / "first.vedrak"), first);
+    clickItem("Save Project As/OK");
+    frame();
+    ASSERT_TRUE(popupOpen("Overwrite file ?"));
+    clickItem("Overwrite file ?/Replace");
+    EXPECT_EQ(project().fileName, at("first.vedrak"));
+    EXPECT_NE(readAll(dir / "first.vedrak").find("\"title\" : \"Third\""), std::string::npos);
+}
+
+TEST_F(MainMenuTest, SaveAsStartsInTheProjectsFolder)
+{
+    fs::create_directory(dir / "games");
+    project().fileName = at("games/hero.vedrak");
+    menuItem("Save Project As...");
+    frame();
+    EXPECT_EQ(file_chooser::currentPath(), at("games"));
+    cancelChooser("Save Project As");
+    menuItem("Save");  // Save with a file name saves there
+    EXPECT_TRUE(fs::exists(dir / "games/hero.vedrak"));
 }
 
 TEST_F(MainMenuTest, OpenAsksAlsoFromCtrlOAndTheSpriteEditorButton)
@@ -260,7 +333,20 @@ TEST_F(MainMenuTest, FailedLoadShowsTheErrorAndDoesNotReinitialise)
     std::ofstream(dir / "empty.vedrak").close();
     std::ofstream(dir / "broken.vedrak") << "{\"title\" : \"x\", ";
     std::ofstream(dir / "list.vedrak") << "[1, 2, 3]";
-    for (const char* name : {"missing.vedrak", "empty.vedrak", "broken.vedrak", "list.vedrak"}) {
+    std::ofstream(dir / "bank.sprpat") << "[[[0, 1, 0], [false], [15]]]";
+    std::ofstream(dir / "ships.sprgfx") << R"([["SHIP", [[0, 0, 1]]]])";
+    std::ofstream(dir / "huge.vedrak").close();
+    fs::resize_file(dir / "huge.vedrak", 17u << 20);  // sparse: nothing is written
+    const std::pair<const char*, std::string> cases[] = {
+        {"missing.vedrak", "The file does not exist"},
+        {"empty.vedrak", "It is not a JSON file"},
+        {"broken.vedrak", "It is not a JSON file"},
+        {"list.vedrak", "It is a JSON file, but not a project"},
+        {"bank.sprpat", "It is a Sprite Patterns file, not a project"},
+        {"ships.sprgfx", "It is a Sprite GFX file, not a project"},
+        {"huge.vedrak", "It is too large: 17825792 bytes, more than the 16 MiB a Korvane file can have"},
+    };
+    for (const auto& [name, why] : cases) {
         SCOPED_TRACE(name);
         (*project().document)["title"] = "Kept";
         project().sprites[2].setPixel(5, 5, 1);
@@ -269,7 +355,7 @@ TEST_F(MainMenuTest, FailedLoadShowsTheErrorAndDoesNotReinitialise)
         menuItem("Open");
         choose("Load Project", name);
         EXPECT_TRUE(menu().showError);
-        EXPECT_EQ(menu().errorText, "Can't open file: " + at(name) + "\nErrorNum: 1");
+        EXPECT_EQ(menu().errorText, "Can't open file: " + at(name) + "\n" + why + "\nErrorNum: 1");
         EXPECT_FALSE(program->spriteEditor.open) << "init must not run again";
         EXPECT_EQ(project().getDocString("title"), "Kept");
         EXPECT_EQ(project().sprites[2].pixel(5, 5), 1);
@@ -320,6 +406,15 @@ TEST_F(MainMenuTest, ProjectLineShowsTitleFileAndUnsaved)
     saveAs("knight.vedrak");
     EXPECT_TRUE(showsProjectLine("Project [Knight 100%] (" + at("knight.vedrak") + ")"));
     EXPECT_FALSE(shown("* UNSAVED"));
+}
+
+TEST_F(MainMenuTest, ProjectLineShowsControlCharactersAsSpaces)
+{
+    project().setDocString("title", "Knight\nof the\tNight\r");
+    project().fileName = "/tmp/two\nlines.vedrak";
+    EXPECT_TRUE(showsProjectLine("Project [Knight of the Night ] (/tmp/two lines.vedrak)"));
+    const ui_probe::Rect line = item("Project line");
+    EXPECT_FLOAT_EQ(line.max.y - line.min.y, ImGui::GetTextLineHeight()) << "one line";
 }
 
 TEST_F(MainMenuTest, ChooserCancelChangesNothing)
@@ -377,6 +472,8 @@ TEST_F(MainMenuTest, PartialFilesGoThroughConfirmationAndChooser)
         ASSERT_TRUE(fs::exists(dir / c.fileName));
         EXPECT_FALSE(menu().showError);
         EXPECT_EQ(project().fileName, at(projectFile)) << "a partial save keeps the project's file";
+        EXPECT_EQ(menu().doneText, at(c.fileName) + "  Saved!") << "a partial save says Done as any save";
+        dismissDone();
 
         project().sprites[9].setPixel(4, 4, 0);
         project().spritesGFX.clear();
@@ -412,7 +509,41 @@ TEST_F(MainMenuTest, FailedPartialLoadUsesTheOpenText)
     editorButton("Load Sprites GFX");
     answer(true);
     choose("Load Sprites GFX ONLY", "nothing.sprgfx");
-    EXPECT_EQ(menu().errorText, "Can't open file: " + at("nothing.sprgfx") + "\nErrorNum: 1");
+    EXPECT_EQ(menu().errorText, "Can't open file: " + at("nothing.sprgfx") + "\nThe file does not exist\nErrorNum: 1");
+}
+
+// A file of another kind is not taken as a part: the part stays as it was.
+TEST_F(MainMenuTest, APartialLoadOfAnotherKindOfFileSaysWhatTheFileIs)
+{
+    std::ofstream(dir / "level.vedrak") << R"({"title" : "x", "sprites" : [], "spritesGFX" : []})";
+    std::ofstream(dir / "bank.sprpat") << "[[[0, 1, 0], [false], [15]]]";
+    std::ofstream(dir / "ships.sprgfx") << R"([["SHIP", [[0, 0, 1]]]])";
+    struct Case {
+        const char* button;
+        const char* title;
+        const char* file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"Load Sprites GFX", "Load Sprites GFX ONLY", "level.vedrak", "It is a project, not a Sprite GFX file"},
+        {"Load Sprites GFX", "Load Sprites GFX ONLY", "bank.sprpat", "It is a Sprite Patterns file, not a Sprite GFX file"},
+        {"Load Patterns", "Load Sprites Patterns ONLY", "ships.sprgfx", "It is a Sprite GFX file, not a Sprite Patterns file"},
+        {"Load Patterns", "Load Sprites Patterns ONLY", "level.vedrak", "It is a project, not a Sprite Patterns file"},
+    };
+    project().spritesGFX = {SpriteGfx{"KEPT", {SpriteLayer{1, 2, 3, true}}}};
+    project().sprites[4].setPixel(1, 1, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        editorButton(c.button);
+        answer(true);
+        choose(c.title, c.file);
+        EXPECT_EQ(menu().errorText, "Can't open file: " + at(c.file) + "\n" + c.why + "\nErrorNum: 1");
+        EXPECT_FALSE(fs::exists(dir / (std::string(c.file) + ".bak")));
+        ASSERT_EQ(project().spritesGFX.size(), 1u);
+        EXPECT_EQ(project().spritesGFX[0].name, "KEPT");
+        EXPECT_EQ(project().sprites[4].pixel(1, 1), 1);
+        clickItem("No Tool Title/Understood");
+    }
 }
 
 TEST_F(MainMenuTest, SavingOverAnExistingFileAsksFirst)
@@ -507,7 +638,7 @@ TEST_F(MainMenuTest, EachChooserHasItsTitleFilterAndOverwriteQuestion)
             clickItem(title + "/Cancel");
             EXPECT_EQ(readAll(dir / c.listed), "not json");
         } else {
-            EXPECT_EQ(menu().errorText, "Can't open file: " + at(c.listed) + "\nErrorNum: 1");
+            EXPECT_EQ(menu().errorText, "Can't open file: " + at(c.listed) + "\nIt is not a JSON file\nErrorNum: 1");
             clickItem("No Tool Title/Understood");
         }
         EXPECT_FALSE(menu().chooserOpen);
@@ -550,8 +681,9 @@ TEST_F(MainMenuTest, CtrlOAndSHeldTogetherLoadFirstThenSave)
     EXPECT_EQ(menu().chooserKind, ChooserKind::OpenProject);
     cancelChooser("Load Project");
 
-    // A saved project: the load asks first and the save writes at once, in the same frame.
+    // A saved project with changes: the load asks first and the save writes at once, in the same frame.
     saveAs("both.vedrak");
+    project().unsaved = true;
     holdCtrlOAndS();
     EXPECT_TRUE(menu().confirmPending);
     EXPECT_EQ(menu().confirmAction, ConfirmAction::LoadProject);

@@ -113,7 +113,7 @@ TEST_F(OrColoursTableTest, TwoColourTabListsEachPairOnce)
     EXPECT_GT(item(pairKey(firstSeven, 0)).min.y, item(pairKey(6, 0)).max.y + ImGui::GetTextLineHeight());
 }
 
-TEST_F(OrColoursTableTest, OrderByLuminositySortsEachEntryBrightestFirst)
+TEST_F(OrColoursTableTest, OrderByLuminosityKeepsEachLineAnOrEquation)
 {
     showPairTab();
     EXPECT_EQ(swatchText("OR Colors Table/Order"), "OrderbyIDColor");
@@ -127,8 +127,10 @@ TEST_F(OrColoursTableTest, OrderByLuminositySortsEachEntryBrightestFirst)
     for (int i = 0; i < or_colours::twoColourEntryCount; ++i) {
         const std::array<int, 3> e = drawnEntry(i);
         EXPECT_GE(l[size_t(e[0])], l[size_t(e[1])]) << i;
-        EXPECT_GE(l[size_t(e[1])], l[size_t(e[2])]) << i;
-        reordered += e[2] != (e[0] | e[1]);
+        EXPECT_EQ(e[2], e[0] | e[1]) << i;
+        EXPECT_NE(e[2], e[0]) << i;
+        EXPECT_NE(e[2], e[1]) << i;
+        reordered += e[0] > e[1];
     }
     EXPECT_GT(reordered, 0);
 }

@@ -30,8 +30,8 @@ protected:
     {
         clickItem("Palettes/DELETE#" + std::to_string(index));
         frames(2);
-        ASSERT_TRUE(popupOpen("Atention !"));
-        clickItem("Palettes/Atention/OK");
+        ASSERT_TRUE(popupOpen("Attention !"));
+        clickItem("Palettes/Attention/OK");
     }
 };
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "gui/headless.h"
+#include "gui/test_export_text.h"
 #include "tools/palettes/core/preset_palettes.h"
 
 namespace {
@@ -38,8 +39,8 @@ protected:
     {
         clickItem(key("Palettes/DELETE", index));
         awaitQuestion();
-        ASSERT_TRUE(popupOpen("Atention !"));
-        clickItem(std::string("Palettes/Atention/") + button);
+        ASSERT_TRUE(popupOpen("Attention !"));
+        clickItem(std::string("Palettes/Attention/") + button);
     }
 
     // The question is first drawn in the frame after the click, and is in its
@@ -153,12 +154,12 @@ TEST_F(PalettesToolTest, DeleteAsksThenMovesTheLaterPalettesDown)
     EXPECT_EQ(program->palettes.attentionText, "Are you sure to DELETE MSX2-KETRA Palette from Project ?");
     awaitQuestion();
     EXPECT_EQ(palettes().size(), 4u);  // nothing happens before the answer
-    clickItem("Palettes/Atention/OK");
+    clickItem("Palettes/Attention/OK");
 
     EXPECT_EQ(namesOf(palettes()), (std::vector<std::string>{"", "MSX1", "MSX2-KETRA2"}));
     EXPECT_EQ(palettes()[2].entries, last);
     EXPECT_FALSE(program->palettes.deletePending);
-    EXPECT_FALSE(popupOpen("Atention !"));
+    EXPECT_FALSE(popupOpen("Attention !"));
     frame();
     EXPECT_TRUE(project().unsaved);
 
@@ -177,7 +178,7 @@ TEST_F(PalettesToolTest, CancelChangesNothing)
                                                                   0x4101, 0x3706, 0x5201, 0x7203, 0x7105, 0x7307,
                                                                   0x2102, 0x6502, 0x5505, 0x7707}));
     EXPECT_FALSE(project().unsaved);
-    EXPECT_FALSE(popupOpen("Atention !"));
+    EXPECT_FALSE(popupOpen("Attention !"));
     EXPECT_FALSE(program->palettes.deletePending);
 
     // A later question is answered on its own.
@@ -190,7 +191,7 @@ TEST_F(PalettesToolTest, AnAnswerAboutAPaletteNoLongerListedErasesNothing)
     clickItem("Palettes/DELETE#3");
     awaitQuestion();
     palettes().resize(3);  // the list shrank behind the question
-    clickItem("Palettes/Atention/OK");
+    clickItem("Palettes/Attention/OK");
     EXPECT_EQ(namesOf(palettes()), (std::vector<std::string>{"", "MSX1", "MSX2-KETRA"}));
     EXPECT_FALSE(program->palettes.deletePending);
 }
@@ -200,7 +201,7 @@ TEST_F(PalettesToolTest, NewProjectQuestionDoesNotDeleteFromTheNextProject)
     clickItem("Palettes/DELETE#1");
     awaitQuestion();
     program->palettes.init();  // what the new-project and load commands do
-    clickItem("Palettes/Atention/OK");
+    clickItem("Palettes/Attention/OK");
     EXPECT_EQ(namesOf(palettes()), presetNames);
 }
 
@@ -307,20 +308,61 @@ TEST_F(PalettesToolTest, NameTakesCapitalsOnEnter)
     EXPECT_EQ(palettes()[3].name, "MSX2-KETRA2");
 }
 
-TEST_F(PalettesToolTest, NameTypedWithoutEnterIsDiscarded)
+TEST_F(PalettesToolTest, NameTypedIsKeptWhenTheFieldIsLeft)
 {
     clickItem("Palettes/Name#1");
     typeText("abc");
-    clickItem("Palettes/Name#3");  // elsewhere
+    EXPECT_EQ(palettes()[1].name, "MSX1") << "nothing is kept while typing";
+    clickItem("Palettes/Name#3");  // another name field
+    frames(2);
+    EXPECT_EQ(palettes()[1].name, "MSX1ABC");
+    EXPECT_EQ(palettes()[3].name, "MSX2-KETRA2") << "only entering a field changes nothing";
+    EXPECT_TRUE(project().unsaved);
+
+    pressKey(keys::Tab);  // leave by Tab
+    frames(2);
+    EXPECT_EQ(palettes()[3].name, "MSX2-KETRA2");
+    clickItem("Palettes/Name#2");
+    pressKey(keys::End);
+    typeText("x");
+    pressKey(keys::Tab);
+    frames(2);
+    EXPECT_EQ(palettes()[2].name, "MSX2-KETRAX");
+}
+
+TEST_F(PalettesToolTest, EscapeLeavesTheNameAsItWas)
+{
+    clickItem("Palettes/Name#1");
+    typeText("abc");
+    pressKey(keys::Escape);
     frames(2);
     EXPECT_EQ(palettes()[1].name, "MSX1");
-    EXPECT_EQ(palettes()[3].name, "MSX2-KETRA2");
     EXPECT_FALSE(project().unsaved);
+    EXPECT_FALSE(program->document.canUndo());
+}
 
-    // The field shows the stored name again: Enter on it now keeps it as it is.
+TEST_F(PalettesToolTest, TheFieldShowsItsLimitWhileTypingAndALongNameOnHover)
+{
     clickItem("Palettes/Name#1");
-    pressKey(keys::Return);
-    EXPECT_EQ(palettes()[1].name, "MSX1");
+    typeText("ab");
+    EXPECT_NE(window_text::loggedFrame(*app).find("6 of 11 characters at most"), std::string::npos);
+
+    pressKey(keys::Escape);
+    palettes()[2].name = "VERYLONGPALETTENAME";
+    moveMouse(item("Palettes/Name#2").centre());
+    frames(2);
+    EXPECT_NE(window_text::loggedFrame(*app).find("VERYLONGPALETTENAME"), std::string::npos)
+        << "the whole stored name on hover";
+}
+
+TEST_F(PalettesToolTest, ALongStoredNameIsKeptUnlessTheFieldIsUsed)
+{
+    palettes()[1].name = "VERYLONGPALETTENAME";
+    frame();
+    clickItem("Palettes/Name#1");
+    clickItem("Palettes/Name#2");
+    frames(2);
+    EXPECT_EQ(palettes()[1].name, "VERYLONGPALETTENAME");
 }
 
 TEST_F(PalettesToolTest, NameFieldHoldsElevenCharacters)

@@ -35,7 +35,7 @@ TEST_F(Popups, AttentionAnswers)
         const char* button;
         bool accepted;
     };
-    for (const Case& c : {Case{"Sprite Editor/Atention/OK", true}, Case{"Sprite Editor/Atention/Cancel", false}}) {
+    for (const Case& c : {Case{"Sprite Editor/Attention/OK", true}, Case{"Sprite Editor/Attention/Cancel", false}}) {
         program->spriteEditor.attentionAccepted = !c.accepted;
         program->spriteEditor.raiseAttention("Sure?");
         EXPECT_FALSE(program->spriteEditor.attentionAnswered);

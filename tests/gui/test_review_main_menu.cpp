@@ -44,7 +44,8 @@ TEST_F(ReviewMainMenu, ALoadWhoseBackupFailsStillSetsTheToolsToTheLoadedProject)
 
     EXPECT_TRUE(app->mainMenuBar.showError);
     EXPECT_EQ(app->mainMenuBar.errorText,
-              "Can't open file: " + (dir / "p.vedrak").generic_string() + "\nErrorNum: 1");
+              "The project was loaded, but its backup could not be written: It is a folder, not a file\n"
+                  + (dir / "p.vedrak.bak").generic_string() + "\nErrorNum: 1");
     EXPECT_EQ(project().getDocString("title"), "Loaded");
     EXPECT_EQ(program->exportAsm.exportDirectory, "loaded/");
     EXPECT_TRUE(program->spriteEditor.open);

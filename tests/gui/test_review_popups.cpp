@@ -17,10 +17,10 @@ TEST_F(ReviewPopups, MessagesRaisedTogetherAreAnsweredOneAfterTheOther)
         void (*raiseSecond)(ToolBase&);
     };
     const Case cases[] = {
-        {"two tools", &program->spriteEditor, &app->mainMenuBar, "Sprite Editor/Atention/OK", "No Tool Title/Done/OK",
+        {"two tools", &program->spriteEditor, &app->mainMenuBar, "Sprite Editor/Attention/OK", "No Tool Title/Done/OK",
          [](ToolBase& t) { t.raiseAttention("Are you sure to DELETE this Sprite GFX?"); },
          [](ToolBase& t) { t.raiseDone("file.vedrak  Saved!"); }},
-        {"one tool", &app->mainMenuBar, &app->mainMenuBar, "No Tool Title/Understood", "No Tool Title/Atention/Cancel",
+        {"one tool", &app->mainMenuBar, &app->mainMenuBar, "No Tool Title/Understood", "No Tool Title/Attention/Cancel",
          [](ToolBase& t) { t.raiseError("Can't save file: x\nErrorNum: 1"); },
          [](ToolBase& t) { t.raiseAttention("Current data will be destroyed!"); }},
     };
@@ -36,7 +36,7 @@ TEST_F(ReviewPopups, MessagesRaisedTogetherAreAnsweredOneAfterTheOther)
         EXPECT_FALSE(c.second->showAttention || c.second->showDone || c.second->showError) << c.name;
         EXPECT_FALSE(popupOpen("Error")) << c.name;
         EXPECT_FALSE(popupOpen("Done !")) << c.name;
-        EXPECT_FALSE(popupOpen("Atention !")) << c.name;
+        EXPECT_FALSE(popupOpen("Attention !")) << c.name;
     }
 }
 
@@ -48,9 +48,9 @@ TEST_F(ReviewPopups, ACloseRequestDuringAnotherQuestionCanStillQuit)
     frames(2);
     frame(1);  // the window's close button
     frames(2);
-    clickItem("Palettes/Atention/Cancel");
+    clickItem("Palettes/Attention/Cancel");
     EXPECT_EQ(project().palettes.size(), 4u);
     frames(2);
-    clickItem("No Tool Title/Atention/OK");
+    clickItem("No Tool Title/Attention/OK");
     EXPECT_TRUE(project().quitRequested);
 }

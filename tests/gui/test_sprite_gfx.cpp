@@ -1,3 +1,4 @@
+#include "app/core/ui_scale.h"
 #include "gui/sprite_gfx_fixture.h"
 
 namespace {
@@ -23,7 +24,7 @@ TEST_F(SpriteGfxTest, AddSpriteGfxNamesThemByCountAndStopsAtHundred)
     EXPECT_EQ(gfxList().size(), 100u);
     EXPECT_EQ(gfxList().back().name, "Sprite GFX 100");
     EXPECT_FALSE(project().unsaved);
-    EXPECT_FALSE(popupOpen("Atention !"));
+    EXPECT_FALSE(popupOpen("Attention !"));
 }
 
 TEST_F(SpriteGfxTest, ArrowsBrowseAndResetTheLayer)
@@ -62,7 +63,7 @@ TEST_F(SpriteGfxTest, DeleteAsksAndOnlyOkDeletes)
     EXPECT_TRUE(drawnNow("Sprite Editor/DELETE"));
     clickItem("Sprite Editor/DELETE");  // nothing to delete: no question
     frame();
-    EXPECT_FALSE(popupOpen("Atention !"));
+    EXPECT_FALSE(popupOpen("Attention !"));
 
     addGfx();
     addGfx();
@@ -73,19 +74,19 @@ TEST_F(SpriteGfxTest, DeleteAsksAndOnlyOkDeletes)
 
     clickItem("Sprite Editor/DELETE");
     frames(2);  // the popup takes its place
-    EXPECT_TRUE(popupOpen("Atention !"));
+    EXPECT_TRUE(popupOpen("Attention !"));
     EXPECT_EQ(editor().attentionText, "Are you sure to DELETE this Sprite GFX?");
-    clickItem("Sprite Editor/Atention/Cancel");
+    clickItem("Sprite Editor/Attention/Cancel");
     frame();
-    EXPECT_FALSE(popupOpen("Atention !"));
+    EXPECT_FALSE(popupOpen("Attention !"));
     EXPECT_EQ(gfxList().size(), 3u);
     EXPECT_FALSE(editor().gfxList.deletePending);
     EXPECT_FALSE(project().unsaved);
 
     clickItem("Sprite Editor/DELETE");
     frames(2);
-    ASSERT_TRUE(popupOpen("Atention !"));
-    clickItem("Sprite Editor/Atention/OK");
+    ASSERT_TRUE(popupOpen("Attention !"));
+    clickItem("Sprite Editor/Attention/OK");
     frame();
     ASSERT_EQ(gfxList().size(), 2u);
     EXPECT_EQ(gfxList()[0].name, "Sprite GFX 1");
@@ -98,7 +99,7 @@ TEST_F(SpriteGfxTest, DeleteAsksAndOnlyOkDeletes)
     for (int i = 0; i < 2; ++i) {
         clickItem("Sprite Editor/DELETE");
         frames(2);
-        clickItem("Sprite Editor/Atention/OK");
+        clickItem("Sprite Editor/Attention/OK");
         frame();
     }
     EXPECT_TRUE(gfxList().empty());
@@ -429,4 +430,73 @@ TEST_F(SpriteGfxTest, CountAndLayerNumbersAreShown)
     currentGfx().layers[3].y = 0;
     frame();
     EXPECT_EQ(drawnText(preview()), "");
+}
+
+// Each Sprite GFX keeps its own view: switching away and back finds it where
+// it was left, one shown for the first time starts centred on its layer, and
+// a deletion keeps the views of the others.
+TEST_F(SpriteGfxTest, EachSpriteGfxKeepsItsOwnPreviewOffsets)
+{
+    addGfx();
+    clickItem("x4");
+    enter("##XOffsetPrev", "50");
+    enter("##YOffsetPrev", "60");
+    ASSERT_EQ(editor().preview.offsetX, 50);
+    // A second one, from a file say, with its layer at (100, 120).
+    gfxList().push_back(SpriteGfx{"Two", {SpriteLayer{100, 120, 0, true}}});
+
+    clickItem("##rightSpriteGFX");
+    ASSERT_EQ(editor().state.currentGfx, 1);
+    EXPECT_EQ(editor().preview.offsetX, 100 - 32 + 8) << "first shown: centred on its layer";
+    EXPECT_EQ(editor().preview.offsetY, 120 - 32 + 8);
+    enter("##XOffsetPrev", "7");
+    clickItem("##leftSpriteGFX");
+    EXPECT_EQ(editor().preview.offsetX, 50) << "the first is where it was left";
+    EXPECT_EQ(editor().preview.offsetY, 60);
+    clickItem("##rightSpriteGFX");
+    EXPECT_EQ(editor().preview.offsetX, 7);
+    EXPECT_EQ(editor().preview.offsetY, 96);
+
+    // The first deleted: the second, now first, keeps its view.
+    clickItem("##leftSpriteGFX");
+    clickItem("Sprite Editor/DELETE");
+    frame();
+    clickItem("Sprite Editor/Attention/OK");
+    frame();
+    ASSERT_EQ(gfxList().size(), 1u);
+    ASSERT_EQ(editor().state.currentGfx, 0);
+    EXPECT_EQ(editor().preview.offsetX, 7);
+    EXPECT_EQ(editor().preview.offsetY, 96);
+}
+
+// The canvas cells and the preview's pixels grow with the interface scale.
+TEST_F(SpriteGfxTest, CanvasAndPreviewGrowWithTheScale)
+{
+    addGfx(1);
+    setPixel(1, 0, 0, 15, false);
+    clickItem("x4");
+    const ui_probe::Rect canvas100 = item("Sprite Constructor");
+    EXPECT_FLOAT_EQ(canvas100.max.x - canvas100.min.x, 16 * 15.0f);
+    EXPECT_FLOAT_EQ(editor().preview.pixelSide(), 4);
+    for (int percent : {150, 200}) {
+        SCOPED_TRACE(percent);
+        ui_scale::request(percent);
+        frames(3);
+        EXPECT_FLOAT_EQ(ImGui::GetFontSize(), ui_scale::fontSize(percent));
+        EXPECT_FLOAT_EQ(PatternCanvas::cellSize(), std::round(15.0f * percent / 100));
+        const ui_probe::Rect canvas = item("Sprite Constructor");
+        EXPECT_FLOAT_EQ(canvas.max.x - canvas.min.x, 16 * PatternCanvas::cellSize());
+        EXPECT_FLOAT_EQ(editor().preview.pixelSide(), 4.0f * percent / 100);
+        const ImGuiWindow* view = preview();
+        ASSERT_NE(view, nullptr);
+        EXPECT_FLOAT_EQ(view->Size.x, 256.0f * percent / 100);
+        // Pixel (0, 0) of the layer fills a scaled square at the view's corner.
+        const float side = editor().preview.pixelSide();
+        const ImVec2 corner = previewOrigin();
+        EXPECT_TRUE(filledRect(preview(), corner, ImVec2(corner.x + side, corner.y + side),
+                               paletteEntryToRgba(palette().entries[15])));
+    }
+    ui_scale::request(100);
+    frames(2);
+    EXPECT_FLOAT_EQ(PatternCanvas::cellSize(), 15.0f);
 }

@@ -101,7 +101,7 @@ protected:
     void answerOk(const char* tool)
     {
         frames(2);
-        clickItem(std::string(tool) + "/Atention/OK");
+        clickItem(std::string(tool) + "/Attention/OK");
     }
 
     // Clicks the field, selects its text and types `text` in two pieces, then Enter.

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -180,18 +181,47 @@ TEST_F(TempTree, OnlyOneChooserOpensAtATime)
     EXPECT_EQ(model.key(), "ChooseDir");
 }
 
-TEST_F(TempTree, LoadChooserTakesTheTypedNameAsItIs)
+TEST_F(TempTree, LoadChooserFinishesOnceWithTheTypedName)
 {
     Model model;
     model.open("OpenProject", "Load Project", ".vedrak", root.string(), chooser::flagModal);
     EXPECT_EQ(model.confirm(""), Model::Confirm::Refused);
     EXPECT_FALSE(model.finished());
-    EXPECT_EQ(model.confirm("missing"), Model::Confirm::Finished);
+    EXPECT_EQ(model.confirm("missing.vedrak"), Model::Confirm::Finished);
     EXPECT_TRUE(model.ok());
-    EXPECT_EQ(model.filePathName(), at("missing"));
+    EXPECT_EQ(model.filePathName(), at("missing.vedrak"));
     EXPECT_EQ(model.currentPath(), root.generic_string());
     EXPECT_EQ(model.confirm("other"), Model::Confirm::Refused);  // finished: nothing more happens
-    EXPECT_EQ(model.filePathName(), at("missing"));
+    EXPECT_EQ(model.filePathName(), at("missing.vedrak"));
+}
+
+// A name typed without extension is taken as it is when a file (or a link) of
+// exactly that name exists; otherwise the filter's extension is added.
+TEST_F(TempTree, LoadChooserAddsTheExtensionOnlyWhenNoFileHasTheTypedName)
+{
+    touch("level1");
+    touch("level1.vedrak");
+    touch("level2.vedrak");
+    fs::create_directory(root / "sub");
+    fs::create_symlink(root / "nowhere", root / "dangling");
+    struct Case {
+        const char* typed;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {"level1", "level1"},              // that very file exists
+        {"level2", "level2.vedrak"},       // only with the extension
+        {"level3", "level3.vedrak"},       // neither exists: the extension is added
+        {"level3.v2", "level3.v2"},        // an extension of its own
+        {"sub/level4", "sub/level4.vedrak"},
+        {"dangling", "dangling"},          // a link is something of that name
+    };
+    for (const Case& c : cases) {
+        Model model;
+        model.open("OpenProject", "Load Project", ".vedrak", root.string(), chooser::flagModal);
+        EXPECT_EQ(model.confirm(c.typed), Model::Confirm::Finished) << c.typed;
+        EXPECT_EQ(model.filePathName(), at(c.chosen)) << c.typed;
+    }
 }
 
 TEST_F(TempTree, SaveChooserAppendsTheExtensionAndAsksBeforeReplacing)
@@ -297,4 +327,135 @@ TEST_F(TempTree, FolderRemovedWhileShownLeavesTheListing)
     EXPECT_EQ(names(model.entries()), (std::vector<std::string>{"kept/"}));
     EXPECT_NE(model.generation(), generation);
     EXPECT_FALSE(model.listFailed());
+}
+
+TEST(ChooserSort, HiddenEntriesComeAfterTheOthers)
+{
+    std::vector<Entry> entries = {
+        {".git", true}, {"b.vedrak", false}, {".a.vedrak", false}, {"maps", true}, {".config", true}, {"a.vedrak", false},
+    };
+    chooser::sortEntries(entries);
+    EXPECT_EQ(names(entries),
+              (std::vector<std::string>{"maps/", "a.vedrak", "b.vedrak", ".config/", ".git/", ".a.vedrak"}));
+}
+
+TEST_F(TempTree, HiddenEntriesShowOnlyOnRequestAndLast)
+{
+    fs::create_directory(root / ".git");
+    fs::create_directory(root / "maps");
+    touch(".old.vedrak");
+    touch("level.vedrak");
+    Model model;
+    model.open("OpenProject", "Load Project", ".vedrak", root.string(), chooser::flagModal);
+    EXPECT_FALSE(model.showHidden());
+    EXPECT_EQ(names(model.entries()), (std::vector<std::string>{"maps/", "level.vedrak"}));
+    const unsigned generation = model.generation();
+    model.setShowHidden(true);
+    EXPECT_NE(model.generation(), generation);
+    EXPECT_EQ(names(model.entries()), (std::vector<std::string>{"maps/", "level.vedrak", ".git/", ".old.vedrak"}));
+
+    // The choice carries over to the next chooser; a hidden name can always be typed.
+    model.close();
+    model.open("OpenProject", "Load Project", ".vedrak", root.string(), chooser::flagModal);
+    EXPECT_TRUE(model.showHidden());
+    model.setShowHidden(false);
+    EXPECT_EQ(names(model.entries()), (std::vector<std::string>{"maps/", "level.vedrak"}));
+    EXPECT_EQ(model.confirm(".git"), Model::Confirm::EnteredFolder);
+    EXPECT_EQ(model.directory(), root / ".git");
+}
+
+TEST_F(TempTree, FolderChooserListsFilesThatCannotBeChosen)
+{
+    fs::create_directory(root / "out");
+    touch("palettes.asm");
+    touch("notes.txt");
+    Model model;
+    model.open("ChooseDir", "Choose Directory to export ASM Data", "", root.string(), chooser::flagModal);
+    EXPECT_EQ(names(model.entries()), (std::vector<std::string>{"out/", "notes.txt", "palettes.asm"}));
+    EXPECT_TRUE(model.selectable(model.entries()[0]));
+    EXPECT_FALSE(model.selectable(model.entries()[1]));
+    EXPECT_FALSE(model.selectable(model.entries()[2]));
+
+    model.close();
+    model.open("OpenProject", "Load Project", ".asm", root.string(), chooser::flagModal);
+    EXPECT_TRUE(model.selectable(model.entries()[1])) << "a file chooser's files can be chosen";
+}
+
+TEST(ChooserHome, TildeStandsForTheHomeFolder)
+{
+    const char* saved = std::getenv("HOME");
+    const std::string previous = saved != nullptr ? saved : "";
+    setenv("HOME", "/home/ada", 1);
+    EXPECT_EQ(chooser::expandHome("~"), "/home/ada");
+    EXPECT_EQ(chooser::expandHome("~/games/x.vedrak"), "/home/ada/games/x.vedrak");
+    EXPECT_EQ(chooser::expandHome("~ada/x"), "~ada/x");
+    EXPECT_EQ(chooser::expandHome("a~/x"), "a~/x");
+    EXPECT_EQ(chooser::expandHome(""), "");
+    if (saved != nullptr)
+        setenv("HOME", previous.c_str(), 1);
+    else
+        unsetenv("HOME");
+}
+
+// The path field: a folder is shown, a file's whole path is chosen as if its
+// name were typed in its folder, a path into no folder says so.
+TEST_F(TempTree, TypedPathGoesToAFolderOrChoosesAFile)
+{
+    fs::create_directories(root / "games" / "maps");
+    touch("games/hero.vedrak");
+    struct Case {
+        const char* chooserFilter;
+        int flags;
+        std::string typed;
+        Model::Confirm result;
+        std::string directory;  // shown afterwards
+        std::string chosen;     // after Finished, or the target asked about
+    };
+    const int load = chooser::flagModal, save = chooser::flagModal | chooser::flagConfirmOverwrite;
+    const Case cases[] = {
+        {".vedrak", load, at("games"), Model::Confirm::EnteredFolder, at("games"), ""},
+        {".vedrak", load, "games/maps/", Model::Confirm::EnteredFolder, at("games/maps"), ""},
+        {".vedrak", load, at("games/hero.vedrak"), Model::Confirm::Finished, at("games"), at("games/hero.vedrak")},
+        {".vedrak", load, at("games/hero"), Model::Confirm::Finished, at("games"), at("games/hero.vedrak")},
+        {".vedrak", save, "games/hero", Model::Confirm::AskOverwrite, at("games"), at("games/hero.vedrak")},
+        {".vedrak", save, "games/maps/new", Model::Confirm::Finished, at("games/maps"), at("games/maps/new.vedrak")},
+        {".vedrak", save, "nowhere/new", Model::Confirm::NoSuchFolder, root.generic_string(), ""},
+        {"", load, "games/maps", Model::Confirm::EnteredFolder, at("games/maps"), ""},
+        {"", load, "games/hero.vedrak", Model::Confirm::NoSuchFolder, root.generic_string(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Model model;
+        model.open("Key", "Title", c.chooserFilter, root.string(), c.flags);
+        std::string name = "before";
+        EXPECT_EQ(model.goToPath(c.typed, name), c.result);
+        EXPECT_EQ(chooser::pathText(model.directory()), c.directory);
+        if (c.result == Model::Confirm::Finished) {
+            EXPECT_EQ(model.filePathName(), c.chosen);
+        }
+        if (c.result == Model::Confirm::AskOverwrite) {
+            EXPECT_EQ(chooser::pathText(model.overwriteTarget()), c.chosen);
+        }
+        if (c.result == Model::Confirm::NoSuchFolder) {
+            EXPECT_NE(model.notice().find("There is no folder"), std::string::npos) << model.notice();
+            EXPECT_FALSE(model.finished());
+        } else {
+            EXPECT_EQ(model.notice(), "");
+        }
+        if (c.result == Model::Confirm::EnteredFolder) {
+            EXPECT_EQ(name, "") << "the file-name field is cleared";
+        }
+    }
+}
+
+TEST_F(TempTree, SavingOverAFolderIsRefusedWithAReason)
+{
+    fs::create_directory(root / "level.vedrak");
+    Model model;
+    model.open("SaveProject", "Save Project", ".vedrak", root.string(), chooser::flagModal | chooser::flagConfirmOverwrite);
+    EXPECT_EQ(model.confirm("level"), Model::Confirm::Refused);
+    EXPECT_EQ(model.notice(), at("level.vedrak") + " is a folder.");
+    EXPECT_FALSE(model.finished());
+    EXPECT_EQ(model.confirm("other"), Model::Confirm::Finished);
+    EXPECT_EQ(model.notice(), "");
 }

@@ -295,6 +295,7 @@ TEST_F(Cli, UnreadableOrRefusedProjectExitsOne)
     export_fixture::writeFile(dir.path / "broken.vedrak", "{ \"title\" : ");
     export_fixture::writeFile(dir.path / "list.vedrak", "[1, 2, 3]\n");
     export_fixture::writeFile(dir.path / "empty.vedrak", "");
+    export_fixture::writeFile(dir.path / "patterns.vedrak", "[[[0, 1], [false], [15]]]\n");
     struct Case {
         std::string file;
         std::string message;
@@ -302,9 +303,10 @@ TEST_F(Cli, UnreadableOrRefusedProjectExitsOne)
     const Case cases[] = {
         {(dir.path / "none.vedrak").string(), std::strerror(ENOENT)},
         {out.string(), std::strerror(EISDIR)},
-        {(dir.path / "broken.vedrak").string(), "not a Korvane project"},
-        {(dir.path / "list.vedrak").string(), "not a Korvane project"},
-        {(dir.path / "empty.vedrak").string(), "not a Korvane project"},
+        {(dir.path / "broken.vedrak").string(), "It is not a JSON file"},
+        {(dir.path / "list.vedrak").string(), "It is a JSON file, but not a project"},
+        {(dir.path / "empty.vedrak").string(), "It is not a JSON file"},
+        {(dir.path / "patterns.vedrak").string(), "It is a Sprite Patterns file, not a project"},
     };
     for (const Case& c : cases) {
         for (const std::string& args : {"export " + quote(c.file) + " " + quote(out.string()),

@@ -232,16 +232,20 @@ TEST(GfxNameField, CutsAtFourteenBytesOnACharacterBoundary)
 {
     struct Case {
         std::string name;
-        size_t length;
+        std::string shown;
     };
     const Case cases[] = {
-        {"", 0},
-        {"Sprite GFX 1", 12},
-        {"12345678901234", 14},
-        {"123456789012345678", 14},
-        {"1234567890123\xC3\xA9", 13},   // a two-byte letter across the cut
-        {"123456789012\xC3\xA9xyz", 14},  // it fits
+        {"", ""},
+        {"Sprite GFX 1", "Sprite GFX 1"},
+        {"12345678901234", "12345678901234"},
+        {"123456789012345678", "12345678901234"},
+        {"1234567890123\xC3\xA9", "1234567890123"},              // a two-byte letter across the cut
+        {"123456789012\xC3\xA9xyz", "123456789012\xC3\xA9"},     // it fits
+        {"Knight\nwalk\t1", "Knight walk 1"},                  // one line in the field
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(gfxNameFieldLength(c.name), c.length) << c.name;
+    for (const Case& c : cases) {
+        char field[gfxNameLength + 1];
+        EXPECT_EQ(gfxNameField(c.name, field), c.shown.size()) << c.name;
+        EXPECT_EQ(std::string(field), c.shown) << c.name;
+    }
 }

@@ -102,7 +102,8 @@ TEST(OrColours, PaletteLuminositiesCountMissingEntriesAsBlack)
         EXPECT_EQ(l[k], 0.0f) << k;
 }
 
-TEST(OrColours, OrderByLuminositySortsEachEntryBrightestFirst)
+// Each line stays an OR equation, A | B = Z: only the two codes change places.
+TEST(OrColours, OrderByLuminosityPutsTheBrighterCodeFirstAndTheOrLast)
 {
     const Palette& palette = presetPalettes().at(0);
     const Luminosities l = or_colours::paletteLuminosities(palette);
@@ -114,9 +115,10 @@ TEST(OrColours, OrderByLuminositySortsEachEntryBrightestFirst)
         EXPECT_EQ(entry.first, byCode[i].first);
         EXPECT_EQ(entry.second, byCode[i].second);
         EXPECT_GE(l[size_t(entry.shown[0])], l[size_t(entry.shown[1])]) << i;
-        EXPECT_GE(l[size_t(entry.shown[1])], l[size_t(entry.shown[2])]) << i;
-        std::multiset<int> codes(entry.shown.begin(), entry.shown.end());
-        EXPECT_EQ(codes, (std::multiset<int>{entry.first, entry.second, entry.first | entry.second})) << i;
+        EXPECT_EQ(entry.shown[2], entry.shown[0] | entry.shown[1]) << i;
+        EXPECT_EQ(entry.shown[2], byCode[i].shown[2]) << i;
+        EXPECT_EQ(std::multiset<int>(entry.shown.begin(), entry.shown.begin() + 2),
+                  (std::multiset<int>{entry.first, entry.second})) << i;
         reordered += entry.shown != byCode[i].shown;
     }
     EXPECT_GT(reordered, 0) << "a real palette reorders some entries";
@@ -128,15 +130,21 @@ TEST(OrColours, EqualLuminositiesKeepTheirOrder)
     flat.fill(0.5f);
     EXPECT_EQ(or_colours::twoColourEntries(&flat), or_colours::twoColourEntries());
 
-    // Codes 1 and 3 equally bright, 2 darker: only 3 moves ahead of 2.
-    Luminosities l{};
-    l[1] = l[3] = 0.8f;
-    l[2] = 0.2f;
-    EXPECT_EQ(or_colours::twoColourEntries(&l)[0].shown, (std::array<int, 3>{1, 3, 2}));
-
-    // Codes 1 and 2 equally bright, 3 darker: the entry stays as it is.
-    l = {};
-    l[1] = l[2] = 0.8f;
-    l[3] = 0.2f;
-    EXPECT_EQ(or_colours::twoColourEntries(&l)[0].shown, (std::array<int, 3>{1, 2, 3}));
+    struct Case {
+        float one, two, three;  // luminosities of codes 1, 2 and 3
+        std::array<int, 3> shown;
+    };
+    const Case cases[] = {
+        {0.2f, 0.9f, 0.5f, {2, 1, 3}},  // 2 brighter: ahead
+        {0.8f, 0.8f, 0.2f, {1, 2, 3}},  // as bright: unchanged
+        {0.8f, 0.2f, 1.0f, {1, 2, 3}},  // the brightest OR still comes last
+        {0.1f, 0.2f, 0.0f, {2, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        Luminosities l{};
+        l[1] = c.one;
+        l[2] = c.two;
+        l[3] = c.three;
+        EXPECT_EQ(or_colours::twoColourEntries(&l)[0].shown, c.shown) << c.one << " " << c.two << " " << c.three;
+    }
 }

@@ -71,3 +71,31 @@ TEST(WindowGeometry, APlaceOffEveryDisplayIsCentred)
     }
     EXPECT_EQ(placeOnDisplays({800, 600, -50, 10, false}, {}).x, -50) << "no display known: kept";
 }
+
+// What the last run kept, as the window's first placement takes it.
+TEST(WindowGeometry, TheKeptWindowBecomesTheRememberedPlacement)
+{
+    const std::vector<ScreenRect> screen = {{0, 0, 1366, 768}};
+    const window_fit::Rect usable{0, 24, 1366, 744};
+    struct Case {
+        const char* text;
+        bool remembered;
+        window_fit::Placement placement;
+    };
+    const Case cases[] = {
+        {"", false, {}},
+        {"later.version.key=1\n", false, {}},
+        {"window.width=1200\nwindow.height=700\nwindow.x=40\nwindow.y=30\n", true, {{40, 30, 1200, 700}, false}},
+        // Its place off the display: the middle of the usable area.
+        {"window.width=1000\nwindow.height=600\nwindow.x=5000\nwindow.y=30\n", true, {{183, 96, 1000, 600}, false}},
+        {"window.width=1000\nwindow.height=600\n", true, {{183, 96, 1000, 600}, false}},
+        {"window.maximized=true\n", true, {{-277, -144, 1920, 1080}, true}},
+    };
+    for (const Case& c : cases) {
+        const std::optional<window_fit::Placement> kept = rememberedPlacement(Settings::parse(c.text), screen, usable);
+        ASSERT_EQ(kept.has_value(), c.remembered) << c.text;
+        if (kept) {
+            EXPECT_EQ(*kept, c.placement) << c.text;
+        }
+    }
+}

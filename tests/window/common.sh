@@ -20,12 +20,15 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
+# Starts a private X server with a screen of $1 (1920x1080 unless given).
 start_xvfb() {
+    local screen=${1:-1920x1080}
     exec 3<> "$WORK/displayfd"
     rm -f "$WORK/displayfd"
     local fifo="$WORK/display.fifo"
+    rm -f "$fifo"
     mkfifo "$fifo"
-    Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp 5>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 5 -screen 0 "${screen}x24" -nolisten tcp 5>"$fifo" >/dev/null 2>&1 &
     XVFB_PID=$!
     local number
     read -r -t 20 number < "$fifo" || fail "Xvfb did not start"

@@ -6,6 +6,7 @@
 //
 // usage: probe_positions [FILE]
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include <imgui.h>
@@ -85,13 +86,20 @@ int main(int argc, char** argv)
         app.mainMenuBar.chooserOpen = false;
         app.mainMenuBar.chooserKind = ChooserKind::None;
 
-        Project::instance()->fileName = "project.vedrak";  // a project with a file name: Open asks first
+        // The "Done !" of that save, its text sized as the program's is.
+        app.mainMenuBar.raiseDone(chooser::pathText(std::filesystem::current_path() / "level1.vedrak") + "  Saved!");
+        frames(app, 4);
+        ok &= print("done_ok", "No Tool Title/Done/OK");
+        app.mainMenuBar.showDone = false;
+        frames(app, 2);
+
+        Project::instance()->unsaved = true;  // a project with changes: Open asks first
         app.mainMenuBar.loadProjectCommand();
         frames(app, 4);
-        ok &= print("attention_ok", "No Tool Title/Atention/OK");
+        ok &= print("attention_ok", "No Tool Title/Attention/OK");
         app.mainMenuBar.showAttention = false;
         app.mainMenuBar.confirmPending = false;
-        Project::instance()->fileName.clear();
+        Project::instance()->unsaved = false;
 
         app.mainMenuBar.loadProjectCommand();
         frames(app, 4);

@@ -1,9 +1,9 @@
 #!/bin/bash
 # Save and load with real input: "Save Project" in the sprite editor, a name
-# typed into the chooser, OK; the project file is written in its layout. Then
-# Ctrl+O, OK on the question, the file picked in the chooser, OK: the project
-# is loaded back and its ".bak" backup appears beside it. A close request then
-# ends the program with exit code 0.
+# typed into the chooser, OK; the project file is written in its layout and
+# "Done !" says so. Then Ctrl+O (nothing is unsaved: no question), the file
+# picked in the chooser, OK: the project is loaded back and its ".bak" backup
+# appears beside it. A close request then ends the program with exit code 0.
 # Widget positions come from probe_positions, which runs the same interface
 # headless at the window's size.
 source "$(dirname "$0")/common.sh" "$@"
@@ -71,17 +71,17 @@ sed -n 4p "$FILE" | grep -q "^  \"sprites\" : \[$blank\(, $blank\)\{63\}\],\$" |
 [ "$(tail -c 1 "$FILE" | od -An -c | tr -d ' ')" = '\n' ] || fail "no final line break"
 [ -e "$FILE.bak" ] && fail "a save wrote a backup"
 
+click_at done_ok
+
 # The chooser now lists the file: find the row to pick.
 (cd "$RUN" && "$PROBE" level1.vedrak) >"$WORK/positions" 2>"$WORK/probe.err" \
     || { cat "$WORK/probe.err"; fail "probe_positions"; }
 
-# Load it back: Ctrl+O asks first, since the project has a file name.
+# Load it back: Ctrl+O goes straight to the chooser, nothing being unsaved.
 xdotool keydown ctrl keydown o
 sleep 0.1
 xdotool keyup o keyup ctrl
 sleep 0.3
-shot 4-question
-click_at attention_ok
 shot 5-load-chooser
 click_at load_row
 click_at load_ok

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Settings live in $XDG_CONFIG_HOME/korvane/, made when first written: the
-# window reopens at the size and place it had, keys the program does not know
+# window reopens at the size and place it had, the interface scale is kept, keys the program does not know
 # are kept, an imgui.ini in the working folder is used once and copied there,
 # and a settings folder that cannot be made changes nothing else.
 source "$(dirname "$0")/common.sh" "$@"
@@ -22,6 +22,7 @@ wait_for_exit
 for line in window.width=1200 window.height=700 window.x=40 window.y=30; do
     grep -qx "$line" "$CFG/settings.conf" || fail "no $line in settings.conf: $(cat "$CFG/settings.conf")"
 done
+grep -qE '^ui.scale=(100|125|150|200|300)$' "$CFG/settings.conf" || fail "no interface scale in settings.conf"
 grep -q '^\[Window\]\[Sprite Editor\]' "$CFG/imgui.ini" || fail "no window layout in $CFG/imgui.ini"
 [ -z "$(ls -A "$WORK/run")" ] || fail "files written into the working folder: $(ls -A "$WORK/run")"
 [ -z "$(ls -A "$HOME")" ] || fail "files written into HOME: $(ls -A "$HOME")"

@@ -1,6 +1,7 @@
 #include "app/core/chooser_model.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -30,6 +31,13 @@ bool isDirectory(const fs::path& path)
     return fs::is_directory(path, error);
 }
 
+// Anything by that name, a dangling link included.
+bool anythingAt(const fs::path& path)
+{
+    std::error_code error;
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found && !error;
+}
+
 }  // namespace
 
 bool matchesFilter(const std::string& name, const std::string& filter)
@@ -39,9 +47,13 @@ bool matchesFilter(const std::string& name, const std::string& filter)
     return compareNoCase(name.substr(name.size() - filter.size()), filter) == 0;
 }
 
+bool isHidden(const Entry& entry) { return !entry.name.empty() && entry.name[0] == '.'; }
+
 void sortEntries(std::vector<Entry>& entries)
 {
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (isHidden(a) != isHidden(b))
+            return !isHidden(a);
         if (a.isDirectory != b.isDirectory)
             return a.isDirectory;
         const int order = compareNoCase(a.name, b.name);
@@ -49,7 +61,7 @@ void sortEntries(std::vector<Entry>& entries)
     });
 }
 
-std::vector<Entry> listDirectory(const fs::path& dir, const std::string& filter, std::error_code& error)
+std::vector<Entry> listDirectory(const fs::path& dir, const std::string& filter, std::error_code& error, Files files)
 {
     std::vector<Entry> entries;
     error.clear();
@@ -60,7 +72,7 @@ std::vector<Entry> listDirectory(const fs::path& dir, const std::string& filter,
         std::string name = it->path().filename().string();
         if (folder)
             entries.push_back({std::move(name), true});
-        else if (matchesFilter(name, filter))
+        else if (files == Files::All || matchesFilter(name, filter))
             entries.push_back({std::move(name), false});
     }
     sortEntries(entries);
@@ -74,6 +86,16 @@ std::string withExtension(const std::string& name, const std::string& filter)
     if (!fs::path(name).extension().empty())
         return name;
     return name + filter;
+}
+
+std::string expandHome(const std::string& typed)
+{
+    if (typed.empty() || typed[0] != '~' || (typed.size() > 1 && typed[1] != '/'))
+        return typed;
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == '\0')
+        return typed;
+    return std::string(home) + typed.substr(1);
 }
 
 fs::path normalDirectory(const fs::path& path)
@@ -122,8 +144,8 @@ bool Model::open(const std::string& key, const std::string& title, const std::st
     pendingTarget.clear();
     chosenPath.clear();
     chosenDirectory.clear();
-    dir = startDirectory(startPath);
-    refresh();
+    noticeText.clear();
+    show(startDirectory(startPath));
     return true;
 }
 
@@ -133,15 +155,36 @@ void Model::close()
     isFinished = false;
     isOk = false;
     chooserKey.clear();
+    read.clear();
     list.clear();
+    noticeText.clear();
     ++listGeneration;
     pendingTarget.clear();
 }
 
 void Model::refresh()
 {
-    list = listDirectory(dir, chooserFilter, listError);
+    read = listDirectory(dir, chooserFilter, listError, directoryMode() ? Files::All : Files::Matching);
+    list.clear();
+    for (const Entry& entry : read)
+        if (hiddenShown || !isHidden(entry))
+            list.push_back(entry);
     ++listGeneration;
+}
+
+void Model::setShowHidden(bool show)
+{
+    if (show == hiddenShown)
+        return;
+    hiddenShown = show;
+    if (isShowing)
+        refresh();
+}
+
+void Model::show(const fs::path& folder)
+{
+    dir = folder;
+    refresh();
 }
 
 void Model::enterFolder(const std::string& name)
@@ -151,8 +194,8 @@ void Model::enterFolder(const std::string& name)
         refresh();  // the entry was removed or changed since the listing was made
         return;
     }
-    dir = target;
-    refresh();
+    noticeText.clear();
+    show(target);
 }
 
 void Model::goUp()
@@ -160,8 +203,36 @@ void Model::goUp()
     const fs::path parent = dir.parent_path();
     if (parent.empty() || parent == dir)
         return;
-    dir = parent;
-    refresh();
+    noticeText.clear();
+    show(parent);
+}
+
+fs::path Model::loadTarget(const fs::path& typed) const
+{
+    if (anythingAt(typed))
+        return typed;
+    return fs::path(withExtension(pathText(typed), chooserFilter));
+}
+
+Model::Confirm Model::goToPath(const std::string& typedPath, std::string& chosenName)
+{
+    if (!isShowing || isFinished || typedPath.empty())
+        return Confirm::Refused;
+    const fs::path target = joinPath(dir, expandHome(typedPath));
+    if (isDirectory(target)) {
+        noticeText.clear();
+        chosenName.clear();
+        show(target);
+        return Confirm::EnteredFolder;
+    }
+    const fs::path folder = target.parent_path();
+    if (directoryMode() || !isDirectory(folder)) {
+        noticeText = "There is no folder " + pathText(directoryMode() ? target : folder) + ".";
+        return Confirm::NoSuchFolder;
+    }
+    show(folder);
+    chosenName = target.filename().string();
+    return confirm(chosenName);
 }
 
 Model::Confirm Model::confirm(const std::string& typedName)
@@ -174,15 +245,23 @@ Model::Confirm Model::confirm(const std::string& typedName)
     }
     if (typedName.empty())
         return Confirm::Refused;
-    const fs::path typed = joinPath(dir, typedName);
+    const std::string name = expandHome(typedName);
+    const fs::path typed = joinPath(dir, name);
     if (isDirectory(typed)) {
-        dir = typed;
-        refresh();
+        noticeText.clear();
+        show(typed);
         return Confirm::EnteredFolder;
     }
-    const fs::path target = saveMode() ? joinPath(dir, withExtension(typedName, chooserFilter)) : typed;
-    if (isDirectory(target))
-        return Confirm::Refused;  // "x" where "x.vedrak" is a folder: never replace a folder
+    const fs::path target = saveMode() ? joinPath(dir, withExtension(name, chooserFilter)) : loadTarget(typed);
+    if (isDirectory(target)) {  // "x" where "x.vedrak" is a folder: never take a folder for a file
+        noticeText = pathText(target) + " is a folder.";
+        return Confirm::Refused;
+    }
+    if (!isDirectory(target.parent_path())) {
+        noticeText = "There is no folder " + pathText(target.parent_path()) + ".";
+        return Confirm::NoSuchFolder;
+    }
+    noticeText.clear();
     std::error_code error;
     if (saveMode() && fs::exists(target, error)) {
         pendingTarget = target;

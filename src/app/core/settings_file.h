@@ -20,6 +20,7 @@ inline constexpr const char* windowHeight = "window.height";
 inline constexpr const char* windowX = "window.x";
 inline constexpr const char* windowY = "window.y";
 inline constexpr const char* windowMaximized = "window.maximized";
+inline constexpr const char* uiScale = "ui.scale";  // percent, one of ui_scale::choices
 }  // namespace settings_keys
 
 class Settings {

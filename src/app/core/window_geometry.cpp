@@ -51,3 +51,22 @@ WindowGeometry placeOnDisplays(WindowGeometry geometry, const std::vector<Screen
     geometry.y.reset();
     return geometry;
 }
+
+std::optional<window_fit::Placement> rememberedPlacement(const Settings& settings,
+                                                         const std::vector<ScreenRect>& displays,
+                                                         const window_fit::Rect& usable)
+{
+    using namespace settings_keys;
+    if (!settings.get(windowWidth) && !settings.get(windowMaximized))
+        return std::nullopt;
+    const WindowGeometry fallback{window_fit::preferredWidth, window_fit::preferredHeight, std::nullopt, std::nullopt,
+                                  false};
+    const WindowGeometry kept = placeOnDisplays(savedWindowGeometry(settings, fallback), displays);
+    window_fit::Placement placement;
+    placement.maximised = kept.maximized;
+    placement.rect.w = kept.width;
+    placement.rect.h = kept.height;
+    placement.rect.x = kept.x.value_or(usable.x + (usable.w - kept.width) / 2);
+    placement.rect.y = kept.y.value_or(usable.y + (usable.h - kept.height) / 2);
+    return placement;
+}

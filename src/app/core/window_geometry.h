@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/core/settings_file.h"
+#include "app/core/window_fit.h"
 
 struct ScreenRect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -29,3 +30,10 @@ void storeWindowGeometry(Settings& settings, const WindowGeometry& geometry);
 // the window's title strip (its top 20 pixels, left 100) lies on one of
 // `displays`; otherwise the window is centred. No known display keeps the place.
 WindowGeometry placeOnDisplays(WindowGeometry geometry, const std::vector<ScreenRect>& displays);
+
+// The last run's window as window_fit takes it, from `settings` read against
+// `displays`: nothing on a first run (no size kept); a kept place no longer on
+// a display becomes the middle of `usable`.
+std::optional<window_fit::Placement> rememberedPlacement(const Settings& settings,
+                                                         const std::vector<ScreenRect>& displays,
+                                                         const window_fit::Rect& usable);

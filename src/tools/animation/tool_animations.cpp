@@ -6,9 +6,9 @@
 
 #include <imgui.h>
 
+#include "app/core/display_text.h"
 #include "app/keys.h"
 #include "app/ui_probe.h"
-#include "project/utf8.h"
 #include "tools/animation/core/animation_edits.h"
 #include "tools/sprite_editor/core/composition.h"
 #include "tools/sprite_editor/core/layer_edits.h"
@@ -113,10 +113,8 @@ void ToolAnimations::drawList()
     for (size_t i = 0; i < list.size(); ++i) {
         ImGui::PushID(int(i));
         char label[64];
-        std::snprintf(label, sizeof label, "%02d %s", int(i + 1), list[i].name.c_str());
-        for (char* c = label; *c != '\0'; ++c)
-            if (static_cast<unsigned char>(*c) < 32)
-                *c = ' ';
+        controlsAsSpaces(list[i].name, shownName);
+        std::snprintf(label, sizeof label, "%02d %s", int(i + 1), shownName.c_str());
         if (ImGui::Selectable(label, int32_t(i) == currentAnimation) && int32_t(i) != currentAnimation) {
             currentAnimation = int32_t(i);
             selectedFrame = -1;
@@ -170,9 +168,8 @@ void ToolAnimations::afterWindow()
 void ToolAnimations::drawSettings(const Animation& animation)
 {
     if (nameFor != currentAnimation) {
-        const size_t length = utf8PrefixLength(animation.name, animationNameLength);
         std::memset(nameBuffer, 0, sizeof nameBuffer);
-        std::memcpy(nameBuffer, animation.name.data(), length);
+        controlsAsSpaces(animation.name, nameBuffer, size_t(animationNameLength) + 1);
         nameFor = currentAnimation;
     }
     ImGui::SetNextItemWidth(180);

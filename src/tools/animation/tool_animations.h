@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/tool_base.h"
@@ -54,6 +55,7 @@ private:
     bool deletePending = false;
     uint64_t seenHistoryMoves = 0;
     char nameBuffer[32] = {};
+    std::string shownName;  // a list row's name as it shows, storage kept between frames
     int32_t nameFor = -1;  // the animation nameBuffer holds the name of
     std::vector<PixelStack> thumbnailStacks;
     std::vector<int32_t> thumbnailFilled;

@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include "app/core/display_text.h"
 #include "app/tool_base.h"
 #include "app/ui_probe.h"
 #include "tools/palettes/palette_editor.h"
@@ -28,7 +29,8 @@ void PaletteSelector::draw()
             current = 1;
         const Palette& palette = project().palettes[size_t(current)];
         char label[128];
-        std::snprintf(label, sizeof label, "Palette %02i [%s]", current, palette.name.c_str());
+        controlsAsSpaces(palette.name, shownName);
+        std::snprintf(label, sizeof label, "Palette %02i [%s]", current, shownName.c_str());
         ImGui::TextUnformatted(label);
         ui_probe::capture(label);
 

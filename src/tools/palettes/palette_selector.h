@@ -3,6 +3,8 @@
 // "PALETTES" button, which asks for the Palettes window.
 #pragma once
 
+#include <string>
+
 #include "app/pending_action.h"
 #include "tools/sprite_editor/editor_panel.h"
 
@@ -14,4 +16,5 @@ public:
 
 private:
     PendingAction& requests;
+    std::string shownName;  // the current palette's name as its label shows it
 };

@@ -2,14 +2,19 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <imgui.h>
 
+#include "app/core/display_text.h"
 #include "app/ui_probe.h"
-#include "project/utf8.h"
 #include "tools/palettes/core/preset_palettes.h"
 #include "tools/palettes/palette_editor.h"
+
+namespace {
+constexpr int paletteNameLength = 11;
+}
 
 ToolPalettes::ToolPalettes(Document& document) : document(document) {}
 
@@ -22,6 +27,7 @@ void ToolPalettes::init()
     // A question asked about the palettes of the project just replaced must not
     // delete a palette of the new one.
     deletePending = false;
+    nameDraft = NameDraft{};  // nor may a name typed for it rename one of the new
 }
 
 void ToolPalettes::drawPaletteEntry(int index)
@@ -34,16 +40,7 @@ void ToolPalettes::drawPaletteEntry(int index)
     ImGui::TextUnformatted("Name:");
     ImGui::SameLine();
 
-    // The field edits a copy; the name takes it only when Enter confirms it.
-    char nameBuffer[12] = {};
-    std::memcpy(nameBuffer, palette.name.data(), utf8PrefixLength(palette.name, sizeof nameBuffer - 1));
-    ImGui::SetNextItemWidth(90);
-    if (ImGui::InputText("##Name", nameBuffer, sizeof nameBuffer,
-                         ImGuiInputTextFlags_CharsUppercase | ImGuiInputTextFlags_EnterReturnsTrue)) {
-        document.editPalettes("Palette Name", index,
-                              [&](std::vector<Palette>& palettes) { palettes[size_t(index)].name = nameBuffer; });
-    }
-    ui_probe::capture("Palettes/Name", index);
+    drawNameField(index, palette.name);
 
     ColourEdit edit;
     {
@@ -68,6 +65,44 @@ void ToolPalettes::drawPaletteEntry(int index)
     ImGui::EndGroup();
     ImGui::PopID();
     ImGui::Dummy(ImVec2(20, 20));
+}
+
+// The field edits a draft, which the name takes when the field is left;
+// while it is active a tooltip shows how much of the field is used, and a
+// stored name longer than the field shows whole on hover.
+void ToolPalettes::drawNameField(int index, const std::string& stored)
+{
+    char nameBuffer[paletteNameLength + 1] = {};
+    controlsAsSpaces(nameDraft.holds(index) ? nameDraft.text() : stored, nameBuffer, sizeof nameBuffer);
+    ImGui::SetNextItemWidth(90);
+    const bool edited = ImGui::InputText("##Name", nameBuffer, sizeof nameBuffer, ImGuiInputTextFlags_CharsUppercase);
+    ui_probe::capture("Palettes/Name", index);
+    if (ImGui::IsItemActivated())
+        applyName(nameDraft.begin(index, nameBuffer));
+    if (edited)
+        nameDraft.edit(index, nameBuffer);
+    if (ImGui::IsItemActive()) {
+        ImGui::SetTooltip("%d of %d characters at most", int(std::strlen(nameBuffer)), paletteNameLength);
+    } else if (ImGui::IsItemHovered() && stored.size() > size_t(paletteNameLength)) {
+        controlsAsSpaces(stored, shownName);
+        ImGui::SetTooltip("%s\n(the field holds %d characters)", shownName.c_str(), paletteNameLength);
+    }
+    if (ImGui::IsItemDeactivated()) {
+        const bool cancelled = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+        const bool entered = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false)
+            || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
+        applyName(nameDraft.finish(index, cancelled, entered));
+    }
+}
+
+void ToolPalettes::applyName(const std::optional<NameDraft::Change>& change)
+{
+    const std::vector<Palette>& palettes = document.project().palettes;
+    if (!change || size_t(change->owner) >= palettes.size()
+        || palettes[size_t(change->owner)].name == change->name)
+        return;
+    document.editPalettes("Palette Name", change->owner,
+                          [&](std::vector<Palette>& palettes) { palettes[size_t(change->owner)].name = change->name; });
 }
 
 // One slider drag of the colour editor is one step.

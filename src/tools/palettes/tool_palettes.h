@@ -1,8 +1,12 @@
 // The "Palettes" window: lists, names, edits, adds and deletes palettes.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "app/tool_base.h"
 #include "document/document.h"
+#include "tools/palettes/core/name_draft.h"
 
 class ToolPalettes : public ToolBase {
 public:
@@ -19,6 +23,10 @@ protected:
     void afterWindow() override;
 
 private:
+    NameDraft nameDraft;
+    std::string shownName;  // a stored name as its tooltip shows it
     void drawPaletteEntry(int index);
+    void drawNameField(int index, const std::string& stored);
+    void applyName(const std::optional<NameDraft::Change>& change);
     void applyColourEdit(int index, const struct ColourEdit& edit);
 };

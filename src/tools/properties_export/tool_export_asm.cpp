@@ -9,6 +9,7 @@
 #include "app/file_chooser.h"
 #include "app/ui_probe.h"
 #include "tools/properties_export/core/asm_writer.h"
+#include "tools/properties_export/core/export_directory.h"
 #include "tools/properties_export/core/export_formats.h"
 
 namespace {
@@ -69,6 +70,7 @@ void ToolExportAsm::init()
     lastStored = exportDirectory;
     prefixRefusal.clear();
     followDocument();
+    checkDirectory();
 }
 
 // An undo or redo can give the project another directory, format or prefix;
@@ -90,18 +92,28 @@ void ToolExportAsm::followDocument()
 void ToolExportAsm::update()
 {
     followDocument();
+    // A folder may go or come back while the window shows it: looked at twice a second.
+    if (open && (checkedDirectory != exportDirectory || ++framesSinceCheck >= 30))
+        checkDirectory();
     for (float& fade : doneFade)
         if (fade > 0.0f)
             fade = fade - 0.02f < 0.0f ? 0.0f : fade - 0.02f;
 }
 
+void ToolExportAsm::checkDirectory()
+{
+    checkedDirectory = exportDirectory;
+    framesSinceCheck = 0;
+    directoryProblem = asm_export::directoryProblem(exportDirectory);
+}
+
+// The stored directory stays as it is, also when it is missing: the chooser
+// starts at the nearest folder that exists.
 void ToolExportAsm::openChooser()
 {
-    std::error_code error;
-    if (!std::filesystem::is_directory(exportDirectory, error))
-        exportDirectory.assign(1, '.');
+    const std::string start = asm_export::chooserStart(exportDirectory);
     // A request refused while another chooser shows leaves nothing to wait for.
-    chooserOpen = file_chooser::open(chooserKey, chooserTitle, "", exportDirectory, 1, file_chooser::flagModal);
+    chooserOpen = file_chooser::open(chooserKey, chooserTitle, "", start, 1, file_chooser::flagModal);
 }
 
 void ToolExportAsm::runExport(int button)
@@ -109,6 +121,12 @@ void ToolExportAsm::runExport(int button)
     static constexpr asm_export::DataSet sets[] = {asm_export::DataSet::All, asm_export::DataSet::Palettes,
                                                    asm_export::DataSet::Patterns, asm_export::DataSet::Gfx,
                                                    asm_export::DataSet::Anims};
+    checkDirectory();
+    if (!directoryProblem.empty()) {
+        doneFade[size_t(button)] = 0.0f;
+        raiseError(asm_export::directoryRefusal(exportDirectory, directoryProblem));
+        return;
+    }
     const Project& project = document.project();
     const asm_export::WriteResult result = asm_export::exportData(
         asm_export::inputFrom(project), sets[button], asm_export::optionsFrom(project), exportDirectory);
@@ -197,11 +215,20 @@ void ToolExportAsm::drawContent()
         char shown[100] = {};
         std::strncpy(shown, exportDirectory.c_str(), sizeof shown - 1);
         ImGui::SetNextItemWidth(200.0f);
+        const bool problem = !directoryProblem.empty();
+        if (problem)
+            ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.35f, 0.35f, 1.0f));
         ImGui::InputText("##Export Directory", shown, sizeof shown, ImGuiInputTextFlags_ReadOnly);
         capture("##Export Directory");
         ImGui::SameLine();
         const bool choose = ImGui::SmallButton("...");
         capture("...");
+        if (problem) {
+            ImGui::SameLine();
+            ImGui::TextUnformatted(directoryProblem.c_str());
+            capture("directory problem");
+            ImGui::PopStyleColor();
+        }
         if (choose)
             openChooser();
         drawFormat();
@@ -233,6 +260,7 @@ void ToolExportAsm::afterWindow()
             if (file_chooser::isOk()) {
                 exportDirectory = exportDirectoryFromChooser(file_chooser::currentPath());
                 document.setProperty("Export Directory", "exportDirectory", exportDirectory);
+                checkDirectory();
             }
             file_chooser::close();
             chooserOpen = false;

@@ -25,6 +25,8 @@ public:
     bool chooserOpen = false;
     ImVec2 buttonSize{180, 18};
     std::array<float, 8> doneFade{};
+    // Why exportDirectory cannot take an export ("missing", "not a folder"); empty when it can.
+    std::string directoryProblem;
 
 protected:
     void drawContent() override;
@@ -34,7 +36,10 @@ private:
     std::string lastStored;  // the project's directory when exportDirectory last followed it
     std::string lastFormat;  // the stored texts when format and prefixField last followed them
     std::string lastPrefix;
+    std::string checkedDirectory;  // the directory directoryProblem was found for
+    int framesSinceCheck = 0;
     void followDocument();
+    void checkDirectory();
     void drawFormat();
     void drawPrefix();
     void openChooser();

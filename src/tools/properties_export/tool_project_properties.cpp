@@ -1,13 +1,11 @@
 #include "tools/properties_export/tool_project_properties.h"
 
-#include <algorithm>
-#include <cstring>
 #include <string_view>
 
 #include <imgui.h>
 
+#include "app/core/display_text.h"
 #include "app/ui_probe.h"
-#include "project/utf8.h"
 
 namespace {
 constexpr const char* appVersion = "0.95";
@@ -29,7 +27,7 @@ void ToolProjectProperties::drawContent()
     // The first 99 bytes of the title; read without a copy, as every frame does.
     char name[100] = {};
     const std::string_view projectTitle = project.docStringView("title");
-    std::memcpy(name, projectTitle.data(), utf8PrefixLength(projectTitle, sizeof name - 1));
+    controlsAsSpaces(projectTitle, name, sizeof name);
     const bool edited = ImGui::InputText("##ProjectName", name, sizeof name);
     // One active edit of the field, however many keys it takes, is one step.
     if (ImGui::IsItemActivated())
@@ -45,6 +43,7 @@ void ToolProjectProperties::drawContent()
     ui_probe::capture("Project Properties/Schema Version");
     ImGui::Text("App Version: %s", appVersion);
     ui_probe::capture("Project Properties/App Version");
-    ImGui::Text("Filename: %s", project.fileName.c_str());
+    controlsAsSpaces(project.fileName, shownFileName);
+    ImGui::Text("Filename: %s", shownFileName.c_str());
     ui_probe::capture("Project Properties/Filename");
 }

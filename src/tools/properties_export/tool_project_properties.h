@@ -1,6 +1,8 @@
 // The "Project Properties" window: title, versions and file name.
 #pragma once
 
+#include <string>
+
 #include "app/tool_base.h"
 #include "document/document.h"
 
@@ -13,4 +15,7 @@ public:
 
 protected:
     void drawContent() override;
+
+private:
+    std::string shownFileName;  // as the window shows it, storage kept between frames
 };

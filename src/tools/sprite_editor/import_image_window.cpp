@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include "app/core/display_text.h"
 #include "app/ui_probe.h"
 #include "project/animation.h"
 
@@ -28,7 +29,7 @@ std::string ImportImageWindow::paletteLabel(int index) const
     const std::vector<Palette>& palettes = project().palettes;
     if (index < 1 || size_t(index) >= palettes.size())
         return "(no palette)";
-    return std::to_string(index) + " " + palettes[size_t(index)].name;
+    return std::to_string(index) + " " + controlsAsSpaces(palettes[size_t(index)].name);
 }
 
 void ImportImageWindow::drawPaletteChoice()

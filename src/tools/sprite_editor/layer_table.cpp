@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include <imgui_internal.h>
 
 #include "app/tool_base.h"
 #include "app/ui_probe.h"
@@ -61,7 +60,9 @@ void LayerTable::drawRow(int gfx, int i)
     ImGui::TableNextColumn();
     const SpriteLayer layer = project().spritesGFX[size_t(gfx)].layers[size_t(i)];
 
-    const ImVec2 p = ImGui::GetCursorScreenPos();
+    // The row's own background, under every cell's fields and across all columns.
+    if (i == state.currentLayer)
+        ImGui::TableSetBgColor(ImGuiTableBgTarget_RowBg1, highlightColour);
     if (ImGui::Selectable("##item", false, ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowItemOverlap,
                           ImVec2(0, 20))) {
         state.currentLayer = i;
@@ -70,15 +71,6 @@ void LayerTable::drawRow(int gfx, int i)
         preview.centreOnLayer();
     }
     ui_probe::capture("Layer/Row", i);
-    if (i == state.currentLayer) {
-        // Over the whole row, not only the first cell: clip to the table's
-        // scrolling body instead of the column.
-        const ImGuiTable* table = ImGui::GetCurrentTable();
-        ImDrawList* draw = ImGui::GetWindowDrawList();
-        draw->PushClipRect(table->Bg2ClipRectForDrawCmd.Min, table->Bg2ClipRectForDrawCmd.Max, false);
-        draw->AddRectFilled(p, ImVec2(p.x + 212, p.y + 20), highlightColour);
-        draw->PopClipRect();
-    }
     ImGui::SameLine();
     ImGui::Text("%02i", i);
     ui_probe::capture("Layer/Number", i);

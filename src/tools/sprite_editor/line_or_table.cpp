@@ -5,18 +5,25 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/core/contrast.h"
 #include "app/ui_probe.h"
 #include "tools/sprite_editor/core/pattern_ops.h"
 #include "tools/sprite_editor/pattern_canvas.h"
 
 namespace {
 
-constexpr float lineSize = 15.0f;  // the canvas's cell size, so rows line up with canvas lines
 constexpr ImU32 outlineGrey = IM_COL32(119, 119, 119, 127);
 
-ImU32 withAlpha(ImU32 colour, unsigned alpha)
+// The OR mark: the lower-right half of the row's square in black or white,
+// whichever stands out on the line's colour, edged in the other, so it shows
+// on every colour a palette can hold.
+void drawOrMark(ImDrawList* drawList, ImVec2 p, ImVec2 q, ImU32 lineColour)
 {
-    return (colour & ~IM_COL32_A_MASK) | (ImU32(alpha) << IM_COL32_A_SHIFT);
+    const ImU32 mark = contrastingColour(lineColour);
+    const ImU32 edge = mark == opaqueBlack ? opaqueWhite : opaqueBlack;
+    const ImVec2 a(p.x + 1, q.y - 1), b(q.x - 1, p.y + 1), c(q.x - 1, q.y - 1);
+    drawList->AddTriangleFilled(a, b, c, mark);
+    drawList->AddTriangle(a, b, c, edge, 1.0f);
 }
 
 }  // namespace
@@ -71,6 +78,7 @@ void LineOrTable::draw()
     const SpritePattern* pattern = state.currentPatternRecord(project());
     ImDrawList* drawList = ImGui::GetWindowDrawList();
     char number[16];
+    const float lineSize = PatternCanvas::cellSize();  // rows line up with the canvas lines
     for (int y = 0; y < 16; ++y) {
         const ImVec2 p = ImGui::GetCursorScreenPos();
         const ImVec2 q(p.x + lineSize, p.y + lineSize);
@@ -92,7 +100,7 @@ void LineOrTable::draw()
         const ImU32 contrast = contrastColour(colour);
         drawList->AddRectFilled(p, q, colour);
         if (pattern->lineOr[line]) {
-            drawList->AddTriangleFilled(ImVec2(p.x, q.y), ImVec2(q.x, p.y), q, withAlpha(contrast, 127));
+            drawOrMark(drawList, p, q, colour);
         } else {
             const ImVec2 corners[4] = {p, ImVec2(q.x, p.y), q, ImVec2(p.x, q.y)};
             drawList->AddPolyline(corners, 4, outlineGrey, ImDrawFlags_Closed, 1.0f);
@@ -112,5 +120,5 @@ void LineOrTable::draw()
     ImGui::TextUnformatted("?");
     ui_probe::capture("Line OR/?");
     if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("Click in Color ID to Toogle OR Color bit");
+        ImGui::SetTooltip("Click in Color ID to Toggle OR Color bit");
 }

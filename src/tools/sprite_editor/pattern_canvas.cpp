@@ -2,20 +2,23 @@
 
 #include <algorithm>
 
+#include "app/core/ui_scale.h"
 #include "app/keys.h"
 #include "app/ui_probe.h"
 #include "tools/sprite_editor/core/composition.h"
 #include "tools/sprite_editor/core/pattern_ops.h"
 #include "tools/sprite_editor/preview_panel.h"
 
+float PatternCanvas::cellSize() { return ui_scale::px(15.0f); }
+
+ImVec2 PatternCanvas::cellOrigin(int x, int y) const
+{
+    return ImVec2(origin.x + cellSize() * float(x), origin.y + cellSize() * float(y));
+}
+
 namespace {
-
-constexpr float cellSize = 15.0f;
-constexpr float pixelSize = 14.0f;  // leaves a 1-pixel gap right and below
-constexpr float canvasSize = 16 * cellSize;
-
-ImVec2 cellOrigin(ImVec2 origin, int x, int y) { return ImVec2(origin.x + cellSize * x, origin.y + cellSize * y); }
-
+// A cell's filled part leaves a 1-pixel gap right and below.
+float pixelSize() { return PatternCanvas::cellSize() - 1.0f; }
 }  // namespace
 
 PatternCanvas::PatternCanvas(Document& document, EditorState& state, const PreviewPanel& preview,
@@ -26,9 +29,10 @@ PatternCanvas::PatternCanvas(Document& document, EditorState& state, const Previ
 
 void PatternCanvas::drawOpacitySlider()
 {
-    ImGui::TextUnformatted(project().spritesGFX.empty() ? "Grid Brightness" : "Preview Opacity");
+    // The grid image over the canvas: fainter, the composed Sprite GFX under it shows more.
+    ImGui::TextUnformatted("Grid Opacity");
     ImGui::SameLine();
-    ImGui::SetNextItemWidth(130);
+    ImGui::SetNextItemWidth(ui_scale::px(130));
     ImGui::SliderFloat("##BlendGrid", &gridOpacity, 0.25f, 1.0f, "");
 }
 
@@ -45,8 +49,8 @@ void PatternCanvas::drawUnderlay()
             const int code = preview.underlayCode(*layer, x, y);
             if (code < 0)
                 continue;
-            const ImVec2 p = cellOrigin(origin, x, y);
-            drawList->AddRectFilled(p, ImVec2(p.x + pixelSize, p.y + pixelSize), preview.codeRgba(code));
+            const ImVec2 p = cellOrigin(x, y);
+            drawList->AddRectFilled(p, ImVec2(p.x + pixelSize(), p.y + pixelSize()), preview.codeRgba(code));
         }
 }
 
@@ -59,8 +63,8 @@ void PatternCanvas::drawPattern(const SpritePattern* pattern)
         const uint32_t colour = state.lineRgba(project(), *pattern, y);
         for (int x = 0; x < 16; ++x)
             if (pattern->pixel(x, y) == 1) {
-                const ImVec2 p = cellOrigin(origin, x, y);
-                drawList->AddRectFilled(p, ImVec2(p.x + pixelSize, p.y + pixelSize), colour);
+                const ImVec2 p = cellOrigin(x, y);
+                drawList->AddRectFilled(p, ImVec2(p.x + pixelSize(), p.y + pixelSize()), colour);
             }
     }
 }
@@ -95,12 +99,15 @@ void PatternCanvas::draw(ImVec2& hovered)
 {
     if (!ImGui::IsMouseDown(ImGuiMouseButton_Left) && !ImGui::IsMouseDown(ImGuiMouseButton_Right))
         endStroke();
-    ImGui::BeginChild("Sprite Constructor", ImVec2(256, 256), true, 0);
+    const float cell = cellSize();
+    ImGui::BeginChild("Sprite Constructor", ImVec2(ui_scale::px(256), ui_scale::px(256)), true, 0);
     state.hoverX = state.hoverY = -1;
     origin = ImGui::GetCursorScreenPos();
     ImDrawList* drawList = ImGui::GetWindowDrawList();
 
-    const ImVec2 gridSize{float(grid.width), float(grid.height)};
+    // The grid image is drawn for 15-pixel cells; it grows with them.
+    const float gridScale = cell / 15.0f;
+    const ImVec2 gridSize{float(grid.width) * gridScale, float(grid.height) * gridScale};
     if (grid.hasSize())
         drawList->AddRectFilled(origin, ImVec2(origin.x + gridSize.x, origin.y + gridSize.y),
                                 IM_COL32(255, 255, 255, 127));
@@ -113,7 +120,7 @@ void PatternCanvas::draw(ImVec2& hovered)
     drawPattern(pattern);
 
     ImGui::SetCursorScreenPos(origin);
-    ImGui::Dummy(ImVec2(canvasSize, canvasSize));
+    ImGui::Dummy(ImVec2(16 * cell, 16 * cell));
     ui_probe::capture("Sprite Constructor");
     if (!ImGui::IsItemHovered()) {
         showPattern = true;
@@ -128,13 +135,13 @@ void PatternCanvas::draw(ImVec2& hovered)
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
 
     const ImVec2 mouse = ImGui::GetIO().MousePos;
-    state.hoverX = std::clamp(int((mouse.x - origin.x) / cellSize), 0, 15);
-    state.hoverY = std::clamp(int((mouse.y - origin.y) / cellSize), 0, 15);
+    state.hoverX = std::clamp(int((mouse.x - origin.x) / cell), 0, 15);
+    state.hoverY = std::clamp(int((mouse.y - origin.y) / cell), 0, 15);
     hovered = ImVec2(float(state.hoverX), float(state.hoverY));
 
     if (pattern != nullptr) {
-        const ImVec2 p = cellOrigin(origin, state.hoverX, state.hoverY);
-        const ImVec2 q(p.x + cellSize, p.y + cellSize);
+        const ImVec2 p = cellOrigin(state.hoverX, state.hoverY);
+        const ImVec2 q(p.x + cell, p.y + cell);
         drawList->AddRectFilled(p, q,
                                 state.drawOnlyPattern ? state.lineRgba(project(), *pattern, state.hoverY)
                                                       : state.paintColour);

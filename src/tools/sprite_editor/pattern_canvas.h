@@ -1,4 +1,4 @@
-// The pattern canvas: a 16 x 16 grid of 15-pixel cells where the current
+// The pattern canvas: a 16 x 16 grid of 15-pixel cells (at 100%) where the current
 // pattern is painted with the left button and erased with the right one,
 // over the composed Sprite GFX around the current layer. One stroke, from
 // the press to the release of the buttons, is one step.
@@ -19,6 +19,10 @@ public:
     void drawOpacitySlider();
     // `hovered` receives the cell under the mouse (left as it is when none).
     void draw(ImVec2& hovered);
+
+    // The side of a cell at the interface scale in use.
+    static float cellSize();
+    ImVec2 cellOrigin(int x, int y) const;
 
     ImVec2 origin{0, 0};     // screen position of cell (0, 0) in the last frame
     float gridOpacity = 1.0f;

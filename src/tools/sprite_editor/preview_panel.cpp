@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/core/ui_scale.h"
 #include "app/tool_base.h"
 #include "app/ui_probe.h"
 #include "tools/sprite_editor/core/composition.h"
@@ -26,7 +27,7 @@ bool offsetField(const char* id, float offset, int& typed)
 {
     char text[4];
     std::snprintf(text, sizeof text, "%d", int(offset));
-    ImGui::SetNextItemWidth(28);
+    ImGui::SetNextItemWidth(ui_scale::px(28));
     const bool entered = ImGui::InputText(id, text, sizeof text, numberFieldFlags);
     ui_probe::capture(id);
     if (entered)
@@ -47,6 +48,33 @@ void PreviewPanel::reset()
 {
     orDraw = true;
     showLayerCursor = true;
+    views.clear();
+    viewedGfx = -1;
+}
+
+void PreviewPanel::forgetGfx(int gfx)
+{
+    views.erase(gfx);
+    if (gfx == viewedGfx)
+        viewedGfx = -1;
+    else if (gfx < viewedGfx)
+        --viewedGfx;
+}
+
+void PreviewPanel::followCurrentGfx()
+{
+    if (state.currentGfx == viewedGfx)
+        return;
+    if (viewedGfx >= 0)
+        views.keep(viewedGfx, {offsetX, offsetY});
+    viewedGfx = state.currentGfx;
+    if (const PreviewOffsets* kept = views.find(viewedGfx)) {
+        offsetX = kept->x;
+        offsetY = kept->y;
+        clampPreviewOffsets(zoom, offsetX, offsetY);
+    } else {
+        centreOnLayer();
+    }
 }
 
 const Palette& PreviewPanel::currentPalette() const
@@ -95,11 +123,13 @@ void PreviewPanel::draw()
                                            : "No Palette to paint\nCreate one in PALETTES Window";
         ImGui::TextUnformatted(message);
         ui_probe::capture(message);
-        ImGui::Dummy(ImVec2(256, 256));
+        ImGui::Dummy(ImVec2(ui_scale::px(256), ui_scale::px(256)));
         return;
     }
 
-    ImGui::BeginChild("SpriteGFXPreview", ImVec2(256, 256), false);
+    followCurrentGfx();
+    const float side = ui_scale::px(256);
+    ImGui::BeginChild("SpriteGFXPreview", ImVec2(side, side), false);
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     render();
     drawLayerCursor(origin);
@@ -125,11 +155,11 @@ void PreviewPanel::drawLayerCursor(ImVec2 origin)
     if (!showLayerCursor || layer == nullptr)
         return;
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    const float z = float(std::max(zoom, 1));
+    const float z = pixelSide();
     const float side = 16 * z;
     const ImVec2 p(origin.x + (float(layer->x) - offsetX) * z, origin.y + (float(layer->y) - offsetY) * z);
     draw->AddRect(p, ImVec2(p.x + side, p.y + side), IM_COL32(0, 0, 255, 127));
-    if (p.y + side - origin.y < 244) {
+    if (p.y + side - origin.y < ui_scale::px(256) - ImGui::GetTextLineHeight()) {
         char number[12];
         std::snprintf(number, sizeof number, "%02i", state.currentLayer);
         draw->AddText(ImVec2(p.x, p.y + side), ImGui::GetColorU32(ImGuiCol_Text), number);
@@ -282,7 +312,7 @@ void PreviewPanel::renderOnionSkin(ImVec2 origin)
     if (gfxAt(project().spritesGFX, state.onionGfx) == nullptr)
         return;
     composeGfxAt(state.onionGfx, onion);
-    const float z = float(std::max(zoom, 1));
+    const float z = pixelSide();
     for (const int32_t cell : onion.filled) {
         const float left = origin.x + (float(cell / spriteSpaceSize) - offsetX) * z;
         const float top = origin.y + (float(cell % spriteSpaceSize) - offsetY) * z;
@@ -295,10 +325,11 @@ void PreviewPanel::render()
 {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetCursorScreenPos();
-    draw->AddRectFilled(origin, ImVec2(origin.x + 256, origin.y + 256), background);
+    const float viewSide = ui_scale::px(256);
+    draw->AddRectFilled(origin, ImVec2(origin.x + viewSide, origin.y + viewSide), background);
     renderOnionSkin(origin);
     const ComposedGfx& shownGfx = composeShownGfx();
-    const float z = float(std::max(zoom, 1));
+    const float z = pixelSide();
     // Every filled cell is drawn; the child window clips what lies off view.
     for (const int32_t cell : shownGfx.filled) {
         const float left = origin.x + (float(cell / spriteSpaceSize) - offsetX) * z;
@@ -306,7 +337,7 @@ void PreviewPanel::render()
         draw->AddRectFilled(ImVec2(left, top), ImVec2(left + z, top + z), codeRgba(shownGfx.codes[size_t(cell)]));
     }
     drawWarningMarks(origin);
-    ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + 256));
+    ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + viewSide));
 }
 
 // A short bar on the left edge for each line with a warning: red where more
@@ -314,7 +345,7 @@ void PreviewPanel::render()
 void PreviewPanel::drawWarningMarks(ImVec2 origin) const
 {
     ImDrawList* draw = ImGui::GetWindowDrawList();
-    const float z = float(std::max(zoom, 1));
+    const float z = pixelSide();
     for (const SpriteLineWarning::Kind kind : {SpriteLineWarning::Kind::OrWithoutPlain,
                                                SpriteLineWarning::Kind::TooManyLayers}) {
         const ImU32 colour = kind == SpriteLineWarning::Kind::TooManyLayers ? overfullMark : hiddenOrMark;
@@ -329,7 +360,7 @@ void PreviewPanel::drawWarningMarks(ImVec2 origin) const
 
 void PreviewPanel::drawWarningList() const
 {
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 256);
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + ui_scale::px(256));
     const std::vector<std::string>& lines = warnings.texts();
     for (size_t i = 0; i < lines.size() && i < listedWarnings; ++i) {
         ImGui::TextUnformatted(lines[i].c_str());
@@ -339,3 +370,6 @@ void PreviewPanel::drawWarningList() const
         ImGui::Text("... and %d more", int(lines.size() - listedWarnings));
     ImGui::PopTextWrapPos();
 }
+
+// One sprite pixel on the screen: the zoom, grown with the interface scale.
+float PreviewPanel::pixelSide() const { return float(std::max(zoom, 1)) * ui_scale::factor(); }

@@ -11,6 +11,7 @@
 
 #include "tools/sprite_editor/core/composition_mode.h"
 #include "tools/sprite_editor/core/msx_launcher.h"
+#include "tools/sprite_editor/core/preview_views.h"
 #include "tools/sprite_editor/core/sprite_line_warnings.h"
 #include "tools/sprite_editor/editor_panel.h"
 
@@ -23,6 +24,8 @@ public:
 
     // The view as a new or opened project starts it.
     void reset();
+    // Sprite GFX `gfx` was deleted: its view goes, the later ones keep theirs.
+    void forgetGfx(int gfx);
     void draw();
     // Puts the current layer in the middle of the view at the current zoom.
     void centreOnLayer();
@@ -36,6 +39,8 @@ public:
     // Reaps the emulators "Run on MSX2" started that have ended; one that
     // failed is reported in the "Error" popup. Called every frame.
     void pollEmulators();
+    // The side of one sprite pixel on the screen.
+    float pixelSide() const;
 
     uint32_t background = IM_COL32(255, 0, 255, 255);
     int32_t zoom = 4;
@@ -48,6 +53,11 @@ public:
     msx_run::Launcher launcher;
 
 private:
+    PreviewViews views;
+    int viewedGfx = -1;  // the Sprite GFX whose offsets offsetX and offsetY are
+    // On a change of the current Sprite GFX: the offsets of the one shown are
+    // kept and those of the new one restored; one never shown starts centred.
+    void followCurrentGfx();
     ComposedGfx shown;  // the playing animation's frame, when it is not the current Sprite GFX
     ComposedGfx onion;
     // Composes Sprite GFX `index` in the current mode; nothing where there is none.

@@ -1,7 +1,6 @@
 #include "tools/sprite_editor/sprite_gfx_panel.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include <imgui.h>
 
@@ -10,10 +9,11 @@
 #include "tools/sprite_editor/core/layer_edits.h"
 #include "tools/sprite_editor/layer_moves.h"
 #include "tools/sprite_editor/layer_table.h"
+#include "tools/sprite_editor/preview_panel.h"
 
 SpriteGfxList::SpriteGfxList(Document& document, EditorState& state, ToolBase& asker, LayerTable& layers,
-                             LayerMoves& moves)
-    : EditorPanel(document, state), asker(asker), layers(layers), moves(moves)
+                             LayerMoves& moves, PreviewPanel& preview)
+    : EditorPanel(document, state), asker(asker), layers(layers), moves(moves), preview(preview)
 {
 }
 
@@ -28,9 +28,7 @@ void SpriteGfxList::drawNameField()
         return;
     }
     char name[gfxNameLength + 1];
-    const size_t length = gfxNameFieldLength(gfx->name);
-    std::memcpy(name, gfx->name.data(), length);
-    name[length] = '\0';
+    gfxNameField(gfx->name, name);
     const bool edited = ImGui::InputText("##SpriteGFXName", name, sizeof name);
     if (ImGui::IsItemActivated())
         document.beginStep("Rename Sprite GFX");
@@ -132,7 +130,9 @@ void SpriteGfxList::finishDeletion()
     const bool removed = document.editGfxList("Delete Sprite GFX", gfx, [&](std::vector<SpriteGfx>& all) {
         deleteSpriteGfx(all, state.currentGfx, state.currentLayer);
     });
-    if (removed)
-        document.editAnimations("Delete Sprite GFX", -1,
-                                [&](std::vector<Animation>& animations) { removeGfxFromAnimations(animations, gfx); });
+    if (!removed)
+        return;
+    preview.forgetGfx(gfx);
+    document.editAnimations("Delete Sprite GFX", -1,
+                            [&](std::vector<Animation>& animations) { removeGfxFromAnimations(animations, gfx); });
 }

@@ -8,11 +8,13 @@
 class ToolBase;
 class LayerTable;
 class LayerMoves;
+class PreviewPanel;
 
 class SpriteGfxList : public EditorPanel {
 public:
     // `asker` shows the delete question; its answer is read in finishDeletion.
-    SpriteGfxList(Document& document, EditorState& state, ToolBase& asker, LayerTable& layers, LayerMoves& moves);
+    SpriteGfxList(Document& document, EditorState& state, ToolBase& asker, LayerTable& layers, LayerMoves& moves,
+                  PreviewPanel& preview);
 
     void draw();
     // Carries out an answered delete question.
@@ -29,4 +31,5 @@ private:
     ToolBase& asker;
     LayerTable& layers;
     LayerMoves& moves;
+    PreviewPanel& preview;
 };

@@ -27,7 +27,7 @@ uint32_t loadTextureFromPng(const char* path, int32_t& width, int32_t& height, i
     uint32_t texture = currentUploader != nullptr ? currentUploader(pixels, w, h, n) : 0;
     stbi_image_free(pixels);
     if (texture == 0)
-        std::fprintf(stderr, "Impossible crear textura: Problemes amb OpenGL.\n");
+        std::fprintf(stderr, "Can't create a texture: the OpenGL driver refused it.\n");
     return texture;
 }
 
@@ -42,6 +42,6 @@ GridTexture loadGridTexture(GridKind kind)
     texture.channels = 4;
     texture.texture = currentUploader != nullptr ? currentUploader(grid.image.pixels.data(), texture.width, texture.height, 4) : 0;
     if (texture.texture == 0 && currentUploader != nullptr)
-        std::fprintf(stderr, "Impossible crear textura: Problemes amb OpenGL.\n");
+        std::fprintf(stderr, "Can't create a texture: the OpenGL driver refused it.\n");
     return texture;
 }

@@ -12,7 +12,7 @@ ToolSpriteEditor::ToolSpriteEditor(Document& document)
       canvas(document, state, preview, spriteGrid), lineOrTable(document, state, canvas), transforms(document, state),
       clipboard(document, state, patternGrid), bank(document, state, patternGrid), orColours(document, state),
       paletteSelector(document, state, pendingAction), layerTable(document, state, preview),
-      layerMoves(document, state, layerTable), gfxList(document, state, *this, layerTable, layerMoves),
+      layerMoves(document, state, layerTable), gfxList(document, state, *this, layerTable, layerMoves, preview),
       importWindow(document, state)
 {
 }
@@ -137,6 +137,9 @@ void ToolSpriteEditor::drawDesignColumn()
     ImGui::EndGroup();
 }
 
+// What the bank's mouse buttons do.
+const char* const ToolSpriteEditor::bankHint = "Left click: the layer\nuses the pattern\nRight click two:\nexchange them";
+
 void ToolSpriteEditor::drawPatternEditorTable()
 {
     if (!ImGui::BeginTable("Pattern Editor Table", 2))
@@ -147,7 +150,8 @@ void ToolSpriteEditor::drawPatternEditorTable()
     paletteSelector.draw();
     ImGui::EndGroup();
     ImGui::SameLine();
-    ImGui::TextUnformatted("\nLeft Click to\nExchange Patterns");
+    ImGui::TextUnformatted(bankHint);
+    ui_probe::capture(bankHint);
     bank.draw();
     ImGui::TableNextColumn();
     drawProjectButtons();

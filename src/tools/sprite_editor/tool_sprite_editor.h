@@ -36,6 +36,8 @@ public:
     Document& document;
     EditorState state;
     PendingAction pendingAction = PendingAction::None;
+    // The text beside the patterns bank.
+    static const char* const bankHint;
 
 private:
     // Declared before the panels, which keep references to them.

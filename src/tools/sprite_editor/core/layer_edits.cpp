@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "project/utf8.h"
+#include "app/core/display_text.h"
 
 int readLeadingInt(const char* text)
 {
@@ -92,7 +92,10 @@ bool browseSpriteGfx(const std::vector<SpriteGfx>& list, int step, int32_t& curr
     return true;
 }
 
-size_t gfxNameFieldLength(const std::string& name) { return utf8PrefixLength(name, size_t(gfxNameLength)); }
+size_t gfxNameField(const std::string& name, char (&field)[gfxNameLength + 1])
+{
+    return controlsAsSpaces(name, field, sizeof field);
+}
 
 bool addLayer(SpriteGfx& gfx, int32_t pattern)
 {

@@ -43,9 +43,10 @@ bool deleteSpriteGfx(std::vector<SpriteGfx>& list, int32_t& currentGfx, int32_t&
 bool browseSpriteGfx(const std::vector<SpriteGfx>& list, int step, int32_t& currentGfx, int32_t& currentLayer,
                      int32_t& currentPattern);
 
-// Byte length of `name` as the name field shows it: at most 14 bytes, never
-// ending inside a UTF-8 sequence.
-size_t gfxNameFieldLength(const std::string& name);
+// `name` as the name field shows it, written into `field`: at most 14 bytes,
+// never ending inside a UTF-8 sequence, control characters as spaces. Returns
+// its length.
+size_t gfxNameField(const std::string& name, char (&field)[gfxNameLength + 1]);
 
 // Appends the layer {0, 0, pattern, visible}; refused (false) at 32 layers.
 bool addLayer(SpriteGfx& gfx, int32_t pattern);

@@ -26,14 +26,9 @@ TwoColourList twoColourEntries(const Luminosities* luminosity)
             entry.first = d;
             entry.second = e;
             entry.shown = {d, e, o};
-            if (luminosity == nullptr)
-                continue;
-            // Neighbour exchange, brightest first; only a strictly brighter
-            // later code moves forward.
-            for (size_t pass = 0; pass < entry.shown.size(); ++pass)
-                for (size_t i = 0; i + 1 < entry.shown.size(); ++i)
-                    if ((*luminosity)[size_t(entry.shown[i + 1])] > (*luminosity)[size_t(entry.shown[i])])
-                        std::swap(entry.shown[i], entry.shown[i + 1]);
+            // Only a strictly brighter second code moves ahead.
+            if (luminosity != nullptr && (*luminosity)[size_t(e)] > (*luminosity)[size_t(d)])
+                std::swap(entry.shown[0], entry.shown[1]);
         }
     return list;
 }

@@ -20,7 +20,8 @@ FullTable fullTable();
 
 // One entry of the "2 Colors" tab: the pair (first, second) of distinct codes
 // whose OR is a third code. `shown` holds the three codes in the order they
-// are drawn: A, B, then the result Z (reordered by luminosity on request).
+// are drawn, as the equation A | B = Z: the two codes (the brighter first on
+// request), then always their OR.
 struct TwoColourEntry {
     int first = 0;
     int second = 0;
@@ -35,8 +36,8 @@ using Luminosities = std::array<float, codeCount>;
 inline constexpr std::array<int, 11> firstCodes = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 13};
 
 // All entries, grouped by first code in the order of `firstCodes`, each group
-// by ascending second code. With `luminosity` given, each entry's three codes
-// are sorted brightest first (a stable sort: equal luminosities keep order).
+// by ascending second code. With `luminosity` given, each entry's two codes
+// are put brighter first (equal luminosities keep their order); the OR stays last.
 TwoColourList twoColourEntries(const Luminosities* luminosity = nullptr);
 
 // BT.601 luma of a palette word's display colour, 0 to 1.
