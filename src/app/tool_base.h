@@ -17,6 +17,9 @@ public:
     virtual void init() {}
     virtual void update();
     virtual void draw();
+    // True while the tool's window changes without input (a fade, an
+    // animation): the frame loop keeps drawing until it is false again.
+    virtual bool animating() const { return false; }
 
     void pushToolColours() const;
     static void popToolColours();

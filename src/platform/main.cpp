@@ -1,6 +1,10 @@
 // Entry routine: the window, the GL context, the GUI backends and the frame loop.
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
+
+#include <unistd.h>
 
 #include <SDL2/SDL.h>
 #include <imgui.h>
@@ -8,6 +12,7 @@
 #include <imgui_impl_sdl.h>
 
 #include "app/app.h"
+#include "app/core/frame_pacer.h"
 #include "app/display_context.h"
 #include "app/keys.h"
 #include "platform/gl_loader.h"
@@ -23,6 +28,14 @@ static int reportSdlError()
     std::printf("Error: %s\n", SDL_GetError());
     std::fflush(stdout);
     return 1;
+}
+
+// A context older than the renderer needs (OpenGL 3.0).
+static int reportGlLoaderFailure()
+{
+    std::printf("Failed to initialize OpenGL loader!\n");
+    std::fflush(stdout);
+    return 2;
 }
 
 static void setGlAttributes()
@@ -57,14 +70,12 @@ static void recordShortcutTap(const SDL_KeyboardEvent& key, ShortcutTaps& taps)
         taps.ctrlS = true;
 }
 
-static void runFrame(App& app, DisplayContext& display, KeyEventPacing& pacing, std::vector<SDL_Event>& polled)
+// Returns whether any event reached the GUI.
+static bool runFrame(App& app, DisplayContext& display, KeyEventPacing& pacing, const std::vector<SDL_Event>& polled)
 {
-    polled.clear();
-    SDL_Event event;
-    while (SDL_PollEvent(&event))
-        polled.push_back(event);
     bool sawCloseRequest = false;
-    for (const SDL_Event& paced : pacing.frameEvents(polled)) {
+    const std::vector<SDL_Event>& events = pacing.frameEvents(polled);
+    for (const SDL_Event& paced : events) {
         ImGui_ImplSDL2_ProcessEvent(&paced);
         if (paced.type == SDL_KEYDOWN && paced.key.repeat == 0)
             recordShortcutTap(paced.key, app.taps);
@@ -87,6 +98,78 @@ static void runFrame(App& app, DisplayContext& display, KeyEventPacing& pacing, 
     gl::Clear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     SDL_GL_SwapWindow(display.window);
+    return !events.empty();
+}
+
+// ---- Frame pacing: the loop rests while nothing changes (see frame_pacer.h).
+
+static double secondsNow()
+{
+    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+static int wholeMilliseconds(double seconds) { return int(std::ceil(seconds * 1000.0)); }
+
+// Waits as the pacer says, then gathers every event queued for the next frame.
+static void waitForNextFrame(const frame_pacing::FramePacer& pacer, std::vector<SDL_Event>& polled)
+{
+    polled.clear();
+    const frame_pacing::Wait wait = pacer.nextWait(secondsNow());
+    SDL_Event event;
+    if (wait.kind == frame_pacing::WaitKind::Input && SDL_WaitEvent(&event) == 1)
+        polled.push_back(event);
+    if (wait.kind == frame_pacing::WaitKind::InputOrTimeout
+        && SDL_WaitEventTimeout(&event, wholeMilliseconds(wait.seconds)) == 1)
+        polled.push_back(event);
+    const double delay = pacer.capDelay(secondsNow());
+    if (delay > 0.0)
+        SDL_Delay(Uint32(wholeMilliseconds(delay)));
+    while (SDL_PollEvent(&event))
+        polled.push_back(event);
+}
+
+static frame_pacing::FrameActivity frameActivity(const App& app, const KeyEventPacing& pacing, bool hadInput)
+{
+    frame_pacing::FrameActivity activity;
+    activity.hadInput = hadInput;
+    activity.animating = app.animating();
+    activity.inputPending = pacing.holdsEvents();
+    activity.textCursor = ImGui::GetIO().WantTextInput;
+    return activity;
+}
+
+// ---- Frame signal: with KORVANE_FRAME_FD set to an open descriptor, one byte
+// is written to it after every frame, so tests and benchmarks can see frames.
+
+static int frameSignalDescriptor()
+{
+    const char* text = std::getenv("KORVANE_FRAME_FD");
+    if (text == nullptr || *text == '\0')
+        return -1;
+    char* end = nullptr;
+    const long fd = std::strtol(text, &end, 10);
+    return (*end == '\0' && fd > 2 && fd < 1024) ? int(fd) : -1;
+}
+
+static void signalFrame(int fd)
+{
+    if (fd >= 0)
+        (void)!::write(fd, "f", 1);
+}
+
+static void runFrameLoop(App& app, DisplayContext& display)
+{
+    KeyEventPacing pacing;
+    frame_pacing::FramePacer pacer;
+    std::vector<SDL_Event> polled;
+    const int signalFd = frameSignalDescriptor();
+    while (app.running()) {
+        waitForNextFrame(pacer, polled);
+        const double start = secondsNow();
+        const bool hadInput = runFrame(app, display, pacing, polled);
+        pacer.frameDrawn(start, frameActivity(app, pacing, hadInput));
+        signalFrame(signalFd);
+    }
 }
 
 int main(int, char**)
@@ -107,18 +190,16 @@ int main(int, char**)
     SDL_GL_MakeCurrent(display.window, display.glContext);
     SDL_GL_SetSwapInterval(1);
 
-    if (!gl::load(SDL_GL_GetProcAddress)) {
-        std::printf("Failed to initialize OpenGL loader!\n");
-        std::fflush(stdout);
-        return 2;
-    }
+    if (!gl::load(SDL_GL_GetProcAddress))
+        return reportGlLoaderFailure();
     setTextureUploader(gl::uploadTexture);
 
     ImGui::CreateContext();
     display.io = &ImGui::GetIO();
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(display.window, display.glContext);
-    ImGui_ImplOpenGL3_Init("#version 130");
+    if (!ImGui_ImplOpenGL3_Init("#version 130"))  // the renderer's own loader refused the context
+        return reportGlLoaderFailure();
     display.width = 1920;
     display.height = 1080;
     display.io->ConfigWindowsMoveFromTitleBarOnly = true;
@@ -126,10 +207,7 @@ int main(int, char**)
     {
         App app;
         app.start();
-        KeyEventPacing pacing;
-        std::vector<SDL_Event> polled;
-        while (app.running())
-            runFrame(app, display, pacing, polled);
+        runFrameLoop(app, display);
 
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();

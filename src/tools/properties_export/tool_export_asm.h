@@ -14,6 +14,7 @@ public:
     void init() override;
     void update() override;
     void draw() override;
+    bool animating() const override;  // a "DONE" fading out
 
     std::string exportDirectory;
     bool chooserOpen = false;
