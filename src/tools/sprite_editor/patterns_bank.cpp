@@ -5,6 +5,7 @@
 
 #include "app/ui_probe.h"
 #include "tools/sprite_editor/core/pattern_ops.h"
+#include "tools/sprite_editor/core/pixel_runs.h"
 #include "tools/sprite_editor/tool_sprite_editor.h"
 
 namespace {
@@ -42,12 +43,15 @@ void ToolSpriteEditor::drawPatternsBank()
     for (int k = 0; k < shown; ++k) {
         const SpritePattern& pattern = (*patterns)[size_t(k)];
         const ImVec2 cell = cellOrigin(origin, k);
+        // One rectangle per run: all 64 patterns drawn pixel by pixel would pass
+        // the 65,535 vertices a draw list holds without vertex offsets.
+        LineRuns runs;
         for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
-                if (pattern.pixel(x, y) == 1) {
-                    const ImVec2 p(cell.x + 2.0f * x, cell.y + 2.0f * y);
-                    drawList->AddRectFilled(p, ImVec2(p.x + 2, p.y + 2), pattern.lineRgba[size_t(y)]);
-                }
+            for (int r = 0, count = lineRuns(pattern, y, runs); r < count; ++r) {
+                const ImVec2 p(cell.x + 2.0f * runs[size_t(r)].x, cell.y + 2.0f * y);
+                drawList->AddRectFilled(p, ImVec2(p.x + 2.0f * runs[size_t(r)].length, p.y + 2),
+                                        pattern.lineRgba[size_t(y)]);
+            }
         ui_probe::captureRect("Bank", k, cell, ImVec2(cell.x + cellSize, cell.y + cellSize));
     }
     if (currentPattern >= 0 && currentPattern < shown)
