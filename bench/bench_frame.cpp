@@ -86,11 +86,11 @@ static void BM_HeaviestViewFrame(benchmark::State& state)
         ++frames;
     }
     const double frameSeconds = double(std::clock() - start) / CLOCKS_PER_SEC / double(frames);
-    const double floorSeconds = emptyFrameSeconds(20000);
-    const ImDrawData& data = *ImGui::GetDrawData();
     state.counters["allocs_per_frame"] = double(alloc_counter::count() - before) / double(frames);
+    const ImDrawData& data = *ImGui::GetDrawData();
     state.counters["vertices"] = data.TotalVtxCount;
     state.counters["largest_list"] = largestDrawList(data);
+    const double floorSeconds = emptyFrameSeconds(20000);
     state.counters["floor_us"] = floorSeconds * 1e6;
     state.counters["ratio"] = frameSeconds / floorSeconds;
 }

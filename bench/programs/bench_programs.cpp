@@ -116,7 +116,9 @@ struct Xvfb {
         ::close(fds[0]);
         if (got <= 0)
             return false;
-        ::setenv("DISPLAY", (":" + std::to_string(std::atoi(number))).c_str(), 1);
+        char display[24];
+        std::snprintf(display, sizeof display, ":%d", std::atoi(number));
+        ::setenv("DISPLAY", display, 1);
         return true;
     }
     ~Xvfb()
@@ -172,30 +174,60 @@ void BM_StartupAgainstBareWindow(benchmark::State& state)
 }
 BENCHMARK(BM_StartupAgainstBareWindow)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// The untouched window's CPU (all its threads, the GL driver's included) over
-// 20 seconds after its start-up frames.
+// Bytes waiting in the pipe `fd`, read and counted without blocking.
+int64_t drainCount(int fd)
+{
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    int64_t count = 0;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) > 0;)
+        count += got;
+    return count;
+}
+
+// CPU seconds (user + system, all threads) of a running process; negative when it is gone.
+double processCpuSeconds(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string field;
+    // utime and stime are fields 14 and 15; the name (field 2) has no spaces here.
+    for (int i = 1; i <= 13 && stat >> field; ++i) {
+    }
+    long user = 0, system = 0;
+    if (!(stat >> user >> system) || field == "Z")
+        return -1.0;
+    return double(user + system) / double(::sysconf(_SC_CLK_TCK));
+}
+
+// The untouched window's CPU (all its threads, the GL driver's included) and
+// the frames it draws over 20 seconds after its start-up frames.
 void BM_IdleWindowCpu(benchmark::State& state)
 {
     for (auto _ : state) {
-        const pid_t pid = spawn(korvane, -1);
+        int fds[2];
+        if (::pipe(fds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const pid_t pid = spawn(korvane, fds[1]);
+        ::close(fds[1]);
         ::sleep(3);
-        const auto cpuSeconds = [pid] {
-            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-            std::string field;
-            // utime and stime are fields 14 and 15; the name (field 2) has no spaces here.
-            for (int i = 1; i <= 13; ++i)
-                stat >> field;
-            long user = 0, system = 0;
-            stat >> user >> system;
-            return double(user + system) / double(::sysconf(_SC_CLK_TCK));
-        };
-        const double before = cpuSeconds();
+        const int64_t startFrames = drainCount(fds[0]);
+        const double before = processCpuSeconds(pid);
         ::sleep(20);
-        const double after = cpuSeconds();
+        const double after = processCpuSeconds(pid);
+        const int64_t idleFrames = drainCount(fds[0]);
         ::kill(pid, SIGKILL);
         reap(pid);
+        ::close(fds[0]);
+        if (before < 0 || after < 0 || startFrames == 0) {
+            state.SkipWithError("the window did not run");
+            return;
+        }
         state.SetIterationTime(20.0);
         state.counters["cpu_percent_of_one_core"] = (after - before) / 20.0 * 100.0;
+        state.counters["startup_frames"] = double(startFrames);
+        state.counters["idle_frames"] = double(idleFrames);
     }
 }
 BENCHMARK(BM_IdleWindowCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
