@@ -20,14 +20,16 @@ struct DrawnPixel {
 
 class DrawnPicture {
 public:
-    // The screen pixels from `min` (inclusive) to `max` (exclusive), whole numbers.
-    DrawnPicture(const ImDrawList& list, ImVec2 min, ImVec2 max)
+    // The screen pixels from `min` (inclusive) to `max` (exclusive), whole
+    // numbers; triangles drawn with the texture `hidden` (when given) are left
+    // out, to see what lies beneath an image.
+    DrawnPicture(const ImDrawList& list, ImVec2 min, ImVec2 max, ImTextureID hidden = nullptr)
         : left(int(std::floor(min.x))), top(int(std::floor(min.y))), width(int(std::ceil(max.x)) - left),
           height(int(std::ceil(max.y)) - top), pixels(size_t(std::max(width, 0) * std::max(height, 0)))
     {
         unsigned int first = 0;
         for (const ImDrawCmd& cmd : list.CmdBuffer) {
-            if (cmd.UserCallback == nullptr)
+            if (cmd.UserCallback == nullptr && (hidden == nullptr || cmd.TextureId != hidden))
                 for (unsigned int i = 0; i + 2 < cmd.ElemCount; i += 3)
                     rasterise(list, cmd, first + i);
             first += cmd.ElemCount;

@@ -1,0 +1,150 @@
+// What the sprite editor draws, checked as the picture on screen (colour per
+// pixel), and the size of its draw lists.
+#include "gui/drawn_picture.h"
+#include "gui/heavy_project.h"
+#include "gui/pattern_editing_fixture.h"
+#include "gui/sprite_gfx_fixture.h"
+
+namespace {
+
+class DrawingTest : public SpriteGfxTest {
+protected:
+    // The real renderer (OpenGL 3.2 and later) splits long lists with vertex
+    // offsets; with the flag set the GUI does not stop on a long list, so the
+    // test can report its length.
+    void standForTheRenderer() { ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset; }
+};
+
+const PatternFill fills[] = {PatternFill::Full, PatternFill::Checker, PatternFill::Sparse};
+
+const char* fillName(PatternFill fill)
+{
+    return fill == PatternFill::Full ? "full" : fill == PatternFill::Checker ? "checker" : "sparse";
+}
+
+}  // namespace
+
+// Each bank cell shows its pattern two screen pixels per pattern pixel: the
+// line colour where a pixel is set, the grid image elsewhere.
+TEST_F(DrawingTest, TheBankShowsEveryPixelOfEveryPattern)
+{
+    standForTheRenderer();
+    for (const PatternFill fill : fills) {
+        fillPatterns(project().sprites, fill);
+        frames(2);
+        const ImGuiWindow* map = windowNamed("Patterns Map");
+        ASSERT_NE(map, nullptr);
+        const ImVec2 origin = item("Bank#0").min;
+        const DrawnPicture picture(*map->DrawList, origin, ImVec2(origin.x + 512, origin.y + 128));
+        const ImTextureID grid = reinterpret_cast<ImTextureID>(uintptr_t(editor().patternGridTexture));
+        int wrong = 0;
+        for (int k = 0; k < patternCount; ++k) {
+            const SpritePattern& pattern = project().sprites[size_t(k)];
+            const bool outlined = k == editor().currentPattern;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x) {
+                    if (outlined && (x < 2 || y < 2 || x > 13 || y > 13))
+                        continue;  // under the current pattern's outline
+                    const float sx = origin.x + 32.0f * float(k % 16) + 2.0f * float(x) + 1.0f;
+                    const float sy = origin.y + 32.0f * float(k / 16) + 2.0f * float(y) + 1.0f;
+                    const DrawnPixel shown = picture.at(sx, sy);
+                    const bool expected = pattern.pixel(x, y) == 1
+                        ? shown.colour == pattern.lineRgba[size_t(y)] && shown.texture != grid
+                        : shown.texture == grid;
+                    if (!expected && ++wrong <= 5)
+                        ADD_FAILURE() << fillName(fill) << ": pattern " << k << " pixel (" << x << ", " << y << "): shows "
+                                      << std::hex << shown.colour << " of texture " << shown.texture << ", line colour "
+                                      << pattern.lineRgba[size_t(y)];
+                }
+        }
+        EXPECT_EQ(wrong, 0) << fillName(fill);
+    }
+}
+
+// The preview shows every cell of the sprite space in view: the composed
+// colour where layers are, the background elsewhere.
+TEST_F(DrawingTest, ThePreviewShowsEveryCellInView)
+{
+    standForTheRenderer();
+    for (const PatternFill fill : fills)
+        for (const int zoom : {1, 4, 16})
+            for (const bool orDraw : {true, false}) {
+                showHeaviestView(*app, fill, zoom);
+                editor().orDraw = orDraw;
+                editor().showLayerCursor = false;
+                if (zoom == 4) {  // a view across the edge of the spread layers
+                    editor().previewOffsetX = 180;
+                    editor().previewOffsetY = 150;
+                }
+                frames(2);
+                const ImVec2 origin = previewOrigin();
+                const DrawnPicture picture(*preview()->DrawList, origin, ImVec2(origin.x + 256, origin.y + 256));
+                const int cells = 256 / zoom;
+                int wrong = 0;
+                for (int cy = 0; cy < cells; ++cy)
+                    for (int cx = 0; cx < cells; ++cx) {
+                        const int x = cx + int(editor().previewOffsetX), y = cy + int(editor().previewOffsetY);
+                        const PixelStack& stack = stackAt(x, y);
+                        const ImU32 expected = stack.empty() ? editor().previewBackground : editor().composePixel(stack);
+                        const DrawnPixel shown =
+                            picture.at(origin.x + (float(cx) + 0.5f) * float(zoom), origin.y + (float(cy) + 0.5f) * float(zoom));
+                        if (shown.colour != expected && ++wrong <= 5)
+                            ADD_FAILURE() << fillName(fill) << " x" << zoom << (orDraw ? " OR" : "") << ": cell (" << x
+                                          << ", " << y << ") shows " << std::hex << shown.colour << ", not " << expected;
+                    }
+                EXPECT_EQ(wrong, 0) << fillName(fill) << " x" << zoom;
+            }
+}
+
+// The canvas shows the current pattern's set pixels in their line colours
+// over the grid image, and beneath the image the composed Sprite GFX around
+// the current layer where the pattern leaves the cell clear.
+TEST_F(DrawingTest, TheCanvasShowsThePatternOverTheComposedLayers)
+{
+    standForTheRenderer();
+    for (const PatternFill fill : fills) {
+        showHeaviestView(*app, fill, 16);
+        editor().currentLayer = 9;
+        editor().currentPattern = (fill == PatternFill::Sparse) ? 9 : 40;  // the layer's own pattern, or another
+        frames(2);
+        const ImGuiWindow* canvas = windowNamed("Sprite Constructor");
+        ASSERT_NE(canvas, nullptr);
+        const ImVec2 origin = editor().canvasOrigin;
+        const ImVec2 end(origin.x + 240, origin.y + 240);
+        const ImTextureID grid = reinterpret_cast<ImTextureID>(uintptr_t(editor().spriteGridTexture));
+        const DrawnPicture top(*canvas->DrawList, origin, end);
+        const DrawnPicture beneath(*canvas->DrawList, origin, end, grid);
+        const SpritePattern& pattern = project().sprites[size_t(editor().currentPattern)];
+        const SpriteLayer& layer = currentGfx().layers[size_t(editor().currentLayer)];
+        int wrong = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const ImVec2 centre = cellCentre(x, y);
+                const PixelStack& stack = stackAt(layer.x + x, layer.y + y);
+                bool right = false;
+                if (pattern.pixel(x, y) == 1)
+                    right = top.at(centre.x, centre.y).colour == pattern.lineRgba[size_t(y)];
+                else if (stack.empty())
+                    right = top.at(centre.x, centre.y).texture == grid && beneath.at(centre.x, centre.y).colour == IM_COL32(255, 255, 255, 127);
+                else
+                    right = top.at(centre.x, centre.y).texture == grid
+                        && beneath.at(centre.x, centre.y).colour == editor().composePixel(stack);
+                if (!right && ++wrong <= 5)
+                    ADD_FAILURE() << fillName(fill) << ": canvas cell (" << x << ", " << y << ")";
+            }
+        EXPECT_EQ(wrong, 0) << fillName(fill);
+    }
+}
+
+// Without vertex offsets (OpenGL 3.0 and 3.1) a draw list past 65,535
+// vertices stops the program: no project may draw one.
+TEST_F(DrawingTest, NoDrawListPassesTheSixteenBitIndexLimitInTheHeaviestView)
+{
+    standForTheRenderer();
+    for (const PatternFill fill : fills)
+        for (const int zoom : {1, 16}) {
+            showHeaviestView(*app, fill, zoom);
+            frames(3);
+            EXPECT_LE(largestDrawList(), 65535) << fillName(fill) << " patterns, zoom x" << zoom;
+        }
+}
