@@ -44,11 +44,12 @@ std::string errorNumber(int n) { return "\nErrorNum: " + std::to_string(n); }
 
 void MainMenuBar::draw()
 {
-    ToolBase::draw();
+    drawMessages();
     if (!open || !ImGui::BeginMainMenuBar())
         return;
     drawProjectMenu();
     drawToolsMenu();
+    drawEditMenu();
     drawProjectLine();
     ImGui::EndMainMenuBar();
     handleConfirmation();
@@ -98,10 +99,33 @@ void MainMenuBar::drawToolsMenu()
     ImGui::EndMenu();
 }
 
+// "Undo <step>" and "Redo <step>", greyed out when there is nothing to undo or redo.
+void MainMenuBar::drawEditMenu()
+{
+    const bool menuOpen = ImGui::BeginMenu("Edit");
+    ui_probe::capture("Edit");
+    if (!menuOpen)
+        return;
+    auto label = [](std::string& text, const char* verb, std::string_view step) {
+        text.assign(verb);
+        if (!step.empty())
+            text.append(" ").append(step);
+        text.append("###").append(verb);
+        return text.c_str();
+    };
+    if (ImGui::MenuItem(label(undoLabel, "Undo", document.undoName()), "Ctrl+Z", false, document.canUndo()))
+        document.undo();
+    ui_probe::capture("Edit/Undo");
+    if (ImGui::MenuItem(label(redoLabel, "Redo", document.redoName()), "Ctrl+Y", false, document.canRedo()))
+        document.redo();
+    ui_probe::capture("Edit/Redo");
+    ImGui::EndMenu();
+}
+
 void MainMenuBar::drawProjectLine()
 {
     static const std::string titleKey = "title";
-    Project* project = Project::instance();
+    const Project* project = &document.project();
     const std::string_view title = project->docStringView(titleKey);
     // The texts go in as arguments, so they show verbatim.
     ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
@@ -124,28 +148,26 @@ void MainMenuBar::requestConfirmation(const std::string& text, ConfirmAction act
 
 void MainMenuBar::quitCommand()
 {
-    Project* project = Project::instance();
-    if (project->unsaved)
+    if (document.unsaved())
         requestConfirmation(quitConfirmationText, ConfirmAction::Quit);
     else
-        project->quitRequested = true;
+        document.requestQuit();
 }
 
 void MainMenuBar::reinitTools()
 {
     for (ToolBase* tool : tools)
         tool->init();
-    Project::instance()->unsaved = false;
+    document.markSaved();
 }
 
 void MainMenuBar::newProjectCommand()
 {
-    Project* project = Project::instance();
-    if (!project->fileName.empty() || project->unsaved) {
+    if (!document.project().fileName.empty() || document.unsaved()) {
         requestConfirmation("Current data will be destroyed!", ConfirmAction::NewProject);
         return;
     }
-    project->newProject();
+    document.newProject();
     reinitTools();
 }
 
@@ -164,8 +186,7 @@ void MainMenuBar::openChooser(ChooserKind kind)
 
 void MainMenuBar::loadProjectCommand()
 {
-    Project* project = Project::instance();
-    if (!project->fileName.empty() || project->unsaved) {
+    if (!document.project().fileName.empty() || document.unsaved()) {
         requestConfirmation("Current data will be destroyed!", ConfirmAction::LoadProject);
         return;
     }
@@ -174,17 +195,16 @@ void MainMenuBar::loadProjectCommand()
 
 void MainMenuBar::saveProjectCommand()
 {
-    Project* project = Project::instance();
-    if (project->fileName.empty()) {
+    if (document.project().fileName.empty()) {
         openChooser(ChooserKind::SaveProject);
         return;
     }
-    const std::string target = project->fileName;
-    const int n = project->save("", false);
+    const std::string target = document.project().fileName;
+    const int n = document.save("");
     if (n != 0)
         raiseError("Can't save file: " + target + errorNumber(n));
     else
-        raiseDone(project->fileName + "  Saved!");
+        raiseDone(document.project().fileName + "  Saved!");
 }
 
 void MainMenuBar::savePatternsCommand() { openChooser(ChooserKind::SavePatterns); }
@@ -209,36 +229,35 @@ void MainMenuBar::handleChooserResult()
 
 void MainMenuBar::actOnChosenPath(const std::string& path)
 {
-    Project* project = Project::instance();
     int n = 0;
     switch (chooserKind) {
     case ChooserKind::OpenProject: {
         // A load whose backup cannot be written has still replaced the
         // project: the tools must then follow it as after any other load.
-        const nlohmann::json* before = project->document.get();
-        n = project->load(path);
+        const nlohmann::json* before = document.project().document.get();
+        n = document.load(path);
         if (n != 0)
             raiseError("Can't open file: " + path + errorNumber(n));
-        if (n == 0 || project->document.get() != before)
+        if (n == 0 || document.project().document.get() != before)
             reinitTools();
         return;
     }
     case ChooserKind::SaveProject:
-        n = project->save(path, false);
+        n = document.save(path);
         if (n != 0)
             raiseError("Can't save file: " + path + errorNumber(n));
         return;
     case ChooserKind::SavePatterns:
-        n = project->savePart(path, PartKind::Patterns, false);
+        n = document.savePart(path, PartKind::Patterns);
         break;
     case ChooserKind::SaveGfx:
-        n = project->savePart(path, PartKind::Gfx, false);
+        n = document.savePart(path, PartKind::Gfx);
         break;
     case ChooserKind::LoadPatterns:
-        n = project->loadPart(path, PartKind::Patterns);
+        n = document.loadPart(path, PartKind::Patterns);
         break;
     case ChooserKind::LoadGfx:
-        n = project->loadPart(path, PartKind::Gfx);
+        n = document.loadPart(path, PartKind::Gfx);
         break;
     case ChooserKind::None:
         return;
@@ -262,7 +281,7 @@ void MainMenuBar::carryOut(ConfirmAction action)
 {
     switch (action) {
     case ConfirmAction::NewProject:
-        Project::instance()->newProject();
+        document.newProject();
         reinitTools();
         break;
     case ConfirmAction::LoadProject:
@@ -275,7 +294,7 @@ void MainMenuBar::carryOut(ConfirmAction action)
         openChooser(ChooserKind::LoadGfx);
         break;
     case ConfirmAction::Quit:
-        Project::instance()->quitRequested = true;
+        document.requestQuit();
         break;
     default:
         break;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/tool_base.h"
+#include "document/document.h"
 
 enum class ChooserKind : int32_t {
     None = 0,
@@ -30,7 +31,7 @@ inline constexpr const char* quitConfirmationText = "Unsaved data will be destro
 
 class MainMenuBar : public ToolBase {
 public:
-    void update() override {}
+    explicit MainMenuBar(Document& document) : document(document) {}
     void draw() override;
 
     void requestConfirmation(const std::string& text, ConfirmAction action);
@@ -53,8 +54,13 @@ private:
     void reinitTools();
     void drawProjectMenu();
     void drawToolsMenu();
+    void drawEditMenu();
     void drawProjectLine();
     void carryOut(ConfirmAction action);
     void openChooser(ChooserKind kind);
     void actOnChosenPath(const std::string& path);
+
+    Document& document;
+    std::string undoLabel;  // the menu's item texts, kept so an open menu does not allocate
+    std::string redoLabel;
 };

@@ -11,17 +11,18 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
-#include "app/app.h"
 #include "app/core/frame_pacer.h"
 #include "app/display_context.h"
 #include "app/keys.h"
 #include "platform/gl_loader.h"
 #include "platform/key_event_pacing.h"
+#include "program/program.h"
 #include "tools/sprite_editor/texture_loader.h"
 
 static_assert(keys::F1 == SDL_SCANCODE_F1 && keys::O == SDL_SCANCODE_O && keys::S == SDL_SCANCODE_S);
 static_assert(keys::Return == SDL_SCANCODE_RETURN && keys::LeftCtrl == SDL_SCANCODE_LCTRL);
 static_assert(keys::Left == SDL_SCANCODE_LEFT && keys::KeypadEnter == SDL_SCANCODE_KP_ENTER);
+static_assert(keys::Z == SDL_SCANCODE_Z && keys::Y == SDL_SCANCODE_Y && keys::LeftShift == SDL_SCANCODE_LSHIFT);
 
 static int reportSdlError()
 {
@@ -62,12 +63,17 @@ static void recordShortcutTap(const SDL_KeyboardEvent& key, ShortcutTaps& taps)
     const SDL_Scancode code = key.keysym.scancode;
     const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
     const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
+    const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
     if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F11 && !alt)
         taps.functionKeys |= 1u << (code - SDL_SCANCODE_F1);
     if (ctrl && code == SDL_SCANCODE_O)
         taps.ctrlO = true;
     if (ctrl && code == SDL_SCANCODE_S)
         taps.ctrlS = true;
+    if (ctrl && code == SDL_SCANCODE_Z)
+        (shift ? taps.ctrlShiftZ : taps.ctrlZ) = true;
+    if (ctrl && code == SDL_SCANCODE_Y)
+        taps.ctrlY = true;
 }
 
 // Returns whether any event reached the GUI.
@@ -205,7 +211,8 @@ int main(int, char**)
     display.io->ConfigWindowsMoveFromTitleBarOnly = true;
 
     {
-        App app;
+        Program program(*Project::instance());
+        App& app = program.frameLoop;
         app.start();
         runFrameLoop(app, display);
 

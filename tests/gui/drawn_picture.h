@@ -21,15 +21,15 @@ struct DrawnPixel {
 class DrawnPicture {
 public:
     // The screen pixels from `min` (inclusive) to `max` (exclusive), whole
-    // numbers; triangles drawn with the texture `hidden` (when given) are left
-    // out, to see what lies beneath an image.
-    DrawnPicture(const ImDrawList& list, ImVec2 min, ImVec2 max, ImTextureID hidden = nullptr)
+    // numbers; `withoutImages` leaves out the triangles of every texture but
+    // the font atlas, to see what lies beneath an image.
+    DrawnPicture(const ImDrawList& list, ImVec2 min, ImVec2 max, bool withoutImages = false)
         : left(int(std::floor(min.x))), top(int(std::floor(min.y))), width(int(std::ceil(max.x)) - left),
           height(int(std::ceil(max.y)) - top), pixels(size_t(std::max(width, 0) * std::max(height, 0)))
     {
         unsigned int first = 0;
         for (const ImDrawCmd& cmd : list.CmdBuffer) {
-            if (cmd.UserCallback == nullptr && (hidden == nullptr || cmd.TextureId != hidden))
+            if (cmd.UserCallback == nullptr && (!withoutImages || !isImage(cmd.TextureId)))
                 for (unsigned int i = 0; i + 2 < cmd.ElemCount; i += 3)
                     rasterise(list, cmd, first + i);
             first += cmd.ElemCount;
@@ -44,6 +44,9 @@ public:
             return {};
         return pixels[size_t(py * width + px)];
     }
+
+    // Drawn from a texture other than the font atlas (plain fills and text use the atlas).
+    static bool isImage(ImTextureID texture) { return texture != ImGui::GetIO().Fonts->TexID; }
 
 private:
     static float edge(ImVec2 a, ImVec2 b, ImVec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }

@@ -3,7 +3,7 @@
 // the sprite space, every tool window and the OR table open.
 #pragma once
 
-#include "app/app.h"
+#include "program/program.h"
 #include "project/project.h"
 
 enum class PatternFill {
@@ -40,19 +40,19 @@ inline SpriteGfx spreadGfx()
     return gfx;
 }
 
-// Fills the project the app shows and opens every window; the sprite editor
-// shows the last layer at `zoom`. Frames must follow for the view to settle.
-inline void showHeaviestView(App& app, PatternFill fill, int zoom)
+// Fills the project the program shows and opens every window; the sprite
+// editor shows the last layer at `zoom`. Frames must follow for the view to settle.
+inline void showHeaviestView(Program& program, PatternFill fill, int zoom)
 {
     Project& project = *Project::instance();
     fillPatterns(project.sprites, fill);
     project.spritesGFX.assign(1, spreadGfx());
-    for (ToolBase* tool : app.tools)
+    for (ToolBase* tool : program.frameLoop.tools)
         tool->open = true;
-    ToolSpriteEditor& editor = app.spriteEditor;
-    editor.showOrTable = true;
-    editor.previewZoom = zoom;
-    editor.currentGfx = 0;
-    editor.currentLayer = maxLayers - 1;
-    editor.centreOnLayer();
+    ToolSpriteEditor& editor = program.spriteEditor;
+    editor.orColours.open = true;
+    editor.state.currentGfx = 0;
+    editor.state.currentLayer = maxLayers - 1;
+    editor.preview.zoom = zoom;
+    editor.preview.centreOnLayer();
 }

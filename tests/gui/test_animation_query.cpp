@@ -11,8 +11,8 @@ TEST_F(AnimationQuery, AnUntouchedWindowDoesNotAnimate)
 
 TEST_F(AnimationQuery, TheExportsDoneFadesOutOverFramesThenStops)
 {
-    app->exportAsm.open = true;
-    app->exportAsm.doneFade[1] = 1.0f;  // as a successful export leaves it
+    program->exportAsm.open = true;
+    program->exportAsm.doneFade[1] = 1.0f;  // as a successful export leaves it
     frame();
     int fadingFrames = 0;
     while (app->animating() && fadingFrames < 100) {
@@ -21,13 +21,13 @@ TEST_F(AnimationQuery, TheExportsDoneFadesOutOverFramesThenStops)
     }
     EXPECT_GT(fadingFrames, 40) << "the fade takes about 50 frames";
     EXPECT_LT(fadingFrames, 100);
-    EXPECT_EQ(app->exportAsm.doneFade[1], 0.0f);
-    EXPECT_FALSE(app->exportAsm.animating());
+    EXPECT_EQ(program->exportAsm.doneFade[1], 0.0f);
+    EXPECT_FALSE(program->exportAsm.animating());
 }
 
 TEST_F(AnimationQuery, AModalsDarkenedBackgroundAnimatesWhileItFadesInAndOut)
 {
-    app->palettes.raiseError("Something went wrong");
+    program->palettes.raiseError("Something went wrong");
     frame();
     frame();
     EXPECT_TRUE(app->animating()) << "the background darkens over a few frames";

@@ -13,6 +13,8 @@ protected:
     // offsets; with the flag set the GUI does not stop on a long list, so the
     // test can report its length.
     void standForTheRenderer() { ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset; }
+
+    uint32_t lineRgba(const SpritePattern& pattern, int y) { return editor().state.lineRgba(project(), pattern, y); }
 };
 
 const PatternFill fills[] = {PatternFill::Full, PatternFill::Checker, PatternFill::Sparse};
@@ -36,11 +38,10 @@ TEST_F(DrawingTest, TheBankShowsEveryPixelOfEveryPattern)
         ASSERT_NE(map, nullptr);
         const ImVec2 origin = item("Bank#0").min;
         const DrawnPicture picture(*map->DrawList, origin, ImVec2(origin.x + 512, origin.y + 128));
-        const ImTextureID grid = reinterpret_cast<ImTextureID>(uintptr_t(editor().patternGridTexture));
         int wrong = 0;
         for (int k = 0; k < patternCount; ++k) {
             const SpritePattern& pattern = project().sprites[size_t(k)];
-            const bool outlined = k == editor().currentPattern;
+            const bool outlined = k == editor().state.currentPattern;
             for (int y = 0; y < 16; ++y)
                 for (int x = 0; x < 16; ++x) {
                     if (outlined && (x < 2 || y < 2 || x > 13 || y > 13))
@@ -49,12 +50,12 @@ TEST_F(DrawingTest, TheBankShowsEveryPixelOfEveryPattern)
                     const float sy = origin.y + 32.0f * float(k / 16) + 2.0f * float(y) + 1.0f;
                     const DrawnPixel shown = picture.at(sx, sy);
                     const bool expected = pattern.pixel(x, y) == 1
-                        ? shown.colour == pattern.lineRgba[size_t(y)] && shown.texture != grid
-                        : shown.texture == grid;
+                        ? shown.colour == lineRgba(pattern, y) && !DrawnPicture::isImage(shown.texture)
+                        : DrawnPicture::isImage(shown.texture);
                     if (!expected && ++wrong <= 5)
                         ADD_FAILURE() << fillName(fill) << ": pattern " << k << " pixel (" << x << ", " << y << "): shows "
                                       << std::hex << shown.colour << " of texture " << shown.texture << ", line colour "
-                                      << pattern.lineRgba[size_t(y)];
+                                      << lineRgba(pattern, y);
                 }
         }
         EXPECT_EQ(wrong, 0) << fillName(fill);
@@ -69,12 +70,12 @@ TEST_F(DrawingTest, ThePreviewShowsEveryCellInView)
     for (const PatternFill fill : fills)
         for (const int zoom : {1, 4, 16})
             for (const bool orDraw : {true, false}) {
-                showHeaviestView(*app, fill, zoom);
-                editor().orDraw = orDraw;
-                editor().showLayerCursor = false;
+                showHeaviestView(*program, fill, zoom);
+                editor().preview.orDraw = orDraw;
+                editor().preview.showLayerCursor = false;
                 if (zoom == 4) {  // a view across the edge of the spread layers
-                    editor().previewOffsetX = 180;
-                    editor().previewOffsetY = 150;
+                    editor().preview.offsetX = 180;
+                    editor().preview.offsetY = 150;
                 }
                 frames(2);
                 const ImVec2 origin = previewOrigin();
@@ -83,9 +84,9 @@ TEST_F(DrawingTest, ThePreviewShowsEveryCellInView)
                 int wrong = 0;
                 for (int cy = 0; cy < cells; ++cy)
                     for (int cx = 0; cx < cells; ++cx) {
-                        const int x = cx + int(editor().previewOffsetX), y = cy + int(editor().previewOffsetY);
+                        const int x = cx + int(editor().preview.offsetX), y = cy + int(editor().preview.offsetY);
                         const PixelStack& stack = stackAt(x, y);
-                        const ImU32 expected = stack.empty() ? editor().previewBackground : editor().composePixel(stack);
+                        const ImU32 expected = stack.empty() ? editor().preview.background : editor().preview.composePixel(stack);
                         const DrawnPixel shown =
                             picture.at(origin.x + (float(cx) + 0.5f) * float(zoom), origin.y + (float(cy) + 0.5f) * float(zoom));
                         if (shown.colour != expected && ++wrong <= 5)
@@ -103,19 +104,18 @@ TEST_F(DrawingTest, TheCanvasShowsThePatternOverTheComposedLayers)
 {
     standForTheRenderer();
     for (const PatternFill fill : fills) {
-        showHeaviestView(*app, fill, 16);
-        editor().currentLayer = 9;
-        editor().currentPattern = (fill == PatternFill::Sparse) ? 9 : 40;  // the layer's own pattern, or another
+        showHeaviestView(*program, fill, 16);
+        editor().state.currentLayer = 9;
+        editor().state.currentPattern = (fill == PatternFill::Sparse) ? 9 : 40;  // the layer's own pattern, or another
         frames(2);
         const ImGuiWindow* canvas = windowNamed("Sprite Constructor");
         ASSERT_NE(canvas, nullptr);
-        const ImVec2 origin = editor().canvasOrigin;
+        const ImVec2 origin = editor().canvas.origin;
         const ImVec2 end(origin.x + 240, origin.y + 240);
-        const ImTextureID grid = reinterpret_cast<ImTextureID>(uintptr_t(editor().spriteGridTexture));
         const DrawnPicture top(*canvas->DrawList, origin, end);
-        const DrawnPicture beneath(*canvas->DrawList, origin, end, grid);
-        const SpritePattern& pattern = project().sprites[size_t(editor().currentPattern)];
-        const SpriteLayer& layer = currentGfx().layers[size_t(editor().currentLayer)];
+        const DrawnPicture beneath(*canvas->DrawList, origin, end, true);
+        const SpritePattern& pattern = project().sprites[size_t(editor().state.currentPattern)];
+        const SpriteLayer& layer = currentGfx().layers[size_t(editor().state.currentLayer)];
         int wrong = 0;
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
@@ -123,12 +123,12 @@ TEST_F(DrawingTest, TheCanvasShowsThePatternOverTheComposedLayers)
                 const PixelStack& stack = stackAt(layer.x + x, layer.y + y);
                 bool right = false;
                 if (pattern.pixel(x, y) == 1)
-                    right = top.at(centre.x, centre.y).colour == pattern.lineRgba[size_t(y)];
+                    right = top.at(centre.x, centre.y).colour == lineRgba(pattern, y);
                 else if (stack.empty())
-                    right = top.at(centre.x, centre.y).texture == grid && beneath.at(centre.x, centre.y).colour == IM_COL32(255, 255, 255, 127);
+                    right = DrawnPicture::isImage(top.at(centre.x, centre.y).texture) && beneath.at(centre.x, centre.y).colour == IM_COL32(255, 255, 255, 127);
                 else
-                    right = top.at(centre.x, centre.y).texture == grid
-                        && beneath.at(centre.x, centre.y).colour == editor().composePixel(stack);
+                    right = DrawnPicture::isImage(top.at(centre.x, centre.y).texture)
+                        && beneath.at(centre.x, centre.y).colour == editor().preview.composePixel(stack);
                 if (!right && ++wrong <= 5)
                     ADD_FAILURE() << fillName(fill) << ": canvas cell (" << x << ", " << y << ")";
             }
@@ -143,7 +143,7 @@ TEST_F(DrawingTest, NoDrawListPassesTheSixteenBitIndexLimitInTheHeaviestView)
     standForTheRenderer();
     for (const PatternFill fill : fills)
         for (const int zoom : {1, 16}) {
-            showHeaviestView(*app, fill, zoom);
+            showHeaviestView(*program, fill, zoom);
             frames(3);
             EXPECT_LE(largestDrawList(), 65535) << fillName(fill) << " patterns, zoom x" << zoom;
         }

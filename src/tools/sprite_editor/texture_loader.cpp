@@ -28,3 +28,10 @@ uint32_t loadTextureFromPng(const char* path, int32_t& width, int32_t& height, i
         std::fprintf(stderr, "Impossible crear textura: Problemes amb OpenGL.\n");
     return texture;
 }
+
+GridImage loadGridImage(const char* path)
+{
+    GridImage image;
+    image.texture = loadTextureFromPng(path, image.width, image.height, image.channels);
+    return image;
+}

@@ -11,3 +11,14 @@ void setTextureUploader(TextureUploader uploader);
 // Returns the texture name, 0 on failure; the size outputs are written only
 // when the file decodes.
 uint32_t loadTextureFromPng(const char* path, int32_t& width, int32_t& height, int32_t& channels);
+
+// One loaded grid image; all zero when it could not be loaded.
+struct GridImage {
+    uint32_t texture = 0;
+    int32_t width = 0, height = 0, channels = 0;
+
+    bool hasSize() const { return width > 0 && height > 0; }
+    bool drawable() const { return texture != 0 && hasSize(); }
+};
+
+GridImage loadGridImage(const char* path);
