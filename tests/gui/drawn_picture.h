@@ -11,6 +11,8 @@
 
 #include <imgui.h>
 
+#include <imgui_internal.h>
+
 struct DrawnPixel {
     ImU32 colour = 0;
     ImTextureID texture = nullptr;  // the font atlas for plain fills and text
@@ -20,16 +22,20 @@ struct DrawnPixel {
 
 class DrawnPicture {
 public:
-    // The screen pixels from `min` (inclusive) to `max` (exclusive), whole
-    // numbers; `withoutImages` leaves out the triangles of every texture but
-    // the font atlas, to see what lies beneath an image.
-    DrawnPicture(const ImDrawList& list, ImVec2 min, ImVec2 max, bool withoutImages = false)
+    enum class Parts {
+        All,
+        WithoutImages,  // leaves out every texture but the font atlas, to see what lies beneath an image
+        FillsOnly,      // plain fills only: no images, text or anti-aliased lines
+    };
+
+    // The screen pixels from `min` (inclusive) to `max` (exclusive), whole numbers.
+    DrawnPicture(const ImDrawList& list, ImVec2 min, ImVec2 max, Parts parts = Parts::All)
         : left(int(std::floor(min.x))), top(int(std::floor(min.y))), width(int(std::ceil(max.x)) - left),
-          height(int(std::ceil(max.y)) - top), pixels(size_t(std::max(width, 0) * std::max(height, 0)))
+          height(int(std::ceil(max.y)) - top), parts(parts), pixels(size_t(std::max(width, 0) * std::max(height, 0)))
     {
         unsigned int first = 0;
         for (const ImDrawCmd& cmd : list.CmdBuffer) {
-            if (cmd.UserCallback == nullptr && (!withoutImages || !isImage(cmd.TextureId)))
+            if (cmd.UserCallback == nullptr && (parts == Parts::All || !isImage(cmd.TextureId)))
                 for (unsigned int i = 0; i + 2 < cmd.ElemCount; i += 3)
                     rasterise(list, cmd, first + i);
             first += cmd.ElemCount;
@@ -49,6 +55,11 @@ public:
     static bool isImage(ImTextureID texture) { return texture != ImGui::GetIO().Fonts->TexID; }
 
 private:
+    static bool isPlain(const ImDrawVert& v)
+    {
+        const ImVec2 white = ImGui::GetDrawListSharedData()->TexUvWhitePixel;
+        return v.uv.x == white.x && v.uv.y == white.y;
+    }
     static float edge(ImVec2 a, ImVec2 b, ImVec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
 
     void rasterise(const ImDrawList& list, const ImDrawCmd& cmd, unsigned int index)
@@ -57,7 +68,7 @@ private:
         const ImDrawVert& b = list.VtxBuffer[int(cmd.VtxOffset + list.IdxBuffer[int(index + 1)])];
         const ImDrawVert& c = list.VtxBuffer[int(cmd.VtxOffset + list.IdxBuffer[int(index + 2)])];
         const float area = edge(a.pos, b.pos, c.pos);
-        if (area == 0.0f)
+        if (area == 0.0f || (parts == Parts::FillsOnly && !(isPlain(a) && isPlain(b) && isPlain(c))))
             return;
         const float x0 = std::max({std::min({a.pos.x, b.pos.x, c.pos.x}), cmd.ClipRect.x, float(left)});
         const float y0 = std::max({std::min({a.pos.y, b.pos.y, c.pos.y}), cmd.ClipRect.y, float(top)});
@@ -77,6 +88,7 @@ private:
     }
 
     int left, top, width, height;
+    Parts parts;
     std::vector<DrawnPixel> pixels;
 };
 

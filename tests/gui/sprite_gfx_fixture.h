@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "gui/drawn_picture.h"
 #include "gui/pattern_editing_fixture.h"
 #include "tools/sprite_editor/core/composition.h"
 
@@ -79,14 +80,20 @@ protected:
         return false;
     }
 
-    // The preview square of sprite-space pixel (x, y) at the current zoom and offsets.
+    // Whether the preview fills the centre of sprite-space pixel (x, y) with
+    // `colour` at the current zoom and offsets, whatever rectangle drew it
+    // (the layer cursor's outline and number left out).
     bool previewShows(int x, int y, ImU32 colour)
     {
+        if (preview() == nullptr)
+            return false;
         const ImVec2 o = previewOrigin();
         const PreviewPanel& view = editor().preview;
         const float z = float(view.zoom);
-        const ImVec2 min(o.x + (float(x) - view.offsetX) * z, o.y + (float(y) - view.offsetY) * z);
-        return filledRect(preview(), min, ImVec2(min.x + z, min.y + z), colour);
+        const ImVec2 centre(o.x + (float(x) - view.offsetX + 0.5f) * z, o.y + (float(y) - view.offsetY + 0.5f) * z);
+        const DrawnPicture picture(*preview()->DrawList, centre, ImVec2(centre.x + 1, centre.y + 1),
+                                   DrawnPicture::Parts::FillsOnly);
+        return picture.at(centre.x, centre.y).colour == colour;
     }
 
     // Pattern `index` with pixel (x, y) set on line y of colour `code`.

@@ -1,5 +1,7 @@
 // What the sprite editor draws, checked as the picture on screen (colour per
 // pixel), and the size of its draw lists.
+#include <functional>
+
 #include "gui/drawn_picture.h"
 #include "gui/heavy_project.h"
 #include "gui/pattern_editing_fixture.h"
@@ -113,7 +115,7 @@ TEST_F(DrawingTest, TheCanvasShowsThePatternOverTheComposedLayers)
         const ImVec2 origin = editor().canvas.origin;
         const ImVec2 end(origin.x + 240, origin.y + 240);
         const DrawnPicture top(*canvas->DrawList, origin, end);
-        const DrawnPicture beneath(*canvas->DrawList, origin, end, true);
+        const DrawnPicture beneath(*canvas->DrawList, origin, end, DrawnPicture::Parts::WithoutImages);
         const SpritePattern& pattern = project().sprites[size_t(editor().state.currentPattern)];
         const SpriteLayer& layer = currentGfx().layers[size_t(editor().state.currentLayer)];
         int wrong = 0;
@@ -147,4 +149,58 @@ TEST_F(DrawingTest, NoDrawListPassesTheSixteenBitIndexLimitInTheHeaviestView)
             frames(3);
             EXPECT_LE(largestDrawList(), 65535) << fillName(fill) << " patterns, zoom x" << zoom;
         }
+}
+
+// The preview keeps what it composed while nothing changes: after each kind of
+// change the picture is that of a composition made afresh from the project.
+// Layer k shows pattern k, full, line y in colour (y + k) % 15 + 1.
+TEST_F(DrawingTest, ThePreviewFollowsEveryChangeToWhatItShows)
+{
+    standForTheRenderer();
+    showHeaviestView(*program, PatternFill::Full, 4);
+    editor().preview.showLayerCursor = false;
+    editor().preview.orDraw = true;
+    project().spritesGFX.push_back(spreadGfx());
+    project().spritesGFX.back().layers.resize(3);
+    frames(2);
+    SpritePattern& back = project().sprites[31];
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"a layer moved over another", [&] { currentGfx().layers[31].x -= 20; }},
+        {"a line's OR bit", [&] { back.lineOr[4] = true; }},  // 5 | 6 where layer 30 lies in front
+        {"a pixel cleared", [&] { back.setPixel(3, 9, 0); }},
+        {"a line colour", [&] { back.lineColour[10] = 2; }},
+        {"a palette entry", [&] { project().palettes[size_t(editor().state.currentPalette)].entries[3] = 0x0123; }},
+        {"OR draw", [&] { editor().preview.orDraw = false; }},
+        {"a layer's pattern", [&] { currentGfx().layers[30].pattern = 5; }},
+        {"a layer hidden", [&] { currentGfx().layers[31].visible = false; }},
+        {"the view scrolled", [&] { editor().preview.offsetX -= 9; }},
+        {"the zoom", [&] { editor().preview.zoom = 8; }},
+        {"another Sprite GFX", [&] { editor().state.currentGfx = 1; }},
+    };
+    std::vector<PixelStack> stacks;
+    for (const auto& c : changes) {
+        c.make();
+        frames(1);
+        composeStacks(currentGfx(), project().sprites, stacks);
+        const PreviewPanel& view = editor().preview;
+        const Palette& palette = project().palettes[size_t(editor().state.currentPalette)];
+        const ImVec2 origin = previewOrigin();
+        const DrawnPicture picture(*preview()->DrawList, origin, ImVec2(origin.x + 256, origin.y + 256));
+        const int cells = 256 / view.zoom;
+        const float z = float(view.zoom);
+        int wrong = 0;
+        for (int cy = 0; cy < cells; ++cy)
+            for (int cx = 0; cx < cells; ++cx) {
+                const int x = cx + int(view.offsetX), y = cy + int(view.offsetY);
+                const PixelStack& stack = stacks[size_t(stackIndex(x, y))];
+                const ImU32 expected = stack.empty() ? view.background : composePixel(stack, view.orDraw, palette);
+                const ImU32 shown = picture.at(origin.x + (float(cx) + 0.5f) * z, origin.y + (float(cy) + 0.5f) * z).colour;
+                if (shown != expected && ++wrong <= 3)
+                    ADD_FAILURE() << c.change << ": cell (" << x << ", " << y << ")";
+            }
+        EXPECT_EQ(wrong, 0) << c.change;
+    }
 }

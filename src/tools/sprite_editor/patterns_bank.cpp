@@ -4,7 +4,7 @@
 
 #include "app/ui_probe.h"
 #include "tools/sprite_editor/core/pattern_ops.h"
-#include "tools/sprite_editor/core/pixel_runs.h"
+#include "tools/sprite_editor/pattern_miniatures.h"
 
 namespace {
 
@@ -33,19 +33,11 @@ PatternsBank::PatternsBank(Document& document, EditorState& state, const GridIma
 void PatternsBank::drawMiniatures(ImVec2 origin, int shown)
 {
     ImDrawList* drawList = ImGui::GetWindowDrawList();
+    const PatternMiniatures miniatures(state, project());
     for (int k = 0; k < shown; ++k) {
         const SpritePattern& pattern = project().sprites[size_t(k)];
         const ImVec2 cell = cellOrigin(origin, k);
-        // One rectangle per run: all 64 patterns drawn pixel by pixel would pass
-        // the 65,535 vertices a draw list holds without vertex offsets.
-        LineRuns runs;
-        for (int y = 0; y < 16; ++y) {
-            const uint32_t colour = state.lineRgba(project(), pattern, y);
-            for (int r = 0, count = lineRuns(pattern, y, runs); r < count; ++r) {
-                const ImVec2 p(cell.x + 2.0f * runs[size_t(r)].x, cell.y + 2.0f * y);
-                drawList->AddRectFilled(p, ImVec2(p.x + 2.0f * runs[size_t(r)].length, p.y + 2), colour);
-            }
-        }
+        miniatures.draw(*drawList, cell, 2.0f, pattern);
         ui_probe::captureRect("Bank", k, cell, ImVec2(cell.x + cellSize, cell.y + cellSize));
     }
 }

@@ -208,6 +208,41 @@ void PreviewPanel::drawBackgroundColour()
     ui_probe::capture("Background Color");
 }
 
+void PreviewPanel::compose()
+{
+    const SpriteGfx* gfx = gfxAt(project().spritesGFX, state.currentGfx);
+    if (gfx == nullptr) {
+        clearStacks(pixelStacks, filledStacks);
+        composed = false;
+        return;
+    }
+    // Composing 32 layers is most of a frame's work, and the same layers of
+    // the same patterns compose the same stacks.
+    if (composed && gfx->layers == composedLayers && project().sprites == composedPatterns)
+        return;
+    composeStacks(*gfx, project().sprites, pixelStacks, filledStacks);
+    composedLayers = gfx->layers;
+    composedPatterns = project().sprites;
+    composed = true;
+    ++compositions;
+}
+
+// Only the cells in view, neighbours of one colour on a line as one
+// rectangle; built again when the stacks, the view or the colours changed.
+const std::vector<ColourRun>& PreviewPanel::runsInView()
+{
+    const bool paletteChosen = state.currentPalette >= 1 && size_t(state.currentPalette) < project().palettes.size();
+    RunsKey key{compositions, visibleCells(offsetX, offsetY, zoom, 256.0f), orDraw, paletteChosen, {}};
+    if (paletteChosen)
+        key.palette = project().palettes[size_t(state.currentPalette)].entries;
+    if (runsBuilt && key == runsKey)
+        return viewRuns.runs();
+    runsKey = key;
+    runsBuilt = true;
+    const auto colourOf = [this](int32_t cell) { return composePixel(pixelStacks[size_t(cell)]); };
+    return viewRuns.build(filledStacks, key.view, colourOf);
+}
+
 void PreviewPanel::render()
 {
     ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -215,16 +250,12 @@ void PreviewPanel::render()
     draw->AddRectFilled(origin, ImVec2(origin.x + 256, origin.y + 256), background);
     const std::vector<SpriteGfx>& list = project().spritesGFX;
     if (!list.empty()) {
-        if (const SpriteGfx* gfx = gfxAt(list, state.currentGfx))
-            composeStacks(*gfx, project().sprites, pixelStacks, filledStacks);
-        else
-            clearStacks(pixelStacks, filledStacks);
+        compose();
         const float z = float(std::max(zoom, 1));
-        // Every filled cell is drawn; the child window clips what lies off view.
-        for (const int32_t cell : filledStacks) {
-            const float left = origin.x + (float(cell / spriteSpaceSize) - offsetX) * z;
-            const float top = origin.y + (float(cell % spriteSpaceSize) - offsetY) * z;
-            draw->AddRectFilled(ImVec2(left, top), ImVec2(left + z, top + z), composePixel(pixelStacks[size_t(cell)]));
+        for (const ColourRun& run : runsInView()) {
+            const float left = origin.x + (float(run.x) - offsetX) * z;
+            const float top = origin.y + (float(run.y) - offsetY) * z;
+            draw->AddRectFilled(ImVec2(left, top), ImVec2(left + z * float(run.length), top + z), run.colour);
         }
     }
     ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + 256));

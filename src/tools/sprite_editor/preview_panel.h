@@ -8,6 +8,8 @@
 #include <imgui.h>
 
 #include "tools/sprite_editor/core/pixel_stack.h"
+#include "tools/sprite_editor/core/preview_runs.h"
+#include "project/project.h"
 #include "tools/sprite_editor/editor_panel.h"
 
 class PreviewPanel : public EditorPanel {
@@ -32,10 +34,31 @@ public:
     std::vector<int32_t> filledStacks;    // the cells of pixelStacks that hold entries
 
 private:
+    // Fills the stacks from the current Sprite GFX, when it or the patterns changed.
+    void compose();
+    const std::vector<ColourRun>& runsInView();
     void render();
     void drawLayerCursor(ImVec2 origin);
     void drawZoomButtons();
     void drawOffsets();
     void drawMoveCross();
     void drawBackgroundColour();
+
+    bool composed = false;  // the stacks hold composedLayers of composedPatterns
+    std::vector<SpriteLayer> composedLayers;
+    std::vector<SpritePattern> composedPatterns;
+    uint64_t compositions = 0;  // how many times the stacks were composed
+
+    // What the runs in view were built from.
+    struct RunsKey {
+        uint64_t composition = 0;
+        CellWindow view;
+        bool orDraw = false;
+        bool paletteChosen = false;
+        std::vector<PaletteEntry> palette;
+        bool operator==(const RunsKey&) const = default;
+    };
+    PreviewRuns viewRuns;
+    RunsKey runsKey;
+    bool runsBuilt = false;
 };

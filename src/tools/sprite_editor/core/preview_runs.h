@@ -35,20 +35,22 @@ public:
     // asked once for each of them. The list is reused from call to call.
     template <typename ColourOf>
     const std::vector<ColourRun>& build(const std::vector<int32_t>& filled, CellWindow window, ColourOf&& colourOf);
+    // The runs of the last build.
+    const std::vector<ColourRun>& runs() const { return built; }
 
 private:
     static constexpr int wordsPerLine = spriteSpaceSize / 64;
     void mark(const std::vector<int32_t>& filled, CellWindow window);
 
     std::array<uint64_t, size_t(spriteSpaceSize * wordsPerLine)> lines{};  // bit x of line y: cell (x, y) is filled
-    std::vector<ColourRun> runs;
+    std::vector<ColourRun> built;
 };
 
 template <typename ColourOf>
 const std::vector<ColourRun>& PreviewRuns::build(const std::vector<int32_t>& filled, CellWindow window,
                                                  ColourOf&& colourOf)
 {
-    runs.clear();
+    built.clear();
     mark(filled, window);
     for (int y = window.top; y < window.bottom; ++y)
         for (int w = window.left / 64; w * 64 < window.right; ++w) {
@@ -57,12 +59,12 @@ const std::vector<ColourRun>& PreviewRuns::build(const std::vector<int32_t>& fil
                 const int x = w * 64 + std::countr_zero(bits);
                 bits &= bits - 1;
                 const uint32_t colour = colourOf(int32_t(x * spriteSpaceSize + y));
-                ColourRun* last = runs.empty() ? nullptr : &runs.back();
+                ColourRun* last = built.empty() ? nullptr : &built.back();
                 if (last != nullptr && last->y == y && last->x + last->length == x && last->colour == colour)
                     ++last->length;
                 else
-                    runs.push_back(ColourRun{int16_t(x), int16_t(y), 1, colour});
+                    built.push_back(ColourRun{int16_t(x), int16_t(y), 1, colour});
             }
         }
-    return runs;
+    return built;
 }
