@@ -231,17 +231,9 @@ void MainMenuBar::actOnChosenPath(const std::string& path)
 {
     int n = 0;
     switch (chooserKind) {
-    case ChooserKind::OpenProject: {
-        // A load whose backup cannot be written has still replaced the
-        // project: the tools must then follow it as after any other load.
-        const nlohmann::json* before = document.project().document.get();
-        n = document.load(path);
-        if (n != 0)
-            raiseError("Can't open file: " + path + errorNumber(n));
-        if (n == 0 || document.project().document.get() != before)
-            reinitTools();
+    case ChooserKind::OpenProject:
+        openProjectFile(path);
         return;
-    }
     case ChooserKind::SaveProject:
         n = document.save(path);
         if (n != 0)
@@ -264,6 +256,18 @@ void MainMenuBar::actOnChosenPath(const std::string& path)
     }
     if (n != 0)
         raiseError("Can't open file: " + path + errorNumber(n));
+}
+
+void MainMenuBar::openProjectFile(const std::string& path)
+{
+    // A load whose backup cannot be written has still replaced the
+    // project: the tools must then follow it as after any other load.
+    const nlohmann::json* before = document.project().document.get();
+    const int n = document.load(path);
+    if (n != 0)
+        raiseError("Can't open file: " + path + errorNumber(n));
+    if (n == 0 || document.project().document.get() != before)
+        reinitTools();
 }
 
 void MainMenuBar::handleConfirmation()

@@ -43,6 +43,9 @@ public:
     void saveGfxCommand();
     void handleConfirmation();
     void handleChooserResult();
+    // Loads `path` as a project picked in the "Load Project" chooser is
+    // loaded (also `korvane PROJECT`): a failure raises "Error".
+    void openProjectFile(const std::string& path);
 
     std::vector<ToolBase*> tools;
     bool chooserOpen = false;

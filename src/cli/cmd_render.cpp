@@ -28,6 +28,8 @@ constexpr uint8_t background[3] = {255, 0, 255};  // the preview's default backg
 
 int renderCommand(const std::vector<std::string>& args)
 {
+    if (isAnimationRender(args))
+        return renderAnimationCommand(args);
     const Arguments parsed = splitArguments(args, {"--palette", "--zoom"}, {"--no-or"});
     if (parsed.positional.size() != 3)
         return usageError("render needs PROJECT, GFX and OUT.png");

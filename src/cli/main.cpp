@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/version.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
 
@@ -23,6 +24,7 @@ struct Command {
 const Command commands[] = {
     {"export", &cli::exportUsage, &cli::exportHelp, cli::exportCommand},
     {"render", &cli::renderUsage, &cli::renderHelp, cli::renderCommand},
+    {nullptr, &cli::renderAnimationUsage, &cli::renderAnimationHelp, nullptr},
 };
 
 }  // namespace
@@ -33,7 +35,7 @@ const std::string& cli::usageText()
         std::string usage = "Usage:\n";
         for (const Command& command : commands)
             usage += *command.usage;
-        usage += "  korvane-cli --help\n\n";
+        usage += "  korvane-cli --help | --version\n\n";
         for (const Command& command : commands)
             usage += *command.help;
         usage += "\nExit status: 0 done, 1 a file could not be read or written or the project\n"
@@ -53,6 +55,10 @@ int main(int argc, char** argv)
             std::fputs(cli::usageText().c_str(), stdout);
             return cli::exitOk;
         }
+        if (arg == "--version") {
+            std::printf("korvane-cli %s\n", korvaneVersion());
+            return cli::exitOk;
+        }
     }
     if (args.empty())
         return cli::usageError("no command given");
@@ -60,7 +66,7 @@ int main(int argc, char** argv)
     args.erase(args.begin());
     try {
         for (const Command& command : commands)
-            if (name == command.name)
+            if (command.name && name == command.name)
                 return command.run(args);
         return cli::usageError("unknown command \"" + name + "\"");
     } catch (const cli::UsageError& error) {

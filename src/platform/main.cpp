@@ -2,6 +2,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -11,7 +15,13 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include "app/app.h"
+#include "app/core/app_icon.h"
+#include "app/core/command_line.h"
 #include "app/core/frame_pacer.h"
+#include "app/core/settings_folder.h"
+#include "app/core/version.h"
+#include "app/core/window_geometry.h"
 #include "app/display_context.h"
 #include "app/keys.h"
 #include "platform/gl_loader.h"
@@ -163,7 +173,8 @@ static void signalFrame(int fd)
         (void)!::write(fd, "f", 1);
 }
 
-static void runFrameLoop(App& app, DisplayContext& display)
+// `afterFrame` runs after every frame; true when it changed what the next frame shows.
+static void runFrameLoop(App& app, DisplayContext& display, const std::function<bool()>& afterFrame)
 {
     KeyEventPacing pacing;
     frame_pacing::FramePacer pacer;
@@ -172,24 +183,149 @@ static void runFrameLoop(App& app, DisplayContext& display)
     while (app.running()) {
         waitForNextFrame(pacer, polled);
         const double start = secondsNow();
-        const bool hadInput = runFrame(app, display, pacing, polled);
-        pacer.frameDrawn(start, frameActivity(app, pacing, hadInput));
+        bool changed = runFrame(app, display, pacing, polled);
+        changed = afterFrame() || changed;
+        pacer.frameDrawn(start, frameActivity(app, pacing, changed));
         signalFrame(signalFd);
     }
 }
 
-int main(int, char**)
+// ---- Arguments --------------------------------------------------------------
+
+// The exit code when the arguments ask for no window: --help, --version, a wrong argument.
+static std::optional<int> answerWithoutWindow(const StartRequest& request)
 {
+    switch (request.action) {
+    case StartRequest::Action::ShowHelp:
+        std::fputs(startUsageText().c_str(), stdout);
+        return 0;
+    case StartRequest::Action::ShowVersion:
+        std::printf("korvane %s\n", korvaneVersion());
+        return 0;
+    case StartRequest::Action::UsageError:
+        std::fprintf(stderr, "korvane: %s\n", request.error.c_str());
+        return startUsageExitCode;
+    case StartRequest::Action::Run:
+        break;
+    }
+    return std::nullopt;
+}
+
+// `korvane PROJECT`: opened as the "Load Project" chooser would open it, once
+// a first frame has made the tool windows (the GUI library asserts when a
+// window first appears while the error popup is open). Called after every frame.
+// True when it opened one.
+static bool openStartProject(App& app, std::optional<std::string>& project)
+{
+    if (!project)
+        return false;
+    app.mainMenuBar.openProjectFile(*project);
+    project.reset();
+    return true;
+}
+
+// ---- Settings (settings.conf and imgui.ini in the user's settings folder) ----
+
+static SettingsFolder& settingsFolder()
+{
+    static SettingsFolder folder(settingsFolderFromEnvironment(), [](const std::string& message) {
+        std::fprintf(stderr, "korvane: %s\n", message.c_str());
+    });
+    return folder;
+}
+
+static std::vector<ScreenRect> displayBounds()
+{
+    std::vector<ScreenRect> displays;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) == 0)
+            displays.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+    }
+    return displays;
+}
+
+// The size and place the window had when the program last ended.
+static WindowGeometry restoredWindowGeometry(int defaultWidth, int defaultHeight)
+{
+    const WindowGeometry fallback{defaultWidth, defaultHeight, std::nullopt, std::nullopt, false};
+    return placeOnDisplays(savedWindowGeometry(settingsFolder().readSettings(), fallback), displayBounds());
+}
+
+// A maximized window keeps the size and place it had before, to return to.
+static void saveWindowGeometry(SDL_Window* window)
+{
+    const bool maximized = (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0;
+    WindowGeometry geometry;
+    SDL_GetWindowSize(window, &geometry.width, &geometry.height);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    geometry.x = x;
+    geometry.y = y;
+    settingsFolder().updateSettings([&](Settings& settings) {
+        if (maximized)
+            settings.setFlag(settings_keys::windowMaximized, true);
+        else
+            storeWindowGeometry(settings, geometry);
+    });
+}
+
+// The GUI keeps no imgui.ini of its own: the layout comes from and goes to the settings folder.
+static void loadWindowLayout(ImGuiIO& io)
+{
+    io.IniFilename = nullptr;
+    std::error_code error;
+    const std::filesystem::path working = std::filesystem::current_path(error);
+    if (const std::optional<std::string> layout = settingsFolder().readLayout(error ? "" : working))
+        ImGui::LoadIniSettingsFromMemory(layout->c_str(), layout->size());
+}
+
+// Once per frame, and with `atExit` at shutdown.
+static void keepWindowLayout(bool atExit = false)
+{
+    ImGuiIO& io = ImGui::GetIO();
+    if (!io.WantSaveIniSettings && !atExit)
+        return;
+    io.WantSaveIniSettings = false;
+    size_t size = 0;
+    const char* text = ImGui::SaveIniSettingsToMemory(&size);
+    settingsFolder().writeLayout(std::string(text, size));
+}
+
+static void setWindowIcon(SDL_Window* window)
+{
+    RgbaImage icon = drawAppIcon(64);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.pixels.data(), icon.width, icon.height, 32,
+                                                              icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr)
+        return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+// ---- Entry -------------------------------------------------------------------
+
+int main(int argc, char** argv)
+{
+    const StartRequest request = parseStartArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    if (const std::optional<int> exitCode = answerWithoutWindow(request))
+        return *exitCode;
+
     DisplayContext& display = *DisplayContext::instance();
     Project::instance()->newProject();
 
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
         return reportSdlError();
     setGlAttributes();
-    display.window = SDL_CreateWindow("Korvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1920, 1080,
-                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const WindowGeometry geometry = restoredWindowGeometry(1920, 1080);
+    display.window = SDL_CreateWindow("Korvane", geometry.x.value_or(SDL_WINDOWPOS_CENTERED),
+                                      geometry.y.value_or(SDL_WINDOWPOS_CENTERED), geometry.width, geometry.height,
+                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI
+                                          | (geometry.maximized ? SDL_WINDOW_MAXIMIZED : 0));
     if (display.window == nullptr)
         return reportSdlError();
+    setWindowIcon(display.window);
     display.glContext = SDL_GL_CreateContext(display.window);
     if (display.glContext == nullptr)
         return reportSdlError();
@@ -202,6 +338,7 @@ int main(int, char**)
 
     ImGui::CreateContext();
     display.io = &ImGui::GetIO();
+    loadWindowLayout(*display.io);
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(display.window, display.glContext);
     if (!ImGui_ImplOpenGL3_Init("#version 130"))  // the renderer's own loader refused the context
@@ -214,8 +351,14 @@ int main(int, char**)
         Program program(*Project::instance());
         App& app = program.frameLoop;
         app.start();
-        runFrameLoop(app, display);
+        std::optional<std::string> startProject = request.project;
+        runFrameLoop(app, display, [&] {
+            keepWindowLayout();
+            return openStartProject(app, startProject);
+        });
 
+        keepWindowLayout(true);
+        saveWindowGeometry(display.window);
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();

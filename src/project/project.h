@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "project/animation.h"
+
 using PaletteEntry = int32_t;
 
 // Display levels of the V9938's 3-bit channels (level * 255 / 7, rounded down).
@@ -66,6 +68,8 @@ inline constexpr int patternCount = 64;
 inline constexpr int maxSpriteGfx = 100;
 inline constexpr int maxLayers = 32;
 inline constexpr int maxLayerOffset = 240;
+inline constexpr int maxAnimations = 100;
+inline constexpr int maxAnimationFrames = 255;  // the exported frame count is one byte
 
 enum class PartKind : int32_t { Patterns = 1, Gfx = 2 };
 
@@ -76,6 +80,7 @@ public:
     std::vector<Palette> palettes;
     std::vector<SpritePattern> sprites;
     std::vector<SpriteGfx> spritesGFX;
+    std::vector<Animation> animations;
     std::unique_ptr<nlohmann::json> document;
     std::string fileName;
     bool unsaved = false;
@@ -100,9 +105,11 @@ public:
     void palettesToDocument();
     void spritesToDocument();
     void gfxToDocument();
+    void animationsToDocument();
     void documentToPalettes();
     void documentToSprites();
     void documentToGfx();
+    void documentToAnimations();
 
     // Tests build their own projects; the program uses instance().
     Project() = default;

@@ -408,6 +408,7 @@ int Project::save(const std::string& path, bool backupOnly)
         palettesToDocument();
         spritesToDocument();
         gfxToDocument();
+        animationsToDocument();
     }
     const std::string target = path.empty() ? fileName : path;
     if (target.empty())
@@ -436,6 +437,7 @@ int Project::read(const std::string& path)
     documentToPalettes();
     documentToSprites();
     documentToGfx();
+    documentToAnimations();
     unsaved = false;
     return 0;
 }

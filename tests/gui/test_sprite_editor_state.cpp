@@ -18,7 +18,7 @@ TEST_F(SpriteEditorState, NewProjectState)
     EXPECT_EQ(editor.state.currentPattern, 0);
     EXPECT_TRUE(editor.preview.orDraw);
     EXPECT_TRUE(editor.preview.showLayerCursor);
-    EXPECT_EQ(editor.preview.pixelStacks.size(), 65536u);
+    EXPECT_EQ(editor.preview.pixelStacks().size(), 65536u);
     // Line colours follow palette 1, whose entry 0 is black.
     for (const SpritePattern& pattern : p.sprites)
         for (int y = 0; y < 16; ++y) {
@@ -97,25 +97,27 @@ TEST_F(SpriteEditorState, OutOfRangeLineColourNeverReadsOutsideThePalette)
     EXPECT_EQ(state.lineRgba(project(), project().sprites[0], 1), 0xFF000000u);
 }
 
-TEST_F(SpriteEditorState, ClickingLoadProjectWhileAnActionIsPendingDoesNothing)
+TEST_F(SpriteEditorState, LoadProjectClickRequestsLoadUnlessAnotherActionIsPending)
 {
-    program->spriteEditor.pendingAction = PendingAction::OpenPalettes;
-    ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = item("Load Project").centre();
-    // Press and release inside one draw so the pending code is still set when the click lands.
-    app->beforeGuiFrame(false);
-    program->spriteEditor.pendingAction = PendingAction::OpenPalettes;
-    ImGui::NewFrame();
-    app->drawTools();
-    ImGui::Render();
-    io.MouseDown[0] = true;
-    frame();
-    program->spriteEditor.pendingAction = PendingAction::OpenPalettes;
-    io.MouseDown[0] = false;
-    app->beforeGuiFrame(false);
-    program->spriteEditor.pendingAction = PendingAction::OpenPalettes;
-    ImGui::NewFrame();
-    app->drawTools();
-    ImGui::Render();
-    EXPECT_EQ(program->spriteEditor.pendingAction, PendingAction::OpenPalettes);
+    // Clicks "Load Project" with `pending` as the pending action while the
+    // click lands (set after the frame's update, so no earlier request is
+    // carried out first) and returns the pending action the draw leaves.
+    auto pendingAfterClick = [this](PendingAction pending) {
+        ImGuiIO& io = ImGui::GetIO();
+        moveMouse(item("Load Project").centre());
+        io.MouseDown[0] = true;
+        frame();
+        io.MouseDown[0] = false;
+        app->beforeGuiFrame(false);
+        program->spriteEditor.pendingAction = pending;
+        ImGui::NewFrame();
+        app->drawTools();
+        ImGui::Render();
+        return program->spriteEditor.pendingAction;
+    };
+    EXPECT_EQ(pendingAfterClick(PendingAction::None), PendingAction::LoadProject)
+        << "the click must land for the second check to mean anything";
+    program->spriteEditor.pendingAction = PendingAction::None;
+    EXPECT_EQ(pendingAfterClick(PendingAction::OpenPalettes), PendingAction::OpenPalettes)
+        << "the first request of a frame wins";
 }

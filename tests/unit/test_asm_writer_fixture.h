@@ -22,6 +22,9 @@ void fill(Project& project, const std::string& title = "Export Fixture", const s
 std::vector<uint8_t> paletteBytes(const Project& project);
 std::vector<uint8_t> patternBytes(const Project& project);
 std::vector<uint8_t> gfxBytes(const Project& project);
+// The animation table as the machine sees it: offsets, then per animation its
+// shown frame count, flags and gfx, ticks pairs.
+std::vector<uint8_t> animBytes(const Project& project);
 
 // A fresh directory under the system's temporary directory, removed by the destructor.
 struct TempDir {

@@ -6,7 +6,7 @@
 #include "tools/sprite_editor/core/pattern_ops.h"
 #include "tools/sprite_editor/pattern_miniatures.h"
 
-ClipboardPanel::ClipboardPanel(Document& document, EditorState& state, const GridImage& grid)
+ClipboardPanel::ClipboardPanel(Document& document, EditorState& state, const GridTexture& grid)
     : EditorPanel(document, state), grid(grid)
 {
 }

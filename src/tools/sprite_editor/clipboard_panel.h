@@ -7,7 +7,7 @@
 
 class ClipboardPanel : public EditorPanel {
 public:
-    ClipboardPanel(Document& document, EditorState& state, const GridImage& grid);
+    ClipboardPanel(Document& document, EditorState& state, const GridTexture& grid);
 
     void draw();
 
@@ -16,5 +16,5 @@ public:
 private:
     void drawMiniature();
 
-    const GridImage& grid;
+    const GridTexture& grid;
 };

@@ -19,7 +19,7 @@ ImVec2 cellOrigin(ImVec2 origin, int x, int y) { return ImVec2(origin.x + cellSi
 }  // namespace
 
 PatternCanvas::PatternCanvas(Document& document, EditorState& state, const PreviewPanel& preview,
-                             const GridImage& grid)
+                             const GridTexture& grid)
     : EditorPanel(document, state), preview(preview), grid(grid)
 {
 }
@@ -42,7 +42,7 @@ void PatternCanvas::drawUnderlay()
     ImDrawList* drawList = ImGui::GetWindowDrawList();
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
-            const PixelStack* stack = layerPixelStack(preview.pixelStacks, *layer, x, y);
+            const PixelStack* stack = layerPixelStack(preview.pixelStacks(), *layer, x, y);
             if (stack == nullptr || stack->empty())
                 continue;
             const ImVec2 p = cellOrigin(origin, x, y);

@@ -13,7 +13,7 @@ class PreviewPanel;
 
 class PatternCanvas : public EditorPanel {
 public:
-    PatternCanvas(Document& document, EditorState& state, const PreviewPanel& preview, const GridImage& grid);
+    PatternCanvas(Document& document, EditorState& state, const PreviewPanel& preview, const GridTexture& grid);
 
     // The opacity slider drawn above the canvas.
     void drawOpacitySlider();
@@ -31,6 +31,6 @@ private:
     void endStroke();
 
     const PreviewPanel& preview;
-    const GridImage& grid;
+    const GridTexture& grid;
     bool stroking = false;
 };

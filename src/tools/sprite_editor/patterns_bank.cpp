@@ -25,7 +25,7 @@ void outlineCell(ImDrawList* drawList, ImVec2 cell, ImU32 colour)
 
 }  // namespace
 
-PatternsBank::PatternsBank(Document& document, EditorState& state, const GridImage& grid)
+PatternsBank::PatternsBank(Document& document, EditorState& state, const GridTexture& grid)
     : EditorPanel(document, state), grid(grid)
 {
 }

@@ -12,7 +12,7 @@
 
 class PatternsBank : public EditorPanel {
 public:
-    PatternsBank(Document& document, EditorState& state, const GridImage& grid);
+    PatternsBank(Document& document, EditorState& state, const GridTexture& grid);
 
     void draw();
 
@@ -23,6 +23,6 @@ private:
     void drawMiniatures(ImVec2 origin, int shown);
     void clickCell(int k);
 
-    const GridImage& grid;
+    const GridTexture& grid;
     SpritePattern exchangeTemp{};
 };

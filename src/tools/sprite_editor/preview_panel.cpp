@@ -32,7 +32,6 @@ bool offsetField(const char* id, float offset, int& typed)
 
 PreviewPanel::PreviewPanel(Document& document, EditorState& state) : EditorPanel(document, state)
 {
-    pixelStacks.resize(pixelStackCount);
 }
 
 void PreviewPanel::reset()
@@ -43,9 +42,7 @@ void PreviewPanel::reset()
 
 uint32_t PreviewPanel::composePixel(const PixelStack& stack) const
 {
-    const bool paletteChosen = state.currentPalette >= 1 && size_t(state.currentPalette) < project().palettes.size();
-    const Palette& palette = paletteChosen ? project().palettes[size_t(state.currentPalette)] : noPalette;
-    return ::composePixel(stack, orDraw, palette);
+    return ::composePixel(stack, orDraw, shownPalette());
 }
 
 void PreviewPanel::centreOnLayer()
@@ -208,39 +205,31 @@ void PreviewPanel::drawBackgroundColour()
     ui_probe::capture("Background Color");
 }
 
-void PreviewPanel::compose()
-{
-    const SpriteGfx* gfx = gfxAt(project().spritesGFX, state.currentGfx);
-    if (gfx == nullptr) {
-        clearStacks(pixelStacks, filledStacks);
-        composed = false;
-        return;
-    }
-    // Composing 32 layers is most of a frame's work, and the same layers of
-    // the same patterns compose the same stacks.
-    if (composed && gfx->layers == composedLayers && project().sprites == composedPatterns)
-        return;
-    composeStacks(*gfx, project().sprites, pixelStacks, filledStacks);
-    composedLayers = gfx->layers;
-    composedPatterns = project().sprites;
-    composed = true;
-    ++compositions;
-}
-
-// Only the cells in view, neighbours of one colour on a line as one
-// rectangle; built again when the stacks, the view or the colours changed.
-const std::vector<ColourRun>& PreviewPanel::runsInView()
+const Palette& PreviewPanel::shownPalette() const
 {
     const bool paletteChosen = state.currentPalette >= 1 && size_t(state.currentPalette) < project().palettes.size();
-    RunsKey key{compositions, visibleCells(offsetX, offsetY, zoom, 256.0f), orDraw, paletteChosen, {}};
-    if (paletteChosen)
-        key.palette = project().palettes[size_t(state.currentPalette)].entries;
-    if (runsBuilt && key == runsKey)
-        return viewRuns.runs();
-    runsKey = key;
-    runsBuilt = true;
-    const auto colourOf = [this](int32_t cell) { return composePixel(pixelStacks[size_t(cell)]); };
-    return viewRuns.build(filledStacks, key.view, colourOf);
+    return paletteChosen ? project().palettes[size_t(state.currentPalette)] : noPalette;
+}
+
+// One rectangle per run; only the cells in view have runs.
+void PreviewPanel::drawRuns(ImVec2 origin, const std::vector<ColourRun>& runs)
+{
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const float z = float(std::max(zoom, 1));
+    for (const ColourRun& run : runs) {
+        const float left = origin.x + (float(run.x) - offsetX) * z;
+        const float top = origin.y + (float(run.y) - offsetY) * z;
+        draw->AddRectFilled(ImVec2(left, top), ImVec2(left + z * float(run.length), top + z), run.colour);
+    }
+}
+
+void PreviewPanel::renderOnionSkin(ImVec2 origin)
+{
+    const SpriteGfx* gfx = gfxAt(project().spritesGFX, state.onionGfx);
+    if (gfx == nullptr)
+        return;
+    onion.compose(gfx, project().sprites);
+    drawRuns(origin, onion.runs(visibleCells(offsetX, offsetY, zoom, 256.0f), orDraw, shownPalette(), 0x50));
 }
 
 void PreviewPanel::render()
@@ -250,13 +239,9 @@ void PreviewPanel::render()
     draw->AddRectFilled(origin, ImVec2(origin.x + 256, origin.y + 256), background);
     const std::vector<SpriteGfx>& list = project().spritesGFX;
     if (!list.empty()) {
-        compose();
-        const float z = float(std::max(zoom, 1));
-        for (const ColourRun& run : runsInView()) {
-            const float left = origin.x + (float(run.x) - offsetX) * z;
-            const float top = origin.y + (float(run.y) - offsetY) * z;
-            draw->AddRectFilled(ImVec2(left, top), ImVec2(left + z * float(run.length), top + z), run.colour);
-        }
+        renderOnionSkin(origin);
+        shown.compose(gfxAt(list, state.previewGfx()), project().sprites);
+        drawRuns(origin, shown.runs(visibleCells(offsetX, offsetY, zoom, 256.0f), orDraw, shownPalette()));
     }
     ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + 256));
 }

@@ -7,9 +7,8 @@
 
 #include <imgui.h>
 
+#include "tools/sprite_editor/core/composed_view.h"
 #include "tools/sprite_editor/core/pixel_stack.h"
-#include "tools/sprite_editor/core/preview_runs.h"
-#include "project/project.h"
 #include "tools/sprite_editor/editor_panel.h"
 
 class PreviewPanel : public EditorPanel {
@@ -30,35 +29,23 @@ public:
     float offsetX = 0.0f, offsetY = 0.0f;
     bool orDraw = false;
     bool showLayerCursor = false;
-    std::vector<PixelStack> pixelStacks;  // cell (X, Y) at X * 256 + Y, of the last composition
-    std::vector<int32_t> filledStacks;    // the cells of pixelStacks that hold entries
+    // Cell (X, Y) at X * 256 + Y, of the Sprite GFX last shown.
+    const std::vector<PixelStack>& pixelStacks() const { return shown.stacks(); }
+    // How many times the shown Sprite GFX was composed.
+    uint64_t compositions() const { return shown.compositions(); }
 
 private:
-    // Fills the stacks from the current Sprite GFX, when it or the patterns changed.
-    void compose();
-    const std::vector<ColourRun>& runsInView();
+    const Palette& shownPalette() const;
     void render();
+    void drawRuns(ImVec2 origin, const std::vector<ColourRun>& runs);
+    // The onion skin's Sprite GFX, faint, under the one shown.
+    void renderOnionSkin(ImVec2 origin);
     void drawLayerCursor(ImVec2 origin);
     void drawZoomButtons();
     void drawOffsets();
     void drawMoveCross();
     void drawBackgroundColour();
 
-    bool composed = false;  // the stacks hold composedLayers of composedPatterns
-    std::vector<SpriteLayer> composedLayers;
-    std::vector<SpritePattern> composedPatterns;
-    uint64_t compositions = 0;  // how many times the stacks were composed
-
-    // What the runs in view were built from.
-    struct RunsKey {
-        uint64_t composition = 0;
-        CellWindow view;
-        bool orDraw = false;
-        bool paletteChosen = false;
-        std::vector<PaletteEntry> palette;
-        bool operator==(const RunsKey&) const = default;
-    };
-    PreviewRuns viewRuns;
-    RunsKey runsKey;
-    bool runsBuilt = false;
+    ComposedView shown;
+    ComposedView onion;
 };

@@ -5,6 +5,8 @@
 
 #include <stb_image.h>
 
+#include "app/core/data_folders.h"
+
 static TextureUploader currentUploader = nullptr;
 
 void setTextureUploader(TextureUploader uploader) { currentUploader = uploader; }
@@ -29,9 +31,17 @@ uint32_t loadTextureFromPng(const char* path, int32_t& width, int32_t& height, i
     return texture;
 }
 
-GridImage loadGridImage(const char* path)
+GridTexture loadGridTexture(GridKind kind)
 {
-    GridImage image;
-    image.texture = loadTextureFromPng(path, image.width, image.height, image.channels);
-    return image;
+    const GridImage grid = findOrDrawGrid(kind, data_folders::forThisProgram());
+    if (!grid.problem.empty())
+        std::fprintf(stderr, "korvane: %s\n", grid.problem.c_str());
+    GridTexture texture;
+    texture.width = grid.image.width;
+    texture.height = grid.image.height;
+    texture.channels = 4;
+    texture.texture = currentUploader != nullptr ? currentUploader(grid.image.pixels.data(), texture.width, texture.height, 4) : 0;
+    if (texture.texture == 0 && currentUploader != nullptr)
+        std::fprintf(stderr, "Impossible crear textura: Problemes amb OpenGL.\n");
+    return texture;
 }

@@ -7,8 +7,8 @@
 #include "app/ui_probe.h"
 
 ToolSpriteEditor::ToolSpriteEditor(Document& document)
-    : document(document), spriteGrid(loadGridImage("Assets/SPRITE_BG_GRID.png")),
-      patternGrid(loadGridImage("Assets/PATTERN_BG_GRID.png")), preview(document, state),
+    : document(document), spriteGrid(loadGridTexture(GridKind::Sprite)),
+      patternGrid(loadGridTexture(GridKind::Pattern)), preview(document, state),
       canvas(document, state, preview, spriteGrid), lineOrTable(document, state, canvas), transforms(document, state),
       clipboard(document, state, patternGrid), bank(document, state, patternGrid), orColours(document, state),
       paletteSelector(document, state, pendingAction), layerTable(document, state, preview),

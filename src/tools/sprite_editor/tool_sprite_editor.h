@@ -38,8 +38,8 @@ public:
 
 private:
     // Declared before the panels, which keep references to them.
-    GridImage spriteGrid;
-    GridImage patternGrid;
+    GridTexture spriteGrid;
+    GridTexture patternGrid;
     uint64_t seenHistoryMoves = 0;
 
 public:
