@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "gui/drawn_picture.h"
 #include "gui/pattern_editing_fixture.h"
 #include "tools/sprite_editor/core/composition.h"
 
@@ -80,20 +79,26 @@ protected:
         return false;
     }
 
-    // Whether the preview fills the centre of sprite-space pixel (x, y) with
-    // `colour` at the current zoom and offsets, whatever rectangle drew it
-    // (the layer cursor's outline and number left out).
+    // Whether the preview drew a fill of `colour` over the centre of
+    // sprite-space pixel (x, y) at the current zoom and offsets, whatever
+    // rectangle drew it and whatever lies on top (a warning mark).
     bool previewShows(int x, int y, ImU32 colour)
     {
-        if (preview() == nullptr)
+        ImGuiWindow* window = preview();
+        if (window == nullptr)
             return false;
         const ImVec2 o = previewOrigin();
         const PreviewPanel& view = editor().preview;
         const float z = float(view.zoom);
-        const ImVec2 centre(o.x + (float(x) - view.offsetX + 0.5f) * z, o.y + (float(y) - view.offsetY + 0.5f) * z);
-        const DrawnPicture picture(*preview()->DrawList, centre, ImVec2(centre.x + 1, centre.y + 1),
-                                   DrawnPicture::Parts::FillsOnly);
-        return picture.at(centre.x, centre.y).colour == colour;
+        const ImVec2 c(o.x + (float(x) - view.offsetX + 0.5f) * z, o.y + (float(y) - view.offsetY + 0.5f) * z);
+        // AddRectFilled's four corners: top left, top right, bottom right, bottom left.
+        const ImVector<ImDrawVert>& v = window->DrawList->VtxBuffer;
+        for (int i = 0; i + 3 < v.Size; ++i)
+            if (v[i].col == colour && v[i + 2].col == colour && v[i + 1].pos.y == v[i].pos.y
+                && v[i + 1].pos.x == v[i + 2].pos.x && v[i + 3].pos.x == v[i].pos.x && v[i + 3].pos.y == v[i + 2].pos.y
+                && v[i].pos.x <= c.x && c.x < v[i + 2].pos.x && v[i].pos.y <= c.y && c.y < v[i + 2].pos.y)
+                return true;
+        return false;
     }
 
     // Pattern `index` with pixel (x, y) set on line y of colour `code`.
@@ -105,5 +110,5 @@ protected:
         p.lineOr[size_t(y)] = orBit;
     }
 
-    const PixelStack& stackAt(int x, int y) { return editor().preview.pixelStacks().at(size_t(stackIndex(x, y))); }
+    const PixelStack& stackAt(int x, int y) { return editor().preview.composed().stacks.at(size_t(stackIndex(x, y))); }
 };

@@ -17,6 +17,18 @@ protected:
     void standForTheRenderer() { ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset; }
 
     uint32_t lineRgba(const SpritePattern& pattern, int y) { return editor().state.lineRgba(project(), pattern, y); }
+
+    // Whether the preview's screen column `sx` on sprite-space line `y` lies
+    // under a warning mark, drawn over the picture at the left edge.
+    bool underWarningMark(float sx, int y)
+    {
+        if (sx >= previewOrigin().x + 4)
+            return false;
+        for (const SpriteLineWarning& warning : editor().preview.warnings.warnings())
+            if (warning.line == y)
+                return true;
+        return false;
+    }
 };
 
 const PatternFill fills[] = {PatternFill::Full, PatternFill::Checker, PatternFill::Sparse};
@@ -87,11 +99,11 @@ TEST_F(DrawingTest, ThePreviewShowsEveryCellInView)
                 for (int cy = 0; cy < cells; ++cy)
                     for (int cx = 0; cx < cells; ++cx) {
                         const int x = cx + int(editor().preview.offsetX), y = cy + int(editor().preview.offsetY);
-                        const PixelStack& stack = stackAt(x, y);
-                        const ImU32 expected = stack.empty() ? editor().preview.background : editor().preview.composePixel(stack);
-                        const DrawnPixel shown =
-                            picture.at(origin.x + (float(cx) + 0.5f) * float(zoom), origin.y + (float(cy) + 0.5f) * float(zoom));
-                        if (shown.colour != expected && ++wrong <= 5)
+                        const int code = composedCode(editor().preview.composed(), x, y);
+                        const ImU32 expected = code < 0 ? editor().preview.background : editor().preview.codeRgba(code);
+                        const float sx = origin.x + (float(cx) + 0.5f) * float(zoom);
+                        const DrawnPixel shown = picture.at(sx, origin.y + (float(cy) + 0.5f) * float(zoom));
+                        if (shown.colour != expected && !underWarningMark(sx, y) && ++wrong <= 5)
                             ADD_FAILURE() << fillName(fill) << " x" << zoom << (orDraw ? " OR" : "") << ": cell (" << x
                                           << ", " << y << ") shows " << std::hex << shown.colour << ", not " << expected;
                     }
@@ -122,15 +134,15 @@ TEST_F(DrawingTest, TheCanvasShowsThePatternOverTheComposedLayers)
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
                 const ImVec2 centre = cellCentre(x, y);
-                const PixelStack& stack = stackAt(layer.x + x, layer.y + y);
+                const int code = composedCode(editor().preview.composed(), layer.x + x, layer.y + y);
                 bool right = false;
                 if (pattern.pixel(x, y) == 1)
                     right = top.at(centre.x, centre.y).colour == lineRgba(pattern, y);
-                else if (stack.empty())
+                else if (code < 0)
                     right = DrawnPicture::isImage(top.at(centre.x, centre.y).texture) && beneath.at(centre.x, centre.y).colour == IM_COL32(255, 255, 255, 127);
                 else
                     right = DrawnPicture::isImage(top.at(centre.x, centre.y).texture)
-                        && beneath.at(centre.x, centre.y).colour == editor().preview.composePixel(stack);
+                        && beneath.at(centre.x, centre.y).colour == editor().preview.codeRgba(code);
                 if (!right && ++wrong <= 5)
                     ADD_FAILURE() << fillName(fill) << ": canvas cell (" << x << ", " << y << ")";
             }
@@ -174,17 +186,19 @@ TEST_F(DrawingTest, ThePreviewFollowsEveryChangeToWhatItShows)
         {"a line colour", [&] { back.lineColour[10] = 2; }},
         {"a palette entry", [&] { project().palettes[size_t(editor().state.currentPalette)].entries[3] = 0x0123; }},
         {"OR draw", [&] { editor().preview.orDraw = false; }},
+        {"V9938 Exact", [&] { editor().preview.exact = true; }},
         {"a layer's pattern", [&] { currentGfx().layers[30].pattern = 5; }},
         {"a layer hidden", [&] { currentGfx().layers[31].visible = false; }},
         {"the view scrolled", [&] { editor().preview.offsetX -= 9; }},
         {"the zoom", [&] { editor().preview.zoom = 8; }},
+        {"back to the editor's mixing", [&] { editor().preview.exact = false; }},
         {"another Sprite GFX", [&] { editor().state.currentGfx = 1; }},
     };
-    std::vector<PixelStack> stacks;
+    ComposedGfx fresh;
     for (const auto& c : changes) {
         c.make();
         frames(1);
-        composeStacks(currentGfx(), project().sprites, stacks);
+        compose(editor().preview.mode(), currentGfx(), project().sprites, fresh);
         const PreviewPanel& view = editor().preview;
         const Palette& palette = project().palettes[size_t(editor().state.currentPalette)];
         const ImVec2 origin = previewOrigin();
@@ -195,10 +209,11 @@ TEST_F(DrawingTest, ThePreviewFollowsEveryChangeToWhatItShows)
         for (int cy = 0; cy < cells; ++cy)
             for (int cx = 0; cx < cells; ++cx) {
                 const int x = cx + int(view.offsetX), y = cy + int(view.offsetY);
-                const PixelStack& stack = stacks[size_t(stackIndex(x, y))];
-                const ImU32 expected = stack.empty() ? view.background : composePixel(stack, view.orDraw, palette);
-                const ImU32 shown = picture.at(origin.x + (float(cx) + 0.5f) * z, origin.y + (float(cy) + 0.5f) * z).colour;
-                if (shown != expected && ++wrong <= 3)
+                const int code = composedCode(fresh, x, y);
+                const ImU32 expected = code < 0 ? view.background : paletteCodeRgba(palette, code);
+                const float sx = origin.x + (float(cx) + 0.5f) * z;
+                const ImU32 shown = picture.at(sx, origin.y + (float(cy) + 0.5f) * z).colour;
+                if (shown != expected && !underWarningMark(sx, y) && ++wrong <= 3)
                     ADD_FAILURE() << c.change << ": cell (" << x << ", " << y << ")";
             }
         EXPECT_EQ(wrong, 0) << c.change;

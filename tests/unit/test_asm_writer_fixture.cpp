@@ -110,20 +110,24 @@ std::vector<uint8_t> gfxBytes(const Project& project)
     return bytes;
 }
 
+std::vector<uint8_t> animRecord(const Project& project, const Animation& animation)
+{
+    std::vector<uint8_t> block = {0, uint8_t((animation.loop ? 1 : 0) | (animation.rate == 50 ? 2 : 0))};
+    for (const AnimationFrame& frame : animation.frames) {
+        if (frame.gfx < 0 || size_t(frame.gfx) >= project.spritesGFX.size())
+            continue;
+        ++block[0];
+        block.push_back(uint8_t(frame.gfx));
+        block.push_back(uint8_t(frame.ticks));
+    }
+    return block;
+}
+
 std::vector<uint8_t> animBytes(const Project& project)
 {
     std::vector<std::vector<uint8_t>> blocks;
-    for (const Animation& animation : project.animations) {
-        std::vector<uint8_t> block = {0, uint8_t((animation.loop ? 1 : 0) | (animation.rate == 50 ? 2 : 0))};
-        for (const AnimationFrame& frame : animation.frames) {
-            if (frame.gfx < 0 || size_t(frame.gfx) >= project.spritesGFX.size())
-                continue;
-            ++block[0];
-            block.push_back(uint8_t(frame.gfx));
-            block.push_back(uint8_t(frame.ticks));
-        }
-        blocks.push_back(block);
-    }
+    for (const Animation& animation : project.animations)
+        blocks.push_back(animRecord(project, animation));
     std::vector<uint8_t> bytes;
     size_t address = 2 * blocks.size();
     for (const std::vector<uint8_t>& block : blocks) {

@@ -248,7 +248,7 @@ TEST_F(Cli, ArgumentErrorsNameTheFault)
          "--prefix: the prefix \"hero-\" may hold only letters, digits and underscores"},
         {"export " + p + " --format c --format=bin", "--format is given twice"},
         {"export " + p + " --only gfx --only=gfx", "--only is given twice"},
-        {"export " + p + " --only sprites", "--only takes palettes, patterns, gfx, not \"sprites\""},
+        {"export " + p + " --only sprites", "--only takes palettes, patterns, gfx, anims, not \"sprites\""},
         {"frobnicate", "unknown command \"frobnicate\""},
     };
     for (const Case& c : cases) {

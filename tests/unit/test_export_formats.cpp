@@ -105,6 +105,15 @@ void expectLinkedData(const Linked& linked, const Project& project, const std::s
         const std::vector<uint8_t> record = gfxRecord(project.spritesGFX[j]);
         EXPECT_EQ(linked.bytesAt(label, record.size()), record) << label;
     }
+    ASSERT_EQ(linked.symbols.count(p + "sprite_anim_table"), 1u);
+    const long animTable = linked.symbols.at(p + "sprite_anim_table");
+    for (size_t k = 0; k < project.animations.size(); ++k) {
+        const std::string label = p + "sprite_anim_" + std::to_string(k + 1);
+        ASSERT_EQ(linked.symbols.count(label), 1u) << label;
+        EXPECT_EQ(linked.word(animTable + long(2 * k)), linked.symbols.at(label)) << label;
+        const std::vector<uint8_t> record = animRecord(project, project.animations[k]);
+        EXPECT_EQ(linked.bytesAt(label, record.size()), record) << label;
+    }
     if (itemLabels) {
         for (size_t i = 1; i < project.palettes.size(); ++i)
             EXPECT_EQ(linked.symbols.at(p + "palette_" + std::to_string(i)),
@@ -167,6 +176,7 @@ void expectBinFiles(const fs::path& dir, const Project& project, const std::stri
     EXPECT_EQ(readBytes(dir / (prefix + "sprite_patterns.bin")), part(patterns, 0, 64 * 32));
     EXPECT_EQ(readBytes(dir / (prefix + "sprite_colors.bin")), part(patterns, 64 * 32, 64 * 16));
     EXPECT_EQ(readBytes(dir / (prefix + "sprite_gfx.bin")), gfxBytes(project));
+    EXPECT_EQ(readBytes(dir / (prefix + "sprite_anims.bin")), animBytes(project));
 }
 
 // Every format's toolchain check of one exported folder.
@@ -179,10 +189,13 @@ void expectToolchainBytes(Format format, const fs::path& dir, const Project& pro
             const Assembled palettes = assemble(assembler, dir / (prefix + "palettes.asm"));
             const Assembled patterns = assemble(assembler, dir / (prefix + "sprite_patterns.asm"));
             const Assembled gfx = assemble(assembler, dir / (prefix + "sprite_gfx.asm"));
-            ASSERT_TRUE(palettes.ok && patterns.ok && gfx.ok) << palettes.log << patterns.log << gfx.log;
+            const Assembled anims = assemble(assembler, dir / (prefix + "sprite_anims.asm"));
+            ASSERT_TRUE(palettes.ok && patterns.ok && gfx.ok && anims.ok)
+                << palettes.log << patterns.log << gfx.log << anims.log;
             EXPECT_EQ(palettes.bytes, paletteBytes(project));
             EXPECT_EQ(patterns.bytes, patternBytes(project));
             EXPECT_EQ(gfx.bytes, gfxBytes(project));
+            EXPECT_EQ(anims.bytes, animBytes(project));
         }
         break;
     case Format::Sdasz80: {
@@ -339,13 +352,16 @@ TEST(ExportPrefix, NamesLabelsConstantsAndFiles)
     TempDir dir;
     ASSERT_EQ(exportTo(project, dir.path, Format::Asm, "Hero_").code, 0);
     EXPECT_EQ(filesIn(dir.path),
-              (std::set<std::string>{"Hero_palettes.asm", "Hero_sprite_patterns.asm", "Hero_sprite_gfx.asm"}));
+              (std::set<std::string>{"Hero_palettes.asm", "Hero_sprite_patterns.asm", "Hero_sprite_gfx.asm",
+                                     "Hero_sprite_anims.asm"}));
     for (const char* assembler : assemblers) {
         SCOPED_TRACE(assembler);
         const Assembled palettes = assemble(assembler, dir.path / "Hero_palettes.asm");
         const Assembled patterns = assemble(assembler, dir.path / "Hero_sprite_patterns.asm");
         const Assembled gfx = assemble(assembler, dir.path / "Hero_sprite_gfx.asm");
-        ASSERT_TRUE(palettes.ok && patterns.ok && gfx.ok) << palettes.log << patterns.log << gfx.log;
+        const Assembled anims = assemble(assembler, dir.path / "Hero_sprite_anims.asm");
+        ASSERT_TRUE(palettes.ok && patterns.ok && gfx.ok && anims.ok)
+            << palettes.log << patterns.log << gfx.log << anims.log;
         EXPECT_EQ(palettes.symbols, (std::map<std::string, long>{
                                         {"HERO_PALETTE_COUNT", 2}, {"Hero_palettes", 0}, {"Hero_palette_1", 0},
                                         {"Hero_palette_2", 32}}));
@@ -356,6 +372,10 @@ TEST(ExportPrefix, NamesLabelsConstantsAndFiles)
                                                              {"Hero_sprite_gfx_table", 0},
                                                              {"Hero_sprite_gfx_1", 4},
                                                              {"Hero_sprite_gfx_2", 14}}));
+        EXPECT_EQ(anims.symbols, (std::map<std::string, long>{{"HERO_SPRITE_ANIM_COUNT", 2},
+                                                               {"Hero_sprite_anim_table", 0},
+                                                               {"Hero_sprite_anim_1", 4},
+                                                               {"Hero_sprite_anim_2", 12}}));
     }
     TempDir c;
     ASSERT_EQ(exportTo(project, c.path, Format::C, "hero_").code, 0);

@@ -80,6 +80,12 @@ void ToolAnimations::update()
         spriteEditor.onionGfx = animation->frames[size_t(previous)].gfx;
 }
 
+bool ToolAnimations::animating() const
+{
+    const Animation* animation = current();
+    return open && animation != nullptr && player.changing(*animation, document.project().spritesGFX.size());
+}
+
 void ToolAnimations::editCurrent(const char* step, auto&& edit)
 {
     const int index = currentAnimation;

@@ -22,6 +22,8 @@ public:
     void init() override;
     // Moves the player on by the frame's time and tells the preview its frame.
     void update() override;
+    // While the open window plays an animation whose frame will change.
+    bool animating() const override;
 
     // Playback time, for tests: the seconds the next update adds (the frame's
     // delta time when negative).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/tool_base.h"
 #include "app/ui_probe.h"
 #include "tools/sprite_editor/core/composition.h"
 #include "tools/sprite_editor/core/layer_edits.h"
@@ -10,6 +11,11 @@
 namespace {
 
 const Palette noPalette{};
+
+constexpr ImU32 overfullMark = IM_COL32(255, 0, 0, 255);
+constexpr ImU32 hiddenOrMark = IM_COL32(255, 160, 0, 255);
+constexpr float markWidth = 4.0f;
+constexpr size_t listedWarnings = 8;  // more are summed up in one line
 
 constexpr ImGuiInputTextFlags numberFieldFlags =
     ImGuiInputTextFlags_CharsUppercase | ImGuiInputTextFlags_EnterReturnsTrue;
@@ -30,7 +36,8 @@ bool offsetField(const char* id, float offset, int& typed)
 
 }  // namespace
 
-PreviewPanel::PreviewPanel(Document& document, EditorState& state) : EditorPanel(document, state)
+PreviewPanel::PreviewPanel(Document& document, EditorState& state, ToolBase& messages)
+    : EditorPanel(document, state), messages(messages)
 {
 }
 
@@ -40,9 +47,33 @@ void PreviewPanel::reset()
     showLayerCursor = true;
 }
 
-uint32_t PreviewPanel::composePixel(const PixelStack& stack) const
+const Palette& PreviewPanel::currentPalette() const
 {
-    return ::composePixel(stack, orDraw, shownPalette());
+    const bool paletteChosen = state.currentPalette >= 1 && size_t(state.currentPalette) < project().palettes.size();
+    return paletteChosen ? project().palettes[size_t(state.currentPalette)] : noPalette;
+}
+
+uint32_t PreviewPanel::codeRgba(int code) const { return paletteCodeRgba(currentPalette(), code); }
+
+int PreviewPanel::underlayCode(const SpriteLayer& layer, int x, int y) const
+{
+    return composedUnderlayCode(composed(), layer, x, y);
+}
+
+void PreviewPanel::pollEmulators()
+{
+    for (const std::string& failure : launcher.poll())
+        messages.raiseError(failure);
+}
+
+void PreviewPanel::runOnMsx2()
+{
+    const SpriteGfx* gfx = gfxAt(project().spritesGFX, state.currentGfx);
+    if (gfx == nullptr)
+        return;
+    const std::string error = launcher.run(*gfx, project().sprites, currentPalette());
+    if (!error.empty())
+        messages.raiseError(error);
 }
 
 void PreviewPanel::centreOnLayer()
@@ -79,6 +110,11 @@ void PreviewPanel::draw()
         drawMoveCross();
     }
     drawBackgroundColour();
+    const bool run = ImGui::Button("Run on MSX2");
+    ui_probe::capture("Run on MSX2");
+    if (run)
+        runOnMsx2();
+    drawWarningList();
 }
 
 void PreviewPanel::drawLayerCursor(ImVec2 origin)
@@ -129,8 +165,17 @@ void PreviewPanel::drawZoomButtons()
 void PreviewPanel::drawOffsets()
 {
     ImGui::BeginGroup();
-    ImGui::Checkbox("OR Draw", &orDraw);
+    // The chip always mixes OR sprites its own way: "OR Draw" has no say then.
+    ImGui::BeginDisabled(exact);
+    bool modeChanged = ImGui::Checkbox("OR Draw", &orDraw);
+    ImGui::EndDisabled();
     ui_probe::capture("OR Draw");
+    ImGui::SameLine();
+    modeChanged |= ImGui::Checkbox("V9938 Exact", &exact);
+    ui_probe::capture("V9938 Exact");
+    // The canvas, drawn before the preview, shows the new mode from the next frame on.
+    if (modeChanged)
+        composeCurrentGfx();
     ImGui::Checkbox("Layer & Cursor", &showLayerCursor);
     ui_probe::capture("Layer & Cursor");
     ImGui::TextUnformatted("Offset X:");
@@ -205,10 +250,26 @@ void PreviewPanel::drawBackgroundColour()
     ui_probe::capture("Background Color");
 }
 
-const Palette& PreviewPanel::shownPalette() const
+void PreviewPanel::composeGfxAt(int32_t index, ComposedView& out) const
 {
-    const bool paletteChosen = state.currentPalette >= 1 && size_t(state.currentPalette) < project().palettes.size();
-    return paletteChosen ? project().palettes[size_t(state.currentPalette)] : noPalette;
+    out.compose(mode(), gfxAt(project().spritesGFX, index), project().sprites);
+}
+
+void PreviewPanel::composeCurrentGfx()
+{
+    composeGfxAt(state.currentGfx, current);
+    warnings.refresh(gfxAt(project().spritesGFX, state.currentGfx), project().sprites);
+}
+
+// The Sprite GFX the preview shows: the current one, or the animation's
+// frame while one plays. The underlay and the warnings stay on the current one.
+ComposedView& PreviewPanel::composeShownGfx()
+{
+    composeCurrentGfx();
+    if (state.previewGfx() == state.currentGfx)
+        return current;
+    composeGfxAt(state.previewGfx(), shown);
+    return shown;
 }
 
 // One rectangle per run; only the cells in view have runs.
@@ -225,11 +286,10 @@ void PreviewPanel::drawRuns(ImVec2 origin, const std::vector<ColourRun>& runs)
 
 void PreviewPanel::renderOnionSkin(ImVec2 origin)
 {
-    const SpriteGfx* gfx = gfxAt(project().spritesGFX, state.onionGfx);
-    if (gfx == nullptr)
+    if (gfxAt(project().spritesGFX, state.onionGfx) == nullptr)
         return;
-    onion.compose(gfx, project().sprites);
-    drawRuns(origin, onion.runs(visibleCells(offsetX, offsetY, zoom, 256.0f), orDraw, shownPalette(), 0x50));
+    composeGfxAt(state.onionGfx, onion);
+    drawRuns(origin, onion.runs(cellsInView(), currentPalette(), 0x50));
 }
 
 void PreviewPanel::render()
@@ -237,11 +297,39 @@ void PreviewPanel::render()
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     draw->AddRectFilled(origin, ImVec2(origin.x + 256, origin.y + 256), background);
-    const std::vector<SpriteGfx>& list = project().spritesGFX;
-    if (!list.empty()) {
-        renderOnionSkin(origin);
-        shown.compose(gfxAt(list, state.previewGfx()), project().sprites);
-        drawRuns(origin, shown.runs(visibleCells(offsetX, offsetY, zoom, 256.0f), orDraw, shownPalette()));
-    }
+    renderOnionSkin(origin);
+    drawRuns(origin, composeShownGfx().runs(cellsInView(), currentPalette()));
+    drawWarningMarks(origin);
     ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + 256));
+}
+
+// A short bar on the left edge for each line with a warning: red where more
+// than 8 layers meet, orange where only an OR layer is hidden.
+void PreviewPanel::drawWarningMarks(ImVec2 origin) const
+{
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const float z = float(std::max(zoom, 1));
+    for (const SpriteLineWarning::Kind kind : {SpriteLineWarning::Kind::OrWithoutPlain,
+                                               SpriteLineWarning::Kind::TooManyLayers}) {
+        const ImU32 colour = kind == SpriteLineWarning::Kind::TooManyLayers ? overfullMark : hiddenOrMark;
+        for (const SpriteLineWarning& warning : warnings.warnings()) {
+            if (warning.kind != kind)
+                continue;
+            const float top = origin.y + (float(warning.line) - offsetY) * z;
+            draw->AddRectFilled(ImVec2(origin.x, top), ImVec2(origin.x + markWidth, top + z), colour);
+        }
+    }
+}
+
+void PreviewPanel::drawWarningList() const
+{
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 256);
+    const std::vector<std::string>& lines = warnings.texts();
+    for (size_t i = 0; i < lines.size() && i < listedWarnings; ++i) {
+        ImGui::TextUnformatted(lines[i].c_str());
+        ui_probe::capture(lines[i].c_str());
+    }
+    if (lines.size() > listedWarnings)
+        ImGui::Text("... and %d more", int(lines.size() - listedWarnings));
+    ImGui::PopTextWrapPos();
 }

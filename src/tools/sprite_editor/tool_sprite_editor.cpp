@@ -8,7 +8,7 @@
 
 ToolSpriteEditor::ToolSpriteEditor(Document& document)
     : document(document), spriteGrid(loadGridTexture(GridKind::Sprite)),
-      patternGrid(loadGridTexture(GridKind::Pattern)), preview(document, state),
+      patternGrid(loadGridTexture(GridKind::Pattern)), preview(document, state, *this),
       canvas(document, state, preview, spriteGrid), lineOrTable(document, state, canvas), transforms(document, state),
       clipboard(document, state, patternGrid), bank(document, state, patternGrid), orColours(document, state),
       paletteSelector(document, state, pendingAction), layerTable(document, state, preview),
@@ -44,6 +44,7 @@ void ToolSpriteEditor::init()
 
 void ToolSpriteEditor::update()
 {
+    preview.pollEmulators();
     document.keepBankSize();
     const Project& project = document.project();
     if (seenHistoryMoves != document.historyMoves()) {

@@ -2,45 +2,46 @@
 
 #include "tools/sprite_editor/core/composition.h"
 
-ComposedView::ComposedView() { pixelStacks.resize(pixelStackCount); }
-
-void ComposedView::compose(const SpriteGfx* gfx, const std::vector<SpritePattern>& patterns)
+ComposedView::ComposedView()
 {
-    if (gfx == nullptr) {
-        if (!composed || hasGfx) {
-            clearStacks(pixelStacks, filledStacks);
-            ++composedCount;
-        }
-        composed = true;
-        hasGfx = false;
-        return;
-    }
-    if (composed && hasGfx && gfx->layers == composedLayers && patterns == composedPatterns)
-        return;
-    composeStacks(*gfx, patterns, pixelStacks, filledStacks);
-    composedLayers = gfx->layers;
-    composedPatterns = patterns;
-    composed = true;
-    hasGfx = true;
-    ++composedCount;
+    clearComposition(composed);
+    composed.stacks.resize(pixelStackCount);
 }
 
-const std::vector<ColourRun>& ComposedView::runs(CellWindow window, bool orDraw, const Palette& palette,
+bool ComposedView::compose(CompositionMode mode, const SpriteGfx* gfx, const std::vector<SpritePattern>& patterns)
+{
+    if (gfx == nullptr) {
+        if (valid && !hadGfx)
+            return false;
+        clearComposition(composed);
+    } else {
+        if (valid && hadGfx && mode == composedMode && gfx->layers == composedLayers && patterns == composedPatterns)
+            return false;
+        ::compose(mode, *gfx, patterns, composed);
+        composedLayers = gfx->layers;
+        composedPatterns = patterns;
+    }
+    valid = true;
+    hadGfx = gfx != nullptr;
+    composedMode = mode;
+    ++compositions;
+    return true;
+}
+
+const std::vector<ColourRun>& ComposedView::runs(CellWindow window, const Palette& palette,
                                                  std::optional<uint8_t> alpha)
 {
-    const bool same = runsBuilt && runsKey.composition == composedCount && runsKey.window == window
-        && runsKey.orDraw == orDraw && runsKey.alpha == alpha && runsKey.palette == palette.entries;
-    if (same)
+    if (runsValid && runsComposition == compositions && runsWindow == window && runsAlpha == alpha
+        && runsPalette == palette.entries)
         return viewRuns.runs();
-    runsKey.composition = composedCount;
-    runsKey.window = window;
-    runsKey.orDraw = orDraw;
-    runsKey.alpha = alpha;
-    runsKey.palette = palette.entries;
-    runsBuilt = true;
+    runsValid = true;
+    runsComposition = compositions;
+    runsWindow = window;
+    runsAlpha = alpha;
+    runsPalette = palette.entries;
     const auto colourOf = [&](int32_t cell) {
-        const uint32_t colour = composePixel(pixelStacks[size_t(cell)], orDraw, palette);
+        const uint32_t colour = paletteCodeRgba(palette, composed.codes[size_t(cell)]);
         return alpha ? (colour & 0x00FFFFFFu) | (uint32_t(*alpha) << 24) : colour;
     };
-    return viewRuns.build(filledStacks, window, colourOf);
+    return viewRuns.build(composed.filled, window, colourOf);
 }

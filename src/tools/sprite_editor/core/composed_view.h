@@ -1,7 +1,8 @@
-// A Sprite GFX as the preview shows it, kept from frame to frame: the stacks
-// are composed again only when the layers or the patterns change, and the
-// runs of the cells in view only when the stacks, the view or the colours do,
-// so a steady frame composes nothing and allocates nothing.
+// A Sprite GFX as the preview shows it, kept from frame to frame: it is
+// composed again only when the mode, the layers or the patterns change, and
+// the runs of the cells in view are built again only when the composition,
+// the view or the colours do, so a steady frame composes nothing, builds
+// nothing and allocates nothing.
 #pragma once
 
 #include <cstdint>
@@ -9,46 +10,40 @@
 #include <vector>
 
 #include "project/project.h"
-#include "tools/sprite_editor/core/pixel_stack.h"
+#include "tools/sprite_editor/core/composition_mode.h"
 #include "tools/sprite_editor/core/preview_runs.h"
 
 class ComposedView {
 public:
     ComposedView();
 
-    // Composes `gfx` from `patterns` (no Sprite GFX: every stack empty),
-    // unless the stacks already hold that composition.
-    void compose(const SpriteGfx* gfx, const std::vector<SpritePattern>& patterns);
+    // Composes `gfx` from `patterns` in `mode` (no Sprite GFX: nothing
+    // shown), unless that is what the view holds; true when it composed.
+    bool compose(CompositionMode mode, const SpriteGfx* gfx, const std::vector<SpritePattern>& patterns);
 
-    // The filled cells in `window` as runs of one colour: each stack's colour
-    // through `palette`, OR mixed when `orDraw`, its alpha replaced by `alpha`
-    // when one is given.
-    const std::vector<ColourRun>& runs(CellWindow window, bool orDraw, const Palette& palette,
+    // The shown cells in `window` as runs of one colour: each code's colour
+    // in `palette`, its alpha replaced by `alpha` when one is given.
+    const std::vector<ColourRun>& runs(CellWindow window, const Palette& palette,
                                        std::optional<uint8_t> alpha = std::nullopt);
 
-    const std::vector<PixelStack>& stacks() const { return pixelStacks; }
-    const std::vector<int32_t>& filled() const { return filledStacks; }
-    // How many times the stacks were composed.
-    uint64_t compositions() const { return composedCount; }
+    const ComposedGfx& composition() const { return composed; }
 
 private:
-    std::vector<PixelStack> pixelStacks;  // cell (X, Y) at X * 256 + Y
-    std::vector<int32_t> filledStacks;    // the cells of pixelStacks that hold entries
+    ComposedGfx composed;
 
-    bool composed = false;  // the stacks hold composedLayers of composedPatterns (or nothing, when hasGfx is false)
-    bool hasGfx = false;
+    // What `composed` was composed from.
+    bool valid = false;
+    bool hadGfx = false;
+    CompositionMode composedMode = CompositionMode::Plain;
     std::vector<SpriteLayer> composedLayers;
     std::vector<SpritePattern> composedPatterns;
-    uint64_t composedCount = 0;
+    uint64_t compositions = 0;
 
-    struct RunsKey {
-        uint64_t composition = 0;
-        CellWindow window;
-        bool orDraw = false;
-        std::optional<uint8_t> alpha;
-        std::vector<PaletteEntry> palette;
-    };
+    // What the runs were built from.
+    bool runsValid = false;
+    uint64_t runsComposition = 0;
+    CellWindow runsWindow;
+    std::optional<uint8_t> runsAlpha;
+    std::vector<PaletteEntry> runsPalette;
     PreviewRuns viewRuns;
-    RunsKey runsKey;
-    bool runsBuilt = false;
 };
