@@ -24,4 +24,8 @@ extern const char* const romUsage;
 extern const char* const romHelp;
 int romCommand(const std::vector<std::string>& args);
 
+extern const char* const importUsage;
+extern const char* const importHelp;
+int importCommand(const std::vector<std::string>& args);
+
 }  // namespace cli

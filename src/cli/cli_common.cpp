@@ -114,4 +114,17 @@ bool loadProject(Project& project, const std::string& path)
     return true;
 }
 
+std::optional<int> refuseNumberPastEnd(int number, int count, const std::string& items)
+{
+    if (number <= count)
+        return std::nullopt;
+    return usageError("the project has " + std::to_string(count) + " " + items + "; there is no number "
+                      + std::to_string(number));
+}
+
+int numberedPaletteCount(const Project& project)
+{
+    return project.palettes.empty() ? 0 : int(project.palettes.size()) - 1;
+}
+
 }  // namespace cli

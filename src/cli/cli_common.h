@@ -50,4 +50,11 @@ bool readable(const std::string& path, std::string& reason);
 // the failure. The command line never writes the project back.
 bool loadProject(Project& project, const std::string& path);
 
+// The exit code of the usage error "the project has COUNT ITEMS; there is no
+// number NUMBER" when `number` (counted from 1) is past the end; nothing when
+// the project has it.
+std::optional<int> refuseNumberPastEnd(int number, int count, const std::string& items);
+// How many palettes a number can name (the list's first entry is not one).
+int numberedPaletteCount(const Project& project);
+
 }  // namespace cli

@@ -66,14 +66,10 @@ int renderCommand(const std::vector<std::string>& args)
     Project project;
     if (!loadProject(project, parsed.positional[0]))
         return exitFailure;
-    const int gfxCount = int(project.spritesGFX.size());
-    if (*gfxNumber > gfxCount)
-        return usageError("the project has " + std::to_string(gfxCount) + " Sprite GFX; there is no number "
-                          + std::to_string(*gfxNumber));
-    const int paletteCount = project.palettes.empty() ? 0 : int(project.palettes.size()) - 1;
-    if (paletteNumber > paletteCount)
-        return usageError("the project has " + std::to_string(paletteCount) + " palettes; there is no number "
-                          + std::to_string(paletteNumber));
+    if (const auto refused = refuseNumberPastEnd(*gfxNumber, int(project.spritesGFX.size()), "Sprite GFX"))
+        return *refused;
+    if (const auto refused = refuseNumberPastEnd(paletteNumber, numberedPaletteCount(project), "palettes"))
+        return *refused;
 
     ComposedGfx composed;
     compose(compositionMode(exact, orDraw), project.spritesGFX[size_t(*gfxNumber - 1)], project.sprites, composed);

@@ -81,21 +81,18 @@ int renderAnimationCommand(const std::vector<std::string>& args)
     Project project;
     if (!loadProject(project, parsed.positional[0]))
         return exitFailure;
-    const int animationCount = int(project.animations.size());
-    if (animationNumber > animationCount)
-        return usageError("the project has " + std::to_string(animationCount) + " animations; there is no number "
-                          + std::to_string(animationNumber));
-    const int paletteCount = project.palettes.empty() ? 0 : int(project.palettes.size()) - 1;
-    if (paletteNumber > paletteCount)
-        return usageError("the project has " + std::to_string(paletteCount) + " palettes; there is no number "
-                          + std::to_string(paletteNumber));
+    if (const auto refused = refuseNumberPastEnd(animationNumber, int(project.animations.size()), "animations"))
+        return *refused;
+    if (const auto refused = refuseNumberPastEnd(paletteNumber, numberedPaletteCount(project), "palettes"))
+        return *refused;
 
     const Animation& animation = project.animations[size_t(animationNumber - 1)];
     const std::vector<GifFrame> frames = composeFrames(project, animation, compositionMode(exact, orDraw));
     if (frames.empty())
         return failure("animation " + std::to_string(animationNumber) + " has no frame whose Sprite GFX exists");
     std::string error;
-    const std::string gif = encodeAnimatedGif(frames, project.palettes[size_t(paletteNumber)], zoom, animation.loop, error);
+    const Palette& palette = project.palettes[size_t(paletteNumber)];
+    const std::string gif = encodeAnimatedGif(frames, palette, zoom, animation.loop, error);
     if (gif.empty())
         return failure("can't encode the GIF image: " + error);
     const asm_export::WriteResult result = asm_export::writeFiles({{parsed.positional[1], gif}});

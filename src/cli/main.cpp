@@ -26,6 +26,7 @@ const Command commands[] = {
     {"render", &cli::renderUsage, &cli::renderHelp, cli::renderCommand},
     {nullptr, &cli::renderAnimationUsage, &cli::renderAnimationHelp, nullptr},
     {"rom", &cli::romUsage, &cli::romHelp, cli::romCommand},
+    {"import", &cli::importUsage, &cli::importHelp, cli::importCommand},
 };
 
 }  // namespace
