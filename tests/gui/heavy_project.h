@@ -1,6 +1,7 @@
 // The heaviest view the editor shows, for the drawing tests and the frame
 // benchmarks: all 64 patterns filled, one Sprite GFX of 32 layers spread over
-// the sprite space, every tool window and the OR table open.
+// the sprite space, an animation of many frames of it, every tool window and
+// the OR table open.
 #pragma once
 
 #include "program/program.h"
@@ -47,6 +48,7 @@ inline void showHeaviestView(Program& program, PatternFill fill, int zoom)
     Project& project = *Project::instance();
     fillPatterns(project.sprites, fill);
     project.spritesGFX.assign(1, spreadGfx());
+    project.animations.assign(1, Animation{"heavy", 60, true, std::vector<AnimationFrame>(24, AnimationFrame{0, 4})});
     for (ToolBase* tool : program.frameLoop.tools)
         tool->open = true;
     ToolSpriteEditor& editor = program.spriteEditor;

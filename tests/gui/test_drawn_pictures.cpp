@@ -6,6 +6,8 @@
 #include "gui/heavy_project.h"
 #include "gui/pattern_editing_fixture.h"
 #include "gui/sprite_gfx_fixture.h"
+#include "tools/animation/core/thumbnail_runs.h"
+#include "tools/sprite_editor/core/composition.h"
 
 namespace {
 
@@ -163,6 +165,47 @@ TEST_F(DrawingTest, NoDrawListPassesTheSixteenBitIndexLimitInTheHeaviestView)
         }
 }
 
+// An animation frame's thumbnail shows its square of sprite space a sample a
+// screen pixel (cell for cell when the square is small): the composed colour
+// where layers are, the thumbnail's ground elsewhere.
+TEST_F(DrawingTest, TheThumbnailsShowTheFramesLayers)
+{
+    standForTheRenderer();
+    SpriteGfx oneLayer{"one", {SpriteLayer{40, 50, 3, true}}};
+    for (const PatternFill fill : fills)
+        for (const bool spread : {true, false}) {
+            showHeaviestView(*program, fill, 4);
+            if (!spread)
+                project().spritesGFX[0] = oneLayer;
+            frames(2);
+            const Animation& animation = project().animations[0];
+            const SpriteSpaceSquare square = animationSquare(animation, project().spritesGFX);
+            const int samples = std::min(square.side, 48);
+            std::vector<PixelStack> stacks;
+            composeStacks(project().spritesGFX[0], project().sprites, stacks);
+            const Palette& palette = project().palettes[size_t(editor().state.currentPalette)];
+            const ImVec2 origin = item("Animations/frame#1").min;  // neither playing nor selected: no outline
+            const ImGuiWindow* strip = windowNamed("/FrameStrip_");
+            ASSERT_NE(strip, nullptr);
+            const DrawnPicture picture(*strip->DrawList, origin, ImVec2(origin.x + 48, origin.y + 48));
+            const float pixels = 48.0f / float(samples);
+            int wrong = 0;
+            for (int sy = 0; sy < samples; ++sy)
+                for (int sx = 0; sx < samples; ++sx) {
+                    const int x = sampledCell(square.left, square.side, samples, sx);
+                    const int y = sampledCell(square.top, square.side, samples, sy);
+                    const PixelStack& stack = stacks[size_t(stackIndex(x, y))];
+                    const ImU32 expected = stack.empty() ? IM_COL32(40, 40, 40, 255) : composePixel(stack, true, palette);
+                    const ImU32 shown = picture.at(origin.x + (float(sx) + 0.5f) * pixels,
+                                                   origin.y + (float(sy) + 0.5f) * pixels).colour;
+                    if (shown != expected && ++wrong <= 3)
+                        ADD_FAILURE() << fillName(fill) << (spread ? " spread" : " one layer") << ": cell (" << x << ", "
+                                      << y << ") shows " << std::hex << shown << ", not " << expected;
+                }
+            EXPECT_EQ(wrong, 0) << fillName(fill) << (spread ? " spread" : " one layer");
+        }
+}
+
 // The preview keeps what it composed while nothing changes: after each kind of
 // change the picture is that of a composition made afresh from the project.
 // Layer k shows pattern k, full, line y in colour (y + k) % 15 + 1.
@@ -170,6 +213,7 @@ TEST_F(DrawingTest, ThePreviewFollowsEveryChangeToWhatItShows)
 {
     standForTheRenderer();
     showHeaviestView(*program, PatternFill::Full, 4);
+    project().animations.clear();  // a shown animation would drive the preview
     editor().preview.showLayerCursor = false;
     editor().preview.orDraw = true;
     project().spritesGFX.push_back(spreadGfx());

@@ -16,6 +16,9 @@
 namespace {
 
 constexpr float thumbnailSide = 48.0f;
+// The strip shows at most nine thumbnails at once: at four vertices a run,
+// 1,400 runs each keep its draw list under 65,536 vertices.
+constexpr size_t maxThumbnailRuns = 1400;
 
 }  // namespace
 
@@ -276,19 +279,17 @@ void ToolAnimations::drawThumbnail(const Animation& animation, int frame, const 
         return;
     composeStacks(*gfx, project.sprites, thumbnailStacks, thumbnailFilled);
     // The square every frame's layers fit in, the same for each thumbnail of
-    // the strip: one rectangle per filled cell inside it.
-    const float scale = thumbnailSide / float(square.side);
+    // the strip, sampled once a screen pixel at most.
     const Palette& palette = project.palettes[size_t(std::clamp<int32_t>(spriteEditor.currentPalette, 1,
                                                                          int32_t(project.palettes.size()) - 1))];
-    for (const int32_t cell : thumbnailFilled) {
-        const int cellX = cell / spriteSpaceSize - square.left;
-        const int cellY = cell % spriteSpaceSize - square.top;
-        if (cellX < 0 || cellY < 0 || cellX >= square.side || cellY >= square.side)
-            continue;
-        const float x = origin.x + float(cellX) * scale;
-        const float y = origin.y + float(cellY) * scale;
-        draw->AddRectFilled(ImVec2(x, y), ImVec2(x + std::max(scale, 1.0f), y + std::max(scale, 1.0f)),
-                            composePixel(thumbnailStacks[size_t(cell)], true, palette));
+    const std::vector<ColourRun>& runs
+        = thumbnailRuns.build(thumbnailStacks, square, int(thumbnailSide), maxThumbnailRuns,
+                              [&](const PixelStack& stack) { return composePixel(stack, true, palette); });
+    const float scale = thumbnailSide / float(thumbnailRuns.samples());
+    for (const ColourRun& run : runs) {
+        const float x = origin.x + float(run.x) * scale;
+        const float y = origin.y + float(run.y) * scale;
+        draw->AddRectFilled(ImVec2(x, y), ImVec2(x + float(run.length) * scale, y + scale), run.colour);
     }
 }
 
