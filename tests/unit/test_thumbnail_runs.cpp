@@ -1,7 +1,9 @@
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "tools/animation/core/frame_thumbnails.h"
 #include "tools/animation/core/thumbnail_runs.h"
 #include "tools/sprite_editor/core/composition.h"
 
@@ -67,4 +69,46 @@ TEST(ThumbnailRuns, HalvesTheSamplesUntilTheRunsFit)
     EXPECT_EQ(runs.size(), 24u);  // every other cell: one colour, a run a line
     EXPECT_EQ(builder.build(space.stacks, {0, 0, 48}, 48, 3000, colourOf).size(), 48u * 48u);
     EXPECT_EQ(builder.samples(), 48);
+}
+
+// A kept thumbnail is built again after each kind of change, and matches one
+// built afresh; with nothing changed it is not built again.
+TEST(FrameThumbnails, FollowEveryChangeAndOnlyThen)
+{
+    std::vector<SpritePattern> patterns(2, SpritePattern::blank());
+    patterns[0].setPixel(1, 1, 1);
+    patterns[0].lineColour[1] = 3;
+    patterns[1].setPixel(2, 2, 1);
+    patterns[1].lineColour[2] = 5;
+    Palette palette{"p", std::vector<PaletteEntry>(16, PaletteEntry(0x0111))};
+    SpriteGfx gfx{"g", {SpriteLayer{4, 4, 0, true}, SpriteLayer{10, 4, 1, true}}};
+    SpriteSpaceSquare square{4, 0, 24};
+    FrameThumbnails thumbnails;
+    thumbnails.follow(patterns, palette);
+    thumbnails.thumbnail(0, gfx, patterns, square, 48, 100);
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        bool builds;
+    } changes[] = {
+        {"nothing", [] {}, false},
+        {"a layer moved", [&] { gfx.layers[1].x += 1; }, true},
+        {"a layer hidden", [&] { gfx.layers[0].visible = false; }, true},
+        {"a pixel set", [&] { patterns[1].setPixel(3, 2, 1); }, true},
+        {"a line colour", [&] { patterns[1].lineColour[2] = 6; }, true},
+        {"a palette entry", [&] { palette.entries[6] = PaletteEntry(0x0777); }, true},
+        {"the square", [&] { square.side = 20; }, true},
+        {"nothing again", [] {}, false},
+    };
+    for (const auto& c : changes) {
+        c.make();
+        const uint64_t before = thumbnails.builds();
+        thumbnails.follow(patterns, palette);
+        const std::vector<ColourRun> kept = thumbnails.thumbnail(0, gfx, patterns, square, 48, 100).runs();
+        EXPECT_EQ(thumbnails.builds() - before, c.builds ? 1u : 0u) << c.change;
+        FrameThumbnails fresh;
+        fresh.follow(patterns, palette);
+        EXPECT_EQ(kept, fresh.thumbnail(0, gfx, patterns, square, 48, 100).runs()) << c.change;
+        EXPECT_FALSE(kept.empty()) << c.change;
+    }
 }

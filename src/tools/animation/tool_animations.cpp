@@ -25,7 +25,6 @@ constexpr size_t maxThumbnailRuns = 1400;
 ToolAnimations::ToolAnimations(Document& document, EditorState& spriteEditor)
     : document(document), spriteEditor(spriteEditor)
 {
-    thumbnailStacks.resize(pixelStackCount);
 }
 
 void ToolAnimations::init()
@@ -225,6 +224,10 @@ void ToolAnimations::drawStrip(const Animation& animation)
     ImGui::BeginChild("FrameStrip", ImVec2(440, height), true, ImGuiWindowFlags_HorizontalScrollbar);
     const int playing = player.currentFrame(animation, document.project().spritesGFX.size());
     const SpriteSpaceSquare square = animationSquare(animation, document.project().spritesGFX);
+    const Project& project = document.project();
+    if (project.palettes.size() >= 2)
+        thumbnails.follow(project.sprites, project.palettes[size_t(std::clamp<int32_t>(
+                                               spriteEditor.currentPalette, 1, int32_t(project.palettes.size()) - 1))]);
     for (size_t i = 0; i < animation.frames.size(); ++i) {
         if (i > 0)
             ImGui::SameLine();
@@ -277,15 +280,12 @@ void ToolAnimations::drawThumbnail(const Animation& animation, int frame, const 
         return;
     if (square.side == 0)
         return;
-    composeStacks(*gfx, project.sprites, thumbnailStacks, thumbnailFilled);
     // The square every frame's layers fit in, the same for each thumbnail of
     // the strip, sampled once a screen pixel at most.
-    const Palette& palette = project.palettes[size_t(std::clamp<int32_t>(spriteEditor.currentPalette, 1,
-                                                                         int32_t(project.palettes.size()) - 1))];
-    const std::vector<ColourRun>& runs
-        = thumbnailRuns.build(thumbnailStacks, square, int(thumbnailSide), maxThumbnailRuns,
-                              [&](const PixelStack& stack) { return composePixel(stack, true, palette); });
-    const float scale = thumbnailSide / float(thumbnailRuns.samples());
+    const ThumbnailRuns& thumbnail
+        = thumbnails.thumbnail(size_t(frame), *gfx, project.sprites, square, int(thumbnailSide), maxThumbnailRuns);
+    const std::vector<ColourRun>& runs = thumbnail.runs();
+    const float scale = thumbnailSide / float(thumbnail.samples());
     for (const ColourRun& run : runs) {
         const float x = origin.x + float(run.x) * scale;
         const float y = origin.y + float(run.y) * scale;

@@ -11,7 +11,7 @@
 #include "document/document.h"
 #include "tools/animation/core/animation_bounds.h"
 #include "tools/animation/core/playback.h"
-#include "tools/animation/core/thumbnail_runs.h"
+#include "tools/animation/core/frame_thumbnails.h"
 #include "tools/sprite_editor/core/editor_state.h"
 #include "tools/sprite_editor/core/pixel_stack.h"
 
@@ -58,7 +58,5 @@ private:
     uint64_t seenHistoryMoves = 0;
     char nameBuffer[32] = {};
     int32_t nameFor = -1;  // the animation nameBuffer holds the name of
-    std::vector<PixelStack> thumbnailStacks;
-    std::vector<int32_t> thumbnailFilled;
-    ThumbnailRuns thumbnailRuns;
+    FrameThumbnails thumbnails;
 };

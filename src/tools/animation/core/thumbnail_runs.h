@@ -31,7 +31,8 @@ public:
     template <typename ColourOf>
     const std::vector<ColourRun>& build(const std::vector<PixelStack>& stacks, const SpriteSpaceSquare& square,
                                         int maxSamples, size_t maxRuns, ColourOf&& colourOf);
-    // Samples to a side in the last build.
+    // The runs and the samples to a side of the last build.
+    const std::vector<ColourRun>& runs() const { return built; }
     int samples() const { return sampled; }
 
 private:
