@@ -43,8 +43,9 @@ test-sanitize: deps
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF -DKORVANE_BENCH=ON
-	cmake --build build-bench -j $(JOBS) --target korvane_bench
+	cmake --build build-bench -j $(JOBS) --target korvane_bench korvane_programs_bench
 	./build-bench/bench/korvane_bench
+	./build-bench/bench/korvane_programs_bench
 
 FUZZ_SECONDS ?= 60
 fuzz: deps

@@ -4,6 +4,7 @@
 //
 // Files go to $KORVANE_BENCH_DIR, or to the system's temporary folder.
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -143,26 +144,36 @@ static void BM_ReferenceParseDump(benchmark::State& state)
 }
 BENCHMARK(BM_ReferenceParseDump)->Unit(benchmark::kMillisecond);
 
-// Both in the same iterations: load + save against parse + dump.
+// Both in the same iterations: load + save against parse + dump, in wall time
+// (the save's flush to the disk included) and in CPU time.
 static void BM_StorageAgainstReference(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     LargestFile file;
     Project project;
     double storage = 0, reference = 0;
+    std::clock_t storageCpu = 0, referenceCpu = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
+        const std::clock_t cpuStart = std::clock();
         if (project.load(file.path) != 0 || project.save(file.folder / "saved.vedrak", false) != 0)
             state.SkipWithError("storage failed");
         const auto middle = Clock::now();
+        const std::clock_t cpuMiddle = std::clock();
         benchmark::DoNotOptimize(referenceParseDump(file.text));
         const auto end = Clock::now();
+        const std::clock_t cpuEnd = std::clock();
         storage += std::chrono::duration<double, std::milli>(middle - start).count();
         reference += std::chrono::duration<double, std::milli>(end - middle).count();
+        storageCpu += cpuMiddle - cpuStart;
+        referenceCpu += cpuEnd - cpuMiddle;
     }
     const double n = double(state.iterations());
     state.counters["storage_ms"] = storage / n;
     state.counters["reference_ms"] = reference / n;
     state.counters["ratio"] = storage / reference;
+    state.counters["storage_cpu_ms"] = double(storageCpu) * 1000.0 / CLOCKS_PER_SEC / n;
+    state.counters["reference_cpu_ms"] = double(referenceCpu) * 1000.0 / CLOCKS_PER_SEC / n;
+    state.counters["cpu_ratio"] = double(storageCpu) / double(referenceCpu);
 }
 BENCHMARK(BM_StorageAgainstReference)->Unit(benchmark::kMillisecond);

@@ -144,3 +144,28 @@ void App::drawTools()
         tool->draw();
     mainMenuBar.draw();
 }
+
+// Keys held down repeat inside the GUI between the system's repeat events;
+// the modifiers (the scancodes from Left Ctrl on) only change what a click does.
+static bool nonModifierKeyHeld(const ImGuiIO& io)
+{
+    for (int code = 0; code < keys::LeftCtrl; ++code)
+        if (io.KeysDown[code])
+            return true;
+    return false;
+}
+
+bool App::animating() const
+{
+    if (std::any_of(tools.begin(), tools.end(), [](const ToolBase* tool) { return tool->animating(); })
+        || mainMenuBar.animating())
+        return true;
+    const ImGuiIO& io = ImGui::GetIO();
+    for (const bool down : io.MouseDown)
+        if (down)
+            return true;
+    if (nonModifierKeyHeld(io))
+        return true;
+    const float dim = ImGui::GetCurrentContext()->DimBgRatio;  // a modal's darkened background
+    return dim > 0.0f && dim < 1.0f;
+}

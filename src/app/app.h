@@ -49,6 +49,9 @@ public:
     void beforeGuiFrame(bool sawCloseRequest);
     // Step 6, inside the GUI frame.
     void drawTools();
+    // After a frame: whether the next frames change without input (a tool
+    // animates, a button or key is held, a modal's background is fading).
+    bool animating() const;
 
     void runShortcuts();
 

@@ -15,6 +15,9 @@ public:
     // The message popups, then, while the tool is open, its window and what
     // follows it, then the tool's side windows.
     virtual void draw();
+    // True while the tool's window changes without input (a fade, an
+    // animation): the frame loop keeps drawing until it is false again.
+    virtual bool animating() const { return false; }
 
     void pushToolColours() const;
     static void popToolColours();

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include <stb_image_write.h>
-
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
+#include "project/png_writer.h"
 #include "tools/properties_export/core/asm_writer.h"
 #include "tools/sprite_editor/core/composition.h"
 #include "tools/sprite_editor/core/composition_mode.h"
@@ -29,11 +28,6 @@ const char* const renderHelp =
 namespace {
 
 constexpr uint8_t background[3] = {255, 0, 255};  // the preview's default background
-
-void appendBytes(void* context, void* data, int size)
-{
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
-}
 
 }  // namespace
 
@@ -101,7 +95,7 @@ int renderCommand(const std::vector<std::string>& args)
     }
 
     std::string png;
-    if (stbi_write_png_to_func(appendBytes, &png, side, side, 3, image.data(), side * 3) == 0)
+    if (!png_writer::encodeRgb(image.data(), side, side, png))
         return failure("can't encode the PNG image");
     const asm_export::WriteResult result = asm_export::writeFiles({{parsed.positional[2], png}});
     if (result.code != 0)

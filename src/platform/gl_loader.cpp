@@ -10,7 +10,6 @@ GetStringFn GetString = nullptr;
 GenTexturesFn GenTextures = nullptr;
 BindTextureFn BindTexture = nullptr;
 TexImage2DFn TexImage2D = nullptr;
-GenerateMipmapFn GenerateMipmap = nullptr;
 TexParameteriFn TexParameteri = nullptr;
 PixelStoreiFn PixelStorei = nullptr;
 
@@ -36,7 +35,7 @@ bool load(ProcLookup lookup)
     bool all = loadOne(lookup, Viewport, "glViewport") && loadOne(lookup, ClearColor, "glClearColor")
         && loadOne(lookup, Clear, "glClear") && loadOne(lookup, GetString, "glGetString")
         && loadOne(lookup, GenTextures, "glGenTextures") && loadOne(lookup, BindTexture, "glBindTexture")
-        && loadOne(lookup, TexImage2D, "glTexImage2D") && loadOne(lookup, GenerateMipmap, "glGenerateMipmap")
+        && loadOne(lookup, TexImage2D, "glTexImage2D")
         && loadOne(lookup, TexParameteri, "glTexParameteri") && loadOne(lookup, PixelStorei, "glPixelStorei");
     if (!all)
         return false;
@@ -54,10 +53,11 @@ uint32_t uploadTexture(const unsigned char* pixels, int width, int height, int c
     const GLenum format = channels == 4 ? GL_RGBA : GL_RGB;
     PixelStorei(GL_UNPACK_ALIGNMENT, 1);  // RGB rows need not be a multiple of 4 bytes
     TexImage2D(GL_TEXTURE_2D, 0, GLint(format), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
-    GenerateMipmap(GL_TEXTURE_2D);
     TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+    // The grids are drawn at their own size: no mipmaps, whose building is
+    // most of the start-up time under a software renderer.
+    TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     BindTexture(GL_TEXTURE_2D, 0);
     return texture;

@@ -11,7 +11,6 @@ using GetStringFn = const GLubyte* (*)(GLenum);
 using GenTexturesFn = void (*)(GLsizei, GLuint*);
 using BindTextureFn = void (*)(GLenum, GLuint);
 using TexImage2DFn = void (*)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*);
-using GenerateMipmapFn = void (*)(GLenum);
 using TexParameteriFn = void (*)(GLenum, GLenum, GLint);
 using PixelStoreiFn = void (*)(GLenum, GLint);
 
@@ -22,7 +21,6 @@ extern GetStringFn GetString;
 extern GenTexturesFn GenTextures;
 extern BindTextureFn BindTexture;
 extern TexImage2DFn TexImage2D;
-extern GenerateMipmapFn GenerateMipmap;
 extern TexParameteriFn TexParameteri;
 extern PixelStoreiFn PixelStorei;
 

@@ -16,6 +16,8 @@ public:
     // The events to hand to the GUI this frame: those held back from the last
     // frame, then `polled`, less the keyboard events that must wait.
     const std::vector<SDL_Event>& frameEvents(const std::vector<SDL_Event>& polled);
+    // True when keyboard events wait for the next frame.
+    bool holdsEvents() const { return !held.empty(); }
 
 private:
     std::array<bool, SDL_NUM_SCANCODES> wentDown{};

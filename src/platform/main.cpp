@@ -1,9 +1,14 @@
 // Entry routine: the window, the GL context, the GUI backends and the frame loop.
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <SDL2/SDL.h>
 #include <imgui.h>
@@ -13,6 +18,7 @@
 #include "app/app.h"
 #include "app/core/app_icon.h"
 #include "app/core/command_line.h"
+#include "app/core/frame_pacer.h"
 #include "app/core/settings_folder.h"
 #include "app/core/ui_scale.h"
 #include "app/core/version.h"
@@ -36,6 +42,14 @@ static int reportSdlError()
     std::printf("Error: %s\n", SDL_GetError());
     std::fflush(stdout);
     return 1;
+}
+
+// A context older than the renderer needs (OpenGL 3.0).
+static int reportGlLoaderFailure()
+{
+    std::printf("Failed to initialize OpenGL loader!\n");
+    std::fflush(stdout);
+    return 2;
 }
 
 static void setGlAttributes()
@@ -75,14 +89,12 @@ static void recordShortcutTap(const SDL_KeyboardEvent& key, ShortcutTaps& taps)
         taps.ctrlY = true;
 }
 
-static void runFrame(App& app, DisplayContext& display, KeyEventPacing& pacing, std::vector<SDL_Event>& polled)
+// Returns whether any event reached the GUI.
+static bool runFrame(App& app, DisplayContext& display, KeyEventPacing& pacing, const std::vector<SDL_Event>& polled)
 {
-    polled.clear();
-    SDL_Event event;
-    while (SDL_PollEvent(&event))
-        polled.push_back(event);
     bool sawCloseRequest = false;
-    for (const SDL_Event& paced : pacing.frameEvents(polled)) {
+    const std::vector<SDL_Event>& events = pacing.frameEvents(polled);
+    for (const SDL_Event& paced : events) {
         ImGui_ImplSDL2_ProcessEvent(&paced);
         if (paced.type == SDL_KEYDOWN && paced.key.repeat == 0)
             recordShortcutTap(paced.key, app.taps);
@@ -110,6 +122,80 @@ static void runFrame(App& app, DisplayContext& display, KeyEventPacing& pacing, 
     gl::Clear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     SDL_GL_SwapWindow(display.window);
+    return !events.empty();
+}
+
+// ---- Frame pacing: the loop rests while nothing changes (see frame_pacer.h).
+
+static double secondsNow()
+{
+    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+static int wholeMilliseconds(double seconds) { return int(std::ceil(seconds * 1000.0)); }
+
+// Waits as the pacer says, then gathers every event queued for the next frame.
+static void waitForNextFrame(const frame_pacing::FramePacer& pacer, std::vector<SDL_Event>& polled)
+{
+    polled.clear();
+    const frame_pacing::Wait wait = pacer.nextWait(secondsNow());
+    SDL_Event event;
+    if (wait.kind == frame_pacing::WaitKind::Input && SDL_WaitEvent(&event) == 1)
+        polled.push_back(event);
+    if (wait.kind == frame_pacing::WaitKind::InputOrTimeout
+        && SDL_WaitEventTimeout(&event, wholeMilliseconds(wait.seconds)) == 1)
+        polled.push_back(event);
+    const double delay = pacer.capDelay(secondsNow());
+    if (delay > 0.0)
+        SDL_Delay(Uint32(wholeMilliseconds(delay)));
+    while (SDL_PollEvent(&event))
+        polled.push_back(event);
+}
+
+static frame_pacing::FrameActivity frameActivity(const App& app, const KeyEventPacing& pacing, bool hadInput)
+{
+    frame_pacing::FrameActivity activity;
+    activity.hadInput = hadInput;
+    activity.animating = app.animating();
+    activity.inputPending = pacing.holdsEvents();
+    activity.textCursor = ImGui::GetIO().WantTextInput;
+    return activity;
+}
+
+// ---- Frame signal: with KORVANE_FRAME_FD set to an open descriptor, one byte
+// is written to it after every frame, so tests and benchmarks can see frames.
+
+static int frameSignalDescriptor()
+{
+    const char* text = std::getenv("KORVANE_FRAME_FD");
+    if (text == nullptr || *text == '\0')
+        return -1;
+    char* end = nullptr;
+    const long fd = std::strtol(text, &end, 10);
+    return (*end == '\0' && fd > 2 && fd < 1024) ? int(fd) : -1;
+}
+
+static void signalFrame(int fd)
+{
+    if (fd >= 0)
+        (void)!::write(fd, "f", 1);
+}
+
+// `afterFrame` runs after every frame; true when it changed what the next frame shows.
+static void runFrameLoop(App& app, DisplayContext& display, const std::function<bool()>& afterFrame)
+{
+    KeyEventPacing pacing;
+    frame_pacing::FramePacer pacer;
+    std::vector<SDL_Event> polled;
+    const int signalFd = frameSignalDescriptor();
+    while (app.running()) {
+        waitForNextFrame(pacer, polled);
+        const double start = secondsNow();
+        bool changed = runFrame(app, display, pacing, polled);
+        changed = afterFrame() || changed;
+        pacer.frameDrawn(start, frameActivity(app, pacing, changed));
+        signalFrame(signalFd);
+    }
 }
 
 // ---- Arguments --------------------------------------------------------------
@@ -136,12 +222,14 @@ static std::optional<int> answerWithoutWindow(const StartRequest& request)
 // `korvane PROJECT`: opened as the "Load Project" chooser would open it, once
 // a first frame has made the tool windows (the GUI library asserts when a
 // window first appears while the error popup is open). Called after every frame.
-static void openStartProject(App& app, std::optional<std::string>& project)
+// True when it opened one.
+static bool openStartProject(App& app, std::optional<std::string>& project)
 {
     if (!project)
-        return;
+        return false;
     app.mainMenuBar.openProjectFile(*project);
     project.reset();
+    return true;
 }
 
 // ---- Settings (settings.conf and imgui.ini in the user's settings folder) ----
@@ -247,11 +335,8 @@ int main(int argc, char** argv)
     SDL_GL_MakeCurrent(display.window, display.glContext);
     SDL_GL_SetSwapInterval(1);
 
-    if (!gl::load(SDL_GL_GetProcAddress)) {
-        std::printf("Failed to initialize OpenGL loader!\n");
-        std::fflush(stdout);
-        return 2;
-    }
+    if (!gl::load(SDL_GL_GetProcAddress))
+        return reportGlLoaderFailure();
     setTextureUploader(gl::uploadTexture);
 
     ImGui::CreateContext();
@@ -260,7 +345,8 @@ int main(int argc, char** argv)
     ImGui::StyleColorsDark();
     ui_fonts::apply(scalePercent);
     ImGui_ImplSDL2_InitForOpenGL(display.window, display.glContext);
-    ImGui_ImplOpenGL3_Init("#version 130");
+    if (!ImGui_ImplOpenGL3_Init("#version 130"))  // the renderer's own loader refused the context
+        return reportGlLoaderFailure();
     SDL_GetWindowSize(display.window, &display.width, &display.height);
     display.io->ConfigWindowsMoveFromTitleBarOnly = true;
 
@@ -269,13 +355,10 @@ int main(int argc, char** argv)
         App& app = program.frameLoop;
         app.start();
         std::optional<std::string> startProject = request.project;
-        KeyEventPacing pacing;
-        std::vector<SDL_Event> polled;
-        while (app.running()) {
-            runFrame(app, display, pacing, polled);
+        runFrameLoop(app, display, [&] {
             keepWindowLayout();
-            openStartProject(app, startProject);
-        }
+            return openStartProject(app, startProject);
+        });
 
         keepWindowLayout(true);
         saveWindowGeometryAndScale(display.window);

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "project/file_problem.h"
+#include "project/json_fast_reader.h"
 #include "project/json_writer.h"
 #include "project/project.h"
 #include "project/text_file.h"
@@ -137,12 +138,40 @@ std::optional<json> readValue(const std::string& path)
     if (scan.hasNonAscii)
         replaceInvalidUtf8(text);
     try {
+        // Most of a load's time is the library's parser; the project's own
+        // kind of text has a quicker way in.
+        if (std::optional<json> quick = json_fast_reader::read(text, maxNesting))
+            return quick;
         json value = json::parse(text, nullptr, /*allow_exceptions=*/false);
         if (value.is_discarded())
             return std::nullopt;
         return value;
     } catch (const std::exception&) {  // out of memory
         return std::nullopt;
+    }
+}
+
+// Empties `value`'s arrays and objects from the innermost out. The JSON
+// library's destructor first moves every element of a container onto a stack
+// of its own (so that deep values cannot exhaust the call stack); emptied
+// containers free the same values for a fraction of that. Deeper levels than
+// a file may hold are left to the destructor.
+void emptyInnermostFirst(json& value, int depth = 0)
+{
+    if (depth > maxNesting)
+        return;
+    if (value.is_array()) {
+        auto& elements = value.get_ref<json::array_t&>();
+        for (json& element : elements)
+            if (element.is_structured())
+                emptyInnermostFirst(element, depth + 1);
+        elements.clear();
+    } else if (value.is_object()) {
+        auto& members = value.get_ref<json::object_t&>();
+        for (auto& member : members)
+            if (member.second.is_structured())
+                emptyInnermostFirst(member.second, depth + 1);
+        members.clear();
     }
 }
 
@@ -409,6 +438,8 @@ int Project::read(const std::string& path)
     std::optional<json> value = readValue(path);
     if (!value || !value->is_object())
         return 1;
+    if (document)
+        emptyInnermostFirst(*document);
     document = std::make_unique<json>(std::move(*value));
     fileName = path;
     documentToPalettes();
@@ -460,7 +491,9 @@ int Project::loadPart(const std::string& path, PartKind kind)
         kind == PartKind::Patterns ? file_problem::FileKind::Gfx : file_problem::FileKind::Patterns;
     if (file_problem::kindOfValue(*value) == other)
         return 1;
-    documentObject(document)[key] = std::move(*value);
+    json& part = documentObject(document)[key];
+    emptyInnermostFirst(part);
+    part = std::move(*value);
     if (kind == PartKind::Patterns)
         documentToSprites();
     else

@@ -79,14 +79,26 @@ protected:
         return false;
     }
 
-    // The preview square of sprite-space pixel (x, y) at the current zoom and offsets.
+    // Whether the preview drew a fill of `colour` over the centre of
+    // sprite-space pixel (x, y) at the current zoom and offsets, whatever
+    // rectangle drew it and whatever lies on top (a warning mark).
     bool previewShows(int x, int y, ImU32 colour)
     {
+        ImGuiWindow* window = preview();
+        if (window == nullptr)
+            return false;
         const ImVec2 o = previewOrigin();
         const PreviewPanel& view = editor().preview;
         const float z = view.pixelSide();
-        const ImVec2 min(o.x + (float(x) - view.offsetX) * z, o.y + (float(y) - view.offsetY) * z);
-        return filledRect(preview(), min, ImVec2(min.x + z, min.y + z), colour);
+        const ImVec2 c(o.x + (float(x) - view.offsetX + 0.5f) * z, o.y + (float(y) - view.offsetY + 0.5f) * z);
+        // AddRectFilled's four corners: top left, top right, bottom right, bottom left.
+        const ImVector<ImDrawVert>& v = window->DrawList->VtxBuffer;
+        for (int i = 0; i + 3 < v.Size; ++i)
+            if (v[i].col == colour && v[i + 2].col == colour && v[i + 1].pos.y == v[i].pos.y
+                && v[i + 1].pos.x == v[i + 2].pos.x && v[i + 3].pos.x == v[i].pos.x && v[i + 3].pos.y == v[i + 2].pos.y
+                && v[i].pos.x <= c.x && c.x < v[i + 2].pos.x && v[i].pos.y <= c.y && c.y < v[i + 2].pos.y)
+                return true;
+        return false;
     }
 
     // Pattern `index` with pixel (x, y) set on line y of colour `code`.
@@ -98,5 +110,5 @@ protected:
         p.lineOr[size_t(y)] = orBit;
     }
 
-    const PixelStack& stackAt(int x, int y) { return editor().preview.composed.stacks.at(size_t(stackIndex(x, y))); }
+    const PixelStack& stackAt(int x, int y) { return editor().preview.composed().stacks.at(size_t(stackIndex(x, y))); }
 };

@@ -208,3 +208,42 @@ TEST_F(AnimationsWindow, DeletingASpriteGfxRemovesItsFramesInTheSameStep)
     EXPECT_EQ(gfxList().size(), 3u);
     EXPECT_EQ(frameGfx(), (std::vector<int>{0, 1, 2, 1}));
 }
+
+// The frame loop rests when nothing animates: playing must keep it drawing
+// while a frame is still to come, and only then.
+TEST_F(AnimationsWindow, PlayingKeepsTheFrameLoopDrawingWhileAFrameIsToCome)
+{
+    clickItem("Add Animation");
+    addFrameOf(0);
+    addFrameOf(1);
+    frame();
+    EXPECT_FALSE(app->animating()) << "stopped";
+
+    clickItem("Animations/Play");
+    for (int i = 0; i < 3; ++i) {
+        tool().nextFrameSeconds = 0.5;
+        frame();
+        EXPECT_TRUE(app->animating()) << "looping, after " << (i + 1) * 0.5 << " s";
+    }
+    clickItem("Animations/Play");
+    EXPECT_FALSE(tool().player.playing());
+    EXPECT_FALSE(app->animating()) << "paused";
+
+    clickItem("Animations/Play");
+    EXPECT_TRUE(app->animating());
+    tool().open = false;
+    frame();
+    EXPECT_FALSE(app->animating()) << "the window closed shows no frame";
+    tool().open = true;
+    frame();
+
+    clickItem("Animations/Loop");
+    EXPECT_FALSE(animations().at(0).loop);
+    tool().player.rewind();
+    frame();
+    EXPECT_TRUE(app->animating()) << "once through, on the first frame";
+    tool().nextFrameSeconds = 10.0;
+    frame();
+    EXPECT_EQ(editor().state.playingGfx, 1);
+    EXPECT_FALSE(app->animating()) << "once through, on the last frame";
+}

@@ -1,3 +1,4 @@
+#include "gui/drawn_picture.h"
 #include "gui/pattern_editing_fixture.h"
 #include "tools/sprite_editor/core/pattern_ops.h"
 
@@ -89,18 +90,28 @@ TEST_F(PatternTransformsTest, APastedPatternTakesTheCurrentPaletteColours)
                   paletteEntryToRgba(shown.entries.at(size_t(pattern(31).lineColour[size_t(y)]))));
 }
 
+// Two screen pixels per pattern pixel: the line colour where the copied
+// pattern has a pixel, the grid image elsewhere.
 TEST_F(PatternTransformsTest, TheClipboardMiniatureShowsTheClipboard)
 {
+    const SpritePattern copied = current();
+    int setPixels = 0;
+    for (const int32_t pixel : copied.pixels)
+        setPixels += pixel;
+    ASSERT_GT(setPixels, 0);
+    clickItem(" Copy ->");
     ImGuiWindow* miniature = windowNamed("/Clipboard Sprite");
     ASSERT_NE(miniature, nullptr);
-    const uint32_t colour = editor().state.paletteRgba(project(), current().lineColour[0]);
-    const int before = verticesInColour(miniature, colour);
-    clickItem(" Copy ->");
-    int expected = 0;
-    for (int x = 0; x < 16; ++x)
-        expected += current().pixel(x, 0);
-    ASSERT_GT(expected, 0);
-    EXPECT_GE(verticesInColour(miniature, colour) - before, 4 * expected);
+    const ImVec2 origin = miniature->DC.CursorStartPos;
+    const DrawnPicture picture(*miniature->DrawList, origin, ImVec2(origin.x + 32, origin.y + 32));
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const DrawnPixel shown = picture.at(origin.x + 2.0f * float(x) + 1.0f, origin.y + 2.0f * float(y) + 1.0f);
+            if (copied.pixel(x, y) == 1)
+                EXPECT_EQ(shown.colour, editor().state.lineRgba(project(), copied, y)) << x << ", " << y;
+            else
+                EXPECT_TRUE(DrawnPicture::isImage(shown.texture)) << x << ", " << y;
+        }
 }
 
 TEST_F(PatternTransformsTest, FlipAndInvertButtonsShareOneWidth)

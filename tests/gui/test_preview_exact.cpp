@@ -54,8 +54,8 @@ TEST_F(PreviewExactTest, CheckboxSwitchesPreviewAndUnderlay)
     clickItem("Add Pattern");
     editor().state.currentPattern = 3;
     clickItem("Add Pattern");
-    currentGfx().layers[2].x = 100;
-    currentGfx().layers[2].y = 100;
+    currentGfx().layers[2].x = 40;  // in view at x4
+    currentGfx().layers[2].y = 40;
     clickItem("Layer/Number#0");
     editor().state.currentPattern = 0;  // blank: the canvas draws no pixel of its own over the underlay
     markSaved();
@@ -64,7 +64,7 @@ TEST_F(PreviewExactTest, CheckboxSwitchesPreviewAndUnderlay)
     ASSERT_TRUE(editor().preview.orDraw);
     EXPECT_TRUE(previewShows(0, 0, colour(4)));  // the editor's mixing: the OR layer in front wins
     EXPECT_TRUE(previewShows(5, 3, colour(0)));
-    EXPECT_TRUE(previewShows(102, 102, colour(6)));
+    EXPECT_TRUE(previewShows(42, 42, colour(6)));
     EXPECT_TRUE(underlay(0, 0, 4));
     EXPECT_TRUE(underlay(5, 3, 0));
 
@@ -75,7 +75,7 @@ TEST_F(PreviewExactTest, CheckboxSwitchesPreviewAndUnderlay)
     EXPECT_FALSE(previewShows(0, 0, colour(4)));
     EXPECT_FALSE(previewShows(5, 3, colour(0)));  // colour 0 is transparent: the background shows
     EXPECT_EQ(editor().preview.underlayCode(currentGfx().layers[0], 5, 3), -1);
-    EXPECT_FALSE(previewShows(102, 102, colour(6)));
+    EXPECT_FALSE(previewShows(42, 42, colour(6)));
     EXPECT_TRUE(underlay(0, 0, 2));
     EXPECT_FALSE(underlay(0, 0, 4));
     EXPECT_FALSE(underlay(5, 3, 0));

@@ -216,6 +216,35 @@ TEST(AnimationPlayback, FramesNamingMissingSpriteGfxAreSkipped)
     EXPECT_EQ(player.previousFrame(animationOf({{0, 2}, {5, 2}}, 50, true), 2), -1) << "one shown frame has none before it";
 }
 
+// What keeps the editor drawing while an animation plays: a frame still to come.
+TEST(AnimationPlayback, ChangingWhilePlayingUntilNoOtherFrameIsDue)
+{
+    struct Case {
+        const char* name;
+        Animation animation;
+        bool play;
+        double seconds;  // played before asking
+        bool changing;
+    };
+    const Case cases[] = {
+        {"paused", animationOf({{0, 3}, {1, 5}}, 50, true), false, 0.0, false},
+        {"looping", animationOf({{0, 3}, {1, 5}}, 50, true), true, 10.0, true},
+        {"one frame", animationOf({{0, 3}}, 50, true), true, 0.0, false},
+        {"one frame shown", animationOf({{0, 3}, {7, 5}}, 50, true), true, 0.0, false},
+        {"no loop, first frame", animationOf({{0, 3}, {1, 5}}, 50, false), true, 0.0, true},
+        {"no loop, last frame", animationOf({{0, 3}, {1, 5}}, 50, false), true, 0.070, false},
+        {"no loop, missing last", animationOf({{0, 3}, {1, 5}, {7, 5}}, 50, false), true, 0.070, false},
+        {"no frames", animationOf({}, 50, true), true, 0.0, false},
+    };
+    for (const Case& c : cases) {
+        AnimationPlayer player;
+        if (c.play)
+            player.play();
+        player.advance(c.seconds);
+        EXPECT_EQ(player.changing(c.animation, 3), c.changing) << c.name;
+    }
+}
+
 TEST(GifDelays, FiftyHertzIsExactAndSixtyHertzNeverDrifts)
 {
     EXPECT_EQ(gifDelays({3, 5, 2, 1}, 50), (std::vector<int>{6, 10, 4, 2}));

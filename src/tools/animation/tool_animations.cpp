@@ -16,13 +16,15 @@
 namespace {
 
 constexpr float thumbnailSide = 48.0f;
+// The strip shows at most nine thumbnails at once: at four vertices a run,
+// 1,400 runs each keep its draw list under 65,536 vertices.
+constexpr size_t maxThumbnailRuns = 1400;
 
 }  // namespace
 
 ToolAnimations::ToolAnimations(Document& document, EditorState& spriteEditor)
     : document(document), spriteEditor(spriteEditor)
 {
-    thumbnailStacks.resize(pixelStackCount);
 }
 
 void ToolAnimations::init()
@@ -78,6 +80,12 @@ void ToolAnimations::update()
     const int previous = onionSkin ? player.previousFrame(*animation, gfxCount) : -1;
     if (previous >= 0)
         spriteEditor.onionGfx = animation->frames[size_t(previous)].gfx;
+}
+
+bool ToolAnimations::animating() const
+{
+    const Animation* animation = current();
+    return open && animation != nullptr && player.changing(*animation, document.project().spritesGFX.size());
 }
 
 void ToolAnimations::editCurrent(const char* step, auto&& edit)
@@ -213,6 +221,10 @@ void ToolAnimations::drawStrip(const Animation& animation)
     ImGui::BeginChild("FrameStrip", ImVec2(440, height), true, ImGuiWindowFlags_HorizontalScrollbar);
     const int playing = player.currentFrame(animation, document.project().spritesGFX.size());
     const SpriteSpaceSquare square = animationSquare(animation, document.project().spritesGFX);
+    const Project& project = document.project();
+    if (project.palettes.size() >= 2)
+        thumbnails.follow(project.sprites, project.palettes[size_t(std::clamp<int32_t>(
+                                               spriteEditor.currentPalette, 1, int32_t(project.palettes.size()) - 1))]);
     for (size_t i = 0; i < animation.frames.size(); ++i) {
         if (i > 0)
             ImGui::SameLine();
@@ -265,21 +277,16 @@ void ToolAnimations::drawThumbnail(const Animation& animation, int frame, const 
         return;
     if (square.side == 0)
         return;
-    composeStacks(*gfx, project.sprites, thumbnailStacks, thumbnailFilled);
     // The square every frame's layers fit in, the same for each thumbnail of
-    // the strip: one rectangle per filled cell inside it.
-    const float scale = thumbnailSide / float(square.side);
-    const Palette& palette = project.palettes[size_t(std::clamp<int32_t>(spriteEditor.currentPalette, 1,
-                                                                         int32_t(project.palettes.size()) - 1))];
-    for (const int32_t cell : thumbnailFilled) {
-        const int cellX = cell / spriteSpaceSize - square.left;
-        const int cellY = cell % spriteSpaceSize - square.top;
-        if (cellX < 0 || cellY < 0 || cellX >= square.side || cellY >= square.side)
-            continue;
-        const float x = origin.x + float(cellX) * scale;
-        const float y = origin.y + float(cellY) * scale;
-        draw->AddRectFilled(ImVec2(x, y), ImVec2(x + std::max(scale, 1.0f), y + std::max(scale, 1.0f)),
-                            composePixel(thumbnailStacks[size_t(cell)], true, palette));
+    // the strip, sampled once a screen pixel at most.
+    const ThumbnailRuns& thumbnail
+        = thumbnails.thumbnail(size_t(frame), *gfx, project.sprites, square, int(thumbnailSide), maxThumbnailRuns);
+    const std::vector<ColourRun>& runs = thumbnail.runs();
+    const float scale = thumbnailSide / float(thumbnail.samples());
+    for (const ColourRun& run : runs) {
+        const float x = origin.x + float(run.x) * scale;
+        const float y = origin.y + float(run.y) * scale;
+        draw->AddRectFilled(ImVec2(x, y), ImVec2(x + float(run.length) * scale, y + scale), run.colour);
     }
 }
 

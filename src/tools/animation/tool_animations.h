@@ -12,6 +12,7 @@
 #include "document/document.h"
 #include "tools/animation/core/animation_bounds.h"
 #include "tools/animation/core/playback.h"
+#include "tools/animation/core/frame_thumbnails.h"
 #include "tools/sprite_editor/core/editor_state.h"
 #include "tools/sprite_editor/core/pixel_stack.h"
 
@@ -24,6 +25,8 @@ public:
     void init() override;
     // Moves the player on by the frame's time and tells the preview its frame.
     void update() override;
+    // While the open window plays an animation whose frame will change.
+    bool animating() const override;
 
     // Playback time, for tests: the seconds the next update adds (the frame's
     // delta time when negative).
@@ -57,6 +60,5 @@ private:
     char nameBuffer[32] = {};
     std::string shownName;  // a list row's name as it shows, storage kept between frames
     int32_t nameFor = -1;  // the animation nameBuffer holds the name of
-    std::vector<PixelStack> thumbnailStacks;
-    std::vector<int32_t> thumbnailFilled;
+    FrameThumbnails thumbnails;
 };

@@ -100,6 +100,11 @@ void ToolExportAsm::update()
             fade = fade - 0.02f < 0.0f ? 0.0f : fade - 0.02f;
 }
 
+bool ToolExportAsm::animating() const
+{
+    return std::any_of(doneFade.begin(), doneFade.end(), [](float fade) { return fade > 0.0f; });
+}
+
 void ToolExportAsm::checkDirectory()
 {
     checkedDirectory = exportDirectory;

@@ -16,6 +16,7 @@ public:
     explicit ToolExportAsm(Document& document);
     void init() override;
     void update() override;
+    bool animating() const override;  // a "DONE" fading out
 
     Document& document;
     std::string exportDirectory;  // the project's, kept as the field shows it

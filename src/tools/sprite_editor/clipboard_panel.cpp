@@ -4,6 +4,7 @@
 
 #include "app/ui_probe.h"
 #include "tools/sprite_editor/core/pattern_ops.h"
+#include "tools/sprite_editor/pattern_miniatures.h"
 
 ClipboardPanel::ClipboardPanel(Document& document, EditorState& state, const GridTexture& grid)
     : EditorPanel(document, state), grid(grid)
@@ -43,13 +44,6 @@ void ClipboardPanel::drawMiniature()
         ImGui::SetCursorScreenPos(origin);
     }
     ImDrawList* drawList = ImGui::GetWindowDrawList();
-    for (int y = 0; y < 16; ++y) {
-        const uint32_t colour = state.lineRgba(project(), pattern, y);
-        for (int x = 0; x < 16; ++x)
-            if (pattern.pixel(x, y) == 1) {
-                const ImVec2 p(origin.x + 2.0f * x, origin.y + 2.0f * y);
-                drawList->AddRectFilled(p, ImVec2(p.x + 2, p.y + 2), colour);
-            }
-    }
+    PatternMiniatures(state, project()).draw(*drawList, origin, 2.0f, pattern);
     ImGui::EndChild();
 }

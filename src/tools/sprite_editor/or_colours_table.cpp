@@ -23,18 +23,35 @@ void highlight(float width)
 
 }  // namespace
 
-void OrColoursTable::drawColourSwatchButton(int code)
+OrColoursTable::SwatchStyle OrColoursTable::swatchStyle(uint32_t rgba)
 {
-    const ImVec4 rgb = ImGui::ColorConvertU32ToFloat4(state.paletteRgba(project(), code));
+    const ImVec4 rgb = ImGui::ColorConvertU32ToFloat4(rgba);
     float h = 0, s = 0, v = 0;
     ImGui::ColorConvertRGBtoHSV(rgb.x, rgb.y, rgb.z, h, s, v);
-    ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(ImColor::HSV(h, s, v, 1.0f)));
-    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(ImColor::HSV(h, 0.7f * s, 0.7f * v, 1.0f)));
-    ImGui::PushStyleColor(ImGuiCol_ButtonActive, ImVec4(ImColor::HSV(h, 0.8f * s, 0.8f * v, 1.0f)));
-    ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(ImColor::HSV(h, s, 1.0f - v, 1.0f)));
+    return SwatchStyle{ImVec4(ImColor::HSV(h, s, v, 1.0f)), ImVec4(ImColor::HSV(h, 0.7f * s, 0.7f * v, 1.0f)),
+                       ImVec4(ImColor::HSV(h, 0.8f * s, 0.8f * v, 1.0f)), ImVec4(ImColor::HSV(h, s, 1.0f - v, 1.0f))};
+}
+
+void OrColoursTable::prepareSwatches()
+{
+    for (int code = 0; code < int(swatches.size()); ++code)
+        swatches[size_t(code)] = swatchStyle(state.paletteRgba(project(), code));
+}
+
+void OrColoursTable::drawColourSwatchButton(int code)
+{
+    static constexpr const char* labels[16] = {"00", "01", "02", "03", "04", "05", "06", "07",
+                                               "08", "09", "10", "11", "12", "13", "14", "15"};
+    const bool prepared = code >= 0 && code < 16;
+    const SwatchStyle style = prepared ? swatches[size_t(code)] : swatchStyle(state.paletteRgba(project(), code));
+    ImGui::PushStyleColor(ImGuiCol_Button, style.face);
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, style.hovered);
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, style.active);
+    ImGui::PushStyleColor(ImGuiCol_Text, style.text);
     char label[16];
-    std::snprintf(label, sizeof label, "%02i", code);
-    if (ImGui::Button(label, ImVec2(20, 20)))
+    if (!prepared)
+        std::snprintf(label, sizeof label, "%02i", code);
+    if (ImGui::Button(prepared ? labels[code] : label, ImVec2(20, 20)))
         state.paintColourIndex = code;
     ImGui::PopStyleColor(4);
 }
@@ -53,6 +70,7 @@ bool OrColoursTable::shows()
 
 void OrColoursTable::draw()
 {
+    prepareSwatches();
     {
         const char* orderLabel = orderByLuminosity ? "Order by Luminosity" : "Order by ID Color";
         if (ImGui::Button(orderLabel, ImVec2(std::ceil(ImGui::CalcTextSize(orderLabel).x) + 10, 20)))

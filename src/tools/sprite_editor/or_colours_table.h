@@ -2,6 +2,10 @@
 // the current palette, each colour a button that picks the paint colour.
 #pragma once
 
+#include <array>
+
+#include <imgui.h>
+
 #include "tools/sprite_editor/editor_panel.h"
 
 class OrColoursTable : public EditorPanel {
@@ -17,4 +21,15 @@ public:
 
     bool open = false;
     bool orderByLuminosity = false;
+
+private:
+    // A swatch's colours: its face, hovered, held, and its number.
+    struct SwatchStyle {
+        ImVec4 face, hovered, active, text;
+    };
+    static SwatchStyle swatchStyle(uint32_t rgba);
+    // The table shows 256 swatches of 16 colours: each colour's style is
+    // worked out once a frame.
+    void prepareSwatches();
+    std::array<SwatchStyle, 16> swatches{};
 };

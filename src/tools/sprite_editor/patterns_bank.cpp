@@ -4,6 +4,7 @@
 
 #include "app/ui_probe.h"
 #include "tools/sprite_editor/core/pattern_ops.h"
+#include "tools/sprite_editor/pattern_miniatures.h"
 
 namespace {
 
@@ -32,17 +33,11 @@ PatternsBank::PatternsBank(Document& document, EditorState& state, const GridTex
 void PatternsBank::drawMiniatures(ImVec2 origin, int shown)
 {
     ImDrawList* drawList = ImGui::GetWindowDrawList();
+    const PatternMiniatures miniatures(state, project());
     for (int k = 0; k < shown; ++k) {
         const SpritePattern& pattern = project().sprites[size_t(k)];
         const ImVec2 cell = cellOrigin(origin, k);
-        for (int y = 0; y < 16; ++y) {
-            const uint32_t colour = state.lineRgba(project(), pattern, y);
-            for (int x = 0; x < 16; ++x)
-                if (pattern.pixel(x, y) == 1) {
-                    const ImVec2 p(cell.x + 2.0f * x, cell.y + 2.0f * y);
-                    drawList->AddRectFilled(p, ImVec2(p.x + 2, p.y + 2), colour);
-                }
-        }
+        miniatures.draw(*drawList, cell, 2.0f, pattern);
         ui_probe::captureRect("Bank", k, cell, ImVec2(cell.x + cellSize, cell.y + cellSize));
     }
 }

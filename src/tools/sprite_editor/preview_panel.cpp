@@ -40,8 +40,6 @@ bool offsetField(const char* id, float offset, int& typed)
 PreviewPanel::PreviewPanel(Document& document, EditorState& state, ToolBase& messages)
     : EditorPanel(document, state), messages(messages)
 {
-    clearComposition(composed);
-    composed.stacks.resize(pixelStackCount);
 }
 
 void PreviewPanel::reset()
@@ -87,7 +85,7 @@ uint32_t PreviewPanel::codeRgba(int code) const { return paletteCodeRgba(current
 
 int PreviewPanel::underlayCode(const SpriteLayer& layer, int x, int y) const
 {
-    return composedUnderlayCode(composed, layer, x, y);
+    return composedUnderlayCode(composed(), layer, x, y);
 }
 
 void PreviewPanel::pollEmulators()
@@ -282,29 +280,38 @@ void PreviewPanel::drawBackgroundColour()
     ui_probe::capture("Background Color");
 }
 
-void PreviewPanel::composeGfxAt(int32_t index, ComposedGfx& out) const
+void PreviewPanel::composeGfxAt(int32_t index, ComposedView& out) const
 {
-    if (const SpriteGfx* gfx = gfxAt(project().spritesGFX, index))
-        compose(mode(), *gfx, project().sprites, out);
-    else
-        clearComposition(out);
+    out.compose(mode(), gfxAt(project().spritesGFX, index), project().sprites);
 }
 
 void PreviewPanel::composeCurrentGfx()
 {
-    composeGfxAt(state.currentGfx, composed);
+    composeGfxAt(state.currentGfx, current);
     warnings.refresh(gfxAt(project().spritesGFX, state.currentGfx), project().sprites);
 }
 
 // The Sprite GFX the preview shows: the current one, or the animation's
 // frame while one plays. The underlay and the warnings stay on the current one.
-const ComposedGfx& PreviewPanel::composeShownGfx()
+ComposedView& PreviewPanel::composeShownGfx()
 {
     composeCurrentGfx();
     if (state.previewGfx() == state.currentGfx)
-        return composed;
+        return current;
     composeGfxAt(state.previewGfx(), shown);
     return shown;
+}
+
+// One rectangle per run; only the cells in view have runs.
+void PreviewPanel::drawRuns(ImVec2 origin, const std::vector<ColourRun>& runs)
+{
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const float z = pixelSide();
+    for (const ColourRun& run : runs) {
+        const float left = origin.x + (float(run.x) - offsetX) * z;
+        const float top = origin.y + (float(run.y) - offsetY) * z;
+        draw->AddRectFilled(ImVec2(left, top), ImVec2(left + z * float(run.length), top + z), run.colour);
+    }
 }
 
 void PreviewPanel::renderOnionSkin(ImVec2 origin)
@@ -312,13 +319,7 @@ void PreviewPanel::renderOnionSkin(ImVec2 origin)
     if (gfxAt(project().spritesGFX, state.onionGfx) == nullptr)
         return;
     composeGfxAt(state.onionGfx, onion);
-    const float z = pixelSide();
-    for (const int32_t cell : onion.filled) {
-        const float left = origin.x + (float(cell / spriteSpaceSize) - offsetX) * z;
-        const float top = origin.y + (float(cell % spriteSpaceSize) - offsetY) * z;
-        const uint32_t colour = (codeRgba(onion.codes[size_t(cell)]) & 0x00FFFFFFu) | 0x50000000u;
-        ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(left, top), ImVec2(left + z, top + z), colour);
-    }
+    drawRuns(origin, onion.runs(cellsInView(), currentPalette(), 0x50));
 }
 
 void PreviewPanel::render()
@@ -328,14 +329,7 @@ void PreviewPanel::render()
     const float viewSide = ui_scale::px(256);
     draw->AddRectFilled(origin, ImVec2(origin.x + viewSide, origin.y + viewSide), background);
     renderOnionSkin(origin);
-    const ComposedGfx& shownGfx = composeShownGfx();
-    const float z = pixelSide();
-    // Every filled cell is drawn; the child window clips what lies off view.
-    for (const int32_t cell : shownGfx.filled) {
-        const float left = origin.x + (float(cell / spriteSpaceSize) - offsetX) * z;
-        const float top = origin.y + (float(cell % spriteSpaceSize) - offsetY) * z;
-        draw->AddRectFilled(ImVec2(left, top), ImVec2(left + z, top + z), codeRgba(shownGfx.codes[size_t(cell)]));
-    }
+    drawRuns(origin, composeShownGfx().runs(cellsInView(), currentPalette()));
     drawWarningMarks(origin);
     ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + viewSide));
 }

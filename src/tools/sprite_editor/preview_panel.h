@@ -9,6 +9,7 @@
 
 #include <imgui.h>
 
+#include "tools/sprite_editor/core/composed_view.h"
 #include "tools/sprite_editor/core/composition_mode.h"
 #include "tools/sprite_editor/core/msx_launcher.h"
 #include "tools/sprite_editor/core/preview_views.h"
@@ -48,7 +49,8 @@ public:
     bool orDraw = false;
     bool exact = false;  // the view's, not the project's: off at start and never stored
     bool showLayerCursor = false;
-    ComposedGfx composed;  // the current Sprite GFX in the last frame
+    // The current Sprite GFX in the last frame.
+    const ComposedGfx& composed() const { return current.composition(); }
     SpriteLineWarningCache warnings;  // of the current Sprite GFX in the last frame
     msx_run::Launcher launcher;
 
@@ -58,14 +60,17 @@ private:
     // On a change of the current Sprite GFX: the offsets of the one shown are
     // kept and those of the new one restored; one never shown starts centred.
     void followCurrentGfx();
-    ComposedGfx shown;  // the playing animation's frame, when it is not the current Sprite GFX
-    ComposedGfx onion;
+    ComposedView current;
+    ComposedView shown;  // the playing animation's frame, when it is not the current Sprite GFX
+    ComposedView onion;
     // Composes Sprite GFX `index` in the current mode; nothing where there is none.
-    void composeGfxAt(int32_t index, ComposedGfx& out) const;
+    void composeGfxAt(int32_t index, ComposedView& out) const;
     // Composes the current Sprite GFX in the current mode and lists its warnings.
     void composeCurrentGfx();
-    const ComposedGfx& composeShownGfx();
+    ComposedView& composeShownGfx();
     void render();
+    void drawRuns(ImVec2 origin, const std::vector<ColourRun>& runs);
+    CellWindow cellsInView() const { return visibleCells(offsetX, offsetY, zoom, 256.0f); }
     // The onion skin's Sprite GFX, faint, under the one shown.
     void renderOnionSkin(ImVec2 origin);
     void drawLayerCursor(ImVec2 origin);

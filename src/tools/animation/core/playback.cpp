@@ -53,6 +53,19 @@ void AnimationPlayer::advance(double seconds)
 
 void AnimationPlayer::rewind() { elapsedMicroseconds_ = 0; }
 
+bool AnimationPlayer::changing(const Animation& animation, size_t gfxCount) const
+{
+    if (!playing_)
+        return false;
+    int shown = 0, last = -1;
+    for (size_t i = 0; i < animation.frames.size(); ++i)
+        if (frameIsShown(animation.frames[i], gfxCount)) {
+            ++shown;
+            last = int(i);
+        }
+    return shown > 1 && (animation.loop || currentFrame(animation, gfxCount) != last);
+}
+
 int64_t AnimationPlayer::tick(const Animation& animation) const
 {
     return elapsedMicroseconds_ * safeAnimationRate(animation.rate) / 1000000;

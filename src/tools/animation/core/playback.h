@@ -38,6 +38,9 @@ public:
     int previousFrame(const Animation& animation, size_t gfxCount) const;
     // Display frames since the start.
     int64_t tick(const Animation& animation) const;
+    // Whether the frame shown will change without input: playing, with more
+    // than one frame to show, and looping or not yet on the last of them.
+    bool changing(const Animation& animation, size_t gfxCount) const;
 
 private:
     // Whole microseconds: summing thousands of float frame times would drift.

@@ -1,0 +1,28 @@
+// Patterns drawn small (the bank's cells, the clipboard), `pixel` screen
+// pixels per pattern pixel with no gap between them, so a run of set pixels
+// on a line is one rectangle: a bank of 64 full patterns is 1,024 rectangles
+// instead of 16,384, well inside what a draw list holds without vertex offsets.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include <imgui.h>
+
+#include "project/project.h"
+#include "tools/sprite_editor/core/editor_state.h"
+
+class PatternMiniatures {
+public:
+    // The line colours of this frame: the current palette as `state` shows it.
+    PatternMiniatures(const EditorState& state, const Project& project);
+
+    void draw(ImDrawList& drawList, ImVec2 origin, float pixel, const SpritePattern& pattern) const;
+
+private:
+    uint32_t lineColour(const SpritePattern& pattern, int y) const;
+
+    const EditorState& state;
+    const Project& project;
+    std::array<uint32_t, 16> codeColours{};  // what state.lineRgba gives for codes 0 to 15
+};

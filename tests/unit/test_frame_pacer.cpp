@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "app/core/frame_pacer.h"
+
+using namespace frame_pacing;
+
+namespace {
+
+constexpr FrameActivity quiet{};
+constexpr FrameActivity input{true, false, false, false};
+constexpr FrameActivity moving{false, true, false, false};
+constexpr FrameActivity pending{false, false, true, false};
+constexpr FrameActivity typing{false, false, false, true};
+
+// Frames drawn one period apart from t = 0, each with its activity.
+FramePacer afterFrames(std::initializer_list<FrameActivity> frames)
+{
+    FramePacer pacer;
+    double t = 0.0;
+    for (const FrameActivity& activity : frames) {
+        pacer.frameDrawn(t, activity);
+        t += framePeriod;
+    }
+    return pacer;
+}
+
+}  // namespace
+
+TEST(FramePacer, StartUpFramesAreDrawnThenTheLoopRests)
+{
+    FramePacer pacer;
+    for (int i = 0; i < settleFrames; ++i) {
+        EXPECT_EQ(pacer.nextWait(i * framePeriod).kind, WaitKind::None) << "frame " << i;
+        pacer.frameDrawn(i * framePeriod, quiet);
+    }
+    EXPECT_EQ(pacer.nextWait(1.0), (Wait{WaitKind::Input, 0.0}));
+    pacer.frameDrawn(2.0, quiet);  // a frame drawn anyway changes nothing
+    EXPECT_EQ(pacer.nextWait(3.0).kind, WaitKind::Input);
+}
+
+// After any kind of activity a few frames follow, then the loop rests.
+TEST(FramePacer, EachKindOfActivityIsFollowedBySettleFrames)
+{
+    struct Case {
+        const char* name;
+        FrameActivity activity;
+    };
+    const Case cases[] = {{"input", input}, {"animating", moving}, {"input pending", pending}};
+    for (const Case& c : cases) {
+        FramePacer pacer = afterFrames({quiet, quiet, quiet, quiet});
+        ASSERT_EQ(pacer.nextWait(1.0).kind, WaitKind::Input);
+        pacer.frameDrawn(1.0, c.activity);
+        for (int i = 0; i < settleFrames; ++i) {
+            EXPECT_EQ(pacer.nextWait(1.0 + i).kind, WaitKind::None) << c.name << ", settle frame " << i;
+            pacer.frameDrawn(1.0 + i, quiet);
+        }
+        EXPECT_EQ(pacer.nextWait(10.0).kind, WaitKind::Input) << c.name;
+    }
+}
+
+TEST(FramePacer, KeepsDrawingWhileSomethingMoves)
+{
+    FramePacer pacer;
+    for (int i = 0; i < 100; ++i) {
+        pacer.frameDrawn(i * framePeriod, moving);
+        ASSERT_EQ(pacer.nextWait(i * framePeriod).kind, WaitKind::None) << "frame " << i;
+    }
+}
+
+TEST(FramePacer, ABlinkingCursorWakesTheLoopOnItsPeriodOrOnInput)
+{
+    FramePacer pacer = afterFrames({typing, typing, typing, typing});
+    const double last = 3 * framePeriod;
+    const Wait wait = pacer.nextWait(last + 0.03);
+    EXPECT_EQ(wait.kind, WaitKind::InputOrTimeout);
+    EXPECT_NEAR(wait.seconds, cursorBlinkPeriod - 0.03, 1e-9);
+    EXPECT_EQ(pacer.nextWait(last + 5.0).seconds, 0.0);  // overdue: at once
+    pacer.frameDrawn(last + 5.0, quiet);                  // the field lost the keyboard
+    EXPECT_EQ(pacer.nextWait(last + 5.1).kind, WaitKind::Input);
+}
+
+// Frames start one period apart at the most, whatever the swap did.
+TEST(FramePacer, CapDelayKeepsTheFramePeriod)
+{
+    struct Case {
+        double since;  // seconds from the last frame start to now
+        double delay;
+    };
+    const Case cases[] = {{0.0, framePeriod}, {0.004, framePeriod - 0.004}, {framePeriod, 0.0}, {0.5, 0.0},
+                          {-1.0, framePeriod}};  // a clock that went back waits one period, no more
+    for (const Case& c : cases) {
+        FramePacer pacer;
+        pacer.frameDrawn(10.0, input);
+        EXPECT_NEAR(pacer.capDelay(10.0 + c.since), c.delay, 1e-9) << "since " << c.since;
+    }
+    EXPECT_EQ(FramePacer().capDelay(0.0), 0.0);  // the first frame waits for nothing
+}
