@@ -38,7 +38,8 @@ const ChooserSetup& setupOf(ChooserKind kind)
     return chooserSetups[index > 0 && index < int(std::size(chooserSetups)) ? index : 0];
 }
 
-std::string errorNumber(int n) { return "\nErrorNum: " + std::to_string(n); }
+// Why the last load or save failed, with the file's path.
+std::string storageError() { return storage::message(Project::instance()->lastFileResult); }
 
 }  // namespace
 
@@ -179,10 +180,9 @@ void MainMenuBar::saveProjectCommand()
         openChooser(ChooserKind::SaveProject);
         return;
     }
-    const std::string target = project->fileName;
     const int n = project->save("", false);
     if (n != 0)
-        raiseError("Can't save file: " + target + errorNumber(n));
+        raiseError(storageError());
     else
         raiseDone(project->fileName + "  Saved!");
 }
@@ -218,7 +218,7 @@ void MainMenuBar::actOnChosenPath(const std::string& path)
         const nlohmann::json* before = project->document.get();
         n = project->load(path);
         if (n != 0)
-            raiseError("Can't open file: " + path + errorNumber(n));
+            raiseError(storageError());
         if (n == 0 || project->document.get() != before)
             reinitTools();
         return;
@@ -226,7 +226,7 @@ void MainMenuBar::actOnChosenPath(const std::string& path)
     case ChooserKind::SaveProject:
         n = project->save(path, false);
         if (n != 0)
-            raiseError("Can't save file: " + path + errorNumber(n));
+            raiseError(storageError());
         return;
     case ChooserKind::SavePatterns:
         n = project->savePart(path, PartKind::Patterns, false);
@@ -244,7 +244,7 @@ void MainMenuBar::actOnChosenPath(const std::string& path)
         return;
     }
     if (n != 0)
-        raiseError("Can't open file: " + path + errorNumber(n));
+        raiseError(storageError());
 }
 
 void MainMenuBar::handleConfirmation()

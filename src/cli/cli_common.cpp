@@ -1,14 +1,7 @@
 #include "cli/cli_common.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace cli {
 
@@ -76,39 +69,19 @@ Arguments splitArguments(const std::vector<std::string>& args, const std::vector
     return result;
 }
 
-bool readable(const std::string& path, std::string& reason)
-{
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        reason = std::strerror(EISDIR);
-        return false;
-    }
-    // O_NONBLOCK: a named pipe is refused below instead of waiting for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    struct stat info;
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    ::close(fd);
-    if (!regular)
-        reason = "not a regular file";
-    return regular;
-}
-
 bool loadProject(Project& project, const std::string& path)
 {
-    std::string reason;
-    if (!readable(path, reason)) {
-        failure("can't read project file " + path + ": " + reason);
-        return false;
-    }
     if (project.read(path) != 0) {
-        failure("can't load project file " + path + ": not a Korvane project (not a JSON object)");
+        failure(storage::oneLine(project.lastFileResult));
         return false;
     }
     return true;
+}
+
+void reportLinks(const asm_export::WriteResult& result)
+{
+    for (const std::string& link : result.throughLinks)
+        std::printf("korvane-cli: %s is a link: the file it leads to was written\n", link.c_str());
 }
 
 }  // namespace cli

@@ -36,7 +36,8 @@ int exportCommand(const std::vector<std::string>& args)
     const asm_export::WriteResult result =
         asm_export::exportData(asm_export::inputFrom(project), set, parsed.positional[1]);
     if (result.code != 0)
-        return failure("can't write file " + result.file + ": " + result.reason);
+        return failure(asm_export::errorLine(result));
+    reportLinks(result);
     return exitOk;
 }
 

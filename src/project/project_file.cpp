@@ -3,13 +3,15 @@
 // Reading takes any well-formed JSON with the right top-level kind and brings
 // every value into the ranges the editors work with; the document keeps the
 // text as it was read, so the backup written at every load holds the file's
-// own values. Writing goes through json_writer and text_file::replaceContents.
+// own values. Writing goes through json_writer and file_replace.
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <limits>
 #include <optional>
 
+#include "project/file_replace.h"
 #include "project/json_writer.h"
 #include "project/project.h"
 #include "project/text_file.h"
@@ -122,26 +124,119 @@ void replaceInvalidUtf8(std::string& text)
     text.swap(repaired);
 }
 
-// The value held by the file at `path`, or nothing when the file cannot be
-// read or is not well-formed JSON.
-std::optional<json> readValue(const std::string& path)
+// What the JSON reader found wrong with `text`, short enough for a message.
+std::string parseFinding(const std::string& text)
+{
+    try {
+        const json unused = json::parse(text);
+    } catch (const json::parse_error& error) {
+        std::string what = error.what();
+        const size_t dash = what.find(" - ");
+        if (dash != std::string::npos)
+            what.erase(0, dash + 3);
+        if (what.size() > 100)
+            what = what.substr(0, 97) + "...";
+        return what;
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
+// The value held by the file at `path`, or nothing with `result` saying why
+// the file cannot be read or is not well-formed JSON.
+std::optional<json> readValue(const std::string& path, storage::Result& result)
 {
     std::string text;
-    if (!text_file::readJoinedLines(path, text))
+    result = text_file::readJoinedLines(path, text);
+    if (!result.ok())
         return std::nullopt;
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        result = storage::failure(storage::Action::Open, storage::Fault::Empty, path);
+        return std::nullopt;
+    }
     const TextScan scan = scanText(text, maxNesting);
-    if (!scan.nestingWithinLimit)
+    if (!scan.nestingWithinLimit) {
+        result = storage::failure(storage::Action::Open, storage::Fault::TooDeep, path);
         return std::nullopt;
+    }
     if (scan.hasNonAscii)
         replaceInvalidUtf8(text);
     try {
         json value = json::parse(text, nullptr, /*allow_exceptions=*/false);
-        if (value.is_discarded())
+        if (value.is_discarded()) {
+            result = storage::failure(storage::Action::Open, storage::Fault::NotJson, path, parseFinding(text));
             return std::nullopt;
+        }
         return value;
     } catch (const std::exception&) {  // out of memory
+        result = storage::systemFailure(storage::Action::Open, path, ENOMEM);
         return std::nullopt;
     }
+}
+
+// A list whose every element is [name, ...] is a Sprite GFX file; one whose
+// every element starts with a list (the pixels) is a pattern-only file.
+bool everyElementStartsWith(const json& list, bool (json::*kind)() const noexcept)
+{
+    if (!list.is_array() || list.empty())
+        return false;
+    for (const json& element : list)
+        if (!element.is_array() || element.empty() || !(element[0].*kind)())
+            return false;
+    return true;
+}
+
+bool looksLikeGfx(const json& list) { return everyElementStartsWith(list, &json::is_string); }
+bool looksLikePatterns(const json& list) { return everyElementStartsWith(list, &json::is_array); }
+
+std::string kindOf(const json& value)
+{
+    if (value.is_object())
+        return "a Korvane project (.vedrak)";
+    if (value.is_array()) {
+        if (value.empty())
+            return "an empty list";
+        if (looksLikeGfx(value))
+            return "a Sprite GFX file (.sprgfx)";
+        if (looksLikePatterns(value))
+            return "a pattern-only file (.sprpat)";
+        return "a JSON list";
+    }
+    if (value.is_string())
+        return "a JSON string";
+    if (value.is_number())
+        return "a JSON number";
+    if (value.is_boolean())
+        return "a JSON true or false";
+    return "a JSON null";
+}
+
+// The value of a project file, or nothing with `result` saying why.
+std::optional<json> readProjectValue(const std::string& path, storage::Result& result)
+{
+    std::optional<json> value = readValue(path, result);
+    if (value && !value->is_object()) {
+        result = storage::failure(storage::Action::Open, storage::Fault::WrongKind, path,
+                                  kindOf(*value) + ", not a Korvane project");
+        value.reset();
+    }
+    return value;
+}
+
+// The list of a partial file of `kind`, or nothing with `result` saying why.
+// A list that is plainly the other kind of partial file is refused.
+std::optional<json> readPartValue(const std::string& path, PartKind kind, storage::Result& result)
+{
+    std::optional<json> value = readValue(path, result);
+    if (!value)
+        return value;
+    const bool patterns = kind == PartKind::Patterns;
+    if (!value->is_array() || (patterns ? looksLikeGfx(*value) : looksLikePatterns(*value))) {
+        result = storage::failure(storage::Action::Open, storage::Fault::WrongKind, path,
+                                  kindOf(*value) + (patterns ? ", not a pattern-only file" : ", not a Sprite GFX file"));
+        value.reset();
+    }
+    return value;
 }
 
 // The project document, made an empty object first when it is missing or
@@ -207,10 +302,44 @@ const char* partKey(PartKind kind)
 
 // Writes a file that a load can read back: a text over the size limit (only a
 // document full of huge fractional numbers grows so much) is not written.
-// Backups are not flushed to the disk: the file they copy stays as it was.
-bool writeText(const std::string& path, const std::string& text, bool backupOnly)
+// A backup is never written through a link (the link itself is replaced), is
+// as private as the file it copies (`copied`), and is not flushed to the
+// disk: the file it copies stays as it was.
+storage::Result writeText(const std::string& path, const std::string& text, bool backup, const std::string& copied)
 {
-    return text.size() <= text_file::maxFileSize && text_file::replaceContents(path, text, !backupOnly);
+    const storage::Action action = backup ? storage::Action::Backup : storage::Action::Save;
+    if (text.size() > text_file::maxFileSize)
+        return storage::failure(action, storage::Fault::TooLargeWritten, path, storage::sizeText(text.size()));
+    file_replace::Options options;
+    options.action = action;
+    options.flushToDisk = !backup;
+    options.links = backup ? file_replace::Links::Replace : file_replace::Links::Follow;
+    if (backup)
+        options.permissionsOf = copied;
+    return file_replace::replace(path, text, options).result;
+}
+
+// The text of `value` as the writer lays it out, or nothing (out of memory).
+std::optional<std::string> textOf(const json& value, const std::string& path, storage::Action action,
+                                  storage::Result& result)
+{
+    try {
+        return json_writer::fileText(value);
+    } catch (const std::exception&) {
+        result = storage::systemFailure(action, path, ENOMEM);
+        return std::nullopt;
+    }
+}
+
+// A loaded value whose text, as the backup and every save write it, would
+// be too large to read back is refused at the load.
+bool fitsWhenWritten(const std::string& text, const std::string& path, storage::Result& result)
+{
+    if (text.size() <= text_file::maxFileSize)
+        return true;
+    result = storage::failure(storage::Action::Open, storage::Fault::TooLargeWritten, path,
+                              storage::sizeText(text.size()));
+    return false;
 }
 
 // The writers below refill the document's arrays in place: after a load or a
@@ -381,46 +510,64 @@ int Project::save(const std::string& path, bool backupOnly)
         gfxToDocument();
     }
     const std::string target = path.empty() ? fileName : path;
-    if (target.empty())
-        return 1;
-    try {
-        if (!writeText(target, json_writer::fileText(documentObject(document)), backupOnly))
-            return 1;
-    } catch (const std::exception&) {  // out of memory
+    const storage::Action action = backupOnly ? storage::Action::Backup : storage::Action::Save;
+    if (target.empty()) {
+        lastFileResult = storage::failure(action, storage::Fault::NoPath, target);
         return 1;
     }
+    const std::optional<std::string> text = textOf(documentObject(document), target, action, lastFileResult);
+    if (!text)
+        return 1;
+    lastFileResult = writeText(target, *text, backupOnly, fileName);
+    if (!lastFileResult.ok())
+        return 1;
     if (!backupOnly)
         fileName = target;
     unsaved = false;
     return 0;
 }
 
-int Project::read(const std::string& path)
+void Project::takeDocument(nlohmann::json value, const std::string& path)
 {
-    std::optional<json> value = readValue(path);
-    if (!value || !value->is_object())
-        return 1;
-    document = std::make_unique<json>(std::move(*value));
+    document = std::make_unique<json>(std::move(value));
     fileName = path;
     documentToPalettes();
     documentToSprites();
     documentToGfx();
     unsaved = false;
+}
+
+int Project::read(const std::string& path)
+{
+    std::optional<json> value = readProjectValue(path, lastFileResult);
+    if (!value)
+        return 1;
+    takeDocument(std::move(*value), path);
     return 0;
 }
 
 int Project::load(const std::string& path)
 {
-    if (read(path) != 0)
+    std::optional<json> value = readProjectValue(path, lastFileResult);
+    if (!value)
         return 1;
-    return save(fileName + ".bak", true);
+    const std::optional<std::string> text = textOf(*value, path, storage::Action::Open, lastFileResult);
+    if (!text || !fitsWhenWritten(*text, path, lastFileResult))
+        return 1;
+    takeDocument(std::move(*value), path);
+    lastFileResult = writeText(path + ".bak", *text, true, path);
+    lastFileResult.loaded = storage::Loaded::Project;
+    return lastFileResult.ok() ? 0 : 1;
 }
 
 int Project::savePart(const std::string& path, PartKind kind, bool backupOnly)
 {
+    const storage::Action action = backupOnly ? storage::Action::Backup : storage::Action::Save;
     const char* key = partKey(kind);
-    if (!key)
+    if (!key) {
+        lastFileResult = storage::systemFailure(action, path, EINVAL);
         return 1;
+    }
     const bool present = document && document->is_object() && document->contains(key);
     if (!backupOnly || !present) {
         if (kind == PartKind::Patterns)
@@ -428,22 +575,25 @@ int Project::savePart(const std::string& path, PartKind kind, bool backupOnly)
         else
             gfxToDocument();
     }
-    try {
-        if (!writeText(path, json_writer::fileText((*document)[key]), backupOnly))
-            return 1;
-    } catch (const std::exception&) {  // out of memory
+    const std::optional<std::string> text = textOf((*document)[key], path, action, lastFileResult);
+    if (!text)
         return 1;
-    }
-    return 0;
+    lastFileResult = writeText(path, *text, backupOnly, std::string());
+    return lastFileResult.ok() ? 0 : 1;
 }
 
 int Project::loadPart(const std::string& path, PartKind kind)
 {
     const char* key = partKey(kind);
-    if (!key)
+    if (!key) {
+        lastFileResult = storage::systemFailure(storage::Action::Open, path, EINVAL);
         return 1;
-    std::optional<json> value = readValue(path);
-    if (!value || !value->is_array())
+    }
+    std::optional<json> value = readPartValue(path, kind, lastFileResult);
+    if (!value)
+        return 1;
+    const std::optional<std::string> text = textOf(*value, path, storage::Action::Open, lastFileResult);
+    if (!text || !fitsWhenWritten(*text, path, lastFileResult))
         return 1;
     documentObject(document)[key] = std::move(*value);
     if (kind == PartKind::Patterns)
@@ -451,5 +601,7 @@ int Project::loadPart(const std::string& path, PartKind kind)
     else
         documentToGfx();
     unsaved = true;
-    return savePart(path + ".bak", kind, true);
+    lastFileResult = writeText(path + ".bak", *text, true, path);
+    lastFileResult.loaded = kind == PartKind::Patterns ? storage::Loaded::Patterns : storage::Loaded::Gfx;
+    return lastFileResult.ok() ? 0 : 1;
 }

@@ -239,11 +239,11 @@ TEST_F(ExportWindow, UnwritableFolderShowsTheErrorAndNothingIsDone)
         std::string directory;
         int button;
         std::string file;
-        int error;
+        std::string why;
     };
     const Case cases[] = {
-        {dir.str() + "/missing/", 0, dir.str() + "/missing/palettes.asm", ENOENT},
-        {dir.str() + "/plain", 2, dir.str() + "/plain/sprite_patterns.asm", ENOTDIR},
+        {dir.str() + "/missing/", 0, dir.str() + "/missing/palettes.asm", "Its folder does not exist."},
+        {dir.str() + "/plain", 2, dir.str() + "/plain/sprite_patterns.asm", "A part of its path is a file, not a folder."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.directory);
@@ -252,7 +252,7 @@ TEST_F(ExportWindow, UnwritableFolderShowsTheErrorAndNothingIsDone)
         tool().doneFade[size_t(c.button)] = 0.6f;  // an earlier export still fading
         clickButton(buttons[c.button]);
         EXPECT_TRUE(tool().showError);
-        EXPECT_EQ(tool().errorText, "Can't write file: " + c.file + "\n" + std::strerror(c.error) + "\nErrorNum: 1");
+        EXPECT_EQ(tool().errorText, "Can't write file: " + c.file + "\n" + c.why);
         for (float fade : tool().doneFade)
             EXPECT_EQ(fade, 0.0f);
         frames(2);

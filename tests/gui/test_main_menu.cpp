@@ -200,7 +200,7 @@ TEST_F(MainMenuTest, FailedSaveShowsTheErrorAndKeepsTheProjectUnsaved)
     project().unsaved = true;
     menuItem("Save");
     EXPECT_TRUE(menu().showError);
-    EXPECT_EQ(menu().errorText, "Can't save file: " + at("missing-folder/level1.vedrak") + "\nErrorNum: 1");
+    EXPECT_EQ(menu().errorText, "Can't save file: " + at("missing-folder/level1.vedrak") + "\nIts folder does not exist.");
     EXPECT_FALSE(menu().showDone);
     EXPECT_TRUE(project().unsaved);
     frame();
@@ -260,7 +260,13 @@ TEST_F(MainMenuTest, FailedLoadShowsTheErrorAndDoesNotReinitialise)
     std::ofstream(dir / "empty.vedrak").close();
     std::ofstream(dir / "broken.vedrak") << "{\"title\" : \"x\", ";
     std::ofstream(dir / "list.vedrak") << "[1, 2, 3]";
-    for (const char* name : {"missing.vedrak", "empty.vedrak", "broken.vedrak", "list.vedrak"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"missing.vedrak", "The file does not exist."},
+        {"empty.vedrak", "The file is empty."},
+        {"broken.vedrak", "It is not a JSON file (unexpected end of input; expected string literal)."},
+        {"list.vedrak", "It is a JSON list, not a Korvane project."},
+    };
+    for (const auto& [name, why] : cases) {
         SCOPED_TRACE(name);
         (*project().document)["title"] = "Kept";
         project().sprites[2].setPixel(5, 5, 1);
@@ -269,7 +275,7 @@ TEST_F(MainMenuTest, FailedLoadShowsTheErrorAndDoesNotReinitialise)
         menuItem("Open");
         choose("Load Project", name);
         EXPECT_TRUE(menu().showError);
-        EXPECT_EQ(menu().errorText, "Can't open file: " + at(name) + "\nErrorNum: 1");
+        EXPECT_EQ(menu().errorText, "Can't open file: " + at(name) + "\n" + why);
         EXPECT_FALSE(app->spriteEditor.open) << "init must not run again";
         EXPECT_EQ(project().getDocString("title"), "Kept");
         EXPECT_EQ(project().sprites[2].pixel(5, 5), 1);
@@ -412,7 +418,7 @@ TEST_F(MainMenuTest, FailedPartialLoadUsesTheOpenText)
     editorButton("Load Sprites GFX");
     answer(true);
     choose("Load Sprites GFX ONLY", "nothing.sprgfx");
-    EXPECT_EQ(menu().errorText, "Can't open file: " + at("nothing.sprgfx") + "\nErrorNum: 1");
+    EXPECT_EQ(menu().errorText, "Can't open file: " + at("nothing.sprgfx") + "\nThe file does not exist.");
 }
 
 TEST_F(MainMenuTest, SavingOverAnExistingFileAsksFirst)
@@ -507,7 +513,8 @@ TEST_F(MainMenuTest, EachChooserHasItsTitleFilterAndOverwriteQuestion)
             clickItem(title + "/Cancel");
             EXPECT_EQ(readAll(dir / c.listed), "not json");
         } else {
-            EXPECT_EQ(menu().errorText, "Can't open file: " + at(c.listed) + "\nErrorNum: 1");
+            EXPECT_EQ(menu().errorText,
+                      "Can't open file: " + at(c.listed) + "\nIt is not a JSON file (invalid literal; last read: 'no').");
             clickItem("No Tool Title/Understood");
         }
         EXPECT_FALSE(menu().chooserOpen);

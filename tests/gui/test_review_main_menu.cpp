@@ -44,7 +44,9 @@ TEST_F(ReviewMainMenu, ALoadWhoseBackupFailsStillSetsTheToolsToTheLoadedProject)
 
     EXPECT_TRUE(app->mainMenuBar.showError);
     EXPECT_EQ(app->mainMenuBar.errorText,
-              "Can't open file: " + (dir / "p.vedrak").generic_string() + "\nErrorNum: 1");
+              "The project was loaded but its backup could not be written: it is a folder, not a regular file; only "
+              "regular files are replaced.\nBackup: "
+                  + (dir / "p.vedrak.bak").generic_string());
     EXPECT_EQ(project().getDocString("title"), "Loaded");
     EXPECT_EQ(app->exportAsm.exportDirectory, "loaded/");
     EXPECT_TRUE(app->spriteEditor.open);

@@ -181,16 +181,17 @@ TEST_F(Cli, UnwritableFolderExitsOneAndNamesTheFile)
     struct Case {
         std::string target;
         std::string file;
-        int error;
+        std::string why;
     };
     const Case cases[] = {
-        {(dir.path / "missing").string(), (dir.path / "missing" / "palettes.asm").string(), ENOENT},
-        {(dir.path / "plain").string(), (dir.path / "plain" / "palettes.asm").string(), ENOTDIR},
+        {(dir.path / "missing").string(), (dir.path / "missing" / "palettes.asm").string(), "its folder does not exist"},
+        {(dir.path / "plain").string(), (dir.path / "plain" / "palettes.asm").string(),
+         "a part of its path is a file, not a folder"},
     };
     for (const Case& c : cases) {
         const CliRun run = runCli("export " + quote(projectFile) + " " + quote(c.target));
         EXPECT_EQ(run.status, 1) << c.target;
-        EXPECT_EQ(run.err, "korvane-cli: can't write file " + c.file + ": " + std::strerror(c.error) + "\n");
+        EXPECT_EQ(run.err, "korvane-cli: can't write file " + c.file + ": " + c.why + "\n");
     }
     EXPECT_FALSE(fs::exists(dir.path / "missing"));
 }
@@ -205,11 +206,11 @@ TEST_F(Cli, UnreadableOrRefusedProjectExitsOne)
         std::string message;
     };
     const Case cases[] = {
-        {(dir.path / "none.vedrak").string(), std::strerror(ENOENT)},
-        {out.string(), std::strerror(EISDIR)},
-        {(dir.path / "broken.vedrak").string(), "not a Korvane project"},
-        {(dir.path / "list.vedrak").string(), "not a Korvane project"},
-        {(dir.path / "empty.vedrak").string(), "not a Korvane project"},
+        {(dir.path / "none.vedrak").string(), "the file does not exist"},
+        {out.string(), "it is a folder, not a regular file"},
+        {(dir.path / "broken.vedrak").string(), "it is not a JSON file"},
+        {(dir.path / "list.vedrak").string(), "it is a JSON list, not a Korvane project"},
+        {(dir.path / "empty.vedrak").string(), "the file is empty"},
     };
     for (const Case& c : cases) {
         for (const std::string& args : {"export " + quote(c.file) + " " + quote(out.string()),
@@ -236,7 +237,7 @@ TEST_F(Cli, NamedPipeAsProjectExitsOneWithoutWaiting)
         EXPECT_FALSE(waited) << args;
         EXPECT_EQ(run.status, 1) << args;
         EXPECT_NE(run.err.find(pipe), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("it is a named pipe (FIFO), not a regular file"), std::string::npos) << run.err;
     }
     EXPECT_TRUE(entries(out).empty());
 }
@@ -343,7 +344,7 @@ TEST_F(Cli, RenderToAnUnwritablePlaceExitsOne)
     const fs::path png = dir.path / "missing" / "x.png";
     const CliRun run = runCli("render " + quote(projectFile) + " 1 " + quote(png.string()));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "korvane-cli: can't write file " + png.string() + ": " + std::strerror(ENOENT) + "\n");
+    EXPECT_EQ(run.err, "korvane-cli: can't write file " + png.string() + ": its folder does not exist\n");
 }
 
 }  // namespace
