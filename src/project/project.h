@@ -113,4 +113,6 @@ public:
 private:
     // The loaded value becomes the document and the lists are rebuilt from it.
     void takeDocument(nlohmann::json value, const std::string& path);
+    // The size of the text the next save writes (`loadedSize` as loaded).
+    size_t savedTextSize(size_t loadedSize);
 };

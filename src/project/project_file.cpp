@@ -333,14 +333,15 @@ std::optional<std::string> textOf(const json& value, const std::string& path, st
 
 // A loaded value whose text, as the backup and every save write it, would
 // be too large to read back is refused at the load.
-bool fitsWhenWritten(const std::string& text, const std::string& path, storage::Result& result)
+bool fitsWhenWritten(size_t size, const std::string& path, storage::Result& result)
 {
-    if (text.size() <= text_file::maxFileSize)
+    if (size <= text_file::maxFileSize)
         return true;
-    result = storage::failure(storage::Action::Open, storage::Fault::TooLargeWritten, path,
-                              storage::sizeText(text.size()));
+    result = storage::failure(storage::Action::Open, storage::Fault::TooLargeWritten, path, storage::sizeText(size));
     return false;
 }
+
+constexpr const char* listKeys[] = {"palettes", "sprites", "spritesGFX"};
 
 // The writers below refill the document's arrays in place: after a load or a
 // save they already have the lists' shape, and rebuilding 20,000 values (and
@@ -537,6 +538,40 @@ void Project::takeDocument(nlohmann::json value, const std::string& path)
     unsaved = false;
 }
 
+size_t Project::savedTextSize(size_t loadedSize)
+{
+    // The lists the editors hold outgrow their arrays in the file by at most
+    // a full bank, full Sprite GFX and palettes of 16 long words: a text far
+    // enough below the limit needs no second look.
+    const size_t growth = 128 * 1024 + palettes.size() * 256;
+    if (loadedSize + growth <= text_file::maxFileSize)
+        return loadedSize;
+    json& doc = documentObject(document);
+    json kept[std::size(listKeys)];
+    bool present[std::size(listKeys)];
+    for (size_t i = 0; i < std::size(listKeys); ++i) {
+        const auto it = doc.find(listKeys[i]);
+        present[i] = it != doc.end();
+        if (present[i])
+            std::swap(kept[i], *it);
+    }
+    palettesToDocument();
+    spritesToDocument();
+    gfxToDocument();
+    size_t size = std::numeric_limits<size_t>::max();
+    try {
+        size = json_writer::fileText(doc).size();
+    } catch (const std::exception&) {  // out of memory
+    }
+    for (size_t i = 0; i < std::size(listKeys); ++i) {
+        if (present[i])
+            std::swap(kept[i], doc[listKeys[i]]);
+        else
+            doc.erase(listKeys[i]);
+    }
+    return size;
+}
+
 int Project::read(const std::string& path)
 {
     std::optional<json> value = readProjectValue(path, lastFileResult);
@@ -552,9 +587,20 @@ int Project::load(const std::string& path)
     if (!value)
         return 1;
     const std::optional<std::string> text = textOf(*value, path, storage::Action::Open, lastFileResult);
-    if (!text || !fitsWhenWritten(*text, path, lastFileResult))
+    if (!text || !fitsWhenWritten(text->size(), path, lastFileResult))
         return 1;
-    takeDocument(std::move(*value), path);
+    // What loads can be saved: the project's first save writes the lists
+    // as the editors hold them, which may make the text grow.
+    Project loaded;
+    loaded.takeDocument(std::move(*value), path);
+    if (!fitsWhenWritten(loaded.savedTextSize(text->size()), path, lastFileResult))
+        return 1;
+    document = std::move(loaded.document);
+    palettes = std::move(loaded.palettes);
+    sprites = std::move(loaded.sprites);
+    spritesGFX = std::move(loaded.spritesGFX);
+    fileName = path;
+    unsaved = false;
     lastFileResult = writeText(path + ".bak", *text, true, path);
     lastFileResult.loaded = storage::Loaded::Project;
     return lastFileResult.ok() ? 0 : 1;
@@ -593,7 +639,7 @@ int Project::loadPart(const std::string& path, PartKind kind)
     if (!value)
         return 1;
     const std::optional<std::string> text = textOf(*value, path, storage::Action::Open, lastFileResult);
-    if (!text || !fitsWhenWritten(*text, path, lastFileResult))
+    if (!text || !fitsWhenWritten(text->size(), path, lastFileResult))
         return 1;
     documentObject(document)[key] = std::move(*value);
     if (kind == PartKind::Patterns)
