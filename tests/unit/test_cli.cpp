@@ -361,8 +361,9 @@ TEST_F(Cli, DeviceNodesAndPipesAreRefusedAsOutput)
 {
     const fs::path device = out / "null", pipe = out / "pipe.png", folder = out / "palettes.asm";
     const bool root = ::geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    }
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     fs::create_directory(folder);
     struct Case {
@@ -384,8 +385,9 @@ TEST_F(Cli, DeviceNodesAndPipesAreRefusedAsOutput)
                                + ", not a regular file; only regular files are replaced\n");
     }
     struct stat info;
-    if (root)
+    if (root) {
         EXPECT_TRUE(::lstat(device.c_str(), &info) == 0 && S_ISCHR(info.st_mode));
+    }
     EXPECT_TRUE(::lstat(pipe.c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
     std::set<std::string> expected = {"palettes.asm", "pipe.png"};
     if (root)

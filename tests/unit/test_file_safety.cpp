@@ -289,8 +289,9 @@ TEST(FileSafety, HostileBackupTargets)
                 EXPECT_EQ(code, 0) << storage::message(result);
                 EXPECT_FALSE(fs::is_symlink(work / "p.bak"));
                 workAfter["p.bak"] = fileEntry(dataBytes(partial ? "edited_project.sprgfx" : "edited_project.vedrak"));
-                if (hostile.kind == Kind::LinkLoop)
+                if (hostile.kind == Kind::LinkLoop) {
                     EXPECT_TRUE(fs::is_symlink(work / "p.bak.other"));
+                }
             } else {
                 EXPECT_EQ(code, 1);
                 EXPECT_EQ(result.action, storage::Action::Backup);
@@ -345,8 +346,9 @@ TEST(FileSafety, ModeAndOwnerOfAReplacedFileAreKept)
         const fs::path file = dir.path() / c.file;
         writeBytes(file.string(), "OLD\n");
         ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
-        if (root)
+        if (root) {
             ASSERT_EQ(::chown(file.c_str(), 1234, 2345), 0);
+        }
         c.write(dir.path());
         struct stat info;
         ASSERT_EQ(::stat(file.c_str(), &info), 0);
