@@ -260,11 +260,13 @@ TEST_F(MainMenuTest, FailedLoadShowsTheErrorAndDoesNotReinitialise)
     std::ofstream(dir / "empty.vedrak").close();
     std::ofstream(dir / "broken.vedrak") << "{\"title\" : \"x\", ";
     std::ofstream(dir / "list.vedrak") << "[1, 2, 3]";
+    std::ofstream(dir / "bank.vedrak") << "[[[0, 1], [true], [3]]]";
     const std::pair<const char*, const char*> cases[] = {
         {"missing.vedrak", "The file does not exist."},
         {"empty.vedrak", "The file is empty."},
         {"broken.vedrak", "It is not a JSON file (unexpected end of input; expected string literal)."},
         {"list.vedrak", "It is a JSON list, not a Korvane project."},
+        {"bank.vedrak", "It is a pattern-only file (.sprpat), not a Korvane project."},
     };
     for (const auto& [name, why] : cases) {
         SCOPED_TRACE(name);
