@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -546,24 +547,33 @@ size_t Project::savedTextSize(size_t loadedSize)
     const size_t growth = 128 * 1024 + palettes.size() * 256;
     if (loadedSize + growth <= text_file::maxFileSize)
         return loadedSize;
+    // The text changes only where the three lists are written: the loaded
+    // arrays are swapped out, the lists written in their place and measured
+    // (as members of the top-level object), and the loaded arrays put back.
+    const auto writtenSize = [](const json& value) {
+        std::string out;
+        json_writer::append(out, value, 2);
+        return out.size();
+    };
     json& doc = documentObject(document);
     json kept[std::size(listKeys)];
     bool present[std::size(listKeys)];
+    size_t size = loadedSize;
     for (size_t i = 0; i < std::size(listKeys); ++i) {
         const auto it = doc.find(listKeys[i]);
         present[i] = it != doc.end();
-        if (present[i])
+        if (present[i]) {
+            size -= writtenSize(*it);
             std::swap(kept[i], *it);
+        } else {
+            size += std::string(",\n  \"\" : ").size() + std::strlen(listKeys[i]);
+        }
     }
     palettesToDocument();
     spritesToDocument();
     gfxToDocument();
-    size_t size = std::numeric_limits<size_t>::max();
-    try {
-        size = json_writer::fileText(doc).size();
-    } catch (const std::exception&) {  // out of memory
-    }
     for (size_t i = 0; i < std::size(listKeys); ++i) {
+        size += writtenSize(doc[listKeys[i]]);
         if (present[i])
             std::swap(kept[i], doc[listKeys[i]]);
         else

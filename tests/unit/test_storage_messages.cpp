@@ -289,20 +289,31 @@ TEST(StorageMessages, LoadAndSaveLimitsAgreeAt16MB)
     ASSERT_EQ(again.load(dir / "again.vedrak"), 0);
     EXPECT_EQ(*again.document, *project.document);
 
-    // Without its lists: the first save adds 64 blank patterns (some 60 KB).
-    const std::string bare =
-        "{\"zLarge\": \"" + std::string(text_file::maxFileSize - 20 * 1024, 'x') + "\"}";
-    writeBytes(dir / "bare.vedrak", bare);
+    // Without its lists the first save adds 64 blank patterns (some 60 KB):
+    // a file whose first save is exactly at the limit loads, one byte more
+    // is refused at the load with nothing changed.
+    const auto bareProject = [](size_t length) { return "{\"zLarge\": \"" + std::string(length, 'x') + "\"}"; };
+    Project measure;
+    makeNewProject(measure);
+    measure.palettes.resize(1);
+    *measure.document = nlohmann::json::parse(bareProject(0));
+    ASSERT_EQ(measure.save(dir / "measure", false), 0);
+    const size_t fitting = text_file::maxFileSize - readBytes(dir / "measure").size();
+    writeBytes(dir / "fits.vedrak", bareProject(fitting));
+    Project fits;
+    ASSERT_EQ(fits.load(dir / "fits.vedrak"), 0) << storage::message(fits.lastFileResult);
+    ASSERT_EQ(fits.save("", false), 0);
+    EXPECT_EQ(readBytes(dir / "fits.vedrak").size(), text_file::maxFileSize);
+
+    writeBytes(dir / "bare.vedrak", bareProject(fitting + 1));
     Project kept;
     makeEditedProject(kept);
     const std::string before = stateOf(kept);
     EXPECT_EQ(kept.load(dir / "bare.vedrak"), 1);
     EXPECT_EQ(kept.lastFileResult.fault, storage::Fault::TooLargeWritten);
-    EXPECT_EQ(storage::message(kept.lastFileResult).rfind("Can't open file: " + (dir / "bare.vedrak")
-                                                              + "\nIts text would be 16.0 MB once written",
-                                                          0),
-              0u)
-        << storage::message(kept.lastFileResult);
+    EXPECT_EQ(storage::message(kept.lastFileResult),
+              "Can't open file: " + (dir / "bare.vedrak")
+                  + "\nIts text would be 16.0 MB once written, larger than the 16 MB Korvane reads back.");
     EXPECT_EQ(stateOf(kept), before);
     EXPECT_FALSE(fs::exists(dir / "bare.vedrak.bak"));
 }
