@@ -6,8 +6,8 @@
 // own values. Writing goes through json_writer and file_replace.
 
 #include <algorithm>
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <optional>
