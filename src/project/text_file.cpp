@@ -19,12 +19,6 @@ struct Descriptor {
         if (fd >= 0)
             ::close(fd);
     }
-    int release()
-    {
-        const int result = ::close(fd);
-        fd = -1;
-        return result;
-    }
 };
 
 // 0 when the whole file is in `text`, else the error (EFBIG: it grew past the limit).
