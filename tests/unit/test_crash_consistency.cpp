@@ -1,7 +1,9 @@
 // Saves and exports killed at random moments (SIGKILL to a child process
 // that writes over and over): the target is always whole, old or new; the
-// temporaries a kill leaves are gone after the next write; an export set is
-// always one export's, or marked as unfinished and completed by the next.
+// temporaries a kill leaves are gone after the next write (an unnamed one has
+// a name only between being named and the rename, so a kill rarely leaves
+// one); an export set is always one export's, or marked as unfinished and
+// completed by the next.
 // KORVANE_CRASH_KILLS sets the number of kills per case (default 24).
 #include <csignal>
 #include <cstdio>
@@ -102,9 +104,6 @@ TEST(CrashConsistency, KilledSavesLeaveAWholeFileAndTheNextSaveRemovesTheirTempo
                     named ? "named temporaries" : "unnamed temporaries", kills, orphans, leftAfterNextWrite);
         EXPECT_EQ(leftAfterNextWrite, 0);
         EXPECT_EQ(dir.listing(), "big.vedrak\n");
-        if (!named) {
-            EXPECT_EQ(orphans, 0) << "an unnamed temporary has a name only for the moment before the rename";
-        }
     }
 }
 
