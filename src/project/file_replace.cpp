@@ -181,6 +181,13 @@ bool isTemporaryName(const std::string& name)
     return !name.empty() && name[0] == '.' && name.find(temporaryMark) != std::string::npos;
 }
 
+std::string targetNameOfTemporary(const std::string& name)
+{
+    if (!isTemporaryName(name))
+        return {};
+    return name.substr(1, name.rfind(temporaryMark) - 1);
+}
+
 int renameFile(const char* from, const char* to) { return (renameStep ? renameStep : systemRename)(from, to); }
 
 bool flushFolder(const std::string& folder)

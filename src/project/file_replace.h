@@ -74,6 +74,9 @@ void removeLeftoverTemporaries(const std::string& target);
 
 // True when `name` is a temporary file name that replacements make.
 bool isTemporaryName(const std::string& name);
+// The name of the file a temporary of that name was made for ("" when
+// `name` is not one): ".a.asm.korvane-tmp-12-x" was made for "a.asm".
+std::string targetNameOfTemporary(const std::string& name);
 
 // The rename every replacement ends with; tests put a failing one in its place.
 int renameFile(const char* from, const char* to);

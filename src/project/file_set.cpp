@@ -115,6 +115,41 @@ bool readManifest(const std::string& path, std::vector<Move>& moves)
     return true;
 }
 
+// True when a symbolic link in `folder` leads to `target`.
+bool linkedFrom(const std::string& folder, const std::string& target)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string path = joined(folder, entry->d_name);
+        struct stat info;
+        if (found || ::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            continue;
+        char* real = ::realpath(path.c_str(), nullptr);
+        found = real && target == real;
+        std::free(real);
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// A list of moves comes from the folder itself (an unpacked archive may
+// hold one): only the moves an export makes are carried out. A file staged
+// in the stage goes to the file of its name in the export folder; one staged
+// beside a file a link in the export folder leads to goes to that file.
+bool movesLikeAnExport(const Move& move, const std::string& base)
+{
+    const std::string name = file_replace::targetNameOfTemporary(file_replace::nameOf(move.staged));
+    if (name.empty() || name != file_replace::nameOf(move.target))
+        return false;
+    const std::string stagedFolder = file_replace::folderOf(move.staged);
+    if (stagedFolder == joined(base, stageName))
+        return move.target == joined(base, name);
+    return stagedFolder == file_replace::folderOf(move.target) && linkedFrom(base, move.target);
+}
+
 // Removes the stage's files and the stage itself.
 void removeStage(const std::string& stage)
 {
@@ -186,11 +221,12 @@ bool finishUnfinished(const std::string& folder)
     if (!isFolder(stage))
         return false;
     std::vector<Move> moves;
-    if (readManifest(joined(stage, manifestName), moves)) {
+    const std::string base = absoluteFolder(folder);
+    if (!base.empty() && readManifest(joined(stage, manifestName), moves)) {
         for (const Move& move : moves) {
             struct stat info;
-            if (::lstat(move.staged.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-                continue;  // already moved
+            if (!movesLikeAnExport(move, base) || ::lstat(move.staged.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+                continue;  // already moved, or not a move an export makes
             if (!isRegularOrMissing(move.target) || file_replace::renameFile(move.staged.c_str(), move.target.c_str()) != 0)
                 ::unlink(move.staged.c_str());
         }

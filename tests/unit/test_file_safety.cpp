@@ -546,3 +546,64 @@ TEST(FileSafety, StageWithoutItsListIsDiscarded)
     EXPECT_EQ(readBytes(dir / "palettes.asm"), "OLD\n");
     EXPECT_FALSE(file_set::finishUnfinished(dir.path().string()));
 }
+
+// An unfinished set whose files go through links is completed through them.
+TEST(FileSafety, UnfinishedSetIsCompletedThroughLinks)
+{
+    Project project;
+    makeEditedProject(project);
+    const auto input = asm_export::inputFrom(project);
+    TempDir dir;
+    fs::create_directory(dir.path() / "out");
+    fs::create_directory(dir.path() / "game");
+    writeBytes(dir / "game/gfx.asm", "OLD\n");
+    fs::create_symlink("../game/gfx.asm", dir.path() / "out" / asm_export::gfxFileName);
+    renamesBeforeFailure = 2;  // the list of moves and the first file
+    asm_export::WriteResult result;
+    {
+        const RenameStep failing(renameThenFail);
+        result = asm_export::exportData(input, asm_export::DataSet::All, (dir.path() / "out").string());
+    }
+    ASSERT_EQ(result.fault.fault, storage::Fault::Interrupted);
+    EXPECT_EQ(readBytes(dir / "game/gfx.asm"), "OLD\n");
+    EXPECT_TRUE(file_set::finishUnfinished((dir.path() / "out").string()));
+    const auto files = asm_export::filesFor(input, asm_export::DataSet::All, (dir.path() / "out").string());
+    for (const auto& file : files)
+        EXPECT_EQ(readBytes(file.path), file.text) << file.path;
+    EXPECT_EQ(readBytes(dir / "game/gfx.asm"), files[2].text);
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "out" / asm_export::gfxFileName));
+    EXPECT_EQ(snapshot(dir.path() / "game").size(), 1u) << "no temporary beside the linked file";
+}
+
+// A stage with its list of moves may come in an unpacked archive: only the
+// moves an export makes are carried out, never one to a file elsewhere.
+TEST(FileSafety, UnfinishedSetFromAnArchiveMovesNothingElsewhere)
+{
+    TempDir dir;
+    const fs::path out = dir.path() / "out", stage = out / file_set::stageName, elsewhere = dir.path() / "elsewhere";
+    fs::create_directories(stage);
+    fs::create_directory(elsewhere);
+    writeBytes((elsewhere / "victim.txt").string(), "VICTIM\n");
+    writeBytes((out / "palettes.asm").string(), "OLD\n");
+    const std::string base = fs::canonical(dir.path()).string();
+    const std::string intoStage = base + "/out/" + file_set::stageName + "/.victim.txt.korvane-tmp-1-abcdefgh";
+    const std::string beside = base + "/elsewhere/.victim.txt.korvane-tmp-1-abcdefgh";
+    const std::string ownFile = base + "/out/" + file_set::stageName + "/.palettes.asm.korvane-tmp-1-abcdefgh";
+    for (const std::string& staged : {intoStage, beside, ownFile})
+        writeBytes(staged, "PLANTED\n");
+    std::string list = "korvane export set 1\n";
+    for (const auto& [staged, target] : {std::pair{intoStage, base + "/elsewhere/victim.txt"},
+                                         std::pair{beside, base + "/elsewhere/victim.txt"},
+                                         std::pair{ownFile, base + "/out/palettes.asm"}}) {
+        list += staged;
+        list.push_back('\0');
+        list += target;
+        list.push_back('\0');
+    }
+    writeBytes((stage / "manifest").string(), list);
+
+    EXPECT_TRUE(file_set::finishUnfinished(out.string()));
+    EXPECT_EQ(readBytes((elsewhere / "victim.txt").string()), "VICTIM\n");
+    EXPECT_EQ(readBytes((out / "palettes.asm").string()), "PLANTED\n");  // as an archive could have held it
+    EXPECT_FALSE(fs::exists(stage));
+}
