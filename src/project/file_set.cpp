@@ -157,7 +157,8 @@ void removeStage(const std::string& stage)
         const int dirFd = ::dirfd(folder);
         while (const dirent* entry = ::readdir(folder)) {
             struct stat info;
-            if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            if (::fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
+                && (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)))
                 ::unlinkat(dirFd, entry->d_name, 0);
         }
         ::closedir(folder);
@@ -273,7 +274,12 @@ Outcome write(const std::vector<File>& files)
     }
     const std::string stage = joined(base, stageName);
     if (::mkdir(stage.c_str(), 0700) != 0) {
-        outcome.result = storage::systemFailure(storage::Action::Write, files[0].path, errno);
+        const int error = errno;
+        outcome.result = storage::systemFailure(storage::Action::Write, files[0].path, error);
+        if (error == EEXIST)
+            outcome.result = storage::failure(storage::Action::Write, storage::Fault::Interrupted, files[0].path,
+                                              std::string("its folder holds a ") + stageName
+                                                  + " that is not an unfinished export; remove it to export here");
         return outcome;
     }
 

@@ -607,3 +607,19 @@ TEST(FileSafety, UnfinishedSetFromAnArchiveMovesNothingElsewhere)
     EXPECT_EQ(readBytes((out / "palettes.asm").string()), "PLANTED\n");  // as an archive could have held it
     EXPECT_FALSE(fs::exists(stage));
 }
+
+// A stage name taken by something an export never leaves there stops the
+// export with a message saying what to remove; nothing is written.
+TEST(FileSafety, StageNameTakenByAnotherEntry)
+{
+    TempDir dir;
+    writeBytes(dir / file_set::stageName, "not a folder\n");
+    Project project;
+    makeEditedProject(project);
+    const auto result = asm_export::exportData(asm_export::inputFrom(project), asm_export::DataSet::All, dir.path().string());
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(asm_export::errorMessage(result), "Can't write file: " + (dir / "palettes.asm") + "\nIts folder holds a "
+                                                    + file_set::stageName
+                                                    + " that is not an unfinished export; remove it to export here.");
+    EXPECT_EQ(dir.listing(), std::string(file_set::stageName) + "\n");
+}
