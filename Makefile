@@ -6,10 +6,13 @@ JOBS ?= $(shell nproc)
 PACKAGES = cmake make g++ pkg-config libsdl2-dev libimgui-dev libstb-dev nlohmann-json3-dev \
            libgtest-dev libbenchmark-dev xvfb xdotool x11-utils libx11-dev imagemagick \
            pasmo z80asm openmsx cbios clang libclang-rt-14-dev \
-           sdcc libpng-dev libgif-dev fonts-dejavu-core desktop-file-utils openbox wmctrl
+           sdcc libpng-dev libgif-dev fonts-dejavu-core desktop-file-utils openbox wmctrl \
+           dpkg-dev file shared-mime-info man-db
 SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build run test test-unit test-sanitize bench fuzz assets clean
+PREFIX ?= /usr/local
+
+.PHONY: deps build run test test-unit test-sanitize bench fuzz assets install deb clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -36,7 +39,7 @@ test-sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
-	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE package
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF -DKORVANE_BENCH=ON
@@ -53,6 +56,14 @@ fuzz: deps
 
 assets: build
 	./build/make_grids Assets
+
+# Installs into PREFIX (DESTDIR is honoured too).
+install: build
+	cmake --install build --prefix "$(PREFIX)"
+
+# build/korvane_<version>_<arch>.deb
+deb: build
+	cd build && cpack -G DEB
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz

@@ -76,10 +76,10 @@ void BM_SpriteEditorFrame(benchmark::State& state)
     SpriteGfx gfx;
     buildOverlappingGfx(project.sprites, gfx);
     project.spritesGFX.assign(1, gfx);
-    ToolSpriteEditor& editor = bench.app().spriteEditor;
-    editor.previewZoom = int(state.range(0));
-    editor.currentLayer = maxLayers - 1;
-    editor.centreOnLayer();
+    ToolSpriteEditor& editor = bench.program().spriteEditor;
+    editor.preview.zoom = int(state.range(0));
+    editor.state.currentLayer = maxLayers - 1;
+    editor.preview.centreOnLayer();
     measureSteadyFrames(state, bench);
 }
 BENCHMARK(BM_SpriteEditorFrame)->Arg(1)->Arg(16)->ArgName("zoom")->Unit(benchmark::kMicrosecond);

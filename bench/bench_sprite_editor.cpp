@@ -17,14 +17,15 @@ enum class Scene { FullOrTable, TwoColourTab, Painting };
 // drawn in the bank) and the OR table window, nothing else open.
 class EditorScene {
 public:
-    explicit EditorScene(Scene scene) : app(&bench.app())
+    explicit EditorScene(Scene scene) : app(&bench.app()), program(&bench.program())
     {
         for (ToolBase* tool : app->tools)
-            if (tool != &app->spriteEditor)
+            if (tool != &program->spriteEditor)
                 tool->open = false;
-        ToolSpriteEditor& editor = app->spriteEditor;
-        for (size_t k = 0; k < editor.patterns->size(); ++k) {
-            SpritePattern& pattern = (*editor.patterns)[k];
+        ToolSpriteEditor& editor = program->spriteEditor;
+        std::vector<SpritePattern>& patterns = Project::instance()->sprites;
+        for (size_t k = 0; k < patterns.size(); ++k) {
+            SpritePattern& pattern = patterns[k];
             for (int i = 0; i < 256; ++i)
                 pattern.pixels[size_t(i)] = (i * 7 + int(k)) % 3 == 0 ? 1 : 0;
             for (int y = 0; y < 16; ++y) {
@@ -32,7 +33,7 @@ public:
                 pattern.lineOr[size_t(y)] = y % 2 == 0;
             }
         }
-        editor.showOrTable = true;
+        editor.orColours.open = true;
         ImGuiIO& io = ImGui::GetIO();
         io.MousePos = ImVec2(1900, 1070);
         frames(3);
@@ -41,7 +42,7 @@ public:
         if (scene == Scene::TwoColourTab)
             selectTwoColourTab();
         if (scene == Scene::Painting) {
-            const ImVec2 origin = editor.canvasOrigin;
+            const ImVec2 origin = editor.canvas.origin;
             io.MousePos = ImVec2(origin.x + 15 * 6 + 7, origin.y + 15 * 9 + 7);
             io.MouseDown[0] = true;
         }
@@ -56,7 +57,7 @@ public:
     {
         app->updateTools();
         ImGui::NewFrame();
-        app->spriteEditor.draw();
+        program->spriteEditor.draw();
         ImGui::Render();
     }
 
@@ -90,6 +91,7 @@ private:
 
     BenchApp bench;
     App* app;
+    Program* program;
 };
 
 // With `wholeFrame` the program's whole frame runs, main menu bar included;

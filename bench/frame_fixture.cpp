@@ -9,8 +9,8 @@ BenchApp::BenchApp()
     gui = std::make_unique<HeadlessGui>();
     ui_probe::setEnabled(false);
     resetProject();
-    application = std::make_unique<App>();
-    application->start();
+    application = std::make_unique<Program>(*Project::instance());
+    app().start();
     for (int i = 0; i < 5; ++i)
         frame();
 }
@@ -23,9 +23,9 @@ BenchApp::~BenchApp()
 
 void BenchApp::frame()
 {
-    application->beforeGuiFrame(false);
+    app().beforeGuiFrame(false);
     ImGui::NewFrame();
-    application->drawTools();
+    app().drawTools();
     ImGui::Render();
 }
 

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/app.h"
+#include "program/program.h"
 
 class HeadlessGui;
 
@@ -15,11 +16,12 @@ public:
     BenchApp();
     ~BenchApp();
     void frame();
-    App& app() { return *application; }
+    App& app() { return application->frameLoop; }
+    Program& program() { return *application; }
 
 private:
     std::unique_ptr<HeadlessGui> gui;
-    std::unique_ptr<App> application;
+    std::unique_ptr<Program> application;
 };
 
 // Runs `bench` for 100 frames until every buffer has its steady size, then

@@ -1,33 +1,27 @@
-// Writes the two grid images of Assets/: light lines on a transparent
-// background. Build and run with `make assets`.
+// Writes the two grid images (Assets/ holds a copy; the build puts them beside
+// the executable and installs them). The pixels come from the same drawing the
+// program falls back on, so a missing file changes nothing on screen.
+// usage: make_grids [FOLDER]   (default: Assets)
 #include <cstdio>
-#include <vector>
+#include <string>
 
 #include <stb_image_write.h>
 
-static bool writeGrid(const char* path, int width, int height, int cell)
+#include "app/core/grid_images.h"
+
+static bool writeGrid(const std::string& folder, GridKind kind)
 {
-    std::vector<unsigned char> rgba(size_t(width) * size_t(height) * 4, 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const bool line = x % cell == 0 || y % cell == 0 || x == width - 1 || y == height - 1;
-            if (!line)
-                continue;
-            unsigned char* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-            p[0] = p[1] = p[2] = 200;
-            p[3] = 160;
-        }
-    return stbi_write_png(path, width, height, 4, rgba.data(), width * 4) != 0;
+    const GridShape& shape = gridShape(kind);
+    const RgbaImage image = drawGrid(shape);
+    const std::string path = folder + "/" + shape.fileName;
+    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) != 0;
 }
 
 int main(int argc, char** argv)
 {
-    const char* dir = argc > 1 ? argv[1] : "Assets";
-    char sprite[512], pattern[512];
-    std::snprintf(sprite, sizeof sprite, "%s/SPRITE_BG_GRID.png", dir);
-    std::snprintf(pattern, sizeof pattern, "%s/PATTERN_BG_GRID.png", dir);
-    if (!writeGrid(sprite, 240, 240, 15) || !writeGrid(pattern, 512, 128, 32)) {
-        std::fprintf(stderr, "cannot write the grid images into %s\n", dir);
+    const std::string folder = argc > 1 ? argv[1] : "Assets";
+    if (!writeGrid(folder, GridKind::Sprite) || !writeGrid(folder, GridKind::Pattern)) {
+        std::fprintf(stderr, "make_grids: cannot write the grid images into %s\n", folder.c_str());
         return 1;
     }
     return 0;

@@ -4,11 +4,13 @@
 
 #include <imgui.h>
 
+#include <imgui_internal.h>
+
 #include "app/keys.h"
 
-App::App()
+App::App(Document& document, AppTools tools)
+    : document(document), mainMenuBar(document), tools(tools.all), given(std::move(tools))
 {
-    tools = {&palettes, &spriteEditor, &exportAsm, &projectProperties};
 }
 
 void App::start()
@@ -21,20 +23,33 @@ void App::start()
     mainMenuBar.chooserKind = ChooserKind::None;
     mainMenuBar.confirmPending = false;
     mainMenuBar.confirmAction = ConfirmAction::None;
-    Project::instance()->unsaved = false;
+    document.markSaved();
 }
 
-bool App::running() const { return !Project::instance()->quitRequested; }
+bool App::running() const { return !document.project().quitRequested; }
 
 void App::closeRequest() { mainMenuBar.quitCommand(); }
 
 void App::beforeGuiFrame(bool sawCloseRequest)
 {
+    endIdleGesture();
     if (!sawCloseRequest)
         runShortcuts();
     taps = ShortcutTaps{};
     updateTools();
     runPendingAction();
+}
+
+// A gesture (a stroke, a drag, an active text field) holds a button down or
+// an item active; once neither is the case, whatever step is open is done.
+void App::endIdleGesture()
+{
+    if (!document.stepOpen() || ImGui::GetCurrentContext() == nullptr)
+        return;
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool buttonDown = std::any_of(std::begin(io.MouseDown), std::end(io.MouseDown), [](bool d) { return d; });
+    if (!buttonDown && ImGui::GetActiveID() == 0)
+        document.endOpenSteps();
 }
 
 // Keys are tested as held, not as pressed, so a held shortcut acts every frame.
@@ -51,6 +66,27 @@ void App::runShortcuts()
         mainMenuBar.loadProjectCommand();
     if ((io.KeyCtrl && io.KeysDown[keys::S]) || taps.ctrlS)
         mainMenuBar.saveProjectCommand();
+    runUndoRedoKeys();
+}
+
+// Undo and redo act once per press and repeat while held; while a text field
+// is active the keys are the field's own.
+void App::runUndoRedoKeys()
+{
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool fieldHasKeys = io.WantTextInput;
+    const bool ctrl = io.KeyCtrl && !fieldHasKeys;
+    const bool zDown = ctrl && io.KeysDown[keys::Z];
+    const bool undo = undoKey.step(zDown && !io.KeyShift, taps.ctrlZ && !fieldHasKeys, io.DeltaTime,
+                                   io.KeyRepeatDelay, io.KeyRepeatRate);
+    const bool redoY = redoKey.step(ctrl && io.KeysDown[keys::Y], taps.ctrlY && !fieldHasKeys, io.DeltaTime,
+                                    io.KeyRepeatDelay, io.KeyRepeatRate);
+    const bool redoZ = redoShiftKey.step(zDown && io.KeyShift, taps.ctrlShiftZ && !fieldHasKeys, io.DeltaTime,
+                                         io.KeyRepeatDelay, io.KeyRepeatRate);
+    if (undo)
+        document.undo();
+    if (redoY || redoZ)
+        document.redo();
 }
 
 void App::updateTools()
@@ -61,7 +97,9 @@ void App::updateTools()
 
 void App::runPendingAction()
 {
-    const PendingAction action = spriteEditor.pendingAction;
+    if (given.requests == nullptr)
+        return;
+    const PendingAction action = *given.requests;
     switch (action) {
     case PendingAction::SaveProject:
         mainMenuBar.saveProjectCommand();
@@ -82,15 +120,17 @@ void App::runPendingAction()
         mainMenuBar.requestConfirmation("Current Sprite GFX data\nwill be destroyed!", ConfirmAction::LoadGfx);
         break;
     case PendingAction::OpenExportAsm:
-        openOrFocus(exportAsm);
+        if (given.exportAsm != nullptr)
+            openOrFocus(*given.exportAsm);
         break;
     case PendingAction::OpenPalettes:
-        openOrFocus(palettes);
+        if (given.palettes != nullptr)
+            openOrFocus(*given.palettes);
         break;
     case PendingAction::None:
         break;
     }
-    spriteEditor.pendingAction = PendingAction::None;
+    *given.requests = PendingAction::None;
 }
 
 void App::drawTools()

@@ -1,15 +1,16 @@
-// The tools and the steps of one frame that do not touch SDL or GL. The
-// platform layer drives them; tests drive them headless.
+// The steps of one frame that do not touch SDL or GL. The platform layer
+// drives them; tests drive them headless. The tools are built elsewhere and
+// handed in.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "app/core/key_repeat.h"
 #include "app/main_menu_bar.h"
-#include "tools/palettes/tool_palettes.h"
-#include "tools/properties_export/tool_export_asm.h"
-#include "tools/properties_export/tool_project_properties.h"
-#include "tools/sprite_editor/tool_sprite_editor.h"
+#include "app/pending_action.h"
+#include "app/tool_base.h"
+#include "document/document.h"
 
 // Shortcut keys pressed during this frame's events. A quick tap can go down
 // and up within one frame's events, so the key-down array alone would miss it.
@@ -17,12 +18,23 @@ struct ShortcutTaps {
     uint32_t functionKeys = 0;  // bit i: F(i + 1) went down without Alt
     bool ctrlO = false;         // O went down with Ctrl held
     bool ctrlS = false;         // S went down with Ctrl held
+    bool ctrlZ = false;         // Z went down with Ctrl held and no Shift
+    bool ctrlY = false;         // Y went down with Ctrl held
+    bool ctrlShiftZ = false;    // Z went down with Ctrl and Shift held
+};
+
+// What the frame loop needs to know of the tools it is given.
+struct AppTools {
+    std::vector<ToolBase*> all;             // F1, F2, ... in this order
+    ToolBase* palettes = nullptr;           // opened by PendingAction::OpenPalettes
+    ToolBase* exportAsm = nullptr;          // opened by PendingAction::OpenExportAsm
+    PendingAction* requests = nullptr;      // where the tools leave their requests
 };
 
 class App {
 public:
-    // The project must hold a new project (newProject) before construction.
-    App();
+    // The tools read and edit the project of `document`.
+    App(Document& document, AppTools tools);
 
     // Start-up after the tools exist: init every tool, hand the menu bar its list.
     void start();
@@ -45,10 +57,16 @@ public:
     void updateTools();
     void runPendingAction();
 
-    ToolPalettes palettes;
-    ToolSpriteEditor spriteEditor;
-    ToolExportAsm exportAsm;
-    ToolProjectProperties projectProperties;
+    Document& document;
     MainMenuBar mainMenuBar;
     std::vector<ToolBase*> tools;
+
+private:
+    void runUndoRedoKeys();
+    void endIdleGesture();
+
+    AppTools given;
+    KeyRepeat undoKey;
+    KeyRepeat redoKey;
+    KeyRepeat redoShiftKey;
 };

@@ -39,17 +39,18 @@ const ChooserSetup& setupOf(ChooserKind kind)
 }
 
 // Why the last load or save failed, with the file's path.
-std::string storageError() { return storage::message(Project::instance()->lastFileResult); }
+std::string storageError(const Project& project) { return storage::message(project.lastFileResult); }
 
 }  // namespace
 
 void MainMenuBar::draw()
 {
-    ToolBase::draw();
+    drawMessages();
     if (!open || !ImGui::BeginMainMenuBar())
         return;
     drawProjectMenu();
     drawToolsMenu();
+    drawEditMenu();
     drawProjectLine();
     ImGui::EndMainMenuBar();
     handleConfirmation();
@@ -99,10 +100,33 @@ void MainMenuBar::drawToolsMenu()
     ImGui::EndMenu();
 }
 
+// "Undo <step>" and "Redo <step>", greyed out when there is nothing to undo or redo.
+void MainMenuBar::drawEditMenu()
+{
+    const bool menuOpen = ImGui::BeginMenu("Edit");
+    ui_probe::capture("Edit");
+    if (!menuOpen)
+        return;
+    auto label = [](std::string& text, const char* verb, std::string_view step) {
+        text.assign(verb);
+        if (!step.empty())
+            text.append(" ").append(step);
+        text.append("###").append(verb);
+        return text.c_str();
+    };
+    if (ImGui::MenuItem(label(undoLabel, "Undo", document.undoName()), "Ctrl+Z", false, document.canUndo()))
+        document.undo();
+    ui_probe::capture("Edit/Undo");
+    if (ImGui::MenuItem(label(redoLabel, "Redo", document.redoName()), "Ctrl+Y", false, document.canRedo()))
+        document.redo();
+    ui_probe::capture("Edit/Redo");
+    ImGui::EndMenu();
+}
+
 void MainMenuBar::drawProjectLine()
 {
     static const std::string titleKey = "title";
-    Project* project = Project::instance();
+    const Project* project = &document.project();
     const std::string_view title = project->docStringView(titleKey);
     // The texts go in as arguments, so they show verbatim.
     ImGui::PushStyleVar(ImGuiStyleVar_Alpha, 0.4f);
@@ -125,28 +149,26 @@ void MainMenuBar::requestConfirmation(const std::string& text, ConfirmAction act
 
 void MainMenuBar::quitCommand()
 {
-    Project* project = Project::instance();
-    if (project->unsaved)
+    if (document.unsaved())
         requestConfirmation(quitConfirmationText, ConfirmAction::Quit);
     else
-        project->quitRequested = true;
+        document.requestQuit();
 }
 
 void MainMenuBar::reinitTools()
 {
     for (ToolBase* tool : tools)
         tool->init();
-    Project::instance()->unsaved = false;
+    document.markSaved();
 }
 
 void MainMenuBar::newProjectCommand()
 {
-    Project* project = Project::instance();
-    if (!project->fileName.empty() || project->unsaved) {
+    if (!document.project().fileName.empty() || document.unsaved()) {
         requestConfirmation("Current data will be destroyed!", ConfirmAction::NewProject);
         return;
     }
-    project->newProject();
+    document.newProject();
     reinitTools();
 }
 
@@ -165,8 +187,7 @@ void MainMenuBar::openChooser(ChooserKind kind)
 
 void MainMenuBar::loadProjectCommand()
 {
-    Project* project = Project::instance();
-    if (!project->fileName.empty() || project->unsaved) {
+    if (!document.project().fileName.empty() || document.unsaved()) {
         requestConfirmation("Current data will be destroyed!", ConfirmAction::LoadProject);
         return;
     }
@@ -175,16 +196,15 @@ void MainMenuBar::loadProjectCommand()
 
 void MainMenuBar::saveProjectCommand()
 {
-    Project* project = Project::instance();
-    if (project->fileName.empty()) {
+    if (document.project().fileName.empty()) {
         openChooser(ChooserKind::SaveProject);
         return;
     }
-    const int n = project->save("", false);
+    const int n = document.save("");
     if (n != 0)
-        raiseError(storageError());
+        raiseError(storageError(document.project()));
     else
-        raiseDone(project->fileName + "  Saved!");
+        raiseDone(document.project().fileName + "  Saved!");
 }
 
 void MainMenuBar::savePatternsCommand() { openChooser(ChooserKind::SavePatterns); }
@@ -209,42 +229,45 @@ void MainMenuBar::handleChooserResult()
 
 void MainMenuBar::actOnChosenPath(const std::string& path)
 {
-    Project* project = Project::instance();
     int n = 0;
     switch (chooserKind) {
-    case ChooserKind::OpenProject: {
-        // A load whose backup cannot be written has still replaced the
-        // project: the tools must then follow it as after any other load.
-        const nlohmann::json* before = project->document.get();
-        n = project->load(path);
-        if (n != 0)
-            raiseError(storageError());
-        if (n == 0 || project->document.get() != before)
-            reinitTools();
+    case ChooserKind::OpenProject:
+        openProjectFile(path);
         return;
-    }
     case ChooserKind::SaveProject:
-        n = project->save(path, false);
+        n = document.save(path);
         if (n != 0)
-            raiseError(storageError());
+            raiseError(storageError(document.project()));
         return;
     case ChooserKind::SavePatterns:
-        n = project->savePart(path, PartKind::Patterns, false);
+        n = document.savePart(path, PartKind::Patterns);
         break;
     case ChooserKind::SaveGfx:
-        n = project->savePart(path, PartKind::Gfx, false);
+        n = document.savePart(path, PartKind::Gfx);
         break;
     case ChooserKind::LoadPatterns:
-        n = project->loadPart(path, PartKind::Patterns);
+        n = document.loadPart(path, PartKind::Patterns);
         break;
     case ChooserKind::LoadGfx:
-        n = project->loadPart(path, PartKind::Gfx);
+        n = document.loadPart(path, PartKind::Gfx);
         break;
     case ChooserKind::None:
         return;
     }
     if (n != 0)
-        raiseError(storageError());
+        raiseError(storageError(document.project()));
+}
+
+void MainMenuBar::openProjectFile(const std::string& path)
+{
+    // A load whose backup cannot be written has still replaced the
+    // project: the tools must then follow it as after any other load.
+    const nlohmann::json* before = document.project().document.get();
+    const int n = document.load(path);
+    if (n != 0)
+        raiseError(storageError(document.project()));
+    if (n == 0 || document.project().document.get() != before)
+        reinitTools();
 }
 
 void MainMenuBar::handleConfirmation()
@@ -262,7 +285,7 @@ void MainMenuBar::carryOut(ConfirmAction action)
 {
     switch (action) {
     case ConfirmAction::NewProject:
-        Project::instance()->newProject();
+        document.newProject();
         reinitTools();
         break;
     case ConfirmAction::LoadProject:
@@ -275,7 +298,7 @@ void MainMenuBar::carryOut(ConfirmAction action)
         openChooser(ChooserKind::LoadGfx);
         break;
     case ConfirmAction::Quit:
-        Project::instance()->quitRequested = true;
+        document.requestQuit();
         break;
     default:
         break;

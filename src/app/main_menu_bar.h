@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/tool_base.h"
+#include "document/document.h"
 
 enum class ChooserKind : int32_t {
     None = 0,
@@ -30,7 +31,7 @@ inline constexpr const char* quitConfirmationText = "Unsaved data will be destro
 
 class MainMenuBar : public ToolBase {
 public:
-    void update() override {}
+    explicit MainMenuBar(Document& document) : document(document) {}
     void draw() override;
 
     void requestConfirmation(const std::string& text, ConfirmAction action);
@@ -42,6 +43,9 @@ public:
     void saveGfxCommand();
     void handleConfirmation();
     void handleChooserResult();
+    // Loads `path` as a project picked in the "Load Project" chooser is
+    // loaded (also `korvane PROJECT`): a failure raises "Error".
+    void openProjectFile(const std::string& path);
 
     std::vector<ToolBase*> tools;
     bool chooserOpen = false;
@@ -53,8 +57,13 @@ private:
     void reinitTools();
     void drawProjectMenu();
     void drawToolsMenu();
+    void drawEditMenu();
     void drawProjectLine();
     void carryOut(ConfirmAction action);
     void openChooser(ChooserKind kind);
     void actOnChosenPath(const std::string& path);
+
+    Document& document;
+    std::string undoLabel;  // the menu's item texts, kept so an open menu does not allocate
+    std::string redoLabel;
 };

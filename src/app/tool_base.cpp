@@ -9,14 +9,6 @@
 
 #include "app/ui_probe.h"
 
-void ToolBase::update()
-{
-    if (!changed)
-        return;
-    changed = false;
-    Project::instance()->unsaved = true;
-}
-
 static ImVec4 hsv(float h, float s, float v, float a = 1.0f)
 {
     ImVec4 colour(0, 0, 0, a);
@@ -132,6 +124,16 @@ void ToolBase::captureButton(const char* name) const
 }
 
 void ToolBase::draw()
+{
+    drawMessages();
+    if (open) {
+        drawWindow(title.c_str(), &open, [this] { drawContent(); });
+        afterWindow();
+    }
+    drawSideWindows();
+}
+
+void ToolBase::drawMessages()
 {
     if (showError && beginMessagePopup("Error")) {
         ImGui::TextUnformatted(errorText.c_str());

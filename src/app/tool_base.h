@@ -1,21 +1,19 @@
-// Common frame of every tool window: title, flags, colour theme, open flag,
-// the three message popups and the changed flag.
+// Common frame of every tool window: title, flags, colour theme, open flag
+// and the three message popups. The base begins and ends the window; a tool
+// draws only its content, and only while the window is shown.
 #pragma once
 
 #include <string>
-#include <vector>
-
-#include "project/project.h"
 
 class ToolBase {
 public:
     ToolBase() = default;
     virtual ~ToolBase() = default;
 
-    // Slot 0: the palette row (16 colour buttons); returns the clicked index or -1.
-    virtual int editPalette(std::vector<PaletteEntry>& entries, bool openEditor);
     virtual void init() {}
-    virtual void update();
+    virtual void update() {}
+    // The message popups, then, while the tool is open, its window and what
+    // follows it, then the tool's side windows.
     virtual void draw();
 
     void pushToolColours() const;
@@ -36,19 +34,30 @@ public:
     std::string errorText;
     std::string doneText;
     std::string attentionText;
-    bool changed = false;
 
 protected:
-    void colourEditorPopup(const char* popupId, PaletteEntry* word);
+    // The window's content, drawn inside Begin/End only while it is shown
+    // (not collapsed, not clipped away).
+    virtual void drawContent() {}
+    // Every frame the tool is open, after its window (answered questions, choosers).
+    virtual void afterWindow() {}
+    // Windows of the tool's own besides its main one, drawn every frame.
+    virtual void drawSideWindows() {}
 
-    // The frame of a tool window: theme colours, first placement, close box
-    // bound to `isOpen`. Returns what ImGui::Begin returns; endToolWindow must
-    // follow in every case.
-    bool beginToolWindow(const char* name, bool* isOpen);
-    bool beginToolWindow() { return beginToolWindow(title.c_str(), &open); }
-    static void endToolWindow();
+    // A window in the tool's theme, placed on first use, its close box bound
+    // to `isOpen`: `content` runs only while it is shown.
+    template <class Content>
+    void drawWindow(const char* name, bool* isOpen, Content&& content)
+    {
+        if (beginToolWindow(name, isOpen))
+            content();
+        endToolWindow();
+    }
+    void drawMessages();
 
 private:
+    bool beginToolWindow(const char* name, bool* isOpen);
+    static void endToolWindow();
     bool beginMessagePopup(const char* name);
     void captureButton(const char* name) const;
 };

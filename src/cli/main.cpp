@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/version.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
 
@@ -33,7 +34,7 @@ const std::string& cli::usageText()
         std::string usage = "Usage:\n";
         for (const Command& command : commands)
             usage += *command.usage;
-        usage += "  korvane-cli --help\n\n";
+        usage += "  korvane-cli --help | --version\n\n";
         for (const Command& command : commands)
             usage += *command.help;
         usage += "\nExit status: 0 done, 1 a file could not be read or written or the project\n"
@@ -51,6 +52,10 @@ int main(int argc, char** argv)
             break;
         if (arg == "--help" || arg == "-h") {
             std::fputs(cli::usageText().c_str(), stdout);
+            return cli::exitOk;
+        }
+        if (arg == "--version") {
+            std::printf("korvane-cli %s\n", korvaneVersion());
             return cli::exitOk;
         }
     }

@@ -19,12 +19,7 @@ uint32_t paletteEntryToRgba(PaletteEntry word)
         | (uint32_t(channelLevel(paletteGreen(word))) << 8) | uint32_t(channelLevel(paletteRed(word)));
 }
 
-SpritePattern SpritePattern::blank()
-{
-    SpritePattern pattern;
-    pattern.lineRgba.fill(blankLineRgba);
-    return pattern;
-}
+SpritePattern SpritePattern::blank() { return SpritePattern{}; }
 
 Project* Project::instance()
 {

@@ -34,12 +34,14 @@ struct Palette {
     std::vector<PaletteEntry> entries;
 };
 
+// What a line shows while the project has no palette to paint with.
 inline constexpr uint32_t blankLineRgba = 0xFF0000FFu;
 
+// Stored data only: the colours a line is drawn in come from the palette the
+// editor shows, so they are the editor's, not the pattern's.
 struct SpritePattern {
     std::array<int32_t, 256> pixels{};   // pixel (x, y) at x * 16 + y
     std::array<bool, 16> lineOr{};
-    std::array<uint32_t, 16> lineRgba{};
     std::array<int32_t, 16> lineColour{};
 
     static SpritePattern blank();
@@ -81,6 +83,8 @@ public:
     bool unsaved = false;
     bool quitRequested = false;
 
+    // The document's default keys and no file name; the lists are left as
+    // they are (Document::newProject gives them their new-project state).
     void newProject();
     void setDocString(const std::string& key, const std::string& text);
     std::string getDocString(const std::string& key) const;

@@ -72,14 +72,16 @@ void AppTest::SetUp()
 {
     gui = std::make_unique<HeadlessGui>();
     resetProject();
-    app = std::make_unique<App>();
+    program = std::make_unique<Program>(*Project::instance());
+    app = &program->frameLoop;
     app->start();
     frames(3);  // windows are created and auto-sized over the first frames; clicks in them are lost
 }
 
 void AppTest::TearDown()
 {
-    app.reset();
+    app = nullptr;
+    program.reset();
     gui.reset();
     resetProject();
 }

@@ -11,6 +11,7 @@
 #include <imgui_internal.h>
 
 #include "app/app.h"
+#include "program/program.h"
 #include "app/keys.h"
 #include "app/ui_probe.h"
 
@@ -47,7 +48,8 @@ protected:
     bool popupOpen(const char* name);
 
     std::unique_ptr<HeadlessGui> gui;
-    std::unique_ptr<App> app;
+    std::unique_ptr<Program> program;
+    App* app = nullptr;  // program's frame loop
 };
 
 // AppTest run in a fresh temporary working directory, where the choosers start.

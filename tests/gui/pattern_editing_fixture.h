@@ -15,19 +15,19 @@ protected:
     {
         AppTest::SetUp();
         for (ToolBase* tool : app->tools)
-            if (tool != &app->spriteEditor)
+            if (tool != &program->spriteEditor)
                 tool->open = false;
         moveMouse(ImVec2(1900, 1070));  // nowhere
         frames(3);                      // auto-sized windows settle in a few frames
     }
 
-    ToolSpriteEditor& editor() { return app->spriteEditor; }
+    ToolSpriteEditor& editor() { return program->spriteEditor; }
     SpritePattern& pattern(int index) { return project().sprites[size_t(index)]; }
-    SpritePattern& current() { return pattern(editor().currentPattern); }
+    SpritePattern& current() { return pattern(editor().state.currentPattern); }
 
     ImVec2 cellCentre(int x, int y) const
     {
-        const ImVec2 origin = app->spriteEditor.canvasOrigin;
+        const ImVec2 origin = program->spriteEditor.canvas.origin;
         return ImVec2(origin.x + 15.0f * x + 7.5f, origin.y + 15.0f * y + 7.5f);
     }
 

@@ -11,8 +11,8 @@
 class SpriteGfxTest : public PatternEditingTest {
 protected:
     std::vector<SpriteGfx>& gfxList() { return project().spritesGFX; }
-    SpriteGfx& currentGfx() { return gfxList().at(size_t(editor().currentGfx)); }
-    const Palette& palette() { return project().palettes.at(size_t(editor().currentPalette)); }
+    SpriteGfx& currentGfx() { return gfxList().at(size_t(editor().state.currentGfx)); }
+    const Palette& palette() { return project().palettes.at(size_t(editor().state.currentPalette)); }
 
     // Lets a change made in the last frame reach the project, then clears the flag.
     void markSaved()
@@ -23,7 +23,7 @@ protected:
 
     void addGfx(int pattern = 0)
     {
-        editor().currentPattern = pattern;
+        editor().state.currentPattern = pattern;
         clickItem("ADD SPRITE GFX");
     }
 
@@ -83,8 +83,9 @@ protected:
     bool previewShows(int x, int y, ImU32 colour)
     {
         const ImVec2 o = previewOrigin();
-        const float z = float(editor().previewZoom);
-        const ImVec2 min(o.x + (float(x) - editor().previewOffsetX) * z, o.y + (float(y) - editor().previewOffsetY) * z);
+        const PreviewPanel& view = editor().preview;
+        const float z = float(view.zoom);
+        const ImVec2 min(o.x + (float(x) - view.offsetX) * z, o.y + (float(y) - view.offsetY) * z);
         return filledRect(preview(), min, ImVec2(min.x + z, min.y + z), colour);
     }
 
@@ -97,5 +98,5 @@ protected:
         p.lineOr[size_t(y)] = orBit;
     }
 
-    const PixelStack& stackAt(int x, int y) { return editor().pixelStacks.at(size_t(stackIndex(x, y))); }
+    const PixelStack& stackAt(int x, int y) { return editor().preview.pixelStacks.at(size_t(stackIndex(x, y))); }
 };

@@ -16,12 +16,12 @@ TEST_F(ExportWindowAndCli, WriteTheSameFiles)
     const std::string projectFile = (dir.path / "game.vedrak").string();
     ASSERT_EQ(project().save(projectFile, false), 0);
 
-    app->spriteEditor.open = false;
-    app->exportAsm.open = true;
+    program->spriteEditor.open = false;
+    program->exportAsm.open = true;
     project().setDocString("exportDirectory", (dir.path / "window").generic_string() + "/");
-    app->exportAsm.init();
+    program->exportAsm.init();
     clickItem("Export to ASM/ALL Data");
-    ASSERT_EQ(app->exportAsm.doneFade[0], 1.0f) << app->exportAsm.errorText;
+    ASSERT_EQ(program->exportAsm.doneFade[0], 1.0f) << program->exportAsm.errorText;
 
     const CliRun run = runCli("export " + quote(projectFile) + " " + quote((dir.path / "cli").string()));
     ASSERT_EQ(run.status, 0) << run.err;

@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        app->spriteEditor.open = false;  // the text log reads the first window drawn
+        program->spriteEditor.open = false;  // the text log reads the first window drawn
         tool().open = true;
         frames(2);
     }
@@ -32,7 +32,7 @@ protected:
         AppTest::TearDown();
     }
 
-    ToolExportAsm& tool() { return app->exportAsm; }
+    ToolExportAsm& tool() { return program->exportAsm; }
 
     void useDirectory(const std::string& dir)
     {
@@ -280,9 +280,8 @@ TEST_F(ExportWindow, LongDirectoryIsShownCutButUsedWhole)
     EXPECT_EQ(tool().exportDirectory, stored);
 }
 
-TEST_F(ExportWindow, ChangedFlagHasNoEffect)
+TEST_F(ExportWindow, DrawingTheWindowChangesNothing)
 {
-    tool().changed = true;
     frames(2);
     EXPECT_FALSE(project().unsaved);
 }

@@ -4,17 +4,17 @@ using FrameLoop = AppTest;
 
 TEST_F(FrameLoop, StartsWithOnlyTheSpriteEditorOpen)
 {
-    EXPECT_TRUE(app->spriteEditor.open);
-    EXPECT_FALSE(app->palettes.open);
-    EXPECT_FALSE(app->exportAsm.open);
-    EXPECT_FALSE(app->projectProperties.open);
+    EXPECT_TRUE(program->spriteEditor.open);
+    EXPECT_FALSE(program->palettes.open);
+    EXPECT_FALSE(program->exportAsm.open);
+    EXPECT_FALSE(program->projectProperties.open);
     EXPECT_NE(window("Sprite Editor"), nullptr);
     EXPECT_FALSE(project().unsaved);
     ASSERT_EQ(app->tools.size(), 4u);
-    EXPECT_EQ(app->tools[0], &app->palettes);
-    EXPECT_EQ(app->tools[1], &app->spriteEditor);
-    EXPECT_EQ(app->tools[2], &app->exportAsm);
-    EXPECT_EQ(app->tools[3], &app->projectProperties);
+    EXPECT_EQ(app->tools[0], &program->palettes);
+    EXPECT_EQ(app->tools[1], &program->spriteEditor);
+    EXPECT_EQ(app->tools[2], &program->exportAsm);
+    EXPECT_EQ(app->tools[3], &program->projectProperties);
     EXPECT_EQ(app->mainMenuBar.tools, app->tools);
 }
 
@@ -25,10 +25,10 @@ TEST_F(FrameLoop, ToolInitValues)
         const char* title;
         float hue;
     };
-    const Expected expected[] = {{&app->palettes, "Palettes", 0.2f},
-                                 {&app->spriteEditor, "Sprite Editor", 0.4f},
-                                 {&app->exportAsm, "Export to ASM", 0.8f},
-                                 {&app->projectProperties, "Project Properties", 0.9f}};
+    const Expected expected[] = {{&program->palettes, "Palettes", 0.2f},
+                                 {&program->spriteEditor, "Sprite Editor", 0.4f},
+                                 {&program->exportAsm, "Export to ASM", 0.8f},
+                                 {&program->projectProperties, "Project Properties", 0.9f}};
     for (const Expected& e : expected) {
         EXPECT_EQ(e.tool->title, e.title);
         EXPECT_EQ(e.tool->windowFlags, 66);
@@ -36,7 +36,7 @@ TEST_F(FrameLoop, ToolInitValues)
     }
     EXPECT_EQ(app->mainMenuBar.title, "No Tool Title");
     EXPECT_TRUE(app->mainMenuBar.open);
-    EXPECT_EQ(app->exportAsm.exportDirectory, ".");
+    EXPECT_EQ(program->exportAsm.exportDirectory, ".");
 }
 
 TEST_F(FrameLoop, CloseRequestOnASavedProjectEndsTheLoop)
@@ -73,7 +73,7 @@ TEST_F(FrameLoop, SeveralCloseRequestsInOneFrameSkipTheShortcuts)
     setKey(keys::F1, true);
     frame(3);
     setKey(keys::F1, false);
-    EXPECT_FALSE(app->palettes.open);
+    EXPECT_FALSE(program->palettes.open);
     EXPECT_TRUE(app->mainMenuBar.confirmPending);
     EXPECT_EQ(app->mainMenuBar.confirmAction, ConfirmAction::Quit);
     EXPECT_TRUE(app->running());
@@ -81,8 +81,8 @@ TEST_F(FrameLoop, SeveralCloseRequestsInOneFrameSkipTheShortcuts)
 
 TEST_F(FrameLoop, FunctionKeysOpenThenFocusTheTools)
 {
-    ToolBase* tools[] = {&app->palettes, &app->spriteEditor, &app->exportAsm, &app->projectProperties};
-    app->spriteEditor.open = false;
+    ToolBase* tools[] = {&program->palettes, &program->spriteEditor, &program->exportAsm, &program->projectProperties};
+    program->spriteEditor.open = false;
     for (int i = 0; i < 4; ++i) {
         pressKey(keys::F1 + i);
         EXPECT_TRUE(tools[i]->open) << "F" << i + 1;
@@ -104,28 +104,28 @@ TEST_F(FrameLoop, AltHeldAndOtherFunctionKeysOpenNothing)
     setKey(keys::LeftAlt, false);
     for (int key = keys::F1 + 4; key < keys::F1 + 12; ++key)
         pressKey(key);
-    EXPECT_FALSE(app->palettes.open);
-    EXPECT_FALSE(app->exportAsm.open);
-    EXPECT_FALSE(app->projectProperties.open);
+    EXPECT_FALSE(program->palettes.open);
+    EXPECT_FALSE(program->exportAsm.open);
+    EXPECT_FALSE(program->projectProperties.open);
 }
 
 TEST_F(FrameLoop, FirstPendingActionOfAFrameWins)
 {
-    requestPendingAction(app->spriteEditor.pendingAction, PendingAction::OpenExportAsm);
-    requestPendingAction(app->spriteEditor.pendingAction, PendingAction::OpenPalettes);
+    requestPendingAction(program->spriteEditor.pendingAction, PendingAction::OpenExportAsm);
+    requestPendingAction(program->spriteEditor.pendingAction, PendingAction::OpenPalettes);
     frame();
-    EXPECT_TRUE(app->exportAsm.open);
-    EXPECT_FALSE(app->palettes.open);
-    EXPECT_EQ(app->spriteEditor.pendingAction, PendingAction::None);
+    EXPECT_TRUE(program->exportAsm.open);
+    EXPECT_FALSE(program->palettes.open);
+    EXPECT_EQ(program->spriteEditor.pendingAction, PendingAction::None);
 }
 
 TEST_F(FrameLoop, ProjectButtonsSetTheirPendingAction)
 {
     clickItem("EXPORT TO ASM");
-    EXPECT_EQ(app->spriteEditor.pendingAction, PendingAction::OpenExportAsm);
+    EXPECT_EQ(program->spriteEditor.pendingAction, PendingAction::OpenExportAsm);
     frame();  // carried out at the start of the next frame
-    EXPECT_TRUE(app->exportAsm.open);
-    EXPECT_EQ(app->spriteEditor.pendingAction, PendingAction::None);
+    EXPECT_TRUE(program->exportAsm.open);
+    EXPECT_EQ(program->spriteEditor.pendingAction, PendingAction::None);
 
     clickItem("Load Patterns");
     frame();
@@ -136,41 +136,36 @@ TEST_F(FrameLoop, ProjectButtonsSetTheirPendingAction)
 
 TEST_F(FrameLoop, PendingLoadGfxAsksForConfirmation)
 {
-    app->spriteEditor.pendingAction = PendingAction::LoadGfx;
+    program->spriteEditor.pendingAction = PendingAction::LoadGfx;
     frame();
     EXPECT_EQ(app->mainMenuBar.confirmAction, ConfirmAction::LoadGfx);
     EXPECT_EQ(app->mainMenuBar.attentionText, "Current Sprite GFX data\nwill be destroyed!");
 }
 
-TEST_F(FrameLoop, ChangedReachesUnsavedInTheNextUpdatePass)
+TEST_F(FrameLoop, AnEditMarksUnsavedAtOnceAndUndoingItClearsTheMark)
 {
-    app->spriteEditor.changed = true;
     EXPECT_FALSE(project().unsaved);
-    app->updateTools();
+    program->document.editPattern("Paint", 3, [](SpritePattern& p) { p.setPixel(1, 2, 1); });
     EXPECT_TRUE(project().unsaved);
-    EXPECT_FALSE(app->spriteEditor.changed);
-
-    // Tools whose update leaves out the base behaviour ignore their flag.
-    project().unsaved = false;
-    app->exportAsm.changed = true;
-    app->projectProperties.changed = true;
-    app->mainMenuBar.changed = true;
-    frame();
-    EXPECT_FALSE(project().unsaved);
-
-    app->palettes.changed = true;
     frame();
     EXPECT_TRUE(project().unsaved);
+    program->document.undo();
+    EXPECT_FALSE(project().unsaved);
+    // Frames of every tool with nothing edited leave the project saved.
+    for (ToolBase* tool : app->tools)
+        tool->open = true;
+    frames(3);
+    EXPECT_FALSE(project().unsaved);
 }
 
 TEST_F(FrameLoop, NewProjectFromTheMenuReinitialisesEveryTool)
 {
-    app->spriteEditor.open = false;
+    program->spriteEditor.open = false;
     project().unsaved = true;
     app->mainMenuBar.newProjectCommand();
     frame();
     clickItem("No Tool Title/Atention/OK");
-    EXPECT_TRUE(app->spriteEditor.open);
+    EXPECT_TRUE(program->spriteEditor.open);
     EXPECT_FALSE(project().unsaved);
     EXPECT_EQ(project().palettes.size(), 4u);
 }
@@ -180,7 +175,7 @@ TEST_F(FrameLoop, KeyTappedWithinOneFrameStillCounts)
     // The platform layer saw F3 go down and up among one frame's events.
     app->taps.functionKeys = 1u << 2;
     frame();
-    EXPECT_TRUE(app->exportAsm.open);
+    EXPECT_TRUE(program->exportAsm.open);
     EXPECT_EQ(app->taps.functionKeys, 0u) << "a tap acts once";
 
     app->taps.ctrlO = true;
@@ -194,7 +189,7 @@ TEST_F(FrameLoop, TapInAFrameWithACloseRequestIsDropped)
     project().unsaved = true;
     app->taps.functionKeys = 1u;
     frame(1);
-    EXPECT_FALSE(app->palettes.open);
+    EXPECT_FALSE(program->palettes.open);
     frame();
-    EXPECT_FALSE(app->palettes.open);
+    EXPECT_FALSE(program->palettes.open);
 }

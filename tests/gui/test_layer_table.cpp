@@ -14,12 +14,12 @@ TEST_F(SpriteGfxTest, WithoutSpriteGfxThereIsNoLayerControl)
 TEST_F(SpriteGfxTest, AddPatternStopsAtThirtyTwoLayersWithoutMarkingUnsaved)
 {
     addGfx(0);
-    editor().currentPattern = 9;
+    editor().state.currentPattern = 9;
     for (int i = 0; i < 31; ++i)
         clickItem("Add Pattern");
     ASSERT_EQ(currentGfx().layers.size(), 32u);
     EXPECT_EQ(currentGfx().layers.back(), (SpriteLayer{0, 0, 9, true}));
-    EXPECT_EQ(editor().currentLayer, 0);  // adding does not select
+    EXPECT_EQ(editor().state.currentLayer, 0);  // adding does not select
     markSaved();
     clickItem("Add Pattern");
     frame();
@@ -60,39 +60,39 @@ TEST_F(SpriteGfxTest, LayerFieldsClampWhatIsTyped)
 TEST_F(SpriteGfxTest, SelectingARowPutsItsPatternOnTheCanvasButThePattFieldDoesNot)
 {
     addGfx(3);
-    editor().currentPattern = 9;
+    editor().state.currentPattern = 9;
     clickItem("Add Pattern");
     currentGfx().layers[1].x = 120;
     currentGfx().layers[1].y = 120;
-    editor().currentPattern = 0;
+    editor().state.currentPattern = 0;
     markSaved();
 
     clickItem("Layer/Number#1");
-    EXPECT_EQ(editor().currentLayer, 1);
-    EXPECT_EQ(editor().currentPattern, 9);
-    EXPECT_EQ(editor().previewOffsetX, 96);  // centred at zoom x4
-    EXPECT_EQ(editor().previewOffsetY, 96);
+    EXPECT_EQ(editor().state.currentLayer, 1);
+    EXPECT_EQ(editor().state.currentPattern, 9);
+    EXPECT_EQ(editor().preview.offsetX, 96);  // centred at zoom x4
+    EXPECT_EQ(editor().preview.offsetY, 96);
     frame();
     EXPECT_FALSE(project().unsaved);
 
     enter("Layer/Patt#1", "20");
     EXPECT_EQ(currentGfx().layers[1].pattern, 20);
-    EXPECT_EQ(editor().currentPattern, 9);
+    EXPECT_EQ(editor().state.currentPattern, 9);
     enter("Layer/Patt#0", "30");
     EXPECT_EQ(currentGfx().layers[0].pattern, 30);
-    EXPECT_EQ(editor().currentLayer, 1);
-    EXPECT_EQ(editor().currentPattern, 9);
+    EXPECT_EQ(editor().state.currentLayer, 1);
+    EXPECT_EQ(editor().state.currentPattern, 9);
 
     clickItem("Layer/Number#0");
-    EXPECT_EQ(editor().currentLayer, 0);
-    EXPECT_EQ(editor().currentPattern, 30);
+    EXPECT_EQ(editor().state.currentLayer, 0);
+    EXPECT_EQ(editor().state.currentPattern, 30);
 }
 
 TEST_F(SpriteGfxTest, DelRemovesALayerAndKeepsTheCurrentLayerInRange)
 {
     addGfx();
     for (int pattern = 1; pattern <= 4; ++pattern) {
-        editor().currentPattern = pattern;
+        editor().state.currentPattern = pattern;
         clickItem("Add Pattern");
     }
     ASSERT_EQ(currentGfx().layers.size(), 5u);
@@ -103,14 +103,14 @@ TEST_F(SpriteGfxTest, DelRemovesALayerAndKeepsTheCurrentLayerInRange)
     markSaved();
     clickItem("Layer/DEL#4");  // the last layer while current
     ASSERT_EQ(currentGfx().layers.size(), 4u);
-    EXPECT_EQ(editor().currentLayer, 3);
+    EXPECT_EQ(editor().state.currentLayer, 3);
     frame();
     EXPECT_TRUE(project().unsaved);
 
     clickItem("Layer/Number#2");
     clickItem("Layer/DEL#1");  // before the current one: the number stays
     ASSERT_EQ(currentGfx().layers.size(), 3u);
-    EXPECT_EQ(editor().currentLayer, 2);
+    EXPECT_EQ(editor().state.currentLayer, 2);
     EXPECT_EQ(currentGfx().layers[1].pattern, 2);
     EXPECT_EQ(currentGfx().layers[2].pattern, 3);
 }
@@ -120,7 +120,7 @@ TEST_F(SpriteGfxTest, ViewHidesALayerWithoutMarkingUnsaved)
     setPixel(1, 2, 2, 6, false);
     setPixel(2, 2, 2, 9, false);
     addGfx(1);
-    editor().currentPattern = 2;
+    editor().state.currentPattern = 2;
     clickItem("Add Pattern");
     frame();
     const auto colour = [&](int code) { return paletteEntryToRgba(palette().entries[size_t(code)]); };
@@ -155,7 +155,7 @@ TEST_F(SpriteGfxTest, LayerMovesStopAtTheirLimits)
     };
     const Step steps[] = {
         {"UpMove", 0, 0, 0, false},   {"LeftMove", 0, 0, 0, false}, {"DownPatt", 0, 0, 0, false},
-        {"Cursor Table/R", 0, 0, 0, true}, {"RightMove", 1, 0, 0, true}, {"DownMove", 1, 1, 0, true},
+        {"Cursor Table/R", 0, 0, 0, false}, {"RightMove", 1, 0, 0, true}, {"DownMove", 1, 1, 0, true},
         {"UpPatt", 1, 1, 1, true},    {"UpMove", 1, 0, 1, true},     {"LeftMove", 0, 0, 1, true},
     };
     for (const Step& s : steps) {
@@ -165,12 +165,12 @@ TEST_F(SpriteGfxTest, LayerMovesStopAtTheirLimits)
         EXPECT_EQ(layer.x, s.x) << s.button;
         EXPECT_EQ(layer.y, s.y) << s.button;
         EXPECT_EQ(layer.pattern, s.pattern) << s.button;
-        EXPECT_EQ(editor().currentPattern, s.pattern) << s.button;  // the canvas follows the pattern arrows
+        EXPECT_EQ(editor().state.currentPattern, s.pattern) << s.button;  // the canvas follows the pattern arrows
         EXPECT_EQ(project().unsaved, s.marks) << s.button;
     }
 
     layer = SpriteLayer{240, 240, 63, true};
-    editor().currentPattern = 63;
+    editor().state.currentPattern = 63;
     for (const char* button : {"RightMove", "DownMove", "UpPatt"}) {
         markSaved();
         clickItem(button);

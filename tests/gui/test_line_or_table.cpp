@@ -44,7 +44,7 @@ TEST_F(LineOrTableTest, TooltipShowsTheColourBitsAndTheOrState)
 
 TEST_F(LineOrTableTest, RowsLineUpWithTheCanvasLines)
 {
-    const ImVec2 origin = editor().canvasOrigin;
+    const ImVec2 origin = editor().canvas.origin;
     for (int y = 0; y < 16; ++y)
         EXPECT_FLOAT_EQ(item("Line OR#" + std::to_string(y)).min.y, origin.y + 15.0f * y) << y;
 }
@@ -59,7 +59,8 @@ TEST_F(LineOrTableTest, EachRowShowsItsColourNumberAndOrMark)
     EXPECT_EQ(drawnText(editorWindow, item("Line OR#2")), "11");
     EXPECT_EQ(drawnText(editorWindow, item("Line OR#3")), "07");
     // The OR mark is a triangle in the contrast colour at half alpha.
-    const ImU32 mark = (contrastColour(current().lineRgba[2]) & ~IM_COL32_A_MASK) | (127u << IM_COL32_A_SHIFT);
+    const ImU32 line = editor().state.lineRgba(project(), current(), 2);
+    const ImU32 mark = (contrastColour(line) & ~IM_COL32_A_MASK) | (127u << IM_COL32_A_SHIFT);
     EXPECT_EQ(verticesInColour(editorWindow, mark), 3);
 }
 
@@ -72,22 +73,22 @@ TEST_F(LineOrTableTest, HelpMarkExplainsTheToggle)
 
 TEST_F(LineOrTableTest, PaintSwatchSwitchesBetweenColourAndPatternOnly)
 {
-    editor().paintColourIndex = 6;
+    editor().state.paintColourIndex = 6;
     frame();
     const ImGuiWindow* editorWindow = window("Sprite Editor");
     EXPECT_EQ(drawnText(editorWindow, item("PaintColor/Text")), "06");
-    EXPECT_GE(verticesInColour(editorWindow, editor().paintColour), 4);
+    EXPECT_GE(verticesInColour(editorWindow, editor().state.paintColour), 4);
 
     moveMouse(item("PaintColor").centre());
     frame();
     EXPECT_EQ(tooltipText(), "ClicktoswitchtoDrawONLYPatternDrawwithcolor.");
 
     clickItem("PaintColor");
-    EXPECT_TRUE(editor().drawOnlyPattern);
+    EXPECT_TRUE(editor().state.drawOnlyPattern);
     EXPECT_EQ(drawnText(editorWindow, item("PaintColor/Text")), "Patt");
     EXPECT_GE(verticesInColour(editorWindow, IM_COL32(0, 0, 0, 127)), 4);
     clickItem("PaintColor");
-    EXPECT_FALSE(editor().drawOnlyPattern);
+    EXPECT_FALSE(editor().state.drawOnlyPattern);
     EXPECT_FALSE(unsavedAfterNextFrame()) << "the mode is editor state";
 }
 

@@ -103,12 +103,12 @@ public:
 TEST_F(MainMenuTest, NewOnAFreshProjectResetsAtOnce)
 {
     (*project().document)["title"] = "Edited behind the menu";
-    app->spriteEditor.open = false;
+    program->spriteEditor.open = false;
     menuItem("New");
     EXPECT_FALSE(popupOpen("Atention !"));
     EXPECT_FALSE(app->mainMenuBar.showAttention);
     EXPECT_EQ(project().getDocString("title"), "NewSprites");
-    EXPECT_TRUE(app->spriteEditor.open) << "every tool's init runs again";
+    EXPECT_TRUE(program->spriteEditor.open) << "every tool's init runs again";
     EXPECT_FALSE(project().unsaved);
 }
 
@@ -214,8 +214,8 @@ TEST_F(MainMenuTest, OpenOnASavedProjectStillAsksAndThenLoads)
     ASSERT_EQ(project().save("", false), 0);  // saved, no changes since
     ASSERT_FALSE(project().unsaved);
     project().sprites[7].setPixel(1, 2, 0);  // differs from the file, not marked
-    app->palettes.open = true;
-    app->spriteEditor.open = false;
+    program->palettes.open = true;
+    program->spriteEditor.open = false;
 
     menuItem("Open");
     EXPECT_EQ(menu().attentionText, destroyText);
@@ -229,7 +229,7 @@ TEST_F(MainMenuTest, OpenOnASavedProjectStillAsksAndThenLoads)
     EXPECT_EQ(project().fileName, at("level1.vedrak"));
     EXPECT_FALSE(project().unsaved);
     EXPECT_TRUE(fs::exists(dir / "level1.vedrak.bak"));
-    EXPECT_TRUE(app->spriteEditor.open) << "the tools' init ran again";
+    EXPECT_TRUE(program->spriteEditor.open) << "the tools' init ran again";
     EXPECT_FALSE(menu().showError);
 }
 
@@ -272,13 +272,13 @@ TEST_F(MainMenuTest, FailedLoadShowsTheErrorAndDoesNotReinitialise)
         SCOPED_TRACE(name);
         (*project().document)["title"] = "Kept";
         project().sprites[2].setPixel(5, 5, 1);
-        app->spriteEditor.open = false;
+        program->spriteEditor.open = false;
 
         menuItem("Open");
         choose("Load Project", name);
         EXPECT_TRUE(menu().showError);
         EXPECT_EQ(menu().errorText, "Can't open file: " + at(name) + "\n" + why);
-        EXPECT_FALSE(app->spriteEditor.open) << "init must not run again";
+        EXPECT_FALSE(program->spriteEditor.open) << "init must not run again";
         EXPECT_EQ(project().getDocString("title"), "Kept");
         EXPECT_EQ(project().sprites[2].pixel(5, 5), 1);
         EXPECT_EQ(project().fileName, "");
@@ -389,7 +389,7 @@ TEST_F(MainMenuTest, PartialFilesGoThroughConfirmationAndChooser)
         project().sprites[9].setPixel(4, 4, 0);
         project().spritesGFX.clear();
         project().unsaved = false;
-        app->spriteEditor.currentPattern = 33;
+        program->spriteEditor.state.currentPattern = 33;
 
         editorButton(c.loadButton);
         EXPECT_EQ(menu().attentionText, c.question);
@@ -401,7 +401,7 @@ TEST_F(MainMenuTest, PartialFilesGoThroughConfirmationAndChooser)
         EXPECT_FALSE(menu().showError) << menu().errorText;
         EXPECT_TRUE(project().unsaved);
         EXPECT_TRUE(fs::exists(dir / (std::string(c.fileName) + ".bak")));
-        EXPECT_EQ(app->spriteEditor.currentPattern, 33) << "no tool is re-initialised";
+        EXPECT_EQ(program->spriteEditor.state.currentPattern, 33) << "no tool is re-initialised";
         if (c.action == ConfirmAction::LoadPatterns) {
             EXPECT_EQ(project().sprites[9].pixel(4, 4), 1);
             EXPECT_TRUE(project().spritesGFX.empty()) << "only the patterns are loaded";
@@ -576,15 +576,15 @@ TEST_F(MainMenuTest, PartialLoadKeepsTheEditorSelectionInRange)
     }
     SpriteGfx big{"Big", std::vector<SpriteLayer>(4, SpriteLayer{16, 16, 3, true})};
     project().spritesGFX.assign(3, big);
-    ToolSpriteEditor& editor = app->spriteEditor;
-    editor.currentGfx = 2;
-    editor.currentLayer = 3;
+    ToolSpriteEditor& editor = program->spriteEditor;
+    editor.state.currentGfx = 2;
+    editor.state.currentLayer = 3;
     frames(2);  // the editor draws the third Sprite GFX and its fourth layer
 
     ASSERT_EQ(project().loadPart(at("one.sprgfx"), PartKind::Gfx), 0);
     frames(3);
-    EXPECT_EQ(editor.currentGfx, 0);
-    EXPECT_EQ(editor.currentLayer, 0);
+    EXPECT_EQ(editor.state.currentGfx, 0);
+    EXPECT_EQ(editor.state.currentLayer, 0);
     ASSERT_EQ(project().spritesGFX.size(), 1u);
     EXPECT_EQ(project().spritesGFX[0].layers[0].pattern, 5);
 }

@@ -11,7 +11,7 @@ protected:
     {
         PatternEditingTest::SetUp();
         clickItem("Show OR\nColors Table");
-        ASSERT_TRUE(editor().showOrTable);
+        ASSERT_TRUE(editor().orColours.open);
         frame();
         // Both windows open at the same default place; keep them apart.
         ImGui::SetWindowPos("OR Colors Table", ImVec2(1150, 40));
@@ -45,7 +45,7 @@ TEST_F(OrColoursTableTest, ButtonOpensAndClosesTheWindow)
     EXPECT_TRUE(orWindow()->Active);
     clickItem("Show OR\nColors Table");
     frame();
-    EXPECT_FALSE(editor().showOrTable);
+    EXPECT_FALSE(editor().orColours.open);
     EXPECT_FALSE(orWindow()->Active);
 }
 
@@ -65,7 +65,7 @@ TEST_F(OrColoursTableTest, FullTableSwatchesAreDrawnInThePaletteColour)
         for (int r = 0; r < 16; ++r)
             for (int c = 0; c < 16; ++c)
                 cells += (r | c) == code;
-        EXPECT_GE(verticesInColour(orWindow(), editor().currentPaletteRgba(code)), 4 * cells) << code;
+        EXPECT_GE(verticesInColour(orWindow(), editor().state.paletteRgba(project(), code)), 4 * cells) << code;
     }
 }
 
@@ -74,9 +74,9 @@ TEST_F(OrColoursTableTest, ClickingASwatchSetsThePaintColourIndex)
     const std::pair<int, int> cells[] = {{3, 4}, {4, 3}, {0, 9}, {9, 9}, {10, 5}, {0, 0}};
     for (auto [r, c] : cells) {
         clickItem("OR Full#" + std::to_string(r * 16 + c));
-        EXPECT_EQ(editor().paintColourIndex, r | c) << r << "," << c;
+        EXPECT_EQ(editor().state.paintColourIndex, r | c) << r << "," << c;
         frame();
-        EXPECT_EQ(editor().paintColour, editor().currentPaletteRgba(r | c)) << "the paint colour follows";
+        EXPECT_EQ(editor().state.paintColour, editor().state.paletteRgba(project(), r | c)) << "the paint colour follows";
     }
     EXPECT_FALSE(unsavedAfterNextFrame());
 }
@@ -119,9 +119,9 @@ TEST_F(OrColoursTableTest, OrderByLuminositySortsEachEntryBrightestFirst)
     EXPECT_EQ(swatchText("OR Colors Table/Order"), "OrderbyIDColor");
     clickItem("OR Colors Table/Order");
     frame();
-    EXPECT_TRUE(editor().orderByLuminosity);
+    EXPECT_TRUE(editor().orColours.orderByLuminosity);
     EXPECT_EQ(swatchText("OR Colors Table/Order"), "OrderbyLuminosity");
-    const Palette& palette = project().palettes[size_t(editor().currentPalette)];
+    const Palette& palette = project().palettes[size_t(editor().state.currentPalette)];
     const or_colours::Luminosities l = or_colours::paletteLuminosities(palette);
     int reordered = 0;
     for (int i = 0; i < or_colours::twoColourEntryCount; ++i) {
@@ -135,7 +135,7 @@ TEST_F(OrColoursTableTest, OrderByLuminositySortsEachEntryBrightestFirst)
 
 TEST_F(OrColoursTableTest, SameLuminosityEverywhereChangesNothing)
 {
-    Palette& palette = project().palettes[size_t(editor().currentPalette)];
+    Palette& palette = project().palettes[size_t(editor().state.currentPalette)];
     palette.entries.assign(16, 0x3303);  // one grey for every code
     showPairTab();
     std::vector<std::array<int, 3>> byCode;
@@ -164,7 +164,7 @@ TEST_F(OrColoursTableTest, HighlightBoxesFollowThePaintColour)
                 }
         ASSERT_GE(entryWithCode, 0) << code;
         clickItem(pairKey(entryWithCode, slot));
-        EXPECT_EQ(editor().paintColourIndex, code);
+        EXPECT_EQ(editor().state.paintColourIndex, code);
         frame();
         int boxes = 0;
         for (const or_colours::TwoColourEntry& e : entries)
@@ -180,25 +180,25 @@ TEST_F(OrColoursTableTest, StaysOpenAndWorkingWithTheEditorClosed)
     EXPECT_EQ(window("Sprite Editor")->Active, false);
     ASSERT_TRUE(orWindow()->Active);
     clickItem("OR Full#" + std::to_string(2 * 16 + 4));
-    EXPECT_EQ(editor().paintColourIndex, 6);
+    EXPECT_EQ(editor().state.paintColourIndex, 6);
 }
 
 TEST_F(OrColoursTableTest, ClosedWhenNoPaletteIsLeft)
 {
     project().palettes.resize(1);
     frame();
-    EXPECT_FALSE(editor().showOrTable);
+    EXPECT_FALSE(editor().orColours.open);
     frame();
     EXPECT_FALSE(orWindow()->Active);
 }
 
 TEST_F(OrColoursTableTest, APaletteWithMissingEntriesShowsThemBlack)
 {
-    project().palettes[size_t(editor().currentPalette)].entries.resize(4);
+    project().palettes[size_t(editor().state.currentPalette)].entries.resize(4);
     frames(2);
     clickItem("OR Full#" + std::to_string(15 * 16 + 15));
-    EXPECT_EQ(editor().paintColourIndex, 15);
-    EXPECT_EQ(editor().currentPaletteRgba(15), paletteEntryToRgba(0));
+    EXPECT_EQ(editor().state.paintColourIndex, 15);
+    EXPECT_EQ(editor().state.paletteRgba(project(), 15), paletteEntryToRgba(0));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ const char* const noPaletteText = "No Palette to paint\nCreate one in PALETTES W
 
 class PaletteSelectorTest : public AppTest {
 protected:
-    ToolSpriteEditor& editor() { return app->spriteEditor; }
+    ToolSpriteEditor& editor() { return program->spriteEditor; }
     std::vector<Palette>& palettes() { return project().palettes; }
     std::string rowKey(int entry) { return "Sprite Editor/Row#" + std::to_string(entry); }
 
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(PaletteSelectorTest, StartsOnTheFirstPalette)
 {
-    EXPECT_EQ(editor().currentPalette, 1);
+    EXPECT_EQ(editor().state.currentPalette, 1);
     EXPECT_TRUE(drawnNextFrame("Palette 01 [MSX1]"));
     EXPECT_TRUE(ui_probe::find("##leftPalette"));
     EXPECT_TRUE(ui_probe::find("##rightPalette"));
@@ -60,7 +60,7 @@ TEST_F(PaletteSelectorTest, ArrowsStepThroughThePalettesAndStopAtTheEnds)
     };
     for (const Step& step : steps) {
         clickItem(step.arrow);
-        EXPECT_EQ(editor().currentPalette, step.palette) << step.arrow;
+        EXPECT_EQ(editor().state.currentPalette, step.palette) << step.arrow;
         EXPECT_TRUE(drawnNextFrame(step.label)) << step.label;
     }
 }
@@ -71,7 +71,7 @@ TEST_F(PaletteSelectorTest, WithOnePaletteBothArrowsKeepIt)
     frame();
     for (const char* arrow : {"##leftPalette", "##rightPalette", "##rightPalette", "##leftPalette"}) {
         clickItem(arrow);
-        EXPECT_EQ(editor().currentPalette, 1) << arrow;
+        EXPECT_EQ(editor().state.currentPalette, 1) << arrow;
     }
     EXPECT_TRUE(drawnNextFrame("Palette 01 [MSX1]"));
 }
@@ -85,14 +85,14 @@ TEST_F(PaletteSelectorTest, RowClickSetsThePaintColourAndNeverOpensAnEditor)
     };
     const Case cases[] = {{1, 12, 0x1104}, {1, 15, 0x7707}, {2, 3, 0x5106}, {3, 0, 0x0000}};
     for (const Case& c : cases) {
-        while (editor().currentPalette < c.palette)
+        while (editor().state.currentPalette < c.palette)
             clickItem("##rightPalette");
         clickItem(rowKey(c.entry));
-        EXPECT_EQ(editor().paintColourIndex, c.entry);
-        EXPECT_EQ(editor().paintColour, paletteEntryToRgba(c.word));
+        EXPECT_EQ(editor().state.paintColourIndex, c.entry);
+        EXPECT_EQ(editor().state.paintColour, paletteEntryToRgba(c.word));
         frame();
         EXPECT_FALSE(anyPopupOpen());
-        EXPECT_EQ(editor().paintColour, paletteEntryToRgba(c.word)) << "the refresh agrees";
+        EXPECT_EQ(editor().state.paintColour, paletteEntryToRgba(c.word)) << "the refresh agrees";
     }
     ASSERT_EQ(palettes().size(), before.size());
     for (size_t i = 0; i < before.size(); ++i)
@@ -102,12 +102,12 @@ TEST_F(PaletteSelectorTest, RowClickSetsThePaintColourAndNeverOpensAnEditor)
 
 TEST_F(PaletteSelectorTest, PalettesButtonOpensThePalettesTool)
 {
-    ASSERT_FALSE(app->palettes.open);
+    ASSERT_FALSE(program->palettes.open);
     clickItem("PALETTES");
     EXPECT_EQ(editor().pendingAction, PendingAction::OpenPalettes);
-    EXPECT_FALSE(app->palettes.open);
+    EXPECT_FALSE(program->palettes.open);
     frame();  // the frame loop acts on it
-    EXPECT_TRUE(app->palettes.open);
+    EXPECT_TRUE(program->palettes.open);
     EXPECT_EQ(editor().pendingAction, PendingAction::None);
 }
 
@@ -115,17 +115,17 @@ TEST_F(PaletteSelectorTest, DeletingTheShownPaletteMovesToTheNewLast)
 {
     clickItem("##rightPalette");
     clickItem("##rightPalette");
-    ASSERT_EQ(editor().currentPalette, 3);
-    editor().paintColourIndex = 2;
+    ASSERT_EQ(editor().state.currentPalette, 3);
+    editor().state.paintColourIndex = 2;
     project().sprites[5].lineColour[7] = 3;
-    openOrFocus(app->palettes);
+    openOrFocus(program->palettes);
     frames(3);
     deleteInPalettesTool(3);
     ASSERT_EQ(palettes().size(), 3u);
     frame();
-    EXPECT_EQ(editor().currentPalette, 2);
-    EXPECT_EQ(editor().paintColour, paletteEntryToRgba(0x2104));
-    EXPECT_EQ(project().sprites[5].lineRgba[7], paletteEntryToRgba(0x5106));
+    EXPECT_EQ(editor().state.currentPalette, 2);
+    EXPECT_EQ(editor().state.paintColour, paletteEntryToRgba(0x2104));
+    EXPECT_EQ(editor().state.lineRgba(project(), project().sprites[5], 7), paletteEntryToRgba(0x5106));
     EXPECT_TRUE(drawnNextFrame("Palette 02 [MSX2-KETRA]"));
 }
 
@@ -133,15 +133,15 @@ TEST_F(PaletteSelectorTest, DeletingTheShownPaletteWhileTheEditorIsClosed)
 {
     clickItem("##rightPalette");
     clickItem("##rightPalette");
-    ASSERT_EQ(editor().currentPalette, 3);
-    editor().paintColourIndex = 2;
+    ASSERT_EQ(editor().state.currentPalette, 3);
+    editor().state.paintColourIndex = 2;
     editor().open = false;
-    openOrFocus(app->palettes);
+    openOrFocus(program->palettes);
     frames(3);
     deleteInPalettesTool(3);
     frame();
-    EXPECT_EQ(editor().currentPalette, 2);
-    EXPECT_EQ(editor().paintColour, paletteEntryToRgba(0x2104));
+    EXPECT_EQ(editor().state.currentPalette, 2);
+    EXPECT_EQ(editor().state.paintColour, paletteEntryToRgba(0x2104));
 
     openOrFocus(editor());
     frames(2);
@@ -150,14 +150,14 @@ TEST_F(PaletteSelectorTest, DeletingTheShownPaletteWhileTheEditorIsClosed)
 
 TEST_F(PaletteSelectorTest, DeletingDownToThePlaceholderShowsTheMessage)
 {
-    openOrFocus(app->palettes);
+    openOrFocus(program->palettes);
     frames(3);
     for (int last = 3; last >= 1; --last) {
         deleteInPalettesTool(last);
         frames(2);
         EXPECT_EQ(palettes().size(), size_t(last));
     }
-    EXPECT_EQ(editor().currentPalette, 1);
+    EXPECT_EQ(editor().state.currentPalette, 1);
     EXPECT_TRUE(drawnNextFrame(noPaletteText));
     EXPECT_TRUE(ui_probe::find("PALETTES"));
     EXPECT_FALSE(ui_probe::find("##leftPalette"));
@@ -173,16 +173,16 @@ TEST_F(PaletteSelectorTest, AHandEditedWordOutsideTheLevelsPaintsAsLevelSeven)
 {
     palettes()[1].entries[4] = 0xF8AF;  // every field above 7
     palettes()[1].entries.resize(6);    // and a short palette
-    editor().paintColourIndex = 9;      // past its end
+    editor().state.paintColourIndex = 9;      // past its end
     frame();
-    EXPECT_EQ(editor().paintColour, 0xFF000000u);
+    EXPECT_EQ(editor().state.paintColour, 0xFF000000u);
     ui_probe::clear();
     frame();
     EXPECT_TRUE(ui_probe::find(rowKey(5)));
     EXPECT_FALSE(ui_probe::find(rowKey(6)));
     clickItem(rowKey(4));
-    EXPECT_EQ(editor().paintColourIndex, 4);
-    EXPECT_EQ(editor().paintColour, 0xFFFFFFFFu);
+    EXPECT_EQ(editor().state.paintColourIndex, 4);
+    EXPECT_EQ(editor().state.paintColour, 0xFFFFFFFFu);
     EXPECT_EQ(palettes()[1].entries[4], 0xF8AF) << "the selector never writes a palette";
 }
 

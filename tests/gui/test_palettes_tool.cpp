@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        openOrFocus(app->palettes);
+        openOrFocus(program->palettes);
         frames(3);
     }
 
@@ -114,13 +114,13 @@ TEST_F(PalettesToolTest, OnlyThePlaceholderShowsAnEmptyListAndAddPalette)
 
 TEST_F(PalettesToolTest, F1OpensTheWindow)
 {
-    app->palettes.open = false;
+    program->palettes.open = false;
     frame();
     setKey(keys::F1, true);
     frame();
     setKey(keys::F1, false);
     frame();
-    EXPECT_TRUE(app->palettes.open);
+    EXPECT_TRUE(program->palettes.open);
     EXPECT_NE(window("Palettes"), nullptr);
 }
 
@@ -149,15 +149,15 @@ TEST_F(PalettesToolTest, DeleteAsksThenMovesTheLaterPalettesDown)
 {
     const std::vector<PaletteEntry> last = palettes()[3].entries;
     clickItem("Palettes/DELETE#2");
-    EXPECT_TRUE(app->palettes.showAttention);
-    EXPECT_EQ(app->palettes.attentionText, "Are you sure to DELETE MSX2-KETRA Palette from Project ?");
+    EXPECT_TRUE(program->palettes.showAttention);
+    EXPECT_EQ(program->palettes.attentionText, "Are you sure to DELETE MSX2-KETRA Palette from Project ?");
     awaitQuestion();
     EXPECT_EQ(palettes().size(), 4u);  // nothing happens before the answer
     clickItem("Palettes/Atention/OK");
 
     EXPECT_EQ(namesOf(palettes()), (std::vector<std::string>{"", "MSX1", "MSX2-KETRA2"}));
     EXPECT_EQ(palettes()[2].entries, last);
-    EXPECT_FALSE(app->palettes.deletePending);
+    EXPECT_FALSE(program->palettes.deletePending);
     EXPECT_FALSE(popupOpen("Atention !"));
     frame();
     EXPECT_TRUE(project().unsaved);
@@ -178,7 +178,7 @@ TEST_F(PalettesToolTest, CancelChangesNothing)
                                                                   0x2102, 0x6502, 0x5505, 0x7707}));
     EXPECT_FALSE(project().unsaved);
     EXPECT_FALSE(popupOpen("Atention !"));
-    EXPECT_FALSE(app->palettes.deletePending);
+    EXPECT_FALSE(program->palettes.deletePending);
 
     // A later question is answered on its own.
     deletePalette(1, "OK");
@@ -192,14 +192,14 @@ TEST_F(PalettesToolTest, AnAnswerAboutAPaletteNoLongerListedErasesNothing)
     palettes().resize(3);  // the list shrank behind the question
     clickItem("Palettes/Atention/OK");
     EXPECT_EQ(namesOf(palettes()), (std::vector<std::string>{"", "MSX1", "MSX2-KETRA"}));
-    EXPECT_FALSE(app->palettes.deletePending);
+    EXPECT_FALSE(program->palettes.deletePending);
 }
 
 TEST_F(PalettesToolTest, NewProjectQuestionDoesNotDeleteFromTheNextProject)
 {
     clickItem("Palettes/DELETE#1");
     awaitQuestion();
-    app->palettes.init();  // what the new-project and load commands do
+    program->palettes.init();  // what the new-project and load commands do
     clickItem("Palettes/Atention/OK");
     EXPECT_EQ(namesOf(palettes()), presetNames);
 }
@@ -280,16 +280,16 @@ TEST_F(PalettesToolTest, SameEntryOfTwoPalettesOpensTwoPopups)
 
 TEST_F(PalettesToolTest, ASelectorEntryEditedHereRepaintsTheSpriteEditorNextFrame)
 {
-    app->spriteEditor.paintColourIndex = 2;
+    program->spriteEditor.state.paintColourIndex = 2;
     project().sprites[0].lineColour[3] = 2;
     frame();
-    EXPECT_EQ(app->spriteEditor.paintColour, paletteEntryToRgba(0x2205));
+    EXPECT_EQ(program->spriteEditor.state.paintColour, paletteEntryToRgba(0x2205));
     openEditor(1, 2);
     pressAt(sliderTop("##intB"));
     ASSERT_EQ(palettes()[1].entries[2], 0x2705);
     release();
-    EXPECT_EQ(app->spriteEditor.paintColour, paletteEntryToRgba(0x2705));
-    EXPECT_EQ(project().sprites[0].lineRgba[3], paletteEntryToRgba(0x2705));
+    EXPECT_EQ(program->spriteEditor.state.paintColour, paletteEntryToRgba(0x2705));
+    EXPECT_EQ(program->spriteEditor.state.lineRgba(project(), project().sprites[0], 3), paletteEntryToRgba(0x2705));
 }
 
 TEST_F(PalettesToolTest, NameTakesCapitalsOnEnter)

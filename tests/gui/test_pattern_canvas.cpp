@@ -6,7 +6,7 @@ class PatternCanvasTest : public PatternEditingTest {
 protected:
     std::string positionText() { return drawnText(window("Sprite Editor")); }
     ImGuiWindow* canvasWindow() { return windowNamed("/Sprite Constructor"); }
-    uint32_t rgbaOf(int code) { return editor().currentPaletteRgba(code); }
+    uint32_t rgbaOf(int code) { return editor().state.paletteRgba(project(), code); }
 
     void SetUp() override
     {
@@ -28,7 +28,7 @@ int setPixels(const SpritePattern& p)
 
 TEST_F(PatternCanvasTest, DraggingPaintsOneCellPerFrame)
 {
-    editor().paintColourIndex = 5;
+    editor().state.paintColourIndex = 5;
     frameWithMouse(cellCentre(2, 3), true);
     frameWithMouse(cellCentre(3, 3), true);
     frameWithMouse(cellCentre(4, 4), true);
@@ -64,7 +64,7 @@ TEST_F(PatternCanvasTest, RightButtonErasesAndKeepsTheLine)
 
 TEST_F(PatternCanvasTest, BothButtonsHeldLeaveTheCellClear)
 {
-    editor().paintColourIndex = 9;
+    editor().state.paintColourIndex = 9;
     current().setPixel(7, 7, 1);
     frameWithMouse(cellCentre(7, 7), true, true);
     frameWithMouse(cellCentre(8, 7), true, true);
@@ -82,7 +82,7 @@ TEST_F(PatternCanvasTest, PaintingWithColourRecoloursTheWholeLine)
     p.lineColour[7] = 2;
     p.setPixel(0, 8, 1);
     p.lineColour[8] = 2;
-    editor().paintColourIndex = 9;
+    editor().state.paintColourIndex = 9;
     frameWithMouse(cellCentre(5, 7), true);
     releaseMouse();
     EXPECT_EQ(current().lineColour[7], 9);
@@ -96,9 +96,9 @@ TEST_F(PatternCanvasTest, PaintingWithColourRecoloursTheWholeLine)
 TEST_F(PatternCanvasTest, DrawOnlyPatternLeavesLineColoursAlone)
 {
     clickItem("PaintColor");
-    ASSERT_TRUE(editor().drawOnlyPattern);
+    ASSERT_TRUE(editor().state.drawOnlyPattern);
     current().lineColour[7] = 2;
-    editor().paintColourIndex = 9;
+    editor().state.paintColourIndex = 9;
     frame();
     frameWithMouse(cellCentre(5, 7), false);
     // The hover fill shows the line's own colour, not the paint colour.
@@ -108,7 +108,7 @@ TEST_F(PatternCanvasTest, DrawOnlyPatternLeavesLineColoursAlone)
     releaseMouse();
     EXPECT_EQ(current().pixel(5, 7), 1);
     EXPECT_EQ(current().lineColour[7], 2);
-    EXPECT_EQ(current().lineRgba[7], rgbaOf(2));
+    EXPECT_EQ(editor().state.lineRgba(project(), current(), 7), rgbaOf(2));
     EXPECT_TRUE(project().unsaved);
 }
 
@@ -117,7 +117,7 @@ TEST_F(PatternCanvasTest, NoPaintColourYetLeftDoesNothingRightStillClears)
     current().setPixel(1, 1, 1);
     // Only the placeholder palette: no colour is computed, painting is off.
     project().palettes.resize(1);
-    editor().paintColour = 0;
+    editor().state.paintColour = 0;
     frameWithMouse(cellCentre(3, 3), true);
     releaseMouse();
     EXPECT_EQ(current().pixel(3, 3), 0);
@@ -134,7 +134,7 @@ TEST_F(PatternCanvasTest, LeftCtrlHidesThePatternOnlyWhileTheCanvasIsHovered)
     p.setPixel(1, 1, 1);
     p.setPixel(2, 1, 1);
     p.lineColour[1] = 2;
-    editor().paintColourIndex = 9;
+    editor().state.paintColourIndex = 9;
     const int shown = 2 * 4;
     auto patternVertices = [&] { return verticesInColour(canvasWindow(), rgbaOf(2)); };
 
@@ -142,27 +142,27 @@ TEST_F(PatternCanvasTest, LeftCtrlHidesThePatternOnlyWhileTheCanvasIsHovered)
     setKey(keys::LeftCtrl, true);
     moveMouse(ImVec2(1900, 1070));
     frame();
-    EXPECT_TRUE(editor().showPattern);
+    EXPECT_TRUE(editor().canvas.showPattern);
     EXPECT_EQ(patternVertices(), shown);
 
     // Over the canvas with Ctrl held, the pattern disappears from the next frame.
     moveMouse(cellCentre(10, 10));
     moveMouse(cellCentre(10, 11));
-    EXPECT_FALSE(editor().showPattern);
+    EXPECT_FALSE(editor().canvas.showPattern);
     EXPECT_EQ(patternVertices(), 0);
 
     // Leaving the canvas with Ctrl still held brings it back.
     moveMouse(ImVec2(1900, 1070));
-    EXPECT_TRUE(editor().showPattern);
+    EXPECT_TRUE(editor().canvas.showPattern);
     frame();
     EXPECT_EQ(patternVertices(), shown);
 
     // Releasing Ctrl over the canvas brings it back too.
     moveMouse(cellCentre(10, 10));
-    EXPECT_FALSE(editor().showPattern);
+    EXPECT_FALSE(editor().canvas.showPattern);
     setKey(keys::LeftCtrl, false);
     frame();
-    EXPECT_TRUE(editor().showPattern);
+    EXPECT_TRUE(editor().canvas.showPattern);
     frame();
     EXPECT_EQ(patternVertices(), shown);
 }
@@ -171,16 +171,16 @@ TEST_F(PatternCanvasTest, PositionTextReadsTheHoveredCellAnd00Elsewhere)
 {
     moveMouse(cellCentre(3, 12));
     EXPECT_NE(positionText().find("X:03Y:12Pattern00"), std::string::npos) << positionText();
-    EXPECT_EQ(editor().hoverX, 3);
-    EXPECT_EQ(editor().hoverY, 12);
+    EXPECT_EQ(editor().state.hoverX, 3);
+    EXPECT_EQ(editor().state.hoverY, 12);
     moveMouse(cellCentre(15, 15));
     EXPECT_NE(positionText().find("X:15Y:15"), std::string::npos) << positionText();
 
-    for (ImVec2 elsewhere : {ImVec2(1900, 1070), ImVec2(editor().canvasOrigin.x + 245, editor().canvasOrigin.y + 5)}) {
+    for (ImVec2 elsewhere : {ImVec2(1900, 1070), ImVec2(editor().canvas.origin.x + 245, editor().canvas.origin.y + 5)}) {
         moveMouse(elsewhere);
         EXPECT_NE(positionText().find("X:00Y:00Pattern00"), std::string::npos) << positionText();
-        EXPECT_EQ(editor().hoverX, -1);
-        EXPECT_EQ(editor().hoverY, -1);
+        EXPECT_EQ(editor().state.hoverX, -1);
+        EXPECT_EQ(editor().state.hoverY, -1);
     }
 }
 
@@ -190,7 +190,7 @@ TEST_F(PatternCanvasTest, CanvasFollowsTheCurrentPattern)
     pattern(12).lineColour[4] = 5;
     frame();
     EXPECT_EQ(verticesInColour(canvasWindow(), rgbaOf(5)), 0);
-    editor().currentPattern = 12;
+    editor().state.currentPattern = 12;
     frames(2);
     EXPECT_EQ(verticesInColour(canvasWindow(), rgbaOf(5)), 4);
     EXPECT_NE(positionText().find("Pattern12"), std::string::npos);

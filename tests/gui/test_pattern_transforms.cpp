@@ -8,7 +8,7 @@ protected:
     void SetUp() override
     {
         PatternEditingTest::SetUp();
-        editor().currentPattern = 4;
+        editor().state.currentPattern = 4;
         current() = asymmetricPattern();
         frame();
         project().unsaved = false;
@@ -60,10 +60,10 @@ TEST_F(PatternTransformsTest, CopyThenPasteDuplicatesPixelsColoursAndOrBits)
 {
     const SpritePattern source = current();
     clickItem(" Copy ->");
-    EXPECT_EQ(editor().clipboard, source);
+    EXPECT_EQ(editor().clipboard.pattern, source);
     EXPECT_FALSE(unsavedAfterNextFrame()) << "copying edits nothing";
 
-    editor().currentPattern = 30;
+    editor().state.currentPattern = 30;
     frame();
     clickItem("<- Paste");
     EXPECT_TRUE(pattern_ops::samePatternData(pattern(30), source));
@@ -78,20 +78,22 @@ TEST_F(PatternTransformsTest, CopyThenPasteDuplicatesPixelsColoursAndOrBits)
 TEST_F(PatternTransformsTest, APastedPatternTakesTheCurrentPaletteColours)
 {
     clickItem(" Copy ->");
-    editor().clipboard.lineRgba.fill(0xFF123456u);  // copied under another palette
-    editor().currentPattern = 31;
+    editor().state.currentPalette = 2;  // pasted under another palette than it was copied under
+    editor().state.currentPattern = 31;
     frame();
     clickItem("<- Paste");
     frame();
+    const Palette& shown = project().palettes[2];
     for (int y = 0; y < 16; ++y)
-        EXPECT_EQ(pattern(31).lineRgba[size_t(y)], editor().currentPaletteRgba(pattern(31).lineColour[size_t(y)]));
+        EXPECT_EQ(editor().state.lineRgba(project(), pattern(31), y),
+                  paletteEntryToRgba(shown.entries.at(size_t(pattern(31).lineColour[size_t(y)]))));
 }
 
 TEST_F(PatternTransformsTest, TheClipboardMiniatureShowsTheClipboard)
 {
     ImGuiWindow* miniature = windowNamed("/Clipboard Sprite");
     ASSERT_NE(miniature, nullptr);
-    const uint32_t colour = editor().currentPaletteRgba(current().lineColour[0]);
+    const uint32_t colour = editor().state.paletteRgba(project(), current().lineColour[0]);
     const int before = verticesInColour(miniature, colour);
     clickItem(" Copy ->");
     int expected = 0;

@@ -38,22 +38,22 @@ TEST_F(PatternsBankTest, PatternsAreNumberedRowByRow)
     EXPECT_FLOAT_EQ(last.min.x, first.min.x + 15 * 32);
     EXPECT_FLOAT_EQ(last.min.y, first.min.y + 3 * 32);
     clickBank(16, 0);
-    EXPECT_EQ(editor().currentPattern, 16);
+    EXPECT_EQ(editor().state.currentPattern, 16);
     EXPECT_NE(drawnText(window("Sprite Editor")).find("PatternsBank[16/63]"), std::string::npos);
 }
 
 TEST_F(PatternsBankTest, RightClickATheLeftClickBThenRightClickCExchangesAAndC)
 {
     clickBank(5, 1);
-    EXPECT_EQ(editor().exchangeSource, 5);
+    EXPECT_EQ(editor().bank.exchangeSource, 5);
     clickBank(9, 0);
-    EXPECT_EQ(editor().exchangeSource, 5) << "selecting keeps the mark";
+    EXPECT_EQ(editor().bank.exchangeSource, 5) << "selecting keeps the mark";
     clickBank(20, 1);
     EXPECT_EQ(pattern(5), original[20]);
     EXPECT_EQ(pattern(20), original[5]);
     EXPECT_EQ(pattern(9), original[9]);
-    EXPECT_EQ(editor().currentPattern, 9);
-    EXPECT_EQ(editor().exchangeSource, -1);
+    EXPECT_EQ(editor().state.currentPattern, 9);
+    EXPECT_EQ(editor().bank.exchangeSource, -1);
     EXPECT_TRUE(unsavedAfterNextFrame());
 }
 
@@ -61,7 +61,7 @@ TEST_F(PatternsBankTest, RightClickingTheSamePatternTwiceChangesNothing)
 {
     clickBank(7, 1);
     clickBank(7, 1);
-    EXPECT_EQ(editor().exchangeSource, -1);
+    EXPECT_EQ(editor().bank.exchangeSource, -1);
     EXPECT_EQ(project().sprites, original);
     EXPECT_FALSE(unsavedAfterNextFrame());
 }
@@ -71,7 +71,7 @@ TEST_F(PatternsBankTest, ExchangingTheCurrentPatternKeepsItsIndex)
     clickBank(3, 0);
     clickBank(3, 1);
     clickBank(40, 1);
-    EXPECT_EQ(editor().currentPattern, 3);
+    EXPECT_EQ(editor().state.currentPattern, 3);
     EXPECT_EQ(current(), original[40]);
 }
 
@@ -79,16 +79,16 @@ TEST_F(PatternsBankTest, TheMarkedPatternIsFilledInTheHighlightColour)
 {
     ImGuiWindow* map = windowNamed("/Patterns Map");
     ASSERT_NE(map, nullptr);
-    EXPECT_EQ(verticesInColour(map, editor().bankHighlightColour) > 0, true) << "the current pattern's outline";
-    const int outlineOnly = verticesInColour(map, editor().bankHighlightColour);
+    EXPECT_EQ(verticesInColour(map, editor().bank.highlightColour) > 0, true) << "the current pattern's outline";
+    const int outlineOnly = verticesInColour(map, editor().bank.highlightColour);
     clickBank(30, 1);
-    EXPECT_EQ(verticesInColour(map, editor().bankHighlightColour), outlineOnly + 4);
+    EXPECT_EQ(verticesInColour(map, editor().bank.highlightColour), outlineOnly + 4);
 }
 
 TEST_F(PatternsBankTest, LeftClickWithoutSpriteGfxOnlySelects)
 {
     clickBank(33, 0);
-    EXPECT_EQ(editor().currentPattern, 33);
+    EXPECT_EQ(editor().state.currentPattern, 33);
     EXPECT_EQ(project().sprites, original);
     EXPECT_FALSE(unsavedAfterNextFrame());
 }
@@ -98,7 +98,7 @@ TEST_F(PatternsBankTest, LeftClickGivesTheCurrentLayerThePatternAndMarksUnsaved)
     addGfxWithLayerOn(0);
     project().unsaved = false;
     clickBank(17, 0);
-    EXPECT_EQ(editor().currentPattern, 17);
+    EXPECT_EQ(editor().state.currentPattern, 17);
     EXPECT_EQ(project().spritesGFX[0].layers[0].pattern, 17);
     EXPECT_TRUE(unsavedAfterNextFrame());
 
@@ -114,7 +114,7 @@ TEST_F(PatternsBankTest, SpriteGfxWithoutLayersIsNeverWritten)
     frame();
     project().unsaved = false;
     clickBank(12, 0);
-    EXPECT_EQ(editor().currentPattern, 12);
+    EXPECT_EQ(editor().state.currentPattern, 12);
     EXPECT_TRUE(project().spritesGFX[0].layers.empty());
     EXPECT_FALSE(unsavedAfterNextFrame());
 }
@@ -124,7 +124,7 @@ TEST_F(PatternsBankTest, AShorterBankIsDrawnAndClickedWithinItsLength)
     // A partial load can hold fewer patterns than the bank shows; the editor
     // pads the list again in its next update, so shorten it inside a frame.
     clickBank(50, 1);
-    ASSERT_EQ(editor().exchangeSource, 50);
+    ASSERT_EQ(editor().bank.exchangeSource, 50);
     const ImVec2 cell = item("Bank#60").centre();
     ImGuiIO& io = ImGui::GetIO();
     io.MousePos = cell;
@@ -137,7 +137,7 @@ TEST_F(PatternsBankTest, AShorterBankIsDrawnAndClickedWithinItsLength)
     ImGui::Render();
     io.MouseDown[1] = false;
     frame();
-    EXPECT_EQ(editor().exchangeSource, -1) << "the mark past the end is dropped";
+    EXPECT_EQ(editor().bank.exchangeSource, -1) << "the mark past the end is dropped";
     ASSERT_EQ(project().sprites.size(), 64u);
     for (int k = 0; k < 40; ++k)
         EXPECT_EQ(pattern(k), original[size_t(k)]) << k;
@@ -148,18 +148,18 @@ TEST_F(PatternsBankTest, AShorterBankIsDrawnAndClickedWithinItsLength)
 TEST_F(PatternsBankTest, AMarkDoesNotCarryIntoTheNextProject)
 {
     clickBank(3, 1);
-    ASSERT_EQ(app->spriteEditor.exchangeSource, 3);
+    ASSERT_EQ(program->spriteEditor.bank.exchangeSource, 3);
     project().unsaved = true;
     app->mainMenuBar.newProjectCommand();
     frame();
     clickItem("No Tool Title/Atention/OK");
-    EXPECT_EQ(app->spriteEditor.exchangeSource, -1);
-    EXPECT_FALSE(app->spriteEditor.deleteGfxPending);
+    EXPECT_EQ(program->spriteEditor.bank.exchangeSource, -1);
+    EXPECT_FALSE(program->spriteEditor.gfxList.deletePending);
 
     // A right-click in the new project only marks; it exchanges nothing.
     pattern(9).pixels[0] = 1;
     const std::vector<SpritePattern> before(project().sprites.begin(), project().sprites.end());
     clickBank(9, 1);
-    EXPECT_EQ(app->spriteEditor.exchangeSource, 9);
+    EXPECT_EQ(program->spriteEditor.bank.exchangeSource, 9);
     EXPECT_EQ(project().sprites, before);
 }

@@ -4,8 +4,8 @@ using Popups = AppTest;
 
 TEST_F(Popups, ErrorOfAClosedToolIsShownVerbatim)
 {
-    ASSERT_FALSE(app->palettes.open);
-    app->palettes.raiseError("100% wrong %s %d");
+    ASSERT_FALSE(program->palettes.open);
+    program->palettes.raiseError("100% wrong %s %d");
     frames(2);
     EXPECT_TRUE(popupOpen("Error"));
     ImGuiWindow* popup = ImGui::GetCurrentContext()->OpenPopupStack.back().Window;
@@ -15,18 +15,18 @@ TEST_F(Popups, ErrorOfAClosedToolIsShownVerbatim)
     EXPECT_GE(popup->ContentSize.x, textWidth - 1.0f);
 
     clickItem("Palettes/Understood");
-    EXPECT_FALSE(app->palettes.showError);
+    EXPECT_FALSE(program->palettes.showError);
     frame();
     EXPECT_FALSE(popupOpen("Error"));
 }
 
 TEST_F(Popups, DoneOkCloses)
 {
-    app->exportAsm.raiseDone("file.vedrak  Saved!");
+    program->exportAsm.raiseDone("file.vedrak  Saved!");
     frames(2);
     EXPECT_TRUE(popupOpen("Done !"));
     clickItem("Export to ASM/Done/OK");
-    EXPECT_FALSE(app->exportAsm.showDone);
+    EXPECT_FALSE(program->exportAsm.showDone);
 }
 
 TEST_F(Popups, AttentionAnswers)
@@ -36,22 +36,22 @@ TEST_F(Popups, AttentionAnswers)
         bool accepted;
     };
     for (const Case& c : {Case{"Sprite Editor/Atention/OK", true}, Case{"Sprite Editor/Atention/Cancel", false}}) {
-        app->spriteEditor.attentionAccepted = !c.accepted;
-        app->spriteEditor.raiseAttention("Sure?");
-        EXPECT_FALSE(app->spriteEditor.attentionAnswered);
-        EXPECT_FALSE(app->spriteEditor.attentionAccepted);
+        program->spriteEditor.attentionAccepted = !c.accepted;
+        program->spriteEditor.raiseAttention("Sure?");
+        EXPECT_FALSE(program->spriteEditor.attentionAnswered);
+        EXPECT_FALSE(program->spriteEditor.attentionAccepted);
         frames(2);
         clickItem(c.button);
-        EXPECT_FALSE(app->spriteEditor.showAttention);
-        EXPECT_TRUE(app->spriteEditor.attentionAnswered) << c.button;
-        EXPECT_EQ(app->spriteEditor.attentionAccepted, c.accepted) << c.button;
+        EXPECT_FALSE(program->spriteEditor.showAttention);
+        EXPECT_TRUE(program->spriteEditor.attentionAnswered) << c.button;
+        EXPECT_EQ(program->spriteEditor.attentionAccepted, c.accepted) << c.button;
     }
 }
 
 TEST_F(Popups, CentredOnTheCurrentDisplaySize)
 {
     ImGui::GetIO().DisplaySize = ImVec2(1000, 600);
-    app->palettes.raiseError("Centred");
+    program->palettes.raiseError("Centred");
     frames(3);
     ImGuiWindow* popup = ImGui::GetCurrentContext()->OpenPopupStack.back().Window;
     ASSERT_NE(popup, nullptr);
@@ -62,14 +62,14 @@ TEST_F(Popups, CentredOnTheCurrentDisplaySize)
 TEST_F(Popups, OpenOrFocusOpensAClosedToolWithoutFocusingIt)
 {
     ImGuiWindow* before = ImGui::GetCurrentContext()->NavWindow;
-    openOrFocus(app->projectProperties);
-    EXPECT_TRUE(app->projectProperties.open);
+    openOrFocus(program->projectProperties);
+    EXPECT_TRUE(program->projectProperties.open);
     EXPECT_EQ(ImGui::GetCurrentContext()->NavWindow, before);
 }
 
 TEST_F(Popups, MessagesLeaveNothingInTheSettingsFile)
 {
-    app->palettes.raiseError("Not kept");
+    program->palettes.raiseError("Not kept");
     app->mainMenuBar.raiseDone("Not kept either");
     frames(3);
     clickItem("Palettes/Understood");

@@ -8,8 +8,8 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        app->spriteEditor.open = false;
-        app->projectProperties.open = true;
+        program->spriteEditor.open = false;
+        program->projectProperties.open = true;
         frames(2);
     }
 
@@ -86,17 +86,16 @@ TEST_F(PropertiesWindow, ShowsWhatTheProjectHoldsInEveryFrame)
     EXPECT_NE(windowText().find("Filename: "), std::string::npos);
 }
 
-TEST_F(PropertiesWindow, ChangedFlagHasNoEffect)
+TEST_F(PropertiesWindow, DrawingTheWindowChangesNothing)
 {
-    app->projectProperties.changed = true;
     frames(2);
     EXPECT_FALSE(project().unsaved);
 }
 
 TEST_F(PropertiesWindow, ClosedWindowDrawsNothingButItsPopups)
 {
-    app->projectProperties.open = false;
-    app->projectProperties.raiseError("closed but shown");
+    program->projectProperties.open = false;
+    program->projectProperties.raiseError("closed but shown");
     frames(3);
     EXPECT_TRUE(popupOpen("Error"));
     ImGuiWindow* properties = window("Project Properties");

@@ -36,9 +36,9 @@ TEST_F(ReviewMainMenu, ALoadWhoseBackupFailsStillSetsTheToolsToTheLoadedProject)
         "spritesGFX" : [["A", [[0, 0, 3]]], ["B", [[8, 8, 9]]]], "title" : "Loaded", "version" : "0.9"})"
                                     << "\n";
     fs::create_directory(dir / "p.vedrak.bak");
-    app->spriteEditor.open = false;
-    app->spriteEditor.currentGfx = 0;
-    app->spriteEditor.currentPattern = 17;
+    program->spriteEditor.open = false;
+    program->spriteEditor.state.currentGfx = 0;
+    program->spriteEditor.state.currentPattern = 17;
 
     openThroughTheMenu("p.vedrak");
 
@@ -48,9 +48,9 @@ TEST_F(ReviewMainMenu, ALoadWhoseBackupFailsStillSetsTheToolsToTheLoadedProject)
               "regular files are replaced.\nBackup: "
                   + (dir / "p.vedrak.bak").generic_string());
     EXPECT_EQ(project().getDocString("title"), "Loaded");
-    EXPECT_EQ(app->exportAsm.exportDirectory, "loaded/");
-    EXPECT_TRUE(app->spriteEditor.open);
-    EXPECT_EQ(app->spriteEditor.currentPattern, 3);  // layer 0 of the first Sprite GFX
+    EXPECT_EQ(program->exportAsm.exportDirectory, "loaded/");
+    EXPECT_TRUE(program->spriteEditor.open);
+    EXPECT_EQ(program->spriteEditor.state.currentPattern, 3);  // layer 0 of the first Sprite GFX
     EXPECT_FALSE(project().unsaved);
 }
 
@@ -58,10 +58,10 @@ TEST_F(ReviewMainMenu, ALoadWhoseBackupFailsStillSetsTheToolsToTheLoadedProject)
 TEST_F(ReviewMainMenu, AnUnreadableFileStillLeavesTheToolsAlone)
 {
     std::ofstream(dir / "broken.vedrak") << "{\"title\" : ";
-    app->spriteEditor.open = false;
-    app->exportAsm.exportDirectory = "kept/";
+    program->spriteEditor.open = false;
+    program->exportAsm.exportDirectory = "kept/";
     openThroughTheMenu("broken.vedrak");
     EXPECT_TRUE(app->mainMenuBar.showError);
-    EXPECT_FALSE(app->spriteEditor.open);
-    EXPECT_EQ(app->exportAsm.exportDirectory, "kept/");
+    EXPECT_FALSE(program->spriteEditor.open);
+    EXPECT_EQ(program->exportAsm.exportDirectory, "kept/");
 }

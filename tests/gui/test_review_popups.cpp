@@ -17,7 +17,7 @@ TEST_F(ReviewPopups, MessagesRaisedTogetherAreAnsweredOneAfterTheOther)
         void (*raiseSecond)(ToolBase&);
     };
     const Case cases[] = {
-        {"two tools", &app->spriteEditor, &app->mainMenuBar, "Sprite Editor/Atention/OK", "No Tool Title/Done/OK",
+        {"two tools", &program->spriteEditor, &app->mainMenuBar, "Sprite Editor/Atention/OK", "No Tool Title/Done/OK",
          [](ToolBase& t) { t.raiseAttention("Are you sure to DELETE this Sprite GFX?"); },
          [](ToolBase& t) { t.raiseDone("file.vedrak  Saved!"); }},
         {"one tool", &app->mainMenuBar, &app->mainMenuBar, "No Tool Title/Understood", "No Tool Title/Atention/Cancel",
@@ -42,8 +42,8 @@ TEST_F(ReviewPopups, MessagesRaisedTogetherAreAnsweredOneAfterTheOther)
 
 TEST_F(ReviewPopups, ACloseRequestDuringAnotherQuestionCanStillQuit)
 {
-    app->palettes.raiseAttention("Are you sure to DELETE MSX1 Palette from Project ?");
-    app->palettes.deletePending = true;
+    program->palettes.raiseAttention("Are you sure to DELETE MSX1 Palette from Project ?");
+    program->palettes.deletePending = true;
     project().unsaved = true;
     frames(2);
     frame(1);  // the window's close button

@@ -13,28 +13,28 @@ TEST_F(SpriteEditorState, NewProjectState)
     EXPECT_EQ(p.palettes[3].name, "MSX2-KETRA2");
     ASSERT_EQ(p.sprites.size(), 64u);
     EXPECT_TRUE(p.spritesGFX.empty());
-    const ToolSpriteEditor& editor = app->spriteEditor;
-    EXPECT_EQ(editor.currentPalette, 1);
-    EXPECT_EQ(editor.currentPattern, 0);
-    EXPECT_TRUE(editor.orDraw);
-    EXPECT_TRUE(editor.showLayerCursor);
-    EXPECT_EQ(editor.pixelStacks.size(), 65536u);
+    const ToolSpriteEditor& editor = program->spriteEditor;
+    EXPECT_EQ(editor.state.currentPalette, 1);
+    EXPECT_EQ(editor.state.currentPattern, 0);
+    EXPECT_TRUE(editor.preview.orDraw);
+    EXPECT_TRUE(editor.preview.showLayerCursor);
+    EXPECT_EQ(editor.preview.pixelStacks.size(), 65536u);
     // Line colours follow palette 1, whose entry 0 is black.
     for (const SpritePattern& pattern : p.sprites)
         for (int y = 0; y < 16; ++y) {
             EXPECT_EQ(pattern.lineColour[y], 0);
-            EXPECT_EQ(pattern.lineRgba[y], 0xFF000000u);
+            EXPECT_EQ(editor.state.lineRgba(p, pattern, y), 0xFF000000u);
         }
 }
 
 TEST_F(SpriteEditorState, BlankPatternsBeforeAnyPaletteRefresh)
 {
     project().palettes.resize(1);  // only the placeholder: nothing refreshes the colours
-    app->spriteEditor.init();
+    program->spriteEditor.init();
     for (const SpritePattern& pattern : project().sprites)
-        for (uint32_t rgba : pattern.lineRgba)
-            EXPECT_EQ(rgba, 0xFF0000FFu);
-    EXPECT_EQ(app->spriteEditor.paintColour, 0u);
+        for (int y = 0; y < 16; ++y)
+            EXPECT_EQ(program->spriteEditor.state.lineRgba(project(), pattern, y), 0xFF0000FFu);
+    EXPECT_EQ(program->spriteEditor.state.paintColour, 0u);
 }
 
 TEST_F(SpriteEditorState, ClampCurrentPalette)
@@ -48,9 +48,9 @@ TEST_F(SpriteEditorState, ClampCurrentPalette)
                           {4, 3, 3}, {4, 9, 3}, {4, 2, 2}, {3, 0, 1}, {3, -4, 1}};
     for (const Case& c : cases) {
         project().palettes.resize(c.paletteCount);
-        app->spriteEditor.currentPalette = c.before;
-        app->spriteEditor.clampCurrentPalette();
-        EXPECT_EQ(app->spriteEditor.currentPalette, c.after) << c.paletteCount << " palettes, from " << c.before;
+        program->spriteEditor.state.currentPalette = c.before;
+        program->spriteEditor.state.clampPalette(project());
+        EXPECT_EQ(program->spriteEditor.state.currentPalette, c.after) << c.paletteCount << " palettes, from " << c.before;
     }
 }
 
@@ -60,14 +60,14 @@ TEST_F(SpriteEditorState, EnsureSixtyFourPatterns)
     marked.pixels[0] = 1;
     for (size_t count : {0u, 1u, 63u, 64u, 65u, 200u}) {
         project().sprites.assign(count, marked);
-        app->spriteEditor.ensureSixtyFourPatterns();
+        keepSixtyFourPatterns(project().sprites);
         ASSERT_EQ(project().sprites.size(), 64u) << count;
         const size_t kept = std::min<size_t>(count, 64);
         for (size_t i = 0; i < 64; ++i) {
-            // Kept patterns are untouched, appended ones are zero-filled.
+            // Kept patterns are untouched, appended ones are blank.
             EXPECT_EQ(project().sprites[i].pixels[0], i < kept ? 1 : 0) << count << " at " << i;
             if (i >= kept) {
-                EXPECT_EQ(project().sprites[i].lineRgba[0], 0u);
+                EXPECT_EQ(project().sprites[i], SpritePattern::blank());
             }
         }
     }
@@ -76,14 +76,15 @@ TEST_F(SpriteEditorState, EnsureSixtyFourPatterns)
 TEST_F(SpriteEditorState, LineColoursFollowThePaletteEveryFrame)
 {
     project().sprites[5].lineColour[3] = 15;
-    app->spriteEditor.paintColourIndex = 2;
+    program->spriteEditor.state.paintColourIndex = 2;
     frame();
-    EXPECT_EQ(project().sprites[5].lineRgba[3], 0xFFFFFFFFu);
-    EXPECT_EQ(app->spriteEditor.paintColour, paletteEntryToRgba(0x2205));
+    const EditorState& state = program->spriteEditor.state;
+    EXPECT_EQ(state.lineRgba(project(), project().sprites[5], 3), 0xFFFFFFFFu);
+    EXPECT_EQ(program->spriteEditor.state.paintColour, paletteEntryToRgba(0x2205));
 
     project().palettes[1].entries[15] = 0x7000;
     frame();
-    EXPECT_EQ(project().sprites[5].lineRgba[3], 0xFF0000FFu);
+    EXPECT_EQ(state.lineRgba(project(), project().sprites[5], 3), 0xFF0000FFu);
 }
 
 TEST_F(SpriteEditorState, OutOfRangeLineColourNeverReadsOutsideThePalette)
@@ -91,29 +92,32 @@ TEST_F(SpriteEditorState, OutOfRangeLineColourNeverReadsOutsideThePalette)
     project().sprites[0].lineColour[0] = 99;
     project().sprites[0].lineColour[1] = -3;
     frame();
-    EXPECT_EQ(project().sprites[0].lineRgba[0], 0xFF000000u);
-    EXPECT_EQ(project().sprites[0].lineRgba[1], 0xFF000000u);
+    const EditorState& state = program->spriteEditor.state;
+    EXPECT_EQ(state.lineRgba(project(), project().sprites[0], 0), 0xFF000000u);
+    EXPECT_EQ(state.lineRgba(project(), project().sprites[0], 1), 0xFF000000u);
 }
 
-TEST_F(SpriteEditorState, ClickingLoadProjectWhileAnActionIsPendingDoesNothing)
+TEST_F(SpriteEditorState, LoadProjectClickRequestsLoadUnlessAnotherActionIsPending)
 {
-    app->spriteEditor.pendingAction = PendingAction::OpenPalettes;
-    ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = item("Load Project").centre();
-    // Press and release inside one draw so the pending code is still set when the click lands.
-    app->beforeGuiFrame(false);
-    app->spriteEditor.pendingAction = PendingAction::OpenPalettes;
-    ImGui::NewFrame();
-    app->drawTools();
-    ImGui::Render();
-    io.MouseDown[0] = true;
-    frame();
-    app->spriteEditor.pendingAction = PendingAction::OpenPalettes;
-    io.MouseDown[0] = false;
-    app->beforeGuiFrame(false);
-    app->spriteEditor.pendingAction = PendingAction::OpenPalettes;
-    ImGui::NewFrame();
-    app->drawTools();
-    ImGui::Render();
-    EXPECT_EQ(app->spriteEditor.pendingAction, PendingAction::OpenPalettes);
+    // Clicks "Load Project" with `pending` as the pending action while the
+    // click lands (set after the frame's update, so no earlier request is
+    // carried out first) and returns the pending action the draw leaves.
+    auto pendingAfterClick = [this](PendingAction pending) {
+        ImGuiIO& io = ImGui::GetIO();
+        moveMouse(item("Load Project").centre());
+        io.MouseDown[0] = true;
+        frame();
+        io.MouseDown[0] = false;
+        app->beforeGuiFrame(false);
+        program->spriteEditor.pendingAction = pending;
+        ImGui::NewFrame();
+        app->drawTools();
+        ImGui::Render();
+        return program->spriteEditor.pendingAction;
+    };
+    EXPECT_EQ(pendingAfterClick(PendingAction::None), PendingAction::LoadProject)
+        << "the click must land for the second check to mean anything";
+    program->spriteEditor.pendingAction = PendingAction::None;
+    EXPECT_EQ(pendingAfterClick(PendingAction::OpenPalettes), PendingAction::OpenPalettes)
+        << "the first request of a frame wins";
 }

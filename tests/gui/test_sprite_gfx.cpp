@@ -13,8 +13,8 @@ TEST_F(SpriteGfxTest, AddSpriteGfxNamesThemByCountAndStopsAtHundred)
         EXPECT_EQ(gfxList().back().name, "Sprite GFX " + std::to_string(i));
         ASSERT_EQ(gfxList().back().layers.size(), 1u);
         EXPECT_EQ(gfxList().back().layers[0], (SpriteLayer{0, 0, i % 64, true}));
-        EXPECT_EQ(editor().currentGfx, i - 1);
-        EXPECT_EQ(editor().currentLayer, 0);
+        EXPECT_EQ(editor().state.currentGfx, i - 1);
+        EXPECT_EQ(editor().state.currentLayer, 0);
     }
     EXPECT_TRUE(project().unsaved);
     markSaved();
@@ -33,26 +33,26 @@ TEST_F(SpriteGfxTest, ArrowsBrowseAndResetTheLayer)
     addGfx(5);
     clickItem("Add Pattern");
     clickItem("Layer/Number#1");
-    ASSERT_EQ(editor().currentGfx, 2);
-    ASSERT_EQ(editor().currentLayer, 1);
+    ASSERT_EQ(editor().state.currentGfx, 2);
+    ASSERT_EQ(editor().state.currentLayer, 1);
     markSaved();
 
     const int expectedPattern[] = {5, 4, 3};
     for (int step = 1; step <= 3; ++step) {
         clickItem("##leftSpriteGFX");
         const int want = std::max(2 - step, 0);
-        EXPECT_EQ(editor().currentGfx, want);
-        EXPECT_EQ(editor().currentLayer, 0);
-        EXPECT_EQ(editor().currentPattern, expectedPattern[2 - want]);
+        EXPECT_EQ(editor().state.currentGfx, want);
+        EXPECT_EQ(editor().state.currentLayer, 0);
+        EXPECT_EQ(editor().state.currentPattern, expectedPattern[2 - want]);
     }
-    editor().currentPattern = 60;
+    editor().state.currentPattern = 60;
     clickItem("##leftSpriteGFX");  // at the first: nothing moves
-    EXPECT_EQ(editor().currentGfx, 0);
-    EXPECT_EQ(editor().currentPattern, 60);
+    EXPECT_EQ(editor().state.currentGfx, 0);
+    EXPECT_EQ(editor().state.currentPattern, 60);
     for (int step = 0; step < 3; ++step)
         clickItem("##rightSpriteGFX");
-    EXPECT_EQ(editor().currentGfx, 2);
-    EXPECT_EQ(editor().currentPattern, 5);
+    EXPECT_EQ(editor().state.currentGfx, 2);
+    EXPECT_EQ(editor().state.currentPattern, 5);
     frame();
     EXPECT_FALSE(project().unsaved);  // browsing changes nothing in the project
 }
@@ -68,7 +68,7 @@ TEST_F(SpriteGfxTest, DeleteAsksAndOnlyOkDeletes)
     addGfx();
     addGfx();
     clickItem("##leftSpriteGFX");
-    ASSERT_EQ(editor().currentGfx, 1);
+    ASSERT_EQ(editor().state.currentGfx, 1);
     markSaved();
 
     clickItem("Sprite Editor/DELETE");
@@ -79,7 +79,7 @@ TEST_F(SpriteGfxTest, DeleteAsksAndOnlyOkDeletes)
     frame();
     EXPECT_FALSE(popupOpen("Atention !"));
     EXPECT_EQ(gfxList().size(), 3u);
-    EXPECT_FALSE(editor().deleteGfxPending);
+    EXPECT_FALSE(editor().gfxList.deletePending);
     EXPECT_FALSE(project().unsaved);
 
     clickItem("Sprite Editor/DELETE");
@@ -90,8 +90,8 @@ TEST_F(SpriteGfxTest, DeleteAsksAndOnlyOkDeletes)
     ASSERT_EQ(gfxList().size(), 2u);
     EXPECT_EQ(gfxList()[0].name, "Sprite GFX 1");
     EXPECT_EQ(gfxList()[1].name, "Sprite GFX 3");
-    EXPECT_EQ(editor().currentGfx, 1);
-    EXPECT_EQ(editor().currentLayer, 0);
+    EXPECT_EQ(editor().state.currentGfx, 1);
+    EXPECT_EQ(editor().state.currentLayer, 0);
     EXPECT_TRUE(project().unsaved);
 
     // Deleting the last two: the selection follows, then the list is empty.
@@ -160,9 +160,9 @@ TEST_F(SpriteGfxTest, ZoomButtonsCentreOnTheCurrentLayer)
     };
     for (const Step& s : steps) {
         clickItem(s.button);
-        EXPECT_EQ(editor().previewZoom, s.zoom) << s.button;
-        EXPECT_EQ(editor().previewOffsetX, s.x) << s.button;
-        EXPECT_EQ(editor().previewOffsetY, s.y) << s.button;
+        EXPECT_EQ(editor().preview.zoom, s.zoom) << s.button;
+        EXPECT_EQ(editor().preview.offsetX, s.x) << s.button;
+        EXPECT_EQ(editor().preview.offsetY, s.y) << s.button;
         frame();  // the preview is drawn before the zoom buttons
         EXPECT_TRUE(previewShows(120, 60, paletteEntryToRgba(palette().entries[15]))) << s.button;
     }
@@ -171,8 +171,8 @@ TEST_F(SpriteGfxTest, ZoomButtonsCentreOnTheCurrentLayer)
     currentGfx().layers[0].x = 240;
     currentGfx().layers[0].y = 0;
     clickItem("x2");
-    EXPECT_EQ(editor().previewOffsetX, 128);
-    EXPECT_EQ(editor().previewOffsetY, 0);
+    EXPECT_EQ(editor().preview.offsetX, 128);
+    EXPECT_EQ(editor().preview.offsetY, 0);
 }
 
 TEST_F(SpriteGfxTest, TypedOffsetsClampToTheZoomWhileTheArrowsGoTo240)
@@ -181,44 +181,44 @@ TEST_F(SpriteGfxTest, TypedOffsetsClampToTheZoomWhileTheArrowsGoTo240)
     clickItem("x2");
     markSaved();
     enter("##XOffsetPrev", "999");
-    EXPECT_EQ(editor().previewOffsetX, 128);
+    EXPECT_EQ(editor().preview.offsetX, 128);
     frame();
-    EXPECT_TRUE(project().unsaved);
+    EXPECT_FALSE(project().unsaved) << "the offsets are the view's, not the project's";
     enter("##YOffsetPrev", "-5");
-    EXPECT_EQ(editor().previewOffsetY, 0);
+    EXPECT_EQ(editor().preview.offsetY, 0);
     enter("##YOffsetPrev", "A7");
-    EXPECT_EQ(editor().previewOffsetY, 0);
+    EXPECT_EQ(editor().preview.offsetY, 0);
     enter("##YOffsetPrev", "77");
-    EXPECT_EQ(editor().previewOffsetY, 77);
+    EXPECT_EQ(editor().preview.offsetY, 77);
 
     markSaved();
-    editor().previewOffsetX = 238;
+    editor().preview.offsetX = 238;
     for (int i = 0; i < 3; ++i)
         clickItem("MoveBG/Right");
-    EXPECT_EQ(editor().previewOffsetX, 240);
+    EXPECT_EQ(editor().preview.offsetX, 240);
     for (int i = 0; i < 2; ++i)
         clickItem("MoveBG/UP");
-    EXPECT_EQ(editor().previewOffsetY, 75);
-    editor().previewOffsetY = 239;
+    EXPECT_EQ(editor().preview.offsetY, 75);
+    editor().preview.offsetY = 239;
     for (int i = 0; i < 2; ++i)
         clickItem("MoveBG/Down");
-    EXPECT_EQ(editor().previewOffsetY, 240);
-    editor().previewOffsetX = 1;
+    EXPECT_EQ(editor().preview.offsetY, 240);
+    editor().preview.offsetX = 1;
     for (int i = 0; i < 2; ++i)
         clickItem("MoveBG/Left");
-    EXPECT_EQ(editor().previewOffsetX, 0);
+    EXPECT_EQ(editor().preview.offsetX, 0);
     frame();
     EXPECT_FALSE(project().unsaved);  // the arrows only move the view
 
     // Typing one offset brings both back within M(2); so does "C".
-    editor().previewOffsetX = 240;
+    editor().preview.offsetX = 240;
     enter("##YOffsetPrev", "200");
-    EXPECT_EQ(editor().previewOffsetX, 128);
-    EXPECT_EQ(editor().previewOffsetY, 128);
-    editor().previewOffsetX = editor().previewOffsetY = 240;
+    EXPECT_EQ(editor().preview.offsetX, 128);
+    EXPECT_EQ(editor().preview.offsetY, 128);
+    editor().preview.offsetX = editor().preview.offsetY = 240;
     clickItem("MoveBG/C");
-    EXPECT_EQ(editor().previewOffsetX, 0);  // layer 0 at (0, 0)
-    EXPECT_EQ(editor().previewOffsetY, 0);
+    EXPECT_EQ(editor().preview.offsetX, 0);  // layer 0 at (0, 0)
+    EXPECT_EQ(editor().preview.offsetY, 0);
 
     // No view arrows at x1.
     clickItem("x1");
@@ -253,19 +253,19 @@ TEST_F(SpriteGfxTest, PreviewDrawsTheCompositionWithAndWithoutOrDraw)
     setPixel(2, 0, 0, 1, true);
     setPixel(2, 5, 3, 0, false);
     addGfx(1);
-    editor().currentPattern = 2;
+    editor().state.currentPattern = 2;
     clickItem("Add Pattern");
     frame();
-    ASSERT_TRUE(editor().orDraw);
-    ASSERT_EQ(editor().previewZoom, 4);
+    ASSERT_TRUE(editor().preview.orDraw);
+    ASSERT_EQ(editor().preview.zoom, 4);
     const auto colour = [&](int code) { return paletteEntryToRgba(palette().entries[size_t(code)]); };
     EXPECT_TRUE(previewShows(0, 0, colour(3)));
     EXPECT_TRUE(previewShows(5, 3, colour(0)));  // code 0 is drawn, with entry 0
     EXPECT_TRUE(filledRect(preview(), previewOrigin(), ImVec2(previewOrigin().x + 256, previewOrigin().y + 256),
-                           editor().previewBackground));
+                           editor().preview.background));
 
     clickItem("OR Draw");
-    EXPECT_FALSE(editor().orDraw);
+    EXPECT_FALSE(editor().preview.orDraw);
     frame();
     EXPECT_TRUE(previewShows(0, 0, colour(2)));
     EXPECT_FALSE(previewShows(0, 0, colour(3)));
@@ -284,17 +284,17 @@ TEST_F(SpriteGfxTest, BadLayersFromAFileAreSkipped)
     currentGfx().layers.push_back(SpriteLayer{250, 250, 1, true});
     currentGfx().layers.push_back(SpriteLayer{0, 0, 900, true});
     currentGfx().layers.push_back(SpriteLayer{-2000000000, 7, 1, true});
-    editor().currentLayer = 2;
+    editor().state.currentLayer = 2;
     frames(2);
-    EXPECT_EQ(editor().currentLayer, 2);
+    EXPECT_EQ(editor().state.currentLayer, 2);
     EXPECT_EQ(stackAt(15, 15).size(), 1u);
     clickItem("Layer/Number#2");
-    EXPECT_EQ(editor().currentPattern, 1);  // pattern 900 is not taken to the canvas
+    EXPECT_EQ(editor().state.currentPattern, 1);  // pattern 900 is not taken to the canvas
     clickItem("UpPatt");
     EXPECT_EQ(currentGfx().layers[2].pattern, 900);
     clickItem("DownPatt");
     EXPECT_EQ(currentGfx().layers[2].pattern, 63);
-    EXPECT_EQ(editor().currentPattern, 63);
+    EXPECT_EQ(editor().state.currentPattern, 63);
 
     // A Sprite GFX without layers shows its background and no layer controls act.
     currentGfx().layers.clear();
@@ -302,7 +302,7 @@ TEST_F(SpriteGfxTest, BadLayersFromAFileAreSkipped)
     EXPECT_TRUE(preview()->Active);
     EXPECT_TRUE(stackAt(15, 15).empty());
     clickItem("x16");
-    EXPECT_EQ(editor().previewZoom, 16);
+    EXPECT_EQ(editor().preview.zoom, 16);
     clickItem("Add Pattern");
     EXPECT_EQ(currentGfx().layers.size(), 1u);
 }
@@ -313,7 +313,7 @@ TEST_F(SpriteGfxTest, CanvasUnderlayShowsTheCompositionAroundTheCurrentLayer)
     setPixel(2, 1, 1, 1, true);   // the same sprite pixel from layer 1 at (4, 3)
     setPixel(2, 15, 15, 6, false);
     addGfx(1);
-    editor().currentPattern = 2;
+    editor().state.currentPattern = 2;
     clickItem("Add Pattern");
     currentGfx().layers[1].x = 4;
     currentGfx().layers[1].y = 3;
@@ -322,12 +322,12 @@ TEST_F(SpriteGfxTest, CanvasUnderlayShowsTheCompositionAroundTheCurrentLayer)
     const auto colour = [&](int code) { return paletteEntryToRgba(palette().entries[size_t(code)]); };
     ImGuiWindow* canvas = windowNamed("/Sprite Constructor_");
     const auto underlay = [&](int x, int y, int code) {
-        const ImVec2 p(editor().canvasOrigin.x + 15.0f * x, editor().canvasOrigin.y + 15.0f * y);
+        const ImVec2 p(editor().canvas.origin.x + 15.0f * x, editor().canvas.origin.y + 15.0f * y);
         return filledRect(canvas, p, ImVec2(p.x + 14, p.y + 14), colour(code));
     };
     EXPECT_TRUE(underlay(1, 1, 3));    // mixed with OR Draw
     EXPECT_TRUE(underlay(15, 15, 6));
-    EXPECT_EQ(underlayColourCode(editor().pixelStacks, currentGfx().layers[1], 1, 1, true), 3);
+    EXPECT_EQ(underlayColourCode(editor().preview.pixelStacks, currentGfx().layers[1], 1, 1, true), 3);
 
     clickItem("OR Draw");
     frame();
@@ -342,12 +342,12 @@ TEST_F(SpriteGfxTest, CanvasUnderlayShowsTheCompositionAroundTheCurrentLayer)
 
     // With only the placeholder palette there is no underlay.
     const ImU32 two = colour(2);
-    editor().currentPattern = 0;  // blank: the canvas draws no pixel of its own there
+    editor().state.currentPattern = 0;  // blank: the canvas draws no pixel of its own there
     frame();
     EXPECT_TRUE(underlay(5, 4, 2));
     project().palettes.resize(1);
     frames(2);
-    const ImVec2 p(editor().canvasOrigin.x + 75, editor().canvasOrigin.y + 60);
+    const ImVec2 p(editor().canvas.origin.x + 75, editor().canvas.origin.y + 60);
     EXPECT_FALSE(filledRect(canvas, p, ImVec2(p.x + 14, p.y + 14), two));
 }
 
@@ -358,10 +358,10 @@ TEST_F(SpriteGfxTest, UnderlayOfALayerAtTheEdgeOfSpriteSpace)
     currentGfx().layers[0].x = 250;  // only a hand-edited file holds this
     currentGfx().layers[0].y = 251;
     frames(3);
-    const ImVec2 p = editor().canvasOrigin;
+    const ImVec2 p = editor().canvas.origin;
     EXPECT_TRUE(filledRect(windowNamed("/Sprite Constructor_"), p, ImVec2(p.x + 14, p.y + 14),
                            paletteEntryToRgba(palette().entries[7])));
-    EXPECT_EQ(underlayColourCode(editor().pixelStacks, currentGfx().layers[0], 10, 10, true), -1);
+    EXPECT_EQ(underlayColourCode(editor().preview.pixelStacks, currentGfx().layers[0], 10, 10, true), -1);
 }
 
 TEST_F(SpriteGfxTest, HoveredCanvasCellIsMarkedWhereTheLayerShowsThePattern)
@@ -369,8 +369,8 @@ TEST_F(SpriteGfxTest, HoveredCanvasCellIsMarkedWhereTheLayerShowsThePattern)
     addGfx(6);
     currentGfx().layers[0].x = 10;
     currentGfx().layers[0].y = 20;
-    ASSERT_EQ(editor().previewZoom, 4);
-    ASSERT_EQ(editor().previewOffsetX, 0);
+    ASSERT_EQ(editor().preview.zoom, 4);
+    ASSERT_EQ(editor().preview.offsetX, 0);
     const ImU32 marker = IM_COL32(63, 63, 63, 127);
     const auto marked = [&](int x, int y) {
         const ImVec2 o = previewOrigin();
@@ -378,22 +378,22 @@ TEST_F(SpriteGfxTest, HoveredCanvasCellIsMarkedWhereTheLayerShowsThePattern)
         return filledRect(preview(), q, ImVec2(q.x + 4, q.y + 4), marker);
     };
     moveMouse(cellCentre(3, 5));
-    EXPECT_EQ(editor().hoverX, 3);
-    EXPECT_EQ(editor().hoverY, 5);
+    EXPECT_EQ(editor().state.hoverX, 3);
+    EXPECT_EQ(editor().state.hoverY, 5);
     EXPECT_TRUE(marked(3, 5));
     moveMouse(cellCentre(15, 0));
     EXPECT_TRUE(marked(15, 0));
     EXPECT_FALSE(marked(3, 5));
 
-    editor().currentPattern = 7;  // the layer no longer shows the pattern being edited
+    editor().state.currentPattern = 7;  // the layer no longer shows the pattern being edited
     moveMouse(cellCentre(15, 0));
     EXPECT_FALSE(marked(15, 0));
-    editor().currentPattern = 6;
+    editor().state.currentPattern = 6;
     moveMouse(ImVec2(1900, 1070));
     EXPECT_FALSE(marked(15, 0));
     EXPECT_EQ(verticesInColour(preview(), marker), 0);
 
-    editor().showLayerCursor = false;
+    editor().preview.showLayerCursor = false;
     moveMouse(cellCentre(3, 5));
     EXPECT_FALSE(marked(3, 5));
 }
@@ -415,17 +415,17 @@ TEST_F(SpriteGfxTest, CountAndLayerNumbersAreShown)
     EXPECT_EQ(drawnText(preview()), "03");  // under the layer cursor
 
     // Not drawn once the cursor's bottom is 244 or more below the preview's top.
-    editor().previewOffsetX = editor().previewOffsetY = 0;
+    editor().preview.offsetX = editor().preview.offsetY = 0;
     currentGfx().layers[3].y = 44;  // bottom at 44 * 4 + 64 = 240
     frame();
     EXPECT_EQ(drawnText(preview()), "03");
     currentGfx().layers[3].y = 45;  // 244
     frame();
     EXPECT_EQ(drawnText(preview()), "");
-    editor().showLayerCursor = true;
+    editor().preview.showLayerCursor = true;
     clickItem("Layer & Cursor");
     frame();
-    EXPECT_FALSE(editor().showLayerCursor);
+    EXPECT_FALSE(editor().preview.showLayerCursor);
     currentGfx().layers[3].y = 0;
     frame();
     EXPECT_EQ(drawnText(preview()), "");

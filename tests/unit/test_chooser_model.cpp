@@ -62,13 +62,22 @@ TEST(ChooserFilter, MatchesTheEndOfTheNameWithoutCase)
 
 TEST(ChooserSort, FoldersFirstThenFilesByNameWithoutCase)
 {
-    std::vector<Entry> entries = {
-        {"b.vedrak", false}, {"Zeta", true}, {"A.vedrak", false}, {"alpha", true},
-        {"a.vedrak", false}, {"c.vedrak", false}, {"Beta", true},
+    // Every name that differs from another only in case comes before it in the
+    // inputs, so only the byte-order tie-break puts "A.vedrak" first.
+    const std::vector<std::string> expected = {"alpha/", "Beta/", "beta/", "Zeta/", "A.vedrak", "a.vedrak",
+                                               "b.vedrak", "C.VEDRAK", "c.VEDRAK", "c.vedrak"};
+    const std::vector<std::vector<Entry>> inputs = {
+        // reversed
+        {{"c.VEDRAK", false}, {"C.VEDRAK", false}, {"c.vedrak", false}, {"b.vedrak", false}, {"a.vedrak", false},
+         {"A.vedrak", false}, {"Zeta", true}, {"beta", true}, {"Beta", true}, {"alpha", true}},
+        // shuffled
+        {{"b.vedrak", false}, {"beta", true}, {"a.vedrak", false}, {"c.VEDRAK", false}, {"Zeta", true},
+         {"c.vedrak", false}, {"A.vedrak", false}, {"alpha", true}, {"Beta", true}, {"C.VEDRAK", false}},
     };
-    chooser::sortEntries(entries);
-    EXPECT_EQ(names(entries), (std::vector<std::string>{"alpha/", "Beta/", "Zeta/", "A.vedrak", "a.vedrak",
-                                                        "b.vedrak", "c.vedrak"}));
+    for (std::vector<Entry> entries : inputs) {
+        chooser::sortEntries(entries);
+        EXPECT_EQ(names(entries), expected);
+    }
 }
 
 TEST(ChooserExtension, AppendedOnlyWhenTheNameHasNone)

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include "app/core/version.h"
 #include "tools/properties_export/core/asm_writer.h"
 #include "tools/sprite_editor/core/composition.h"
 #include "unit/test_cli_runner.h"
@@ -114,6 +115,15 @@ TEST_F(Cli, HelpExitsZero)
         EXPECT_NE(run.out.find("korvane-cli export PROJECT DIR [--only palettes|patterns|gfx]"), std::string::npos);
         EXPECT_NE(run.out.find("korvane-cli render PROJECT GFX OUT.png"), std::string::npos);
     }
+}
+
+TEST_F(Cli, VersionIsTheBuildsVersion)
+{
+    const CliRun run = runCli("--version");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, std::string("korvane-cli ") + korvaneVersion() + "\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(runCli("--help").out.find("korvane-cli --help | --version"), std::string::npos);
 }
 
 TEST_F(Cli, ExportWritesTheGoldenFiles)

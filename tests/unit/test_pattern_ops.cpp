@@ -20,7 +20,6 @@ SpritePattern asymmetric()
     for (int y = 0; y < 16; ++y) {
         p.lineColour[size_t(y)] = (y * 5 + 1) % 16;
         p.lineOr[size_t(y)] = y % 3 == 0;
-        p.lineRgba[size_t(y)] = 0xFF000000u + uint32_t(y);
     }
     return p;
 }
@@ -123,8 +122,6 @@ TEST(PatternOps, LineAttributesMoveOnlyWithFlipV)
             EXPECT_EQ(p.lineColour[size_t(y)], start.lineColour[from]) << c.name << " line " << y;
             EXPECT_EQ(p.lineOr[size_t(y)], start.lineOr[from]) << c.name << " line " << y;
         }
-        // Display colours are never moved: the editor recomputes them.
-        EXPECT_EQ(p.lineRgba, start.lineRgba) << c.name;
     }
 }
 
@@ -166,19 +163,16 @@ TEST(PatternOps, PaintWithColourRecoloursTheLineAndPaintOnlyDoesNot)
     struct Case {
         bool withColour;
         int32_t expectedColour;
-        uint32_t expectedRgba;
     };
-    const Case cases[] = {{true, 9, 0xFF112233u}, {false, 2, 0xFFAAAAAAu}};
+    const Case cases[] = {{true, 9}, {false, 2}};
     for (const Case& c : cases) {
         SpritePattern p = SpritePattern::blank();
         p.setPixel(0, 7, 1);
         p.lineColour[7] = 2;
-        p.lineRgba[7] = 0xFFAAAAAAu;
-        pattern_ops::paintPixel(p, 5, 7, c.withColour, 9, 0xFF112233u);
+        pattern_ops::paintPixel(p, 5, 7, c.withColour, 9);
         EXPECT_EQ(p.pixel(5, 7), 1);
         EXPECT_EQ(p.pixel(0, 7), 1);
         EXPECT_EQ(p.lineColour[7], c.expectedColour);
-        EXPECT_EQ(p.lineRgba[7], c.expectedRgba);
         EXPECT_EQ(p.lineColour[6], 0);
         EXPECT_EQ(setPixelCount(p), 2);
     }
@@ -201,7 +195,7 @@ TEST(PatternOps, CoordinatesOutsideThePatternAreIgnored)
     const int outside[][2] = {{-1, 0}, {0, -1}, {16, 0}, {0, 16}, {100, 100}, {-100, 5}};
     for (const auto& xy : outside) {
         SpritePattern p = start;
-        pattern_ops::paintPixel(p, xy[0], xy[1], true, 5, 0xFF00FF00u);
+        pattern_ops::paintPixel(p, xy[0], xy[1], true, 5);
         pattern_ops::clearPixel(p, xy[0], xy[1]);
         EXPECT_EQ(p, start) << xy[0] << "," << xy[1];
     }
@@ -276,11 +270,10 @@ TEST(PatternOps, ExchangeThatCannotChangeAnythingReportsNoChange)
     EXPECT_FALSE(pattern_ops::exchangePatterns(bank, 3, 5, temp)) << "two equal patterns";
 }
 
-TEST(PatternOps, SamePatternDataIgnoresDisplayColours)
+TEST(PatternOps, SamePatternDataComparesEveryStoredPart)
 {
     const SpritePattern a = asymmetric();
     SpritePattern b = a;
-    b.lineRgba[3] = 0xFF123456u;
     EXPECT_TRUE(pattern_ops::samePatternData(a, b));
     b.lineOr[3] = !b.lineOr[3];
     EXPECT_FALSE(pattern_ops::samePatternData(a, b));

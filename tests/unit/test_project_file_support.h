@@ -149,7 +149,7 @@ inline std::string stateOf(const Project& project)
         for (int32_t pixel : pattern.pixels)
             out << " " << pixel;
         for (int y = 0; y < 16; ++y)
-            out << " " << pattern.lineOr[y] << "/" << pattern.lineColour[y] << "/" << pattern.lineRgba[y];
+            out << " " << pattern.lineOr[y] << "/" << pattern.lineColour[y];
         out << "\n";
     }
     for (const SpriteGfx& gfx : project.spritesGFX) {

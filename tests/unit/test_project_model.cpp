@@ -64,7 +64,6 @@ TEST(ProjectModel, BlankPattern)
     for (int y = 0; y < 16; ++y) {
         EXPECT_FALSE(blank.lineOr[y]);
         EXPECT_EQ(blank.lineColour[y], 0);
-        EXPECT_EQ(blank.lineRgba[y], 0xFF0000FFu);
     }
 }
 

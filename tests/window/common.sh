@@ -6,6 +6,8 @@ KORVANE=$1
 ROOT=$2
 X11_CLOSE=$3
 WORK=$(mktemp -d)
+# The program keeps its settings here, never in the user's own folder.
+export XDG_CONFIG_HOME="$WORK/config"
 XVFB_PID=
 APP_PID=
 
@@ -38,10 +40,19 @@ start_app() {
     APP_PID=$!
 }
 
+# Runs BINARY (with the remaining arguments) in folder DIR, made if needed.
+start_program() {
+    local binary=$1 dir=$2
+    shift 2
+    mkdir -p "$dir"
+    (cd "$dir" && exec "$binary" "$@" >"$WORK/stdout" 2>"$WORK/stderr") &
+    APP_PID=$!
+}
+
 # Prints the id of the window titled "Korvane" once it exists and has drawn a few frames.
 wait_for_window() {
     local wid=
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do  # up to 30 s: a loaded machine can be that slow
         wid=$(xdotool search --name '^Korvane$' 2>/dev/null | head -1)
         [ -n "$wid" ] && break
         kill -0 "$APP_PID" 2>/dev/null || fail "the program ended before showing its window"
@@ -49,7 +60,28 @@ wait_for_window() {
     done
     [ -n "$wid" ] || fail "no window titled Korvane"
     sleep 1
+    wait_until_drawn
     echo "$wid"
+}
+
+# Waits (up to 20 s) until the screen shows more than a few colours and has
+# stayed the same for a second: on a loaded machine the first frames can
+# take longer than the second wait_for_window gives.
+wait_until_drawn() {
+    local previous= same=0 now
+    for _ in $(seq 1 80); do
+        now=$(screen_hash)
+        if [ "$now" = "$previous" ]; then
+            same=$((same + 1))
+        else
+            same=0
+        fi
+        previous=$now
+        if [ "$same" -ge 4 ] && [ "$(distinct_colours)" -gt 20 ]; then
+            return 0
+        fi
+        sleep 0.25
+    done
 }
 
 # Waits for the program to end and sets EXIT_CODE ("timeout" after 10 s).
@@ -70,6 +102,18 @@ wait_for_exit() {
 distinct_colours() {
     import -display "$DISPLAY" -window root "$WORK/shot.png" 2>/dev/null || fail "no screenshot"
     convert "$WORK/shot.png" -format %k info:
+}
+
+# Starts BINARY in DIR, waits for its window, sets SCREEN to the fingerprint
+# of what it shows, closes it and checks it ended with exit code 0.
+screen_of() {
+    start_program "$@"
+    local wid
+    wid=$(wait_for_window) || fail "$wid"
+    SCREEN=$(screen_hash)
+    "$X11_CLOSE" "$wid" || fail "cannot send the close request"
+    wait_for_exit
+    [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE ($1 in $2)"
 }
 
 # Fingerprint of what the screen shows now.

@@ -11,6 +11,7 @@
 #include <imgui.h>
 
 #include "app/app.h"
+#include "program/program.h"
 #include "app/core/chooser_model.h"
 #include "app/file_chooser.h"
 #include "app/ui_probe.h"
@@ -40,6 +41,18 @@ bool print(const char* name, const std::string& key)
     return true;
 }
 
+// The top left corner of a widget instead of its centre.
+bool printCorner(const char* name, const std::string& key)
+{
+    const auto rect = ui_probe::find(key);
+    if (!rect) {
+        std::fprintf(stderr, "probe_positions: nothing drawn as %s\n", key.c_str());
+        return false;
+    }
+    std::printf("%s %d %d\n", name, int(rect->min.x), int(rect->min.y));
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -56,10 +69,13 @@ int main(int argc, char** argv)
 
     bool ok = true;
     {
-        App app;
+        Program program(*Project::instance());
+        App& app = program.frameLoop;
         app.start();
         frames(app, 4);
         ok &= print("save_button", "Save Project");
+        ok &= print("white", "Sprite Editor/Row#15");
+        ok &= printCorner("canvas", "Sprite Constructor");
 
         app.mainMenuBar.saveProjectCommand();
         frames(app, 4);

@@ -6,7 +6,6 @@
 
 #include <imgui.h>
 
-#include "app/tool_base.h"
 #include "app/ui_probe.h"
 
 namespace {
@@ -28,6 +27,8 @@ ImVec4 rgbaToVec4(uint32_t rgba) { return ImGui::ColorConvertU32ToFloat4(rgba); 
 
 constexpr int paletteRowLength = 16;
 
+void colourEditorPopup(const char* popupId, int index, PaletteEntry word, ColourEdit& edit);
+
 }  // namespace
 
 PaletteRowProbe::PaletteRowProbe(const char* key)
@@ -44,7 +45,7 @@ PaletteRowProbe::PaletteRowProbe(const char* key, int row)
 
 PaletteRowProbe::~PaletteRowProbe() { rowProbeKey().clear(); }
 
-int ToolBase::editPalette(std::vector<PaletteEntry>& entries, bool openEditor)
+int paletteRow(const std::vector<PaletteEntry>& entries, ColourEdit* edit)
 {
     int clicked = -1;
     // A hand-edited file can hold a palette of fewer than 16 words: only the
@@ -64,7 +65,7 @@ int ToolBase::editPalette(std::vector<PaletteEntry>& entries, bool openEditor)
         ImGui::PushStyleColor(ImGuiCol_ButtonActive, hsvColour(h, 0.8f * s, 0.8f * v));
         ImGui::PushStyleColor(ImGuiCol_Text, hsvColour(h, s, 1.0f - v));
         if (ImGui::Button(label, ImVec2(20, 20))) {
-            if (openEditor)
+            if (edit != nullptr)
                 ImGui::OpenPopup(label);
             clicked = i;
         }
@@ -72,7 +73,8 @@ int ToolBase::editPalette(std::vector<PaletteEntry>& entries, bool openEditor)
             ui_probe::capture(rowProbeKey().c_str(), i);
         ImGui::PopStyleColor(4);
 
-        colourEditorPopup(label, &entries[size_t(i)]);
+        if (edit != nullptr)
+            colourEditorPopup(label, i, entries[size_t(i)], *edit);
         ImGui::PopID();
         ImGui::SameLine();
     }
@@ -80,11 +82,14 @@ int ToolBase::editPalette(std::vector<PaletteEntry>& entries, bool openEditor)
     return clicked;
 }
 
-void ToolBase::colourEditorPopup(const char* popupId, PaletteEntry* word)
+namespace {
+
+void colourEditorPopup(const char* popupId, int index, PaletteEntry word, ColourEdit& edit)
 {
     if (!ImGui::BeginPopup(popupId))
         return;
-    int channel[3] = {paletteRed(*word), paletteGreen(*word), paletteBlue(*word)};
+    int channel[3] = {paletteRed(word), paletteGreen(word), paletteBlue(word)};
+    bool moved = false;
     static const char* const sliderIds[3] = {"##intR", "##intG", "##intB"};
     for (int c = 0; c < 3; ++c) {
         const float level = float(channelLevel(channel[c])) / 255.0f;
@@ -97,7 +102,9 @@ void ToolBase::colourEditorPopup(const char* popupId, PaletteEntry* word)
         ImGui::PushStyleColor(ImGuiCol_SliderGrab, grab);
         ImGui::PushStyleColor(ImGuiCol_SliderGrabActive, grab);
         if (ImGui::VSliderInt(sliderIds[c], ImVec2(16, 48), &channel[c], 0, 7, "%d"))
-            changed = true;
+            moved = true;
+        edit.dragStarted |= ImGui::IsItemActivated();
+        edit.dragEnded |= ImGui::IsItemDeactivated();
         ui_probe::capture(sliderIds[c]);
         ImGui::PopStyleColor(5);
         ImGui::SameLine();
@@ -107,6 +114,12 @@ void ToolBase::colourEditorPopup(const char* popupId, PaletteEntry* word)
     const ImVec2 farCorner(corner.x + 48, corner.y + 48);
     ImGui::GetWindowDrawList()->AddRectFilled(corner, farCorner, paletteEntryToRgba(edited));
     ImGui::SetCursorScreenPos(farCorner);
-    *word = edited;
+    edit.index = index;
+    if (moved) {
+        edit.changed = true;
+        edit.word = edited;
+    }
     ImGui::EndPopup();
 }
+
+}  // namespace

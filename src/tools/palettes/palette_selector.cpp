@@ -1,55 +1,63 @@
+#include "tools/palettes/palette_selector.h"
+
 #include <cstdio>
 
-#include "app/pending_action.h"
+#include <imgui.h>
+
+#include "app/tool_base.h"
 #include "app/ui_probe.h"
 #include "tools/palettes/palette_editor.h"
-#include "tools/sprite_editor/tool_sprite_editor.h"
 
-void ToolSpriteEditor::paletteSelector()
+PaletteSelector::PaletteSelector(Document& document, EditorState& state, PendingAction& requests)
+    : EditorPanel(document, state), requests(requests)
 {
-    const int32_t count = int32_t(project->palettes.size());
+}
+
+void PaletteSelector::draw()
+{
+    const int32_t count = int32_t(project().palettes.size());
     if (count <= 1) {
         static const char* const noPalette = "No Palette to paint\nCreate one in PALETTES Window";
         ImGui::TextUnformatted(noPalette);
         ui_probe::capture(noPalette);
     } else {
-        if (currentPalette > count - 1)
-            currentPalette = count - 1;
-        if (currentPalette < 1)
-            currentPalette = 1;
-        const Palette& palette = project->palettes[size_t(currentPalette)];
+        int32_t& current = state.currentPalette;
+        if (current > count - 1)
+            current = count - 1;
+        if (current < 1)
+            current = 1;
+        const Palette& palette = project().palettes[size_t(current)];
         char label[128];
-        std::snprintf(label, sizeof label, "Palette %02i [%s]", currentPalette, palette.name.c_str());
+        std::snprintf(label, sizeof label, "Palette %02i [%s]", current, palette.name.c_str());
         ImGui::TextUnformatted(label);
         ui_probe::capture(label);
 
-        if (ImGui::ArrowButton("##leftPalette", ImGuiDir_Left) && currentPalette > 1)
-            --currentPalette;
+        if (ImGui::ArrowButton("##leftPalette", ImGuiDir_Left) && current > 1)
+            --current;
         ui_probe::capture("##leftPalette");
         ImGui::SameLine();
 
-        // The row draws a copy: a click picks a colour and never edits the palette.
-        const Palette& shown = project->palettes[size_t(currentPalette)];
-        selectorEntries.assign(shown.entries.begin(), shown.entries.end());
+        // The row only picks a colour: it has no editor popup.
+        const Palette& shown = project().palettes[size_t(current)];
         int picked;
         {
             PaletteRowProbe probe("Sprite Editor/Row");
-            picked = editPalette(selectorEntries, false);
+            picked = paletteRow(shown.entries, nullptr);
         }
         if (picked >= 0 && size_t(picked) < shown.entries.size()) {
-            paintColourIndex = picked;
-            paintColour = paletteEntryToRgba(shown.entries[size_t(picked)]);
+            state.paintColourIndex = picked;
+            state.paintColour = paletteEntryToRgba(shown.entries[size_t(picked)]);
         }
 
         ImGui::SameLine();
-        if (ImGui::ArrowButton("##rightPalette", ImGuiDir_Right) && currentPalette < count - 1)
-            ++currentPalette;
+        if (ImGui::ArrowButton("##rightPalette", ImGuiDir_Right) && current < count - 1)
+            ++current;
         ui_probe::capture("##rightPalette");
     }
 
     pushButtonHue(0.2f);
     if (ImGui::Button("PALETTES", ImVec2(144, 24)))
-        requestPendingAction(pendingAction, PendingAction::OpenPalettes);
+        requestPendingAction(requests, PendingAction::OpenPalettes);
     ui_probe::capture("PALETTES");
     ImGui::PopStyleColor(3);
 }

@@ -11,20 +11,13 @@
 #include "tools/palettes/core/preset_palettes.h"
 #include "tools/palettes/palette_editor.h"
 
-ToolPalettes::ToolPalettes() : project(Project::instance()) {}
+ToolPalettes::ToolPalettes(Document& document) : document(document) {}
 
 void ToolPalettes::init()
 {
     title = "Palettes";
     windowFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize;
     hue = 0.2f;
-    if (project->fileName.empty()) {
-        if (project->palettes.empty())
-            project->palettes.push_back(Palette{});
-        project->palettes.resize(1);
-        for (const Palette& preset : presetPalettes())
-            project->palettes.push_back(preset);
-    }
     deleteIndex = 1;
     // A question asked about the palettes of the project just replaced must not
     // delete a palette of the new one.
@@ -33,7 +26,7 @@ void ToolPalettes::init()
 
 void ToolPalettes::drawPaletteEntry(int index)
 {
-    Palette& palette = project->palettes[size_t(index)];
+    const Palette& palette = document.project().palettes[size_t(index)];
     ImGui::PushID(index);
     ImGui::BeginGroup();
     ImGui::Text("ID:%02i   ", index);
@@ -47,22 +40,26 @@ void ToolPalettes::drawPaletteEntry(int index)
     ImGui::SetNextItemWidth(90);
     if (ImGui::InputText("##Name", nameBuffer, sizeof nameBuffer,
                          ImGuiInputTextFlags_CharsUppercase | ImGuiInputTextFlags_EnterReturnsTrue)) {
-        palette.name = nameBuffer;
-        changed = true;
+        document.editPalettes("Palette Name", index,
+                              [&](std::vector<Palette>& palettes) { palettes[size_t(index)].name = nameBuffer; });
     }
     ui_probe::capture("Palettes/Name", index);
 
+    ColourEdit edit;
     {
         PaletteRowProbe probe("Palettes/Row", index);
-        editPalette(palette.entries, true);
+        paletteRow(palette.entries, &edit);
     }
+    // `palette` may have moved: the edit below replaces the list.
+    applyColourEdit(index, edit);
     ImGui::EndGroup();
     ImGui::SameLine();
 
     ImGui::BeginGroup();
     pushButtonHue(0.0f);
     if (ImGui::Button("DELETE")) {
-        raiseAttention("Are you sure to DELETE " + palette.name + " Palette from Project ?");
+        raiseAttention("Are you sure to DELETE " + document.project().palettes[size_t(index)].name +
+                       " Palette from Project ?");
         deleteIndex = index;
         deletePending = true;
     }
@@ -73,7 +70,22 @@ void ToolPalettes::drawPaletteEntry(int index)
     ImGui::Dummy(ImVec2(20, 20));
 }
 
-void ToolPalettes::finishDeletion()
+// One slider drag of the colour editor is one step.
+void ToolPalettes::applyColourEdit(int index, const ColourEdit& edit)
+{
+    if (edit.dragStarted)
+        document.beginStep("Palette Colour");
+    if (edit.changed)
+        document.editPalettes("Palette Colour", index, [&](std::vector<Palette>& palettes) {
+            std::vector<PaletteEntry>& entries = palettes[size_t(index)].entries;
+            if (edit.index >= 0 && size_t(edit.index) < entries.size())
+                entries[size_t(edit.index)] = edit.word;
+        });
+    if (edit.dragEnded)
+        document.endStep();
+}
+
+void ToolPalettes::afterWindow()
 {
     if (!deletePending || !attentionAnswered)
         return;
@@ -81,28 +93,22 @@ void ToolPalettes::finishDeletion()
     deletePending = false;
     if (!attentionAccepted)
         return;
-    if (erasePalette(project->palettes, deleteIndex))
-        changed = true;
+    const int index = deleteIndex;
+    document.editPalettes("Delete Palette", index,
+                          [&](std::vector<Palette>& palettes) { erasePalette(palettes, index); });
 }
 
-void ToolPalettes::draw()
+void ToolPalettes::drawContent()
 {
-    ToolBase::draw();
-    if (!open)
-        return;
-    beginToolWindow();
-
     ImGui::BeginChild("AllPalettes", ImVec2(500, 400), true);
-    for (size_t i = 1; i < project->palettes.size(); ++i)
+    for (size_t i = 1; i < document.project().palettes.size(); ++i)
         drawPaletteEntry(int(i));
     ImGui::EndChild();
 
     if (ImGui::Button("Add Palette")) {
-        project->palettes.push_back(addedPalette(project->palettes.size()));
-        changed = true;
+        const size_t count = document.project().palettes.size();
+        document.editPalettes("Add Palette", int(count),
+                              [&](std::vector<Palette>& palettes) { palettes.push_back(addedPalette(count)); });
     }
     ui_probe::capture("Add Palette");
-
-    endToolWindow();
-    finishDeletion();
 }

@@ -2,19 +2,23 @@
 #pragma once
 
 #include "app/tool_base.h"
+#include "document/document.h"
 
 class ToolPalettes : public ToolBase {
 public:
-    ToolPalettes();
+    explicit ToolPalettes(Document& document);
     void init() override;
-    void draw() override;
 
-    Project* project = nullptr;
+    Document& document;
     int deleteIndex = 1;
     bool deletePending = false;
 
+protected:
+    void drawContent() override;
+    // Carries out an answered delete question.
+    void afterWindow() override;
+
 private:
     void drawPaletteEntry(int index);
-    // Carries out an answered delete question.
-    void finishDeletion();
+    void applyColourEdit(int index, const struct ColourEdit& edit);
 };

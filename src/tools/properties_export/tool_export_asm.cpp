@@ -34,18 +34,36 @@ std::string exportDirectoryFromChooser(std::string path)
     return path;
 }
 
-ToolExportAsm::ToolExportAsm() : exportDirectory(Project::instance()->getDocString("exportDirectory")) {}
+ToolExportAsm::ToolExportAsm(Document& document)
+    : document(document), exportDirectory(document.project().getDocString("exportDirectory")),
+      lastStored(exportDirectory)
+{
+}
 
 void ToolExportAsm::init()
 {
     title = "Export to ASM";
     windowFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize;
     hue = 0.8f;
-    exportDirectory = Project::instance()->getDocString("exportDirectory");
+    exportDirectory = document.project().getDocString("exportDirectory");
+    lastStored = exportDirectory;
+}
+
+// An undo or redo can give the project another directory; copied only then,
+// so a steady frame allocates nothing.
+void ToolExportAsm::followDocument()
+{
+    static const std::string key = "exportDirectory";
+    const std::string_view stored = document.project().docStringView(key);
+    if (lastStored != stored) {
+        lastStored = stored;
+        exportDirectory = stored;
+    }
 }
 
 void ToolExportAsm::update()
 {
+    followDocument();
     for (float& fade : doneFade)
         if (fade > 0.0f)
             fade = fade - 0.02f < 0.0f ? 0.0f : fade - 0.02f;
@@ -65,7 +83,7 @@ void ToolExportAsm::runExport(int button)
     static constexpr asm_export::DataSet sets[] = {asm_export::DataSet::All, asm_export::DataSet::Palettes,
                                                    asm_export::DataSet::Patterns, asm_export::DataSet::Gfx};
     const asm_export::WriteResult result =
-        asm_export::exportData(asm_export::inputFrom(*Project::instance()), sets[button], exportDirectory);
+        asm_export::exportData(asm_export::inputFrom(document.project()), sets[button], exportDirectory);
     if (result.code == 0) {
         doneFade[size_t(button)] = 1.0f;
     } else {
@@ -86,13 +104,8 @@ void ToolExportAsm::exportButton(int button, const char* label)
         runExport(button);
 }
 
-void ToolExportAsm::draw()
+void ToolExportAsm::drawContent()
 {
-    ToolBase::draw();
-    if (!open)
-        return;
-    beginToolWindow();
-
     if (ImGui::BeginTable("ExportAsmTable", 2)) {
         ImGui::TableNextRow();
         ImGui::TableSetColumnIndex(0);
@@ -120,9 +133,10 @@ void ToolExportAsm::draw()
     exportButton(2, "Sprites Patterns");
     exportButton(3, "Sprites GFX");
     ImGui::PopStyleColor(3);
+}
 
-    endToolWindow();
-
+void ToolExportAsm::afterWindow()
+{
     if (chooserOpen) {
         const DisplayContext& display = *DisplayContext::instance();
         const ImVec2 minSize(float(2 * display.width / 5), float(2 * display.height / 5));
@@ -130,7 +144,7 @@ void ToolExportAsm::draw()
         if (file_chooser::display(chooserKey, ImGuiWindowFlags_NoCollapse, minSize, maxSize)) {
             if (file_chooser::isOk()) {
                 exportDirectory = exportDirectoryFromChooser(file_chooser::currentPath());
-                Project::instance()->setDocString("exportDirectory", exportDirectory);
+                document.setProperty("Export Directory", "exportDirectory", exportDirectory);
             }
             file_chooser::close();
             chooserOpen = false;

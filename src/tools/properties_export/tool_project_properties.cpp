@@ -20,13 +20,9 @@ void ToolProjectProperties::init()
     hue = 0.9f;
 }
 
-void ToolProjectProperties::draw()
+void ToolProjectProperties::drawContent()
 {
-    ToolBase::draw();
-    if (!open)
-        return;
-    Project& project = *Project::instance();
-    beginToolWindow();
+    const Project& project = document.project();
 
     ImGui::TextUnformatted("Name");
     ImGui::SameLine();
@@ -34,8 +30,14 @@ void ToolProjectProperties::draw()
     char name[100] = {};
     const std::string_view projectTitle = project.docStringView("title");
     std::memcpy(name, projectTitle.data(), utf8PrefixLength(projectTitle, sizeof name - 1));
-    if (ImGui::InputText("##ProjectName", name, sizeof name))
-        project.setDocString("title", name);
+    const bool edited = ImGui::InputText("##ProjectName", name, sizeof name);
+    // One active edit of the field, however many keys it takes, is one step.
+    if (ImGui::IsItemActivated())
+        document.beginStep("Title");
+    if (edited)
+        document.setProperty("Title", "title", name);
+    if (ImGui::IsItemDeactivated())
+        document.endStep();
     ui_probe::capture("##ProjectName");
 
     const std::string_view version = project.docStringView("version");
@@ -45,6 +47,4 @@ void ToolProjectProperties::draw()
     ui_probe::capture("Project Properties/App Version");
     ImGui::Text("Filename: %s", project.fileName.c_str());
     ui_probe::capture("Project Properties/Filename");
-
-    endToolWindow();
 }

@@ -2,10 +2,15 @@
 #pragma once
 
 #include "app/tool_base.h"
+#include "document/document.h"
 
 class ToolProjectProperties : public ToolBase {
 public:
+    explicit ToolProjectProperties(Document& document) : document(document) {}
     void init() override;
-    void update() override {}
-    void draw() override;
+
+    Document& document;
+
+protected:
+    void drawContent() override;
 };

@@ -1,25 +1,48 @@
-// The cross that moves the current layer pixel by pixel, resets it to the
-// origin and steps its pattern.
+#include "tools/sprite_editor/layer_moves.h"
+
+#include <imgui.h>
+
 #include "app/ui_probe.h"
-#include "tools/sprite_editor/core/layer_edits.h"
-#include "tools/sprite_editor/tool_sprite_editor.h"
+#include "tools/sprite_editor/layer_table.h"
 
-void ToolSpriteEditor::drawLayerMoves()
+namespace {
+
+const char* stepName(LayerMove move)
 {
-    SpriteLayer* layer = layerAt(*spriteGfxList, currentGfx, currentLayer);
-    auto apply = [&](bool clicked, LayerMove move) {
-        if (clicked && layer != nullptr && moveLayer(*layer, move, currentPattern))
-            changed = true;
-    };
+    switch (move) {
+    case LayerMove::Reset: return "Reset Layer";
+    case LayerMove::PatternUp:
+    case LayerMove::PatternDown: return "Layer Pattern";
+    default: return "Move Layer";
+    }
+}
 
+}  // namespace
+
+LayerMoves::LayerMoves(Document& document, EditorState& state, const LayerTable& table)
+    : EditorPanel(document, state), table(table)
+{
+}
+
+void LayerMoves::apply(bool clicked, LayerMove move)
+{
+    const int gfx = state.currentGfx, layer = state.currentLayer;
+    if (!clicked || layerAt(project().spritesGFX, gfx, layer) == nullptr)
+        return;
+    document.editGfx(stepName(move), gfx, layer,
+                     [&](SpriteGfx& g) { moveLayer(g.layers[size_t(layer)], move, state.currentPattern); });
+}
+
+void LayerMoves::draw()
+{
     ImGui::BeginGroup();
     const ImVec2 p = ImGui::GetCursorScreenPos();
     // Sized on "00" so the highlight does not change with the layer number.
     const ImVec2 size = ImGui::CalcTextSize("Move Layer 00");
     const float width = float(int(size.x + 0.99999f));
     ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(p.x - 2, p.y - 2), ImVec2(p.x - 2 + width + 4, p.y - 2 + size.y + 4),
-                                              layerHighlightColour);
-    ImGui::Text("Move Layer %02i", currentLayer);
+                                              table.highlightColour);
+    ImGui::Text("Move Layer %02i", state.currentLayer);
     ui_probe::capture("Move Layer");
 
     if (ImGui::BeginTable("Cursor Table", 5)) {

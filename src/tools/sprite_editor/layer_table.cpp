@@ -1,12 +1,13 @@
-// The layers of the current Sprite GFX, one row each: number, visibility,
-// position, pattern and "DEL".
+#include "tools/sprite_editor/layer_table.h"
+
 #include <cstdio>
 
 #include <imgui_internal.h>
 
+#include "app/tool_base.h"
 #include "app/ui_probe.h"
 #include "tools/sprite_editor/core/layer_edits.h"
-#include "tools/sprite_editor/tool_sprite_editor.h"
+#include "tools/sprite_editor/preview_panel.h"
 
 namespace {
 
@@ -21,10 +22,15 @@ bool numberField(const char* id, int32_t value, float width, char* text, size_t 
 
 }  // namespace
 
-void ToolSpriteEditor::drawLayerTable()
+LayerTable::LayerTable(Document& document, EditorState& state, PreviewPanel& preview)
+    : EditorPanel(document, state), preview(preview)
 {
-    SpriteGfx* gfx = gfxAt(*spriteGfxList, currentGfx);
-    if (gfx == nullptr)
+}
+
+void LayerTable::draw()
+{
+    const int gfx = state.currentGfx;
+    if (gfxAt(project().spritesGFX, gfx) == nullptr)
         return;
     constexpr ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_Borders | ImGuiTableFlags_NoBordersInBody |
                                       ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_ScrollY;
@@ -39,65 +45,75 @@ void ToolSpriteEditor::drawLayerTable()
     ImGui::TableSetupScrollFreeze(0, 1);
     ImGui::TableHeadersRow();
 
-    for (int i = 0; i < int(gfx->layers.size()); ++i) {
-        ImGui::PushID(i);
-        ImGui::TableNextRow();
-        ImGui::TableNextColumn();
-        SpriteLayer& layer = gfx->layers[size_t(i)];
-
-        const ImVec2 p = ImGui::GetCursorScreenPos();
-        if (ImGui::Selectable("##item", false,
-                              ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowItemOverlap,
-                              ImVec2(0, 20))) {
-            currentLayer = i;
-            if (layer.pattern >= 0 && layer.pattern < patternCount)
-                currentPattern = layer.pattern;
-            centreOnLayer();
-        }
-        ui_probe::capture("Layer/Row", i);
-        if (i == currentLayer) {
-            // Over the whole row, not only the first cell: clip to the table's
-            // scrolling body instead of the column.
-            const ImGuiTable* table = ImGui::GetCurrentTable();
-            ImDrawList* draw = ImGui::GetWindowDrawList();
-            draw->PushClipRect(table->Bg2ClipRectForDrawCmd.Min, table->Bg2ClipRectForDrawCmd.Max, false);
-            draw->AddRectFilled(p, ImVec2(p.x + 212, p.y + 20), layerHighlightColour);
-            draw->PopClipRect();
-        }
-        ImGui::SameLine();
-        ImGui::Text("%02i", i);
-        ui_probe::capture("Layer/Number", i);
-
-        ImGui::TableNextColumn();
-        // Visibility is not kept in files, so it is no change to the project.
-        ImGui::Checkbox("##View", &layer.visible);
-        ui_probe::capture("Layer/View", i);
-
-        char text[4];
-        ImGui::TableNextColumn();
-        if (numberField("##XLayer", layer.x, 28, text, 4) && setLayerX(layer, text))
-            changed = true;
-        ui_probe::capture("Layer/X", i);
-        ImGui::TableNextColumn();
-        if (numberField("##YLayer", layer.y, 28, text, 4) && setLayerY(layer, text))
-            changed = true;
-        ui_probe::capture("Layer/Y", i);
-        ImGui::TableNextColumn();
-        if (numberField("##PatternLayer", layer.pattern, 20, text, 3) && setLayerPattern(layer, text))
-            changed = true;
-        ui_probe::capture("Layer/Patt", i);
-
-        ImGui::TableNextColumn();
-        if (i > 0) {
-            pushButtonHue(0.0f);
-            const bool clicked = ImGui::Button("DEL");
-            ImGui::PopStyleColor(3);
-            ui_probe::capture("Layer/DEL", i);
-            // `layer` is not used past this point: the list shrinks.
-            if (clicked && deleteLayer(*gfx, i, currentLayer))
-                changed = true;
-        }
-        ImGui::PopID();
+    // The list can shrink under the loop ("DEL"): its size is read every row.
+    for (int i = 0; const SpriteGfx* shown = gfxAt(project().spritesGFX, gfx); ++i) {
+        if (i >= int(shown->layers.size()))
+            break;
+        drawRow(gfx, i);
     }
     ImGui::EndTable();
+}
+
+void LayerTable::drawRow(int gfx, int i)
+{
+    ImGui::PushID(i);
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    const SpriteLayer layer = project().spritesGFX[size_t(gfx)].layers[size_t(i)];
+
+    const ImVec2 p = ImGui::GetCursorScreenPos();
+    if (ImGui::Selectable("##item", false, ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowItemOverlap,
+                          ImVec2(0, 20))) {
+        state.currentLayer = i;
+        if (layer.pattern >= 0 && layer.pattern < patternCount)
+            state.currentPattern = layer.pattern;
+        preview.centreOnLayer();
+    }
+    ui_probe::capture("Layer/Row", i);
+    if (i == state.currentLayer) {
+        // Over the whole row, not only the first cell: clip to the table's
+        // scrolling body instead of the column.
+        const ImGuiTable* table = ImGui::GetCurrentTable();
+        ImDrawList* draw = ImGui::GetWindowDrawList();
+        draw->PushClipRect(table->Bg2ClipRectForDrawCmd.Min, table->Bg2ClipRectForDrawCmd.Max, false);
+        draw->AddRectFilled(p, ImVec2(p.x + 212, p.y + 20), highlightColour);
+        draw->PopClipRect();
+    }
+    ImGui::SameLine();
+    ImGui::Text("%02i", i);
+    ui_probe::capture("Layer/Number", i);
+
+    ImGui::TableNextColumn();
+    bool visible = layer.visible;
+    if (ImGui::Checkbox("##View", &visible))
+        document.setLayerVisible(gfx, i, visible);
+    ui_probe::capture("Layer/View", i);
+
+    using Setter = bool (*)(SpriteLayer&, const char*);
+    auto field = [&](const char* id, int32_t value, float width, size_t size, const char* step, Setter set) {
+        char text[4];
+        if (numberField(id, value, width, text, size))
+            document.editGfx(step, gfx, i, [&](SpriteGfx& g) { set(g.layers[size_t(i)], text); });
+    };
+    ImGui::TableNextColumn();
+    field("##XLayer", layer.x, 28, 4, "Layer X", setLayerX);
+    ui_probe::capture("Layer/X", i);
+    ImGui::TableNextColumn();
+    field("##YLayer", layer.y, 28, 4, "Layer Y", setLayerY);
+    ui_probe::capture("Layer/Y", i);
+    ImGui::TableNextColumn();
+    field("##PatternLayer", layer.pattern, 20, 3, "Layer Pattern", setLayerPattern);
+    ui_probe::capture("Layer/Patt", i);
+
+    ImGui::TableNextColumn();
+    if (i > 0) {
+        pushButtonHue(0.0f);
+        const bool clicked = ImGui::Button("DEL");
+        ImGui::PopStyleColor(3);
+        ui_probe::capture("Layer/DEL", i);
+        if (clicked)
+            document.editGfx("Delete Layer", gfx, i,
+                             [&](SpriteGfx& g) { deleteLayer(g, i, state.currentLayer); });
+    }
+    ImGui::PopID();
 }

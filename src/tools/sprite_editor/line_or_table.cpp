@@ -7,7 +7,7 @@
 
 #include "app/ui_probe.h"
 #include "tools/sprite_editor/core/pattern_ops.h"
-#include "tools/sprite_editor/tool_sprite_editor.h"
+#include "tools/sprite_editor/pattern_canvas.h"
 
 namespace {
 
@@ -29,7 +29,12 @@ ImU32 contrastColour(ImU32 colour)
     return ImColor::HSV(h, s, 1.0f - v, 1.0f);
 }
 
-void ToolSpriteEditor::drawPaintColour()
+LineOrTable::LineOrTable(Document& document, EditorState& state, const PatternCanvas& canvas)
+    : EditorPanel(document, state), canvas(canvas)
+{
+}
+
+void LineOrTable::drawPaintColour()
 {
     const float width = ImGui::GetContentRegionAvail().x;
     // A table cell that has not been measured yet can leave no room; the
@@ -40,30 +45,30 @@ void ToolSpriteEditor::drawPaintColour()
     const ImVec2 squareMax(squareMin.x + side, squareMin.y + side);
 
     if (ImGui::InvisibleButton("PaintColor", ImVec2(side, side)))
-        drawOnlyPattern = !drawOnlyPattern;
+        state.drawOnlyPattern = !state.drawOnlyPattern;
     ui_probe::capture("PaintColor");
     if (ImGui::IsItemHovered())
         ImGui::SetTooltip("Click to switch to\nDraw ONLY Pattern\nDraw with color.");
 
     ImDrawList* drawList = ImGui::GetWindowDrawList();
-    drawList->AddRectFilled(squareMin, squareMax, drawOnlyPattern ? IM_COL32(0, 0, 0, 127) : paintColour);
+    drawList->AddRectFilled(squareMin, squareMax, state.drawOnlyPattern ? IM_COL32(0, 0, 0, 127) : state.paintColour);
     drawList->AddRect(ImVec2(squareMin.x + 0.5f, squareMin.y + 0.5f), ImVec2(squareMax.x - 0.5f, squareMax.y - 0.5f),
                       outlineGrey);
     ImGui::SetCursorScreenPos(ImVec2(squareMin.x + width / 8.0f - 16.0f, squareMin.y + width / 8.0f - 10.0f));
-    if (drawOnlyPattern) {
+    if (state.drawOnlyPattern) {
         ImGui::TextUnformatted("Patt");
     } else {
-        ImGui::PushStyleColor(ImGuiCol_Text, contrastColour(paintColour));
-        ImGui::Text(" %02i", paintColourIndex);
+        ImGui::PushStyleColor(ImGuiCol_Text, contrastColour(state.paintColour));
+        ImGui::Text(" %02i", state.paintColourIndex);
         ImGui::PopStyleColor();
     }
     ui_probe::capture("PaintColor/Text");
 }
 
-void ToolSpriteEditor::drawLineOrTable()
+void LineOrTable::draw()
 {
-    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, canvasOrigin.y));
-    SpritePattern* pattern = currentPatternRecord();
+    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, canvas.origin.y));
+    const SpritePattern* pattern = state.currentPatternRecord(project());
     ImDrawList* drawList = ImGui::GetWindowDrawList();
     char number[16];
     for (int y = 0; y < 16; ++y) {
@@ -79,12 +84,11 @@ void ToolSpriteEditor::drawLineOrTable()
         if (ImGui::IsItemHovered()) {
             const int bits = pattern_ops::colourBitDigits(pattern->lineColour[line]);
             ImGui::SetTooltip(pattern->lineOr[line] ? "%04i OR set" : "%04i NO OR", bits);
-            if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
-                pattern_ops::toggleLineOr(*pattern, y);
-                changed = true;
-            }
+            if (ImGui::IsMouseClicked(ImGuiMouseButton_Left))
+                document.editPattern("Toggle OR", state.currentPattern,
+                                     [y](SpritePattern& p) { pattern_ops::toggleLineOr(p, y); });
         }
-        const ImU32 colour = pattern->lineRgba[line];
+        const ImU32 colour = state.lineRgba(project(), *pattern, y);
         const ImU32 contrast = contrastColour(colour);
         drawList->AddRectFilled(p, q, colour);
         if (pattern->lineOr[line]) {

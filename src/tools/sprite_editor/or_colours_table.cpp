@@ -1,12 +1,10 @@
-// The "OR Colors Table" window: every OR combination of two colour codes in
-// the current palette, each colour a button that picks the paint colour.
+#include "tools/sprite_editor/or_colours_table.h"
+
 #include <cmath>
 #include <cstdio>
 
 #include "app/ui_probe.h"
 #include "tools/sprite_editor/core/or_colours.h"
-#include "tools/sprite_editor/line_or_table.h"
-#include "tools/sprite_editor/tool_sprite_editor.h"
 
 namespace {
 
@@ -25,19 +23,9 @@ void highlight(float width)
 
 }  // namespace
 
-uint32_t ToolSpriteEditor::currentPaletteRgba(int code) const
+void OrColoursTable::drawColourSwatchButton(int code)
 {
-    if (currentPalette < 0 || size_t(currentPalette) >= project->palettes.size())
-        return paletteEntryToRgba(0);
-    const std::vector<PaletteEntry>& entries = project->palettes[size_t(currentPalette)].entries;
-    if (code < 0 || size_t(code) >= entries.size())
-        return paletteEntryToRgba(0);
-    return paletteEntryToRgba(entries[size_t(code)]);
-}
-
-void ToolSpriteEditor::drawColourSwatchButton(int code)
-{
-    const ImVec4 rgb = ImGui::ColorConvertU32ToFloat4(currentPaletteRgba(code));
+    const ImVec4 rgb = ImGui::ColorConvertU32ToFloat4(state.paletteRgba(project(), code));
     float h = 0, s = 0, v = 0;
     ImGui::ColorConvertRGBtoHSV(rgb.x, rgb.y, rgb.z, h, s, v);
     ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(ImColor::HSV(h, s, v, 1.0f)));
@@ -47,20 +35,25 @@ void ToolSpriteEditor::drawColourSwatchButton(int code)
     char label[16];
     std::snprintf(label, sizeof label, "%02i", code);
     if (ImGui::Button(label, ImVec2(20, 20)))
-        paintColourIndex = code;
+        state.paintColourIndex = code;
     ImGui::PopStyleColor(4);
 }
 
-void ToolSpriteEditor::drawOrColoursTable()
+bool OrColoursTable::shows()
 {
-    if (!showOrTable)
-        return;
-    if (!hasPaintablePalette()) {
-        showOrTable = false;
-        return;
+    if (!open)
+        return false;
+    if (!EditorState::hasPaintablePalette(project())) {
+        open = false;
+        return false;
     }
-    clampCurrentPalette();
-    if (beginToolWindow("OR Colors Table", &showOrTable)) {
+    state.clampPalette(project());
+    return true;
+}
+
+void OrColoursTable::draw()
+{
+    {
         const char* orderLabel = orderByLuminosity ? "Order by Luminosity" : "Order by ID Color";
         if (ImGui::Button(orderLabel, ImVec2(std::ceil(ImGui::CalcTextSize(orderLabel).x) + 10, 20)))
             orderByLuminosity = !orderByLuminosity;
@@ -103,7 +96,8 @@ void ToolSpriteEditor::drawOrColoursTable()
                 if (ImGui::BeginTable("dataTable", 6, pairFlags)) {
                     or_colours::Luminosities luminosities{};
                     if (orderByLuminosity)
-                        luminosities = or_colours::paletteLuminosities(project->palettes[size_t(currentPalette)]);
+                        luminosities =
+                            or_colours::paletteLuminosities(project().palettes[size_t(state.currentPalette)]);
                     const or_colours::TwoColourList entries =
                         or_colours::twoColourEntries(orderByLuminosity ? &luminosities : nullptr);
                     ImGui::TableNextRow();
@@ -124,7 +118,7 @@ void ToolSpriteEditor::drawOrColoursTable()
                         const int a = entry.shown[0], b = entry.shown[1], z = entry.shown[2];
                         ImGui::TextUnformatted(" ");
                         ImGui::SameLine();
-                        if (a == paintColourIndex || b == paintColourIndex)
+                        if (a == state.paintColourIndex || b == state.paintColourIndex)
                             highlight(50);
                         ImGui::PushID(d * 16 + e * 1000);
                         drawColourSwatchButton(a);
@@ -138,7 +132,7 @@ void ToolSpriteEditor::drawOrColoursTable()
                         ImGui::SameLine();
                         ImGui::TextUnformatted("=");
                         ImGui::SameLine();
-                        if (z == paintColourIndex)
+                        if (z == state.paintColourIndex)
                             highlight(22);
                         ImGui::PushID(d * 16 + e);
                         drawColourSwatchButton(z);
@@ -154,5 +148,4 @@ void ToolSpriteEditor::drawOrColoursTable()
             ImGui::EndTabBar();
         }
     }
-    endToolWindow();
 }

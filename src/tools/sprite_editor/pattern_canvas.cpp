@@ -1,12 +1,12 @@
-// The pattern canvas: a 16 x 16 grid of 15-pixel cells where the current
-// pattern is painted with the left button and erased with the right one.
+#include "tools/sprite_editor/pattern_canvas.h"
+
 #include <algorithm>
 
 #include "app/keys.h"
 #include "app/ui_probe.h"
 #include "tools/sprite_editor/core/composition.h"
 #include "tools/sprite_editor/core/pattern_ops.h"
-#include "tools/sprite_editor/tool_sprite_editor.h"
+#include "tools/sprite_editor/preview_panel.h"
 
 namespace {
 
@@ -18,67 +18,99 @@ ImVec2 cellOrigin(ImVec2 origin, int x, int y) { return ImVec2(origin.x + cellSi
 
 }  // namespace
 
-SpritePattern* ToolSpriteEditor::currentPatternRecord()
+PatternCanvas::PatternCanvas(Document& document, EditorState& state, const PreviewPanel& preview,
+                             const GridTexture& grid)
+    : EditorPanel(document, state), preview(preview), grid(grid)
 {
-    if (patterns == nullptr || currentPattern < 0 || size_t(currentPattern) >= patterns->size())
-        return nullptr;
-    return &(*patterns)[size_t(currentPattern)];
 }
 
-SpriteLayer* ToolSpriteEditor::currentLayerRecord()
+void PatternCanvas::drawOpacitySlider()
 {
-    if (spriteGfxList == nullptr || currentGfx < 0 || size_t(currentGfx) >= spriteGfxList->size())
-        return nullptr;
-    std::vector<SpriteLayer>& layers = (*spriteGfxList)[size_t(currentGfx)].layers;
-    if (currentLayer < 0 || size_t(currentLayer) >= layers.size())
-        return nullptr;
-    return &layers[size_t(currentLayer)];
+    ImGui::TextUnformatted(project().spritesGFX.empty() ? "Grid Brightness" : "Preview Opacity");
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(130);
+    ImGui::SliderFloat("##BlendGrid", &gridOpacity, 0.25f, 1.0f, "");
 }
 
-void ToolSpriteEditor::drawCanvasUnderlay(ImVec2 origin)
+void PatternCanvas::drawUnderlay()
 {
-    const SpriteLayer* layer = currentLayerRecord();
-    if (spriteGfxList->empty() || !hasPaintablePalette() || layer == nullptr)
+    const SpriteLayer* layer = state.currentLayerRecord(project());
+    if (project().spritesGFX.empty() || !EditorState::hasPaintablePalette(project()) || layer == nullptr)
         return;
     // The stacks are those of the last composed preview: the whole Sprite GFX
     // as the screen shows it around the current layer.
     ImDrawList* drawList = ImGui::GetWindowDrawList();
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
-            const PixelStack* stack = layerPixelStack(pixelStacks, *layer, x, y);
+            const PixelStack* stack = layerPixelStack(preview.pixelStacks, *layer, x, y);
             if (stack == nullptr || stack->empty())
                 continue;
             const ImVec2 p = cellOrigin(origin, x, y);
-            drawList->AddRectFilled(p, ImVec2(p.x + pixelSize, p.y + pixelSize), composePixel(*stack));
+            drawList->AddRectFilled(p, ImVec2(p.x + pixelSize, p.y + pixelSize), preview.composePixel(*stack));
         }
 }
 
-void ToolSpriteEditor::drawCanvas(ImVec2& hovered)
+void PatternCanvas::drawPattern(const SpritePattern* pattern)
 {
+    if (!showPattern || pattern == nullptr)
+        return;
+    ImDrawList* drawList = ImGui::GetWindowDrawList();
+    for (int y = 0; y < 16; ++y) {
+        const uint32_t colour = state.lineRgba(project(), *pattern, y);
+        for (int x = 0; x < 16; ++x)
+            if (pattern->pixel(x, y) == 1) {
+                const ImVec2 p = cellOrigin(origin, x, y);
+                drawList->AddRectFilled(p, ImVec2(p.x + pixelSize, p.y + pixelSize), colour);
+            }
+    }
+}
+
+void PatternCanvas::endStroke()
+{
+    if (!stroking)
+        return;
+    stroking = false;
+    document.endStep();
+}
+
+// Both buttons held leave the cell clear: the set comes first.
+void PatternCanvas::paint(int x, int y, bool set, bool clear)
+{
+    if (!stroking) {
+        document.beginStep(set ? "Paint" : "Erase");
+        stroking = true;
+    }
+    const int index = state.currentPattern;
+    if (set) {
+        const bool withColour = !state.drawOnlyPattern;
+        const int32_t code = state.paintColourIndex;
+        document.editPattern("Paint", index,
+                             [&](SpritePattern& p) { pattern_ops::paintPixel(p, x, y, withColour, code); });
+    }
+    if (clear)
+        document.editPattern("Erase", index, [&](SpritePattern& p) { pattern_ops::clearPixel(p, x, y); });
+}
+
+void PatternCanvas::draw(ImVec2& hovered)
+{
+    if (!ImGui::IsMouseDown(ImGuiMouseButton_Left) && !ImGui::IsMouseDown(ImGuiMouseButton_Right))
+        endStroke();
     ImGui::BeginChild("Sprite Constructor", ImVec2(256, 256), true, 0);
-    hoverX = hoverY = -1;
-    const ImVec2 origin = ImGui::GetCursorScreenPos();
-    canvasOrigin = origin;
+    state.hoverX = state.hoverY = -1;
+    origin = ImGui::GetCursorScreenPos();
     ImDrawList* drawList = ImGui::GetWindowDrawList();
 
-    const bool hasGridSize = spriteGridWidth > 0 && spriteGridHeight > 0;
-    const ImVec2 gridSize{float(spriteGridWidth), float(spriteGridHeight)};
-    if (hasGridSize)
+    const ImVec2 gridSize{float(grid.width), float(grid.height)};
+    if (grid.hasSize())
         drawList->AddRectFilled(origin, ImVec2(origin.x + gridSize.x, origin.y + gridSize.y),
                                 IM_COL32(255, 255, 255, 127));
-    drawCanvasUnderlay(origin);
-    if (hasGridSize && spriteGridTexture != 0)
-        ImGui::Image(reinterpret_cast<ImTextureID>(uintptr_t(spriteGridTexture)), gridSize, ImVec2(0, 0),
-                     ImVec2(1, 1), ImVec4(1, 1, 1, gridOpacity), ImVec4(0, 0, 0, 0));
+    drawUnderlay();
+    if (grid.drawable())
+        ImGui::Image(reinterpret_cast<ImTextureID>(uintptr_t(grid.texture)), gridSize, ImVec2(0, 0), ImVec2(1, 1),
+                     ImVec4(1, 1, 1, gridOpacity), ImVec4(0, 0, 0, 0));
 
-    SpritePattern* pattern = currentPatternRecord();
-    if (showPattern && pattern != nullptr)
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
-                if (pattern->pixel(x, y) == 1) {
-                    const ImVec2 p = cellOrigin(origin, x, y);
-                    drawList->AddRectFilled(p, ImVec2(p.x + pixelSize, p.y + pixelSize), pattern->lineRgba[size_t(y)]);
-                }
+    const SpritePattern* pattern = state.currentPatternRecord(project());
+    drawPattern(pattern);
 
     ImGui::SetCursorScreenPos(origin);
     ImGui::Dummy(ImVec2(canvasSize, canvasSize));
@@ -96,25 +128,22 @@ void ToolSpriteEditor::drawCanvas(ImVec2& hovered)
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
 
     const ImVec2 mouse = ImGui::GetIO().MousePos;
-    hoverX = std::clamp(int((mouse.x - origin.x) / cellSize), 0, 15);
-    hoverY = std::clamp(int((mouse.y - origin.y) / cellSize), 0, 15);
-    hovered = ImVec2(float(hoverX), float(hoverY));
+    state.hoverX = std::clamp(int((mouse.x - origin.x) / cellSize), 0, 15);
+    state.hoverY = std::clamp(int((mouse.y - origin.y) / cellSize), 0, 15);
+    hovered = ImVec2(float(state.hoverX), float(state.hoverY));
 
     if (pattern != nullptr) {
-        const ImVec2 p = cellOrigin(origin, hoverX, hoverY);
+        const ImVec2 p = cellOrigin(origin, state.hoverX, state.hoverY);
         const ImVec2 q(p.x + cellSize, p.y + cellSize);
-        drawList->AddRectFilled(p, q, drawOnlyPattern ? pattern->lineRgba[size_t(hoverY)] : paintColour);
+        drawList->AddRectFilled(p, q,
+                                state.drawOnlyPattern ? state.lineRgba(project(), *pattern, state.hoverY)
+                                                      : state.paintColour);
         drawList->AddRect(ImVec2(p.x + 0.5f, p.y + 0.5f), ImVec2(q.x - 0.5f, q.y - 0.5f), IM_COL32(255, 0, 0, 255));
 
-        // Both buttons held leave the cell clear: the set comes first.
-        if (ImGui::IsMouseDown(ImGuiMouseButton_Left) && paintColour != 0) {
-            pattern_ops::paintPixel(*pattern, hoverX, hoverY, !drawOnlyPattern, paintColourIndex, paintColour);
-            changed = true;
-        }
-        if (ImGui::IsMouseDown(ImGuiMouseButton_Right)) {
-            pattern_ops::clearPixel(*pattern, hoverX, hoverY);
-            changed = true;
-        }
+        const bool set = ImGui::IsMouseDown(ImGuiMouseButton_Left) && state.paintColour != 0;
+        const bool clear = ImGui::IsMouseDown(ImGuiMouseButton_Right);
+        if (set || clear)
+            paint(state.hoverX, state.hoverY, set, clear);
     }
     ImGui::EndChild();
 }

@@ -1,11 +1,9 @@
-// The patterns bank: the 64 patterns as a 16 x 4 map of miniatures. The left
-// button selects a pattern, the right button marks one and exchanges it with
-// the next one right-clicked.
+#include "tools/sprite_editor/patterns_bank.h"
+
 #include <algorithm>
 
 #include "app/ui_probe.h"
 #include "tools/sprite_editor/core/pattern_ops.h"
-#include "tools/sprite_editor/tool_sprite_editor.h"
 
 namespace {
 
@@ -26,37 +24,72 @@ void outlineCell(ImDrawList* drawList, ImVec2 cell, ImU32 colour)
 
 }  // namespace
 
-void ToolSpriteEditor::drawPatternsBank()
+PatternsBank::PatternsBank(Document& document, EditorState& state, const GridTexture& grid)
+    : EditorPanel(document, state), grid(grid)
 {
-    ImGui::Text("Patterns Bank [%02i/63]", currentPattern);
+}
+
+void PatternsBank::drawMiniatures(ImVec2 origin, int shown)
+{
+    ImDrawList* drawList = ImGui::GetWindowDrawList();
+    for (int k = 0; k < shown; ++k) {
+        const SpritePattern& pattern = project().sprites[size_t(k)];
+        const ImVec2 cell = cellOrigin(origin, k);
+        for (int y = 0; y < 16; ++y) {
+            const uint32_t colour = state.lineRgba(project(), pattern, y);
+            for (int x = 0; x < 16; ++x)
+                if (pattern.pixel(x, y) == 1) {
+                    const ImVec2 p(cell.x + 2.0f * x, cell.y + 2.0f * y);
+                    drawList->AddRectFilled(p, ImVec2(p.x + 2, p.y + 2), colour);
+                }
+        }
+        ui_probe::captureRect("Bank", k, cell, ImVec2(cell.x + cellSize, cell.y + cellSize));
+    }
+}
+
+void PatternsBank::clickCell(int k)
+{
+    if (ImGui::IsMouseClicked(ImGuiMouseButton_Right)) {
+        if (exchangeSource == -1) {
+            exchangeSource = k;
+        } else {
+            const int a = exchangeSource;
+            document.editBank("Exchange Patterns", k, [&](std::vector<SpritePattern>& bank) {
+                pattern_ops::exchangePatterns(bank, a, k, exchangeTemp);
+            });
+            exchangeSource = -1;
+        }
+    }
+    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
+        state.currentPattern = k;
+        const int gfx = state.currentGfx, layer = state.currentLayer;
+        if (state.currentLayerRecord(project()) != nullptr)
+            document.editGfx("Layer Pattern", gfx, layer,
+                             [&](SpriteGfx& g) { g.layers[size_t(layer)].pattern = k; });
+    }
+}
+
+void PatternsBank::draw()
+{
+    ImGui::Text("Patterns Bank [%02i/63]", state.currentPattern);
     ImGui::BeginChild("Patterns Map", ImVec2(528, 144), true, ImGuiWindowFlags_NoScrollbar);
     const ImVec2 origin = ImGui::GetCursorScreenPos();
-    if (patternGridTexture != 0 && patternGridWidth > 0 && patternGridHeight > 0) {
-        ImGui::Image(reinterpret_cast<ImTextureID>(uintptr_t(patternGridTexture)),
-                     ImVec2(float(patternGridWidth), float(patternGridHeight)));
+    if (grid.drawable()) {
+        ImGui::Image(reinterpret_cast<ImTextureID>(uintptr_t(grid.texture)),
+                     ImVec2(float(grid.width), float(grid.height)));
         ImGui::SetCursorScreenPos(origin);
     }
 
     ImDrawList* drawList = ImGui::GetWindowDrawList();
-    const int shown = std::min(int(patterns->size()), columns * rows);
-    for (int k = 0; k < shown; ++k) {
-        const SpritePattern& pattern = (*patterns)[size_t(k)];
-        const ImVec2 cell = cellOrigin(origin, k);
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
-                if (pattern.pixel(x, y) == 1) {
-                    const ImVec2 p(cell.x + 2.0f * x, cell.y + 2.0f * y);
-                    drawList->AddRectFilled(p, ImVec2(p.x + 2, p.y + 2), pattern.lineRgba[size_t(y)]);
-                }
-        ui_probe::captureRect("Bank", k, cell, ImVec2(cell.x + cellSize, cell.y + cellSize));
-    }
-    if (currentPattern >= 0 && currentPattern < shown)
-        outlineCell(drawList, cellOrigin(origin, currentPattern), bankHighlightColour);
+    const int shown = std::min(int(project().sprites.size()), columns * rows);
+    drawMiniatures(origin, shown);
+    if (state.currentPattern >= 0 && state.currentPattern < shown)
+        outlineCell(drawList, cellOrigin(origin, state.currentPattern), highlightColour);
     if (exchangeSource >= shown)
         exchangeSource = -1;  // the bank shrank under the mark
     if (exchangeSource >= 0) {
         const ImVec2 cell = cellOrigin(origin, exchangeSource);
-        drawList->AddRectFilled(cell, ImVec2(cell.x + cellSize, cell.y + cellSize), bankHighlightColour);
+        drawList->AddRectFilled(cell, ImVec2(cell.x + cellSize, cell.y + cellSize), highlightColour);
     }
 
     ImGui::Dummy(ImVec2(cellSize * columns, cellSize * rows));
@@ -70,22 +103,7 @@ void ToolSpriteEditor::drawPatternsBank()
     const int r = std::clamp(int((mouse.y - origin.y) * 0.03125f), 0, rows - 1);
     const int k = r * columns + c;
     outlineCell(drawList, cellOrigin(origin, k), IM_COL32(255, 0, 0, 255));
-
-    if (k < shown && ImGui::IsMouseClicked(ImGuiMouseButton_Right)) {
-        if (exchangeSource == -1) {
-            exchangeSource = k;
-        } else {
-            if (pattern_ops::exchangePatterns(*patterns, exchangeSource, k, exchangeTemp))
-                changed = true;
-            exchangeSource = -1;
-        }
-    }
-    if (k < shown && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
-        currentPattern = k;
-        if (SpriteLayer* layer = currentLayerRecord(); layer != nullptr && layer->pattern != k) {
-            layer->pattern = k;
-            changed = true;
-        }
-    }
+    if (k < shown)
+        clickCell(k);
     ImGui::EndChild();
 }

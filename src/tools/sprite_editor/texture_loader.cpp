@@ -5,6 +5,8 @@
 
 #include <stb_image.h>
 
+#include "app/core/data_folders.h"
+
 static TextureUploader currentUploader = nullptr;
 
 void setTextureUploader(TextureUploader uploader) { currentUploader = uploader; }
@@ -25,6 +27,21 @@ uint32_t loadTextureFromPng(const char* path, int32_t& width, int32_t& height, i
     uint32_t texture = currentUploader != nullptr ? currentUploader(pixels, w, h, n) : 0;
     stbi_image_free(pixels);
     if (texture == 0)
+        std::fprintf(stderr, "Impossible crear textura: Problemes amb OpenGL.\n");
+    return texture;
+}
+
+GridTexture loadGridTexture(GridKind kind)
+{
+    const GridImage grid = findOrDrawGrid(kind, data_folders::forThisProgram());
+    if (!grid.problem.empty())
+        std::fprintf(stderr, "korvane: %s\n", grid.problem.c_str());
+    GridTexture texture;
+    texture.width = grid.image.width;
+    texture.height = grid.image.height;
+    texture.channels = 4;
+    texture.texture = currentUploader != nullptr ? currentUploader(grid.image.pixels.data(), texture.width, texture.height, 4) : 0;
+    if (texture.texture == 0 && currentUploader != nullptr)
         std::fprintf(stderr, "Impossible crear textura: Problemes amb OpenGL.\n");
     return texture;
 }

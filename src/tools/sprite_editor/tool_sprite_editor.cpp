@@ -2,74 +2,18 @@
 
 #include <algorithm>
 
+#include <imgui.h>
+
 #include "app/ui_probe.h"
-#include "tools/sprite_editor/core/pattern_ops.h"
-#include "tools/sprite_editor/texture_loader.h"
 
-namespace {
-
-// Display colour of entry `index` of `palette`; a colour number outside the
-// palette (only a hand-edited file holds one) shows as black.
-uint32_t entryRgba(const Palette& palette, int32_t index)
+ToolSpriteEditor::ToolSpriteEditor(Document& document)
+    : document(document), spriteGrid(loadGridTexture(GridKind::Sprite)),
+      patternGrid(loadGridTexture(GridKind::Pattern)), preview(document, state),
+      canvas(document, state, preview, spriteGrid), lineOrTable(document, state, canvas), transforms(document, state),
+      clipboard(document, state, patternGrid), bank(document, state, patternGrid), orColours(document, state),
+      paletteSelector(document, state, pendingAction), layerTable(document, state, preview),
+      layerMoves(document, state, layerTable), gfxList(document, state, *this, layerTable, layerMoves)
 {
-    if (index < 0 || size_t(index) >= palette.entries.size())
-        return paletteEntryToRgba(0);
-    return paletteEntryToRgba(palette.entries[size_t(index)]);
-}
-
-}  // namespace
-
-ToolSpriteEditor::ToolSpriteEditor()
-{
-    spriteGridTexture = loadTextureFromPng("Assets/SPRITE_BG_GRID.png", spriteGridWidth, spriteGridHeight,
-                                           spriteGridChannels);
-    patternGridTexture = loadTextureFromPng("Assets/PATTERN_BG_GRID.png", patternGridWidth, patternGridHeight,
-                                            patternGridChannels);
-    project = Project::instance();
-    patterns = &project->sprites;
-    ensureSixtyFourPatterns();
-    spriteGfxList = &project->spritesGFX;
-    for (SpritePattern& pattern : *patterns)
-        pattern = SpritePattern::blank();
-    clipboard = SpritePattern::blank();
-    pixelStacks.resize(pixelStackCount);
-}
-
-ToolSpriteEditor::~ToolSpriteEditor() = default;
-
-void ToolSpriteEditor::ensureSixtyFourPatterns()
-{
-    if (patterns->size() > size_t(patternCount))
-        patterns->resize(patternCount);
-    while (patterns->size() < size_t(patternCount))
-        patterns->push_back(SpritePattern{});
-}
-
-void ToolSpriteEditor::clampCurrentPalette()
-{
-    const int32_t count = int32_t(project->palettes.size());
-    if (count == 0) {
-        currentPalette = 1;
-        return;
-    }
-    if (currentPalette > count - 1) {
-        currentPalette = count - 1;
-        if (currentPalette == 0)
-            currentPalette = 1;
-    }
-    if (currentPalette < 1)
-        currentPalette = 1;
-}
-
-void ToolSpriteEditor::refreshLineRgba()
-{
-    if (currentPalette < 1 || size_t(currentPalette) >= project->palettes.size())
-        return;
-    const Palette& palette = project->palettes[size_t(currentPalette)];
-    for (SpritePattern& pattern : *patterns)
-        for (int y = 0; y < 16; ++y)
-            pattern.lineRgba[y] = entryRgba(palette, pattern.lineColour[y]);
-    paintColour = entryRgba(palette, paintColourIndex);
 }
 
 void ToolSpriteEditor::init()
@@ -78,116 +22,107 @@ void ToolSpriteEditor::init()
     windowFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize;
     hue = 0.4f;
     open = true;
-    currentGfx = 0;
-    currentLayer = 0;
+    const Project& project = document.project();
+    state.currentGfx = 0;
+    state.currentLayer = 0;
     // A mark or question about the project being replaced must not act on the new one.
-    exchangeSource = -1;
-    deleteGfxPending = false;
-    if (project->fileName.empty()) {
-        currentPattern = 0;
-        hoverX = hoverY = -1;
-        patterns->clear();
-        ensureSixtyFourPatterns();
-        spriteGfxList->clear();
-        for (SpritePattern& pattern : *patterns)
-            pattern = SpritePattern::blank();
-    } else if (!spriteGfxList->empty() && !spriteGfxList->front().layers.empty()) {
-        currentPattern = std::clamp(spriteGfxList->front().layers.front().pattern, 0, patternCount - 1);
+    bank.exchangeSource = -1;
+    gfxList.deletePending = false;
+    if (project.fileName.empty()) {
+        state.currentPattern = 0;
+        state.hoverX = state.hoverY = -1;
+    } else if (!project.spritesGFX.empty() && !project.spritesGFX.front().layers.empty()) {
+        state.currentPattern = std::clamp(project.spritesGFX.front().layers.front().pattern, 0, patternCount - 1);
     }
-    currentPattern = std::clamp(currentPattern, 0, patternCount - 1);
-    clampCurrentPalette();
-    paintColour = 0;
-    orDraw = true;
-    showLayerCursor = true;
-    if (hasPaintablePalette())
-        refreshLineRgba();
-}
-
-void ToolSpriteEditor::clampSelection()
-{
-    currentPattern = std::clamp(currentPattern, 0, patternCount - 1);
-    const int32_t gfxCount = int32_t(spriteGfxList->size());
-    currentGfx = gfxCount == 0 ? 0 : std::clamp(currentGfx, 0, gfxCount - 1);
-    const int32_t layerCount = gfxCount == 0 ? 0 : int32_t((*spriteGfxList)[size_t(currentGfx)].layers.size());
-    currentLayer = layerCount == 0 ? 0 : std::clamp(currentLayer, 0, layerCount - 1);
+    state.currentPattern = std::clamp(state.currentPattern, 0, patternCount - 1);
+    state.clampPalette(project);
+    state.paintColour = 0;
+    preview.reset();
+    state.refreshPaintColour(project);
+    seenHistoryMoves = document.historyMoves();
 }
 
 void ToolSpriteEditor::update()
 {
-    ToolBase::update();
-    ensureSixtyFourPatterns();
-    clampSelection();
-    if (hasPaintablePalette()) {
-        clampCurrentPalette();
-        refreshLineRgba();
+    document.keepBankSize();
+    const Project& project = document.project();
+    if (seenHistoryMoves != document.historyMoves()) {
+        seenHistoryMoves = document.historyMoves();
+        state.follow(document.lastMoveFocus());
+    }
+    state.clampSelection(project);
+    if (EditorState::hasPaintablePalette(project)) {
+        state.clampPalette(project);
+        state.refreshPaintColour(project);
     }
 }
 
 void ToolSpriteEditor::draw()
 {
-    ToolBase::draw();
     if (open) {
-        clampCurrentPalette();
-        clampSelection();
-        beginToolWindow();
-        constexpr ImGuiTableFlags bordersAll = ImGuiTableFlags_Borders;
-        if (ImGui::BeginTable("Sprite Editor Table", 4, bordersAll)) {
-            ImGui::TableNextRow();
-            ImGui::TableNextColumn();
-            drawDesignColumn();
-            ImGui::TableNextColumn();
-            drawLineOrTable();
-            ImGui::TableNextColumn();
-            drawSpriteGfxColumn();
-            ImGui::TableNextColumn();
-            drawSpriteGfxPreview();
-            ImGui::EndTable();
-        }
-        drawPatternEditorTable();
-        endToolWindow();
-        finishGfxDeletion();
+        state.clampPalette(document.project());
+        state.clampSelection(document.project());
     }
-    drawOrColoursTable();
+    ToolBase::draw();
+}
+
+void ToolSpriteEditor::drawContent()
+{
+    constexpr ImGuiTableFlags bordersAll = ImGuiTableFlags_Borders;
+    if (ImGui::BeginTable("Sprite Editor Table", 4, bordersAll)) {
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        drawDesignColumn();
+        ImGui::TableNextColumn();
+        lineOrTable.draw();
+        ImGui::TableNextColumn();
+        gfxList.draw();
+        ImGui::TableNextColumn();
+        preview.draw();
+        ImGui::EndTable();
+    }
+    drawPatternEditorTable();
+}
+
+void ToolSpriteEditor::afterWindow() { gfxList.finishDeletion(); }
+
+void ToolSpriteEditor::drawSideWindows()
+{
+    if (orColours.shows())
+        drawWindow("OR Colors Table", &orColours.open, [this] { orColours.draw(); });
 }
 
 void ToolSpriteEditor::drawDesignColumn()
 {
     ImGui::TextUnformatted("Sprite Design");
-    ImGui::TextUnformatted(spriteGfxList->empty() ? "Grid Brightness" : "Preview Opacity");
-    ImGui::SameLine();
-    ImGui::SetNextItemWidth(130);
-    ImGui::SliderFloat("##BlendGrid", &gridOpacity, 0.25f, 1.0f, "");
+    canvas.drawOpacitySlider();
     ImVec2 hovered(0, 0);
-    drawCanvas(hovered);
+    canvas.draw(hovered);
     ImGui::TextUnformatted("LEFT CONTROL KEY hides PATTERN");
-    ImGui::Text("X:%02i  Y:%02i\n\nPattern %02i", int(hovered.x), int(hovered.y), currentPattern);
+    ImGui::Text("X:%02i  Y:%02i\n\nPattern %02i", int(hovered.x), int(hovered.y), state.currentPattern);
     ImGui::SameLine();
     ImGui::BeginGroup();
-    drawPaintColour();
+    lineOrTable.drawPaintColour();
     ImGui::SameLine();
-    drawClipboard();
+    clipboard.draw();
     ImGui::EndGroup();
 
     ImGui::BeginGroup();
-    drawFlipInvert();
+    transforms.drawFlipInvert();
     ImGui::EndGroup();
     ImGui::SameLine();
     ImGui::BeginGroup();
-    drawDisplace();
+    transforms.drawDisplace();
     ImGui::EndGroup();
     ImGui::SameLine();
     ImGui::BeginGroup();
-    if (ImGui::Button("Clear") && currentPatternRecord() != nullptr) {
-        pattern_ops::clearPixels(*currentPatternRecord());
-        changed = true;
-    }
-    ui_probe::capture("Clear");
-    if (hasPaintablePalette()) {
+    transforms.drawClear();
+    if (EditorState::hasPaintablePalette(document.project())) {
         if (ImGui::Button("Show OR\nColors Table"))
-            showOrTable = !showOrTable;
+            orColours.open = !orColours.open;
         ui_probe::capture("Show OR\nColors Table");
     } else {
-        showOrTable = false;
+        orColours.open = false;
     }
     ImGui::EndGroup();
 }
@@ -199,11 +134,11 @@ void ToolSpriteEditor::drawPatternEditorTable()
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
     ImGui::BeginGroup();
-    paletteSelector();
+    paletteSelector.draw();
     ImGui::EndGroup();
     ImGui::SameLine();
     ImGui::TextUnformatted("\nLeft Click to\nExchange Patterns");
-    drawPatternsBank();
+    bank.draw();
     ImGui::TableNextColumn();
     drawProjectButtons();
     ImGui::EndTable();

@@ -1,110 +1,64 @@
 // The sprite editor window: pattern canvas, bank, transforms, line colours,
-// Sprite GFX with their layers and the preview. Each panel lives in its own
-// source pair; this file holds the editor's state and its layout.
+// Sprite GFX with their layers and the preview. Each panel is a class of its
+// own in its own source pair; this one holds the selections they share, the
+// grid images, and the layout.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <vector>
-
-#include <imgui.h>
 
 #include "app/pending_action.h"
 #include "app/tool_base.h"
-#include "project/project.h"
-#include "tools/sprite_editor/core/pixel_stack.h"
+#include "document/document.h"
+#include "tools/palettes/palette_selector.h"
+#include "tools/sprite_editor/clipboard_panel.h"
+#include "tools/sprite_editor/core/editor_state.h"
+#include "tools/sprite_editor/layer_moves.h"
+#include "tools/sprite_editor/layer_table.h"
+#include "tools/sprite_editor/line_or_table.h"
+#include "tools/sprite_editor/or_colours_table.h"
+#include "tools/sprite_editor/pattern_canvas.h"
+#include "tools/sprite_editor/pattern_transforms_panel.h"
+#include "tools/sprite_editor/patterns_bank.h"
+#include "tools/sprite_editor/preview_panel.h"
+#include "tools/sprite_editor/sprite_gfx_panel.h"
+#include "tools/sprite_editor/texture_loader.h"
 
 class ToolSpriteEditor : public ToolBase {
 public:
-    ToolSpriteEditor();
-    ~ToolSpriteEditor() override;
+    explicit ToolSpriteEditor(Document& document);
 
     void init() override;
+    // Follows an undo or redo to what it changed, then keeps every selection in range.
     void update() override;
     void draw() override;
 
-    void refreshLineRgba();
-    void ensureSixtyFourPatterns();
-    void clampCurrentPalette();
-    // Keeps the current Sprite GFX, layer and pattern inside their lists, which
-    // a partial load or a deletion can shorten.
-    void clampSelection();
-
-    // Panels, each drawn where the layout places it.
-    void drawCanvas(ImVec2& hovered);
-    void drawPaintColour();
-    void drawClipboard();
-    void drawFlipInvert();
-    void drawDisplace();
-    void drawLineOrTable();
-    void drawPatternsBank();
-    void drawOrColoursTable();
-    void drawSpriteGfxColumn();
-    void drawSpriteGfxPreview();
-    void renderPreview();
-    void drawLayerTable();
-    void drawLayerMoves();
-    void finishGfxDeletion();
-    // Puts the current layer in the middle of the preview at the current zoom.
-    void centreOnLayer();
-    // Packed display colour of one stack through the current palette, with
-    // "OR Draw" as set (black for an empty stack or when no palette is chosen).
-    uint32_t composePixel(const PixelStack& stack) const;
-    void paletteSelector();
-
-    bool hasPaintablePalette() const { return project->palettes.size() >= 2; }
-
-    // The composed current Sprite GFX under the canvas cells, around the
-    // current layer; draws nothing without a Sprite GFX or a palette.
-    void drawCanvasUnderlay(ImVec2 origin);
-    // A 20 x 20 button in the colour of `code`; a click makes it the paint colour.
-    void drawColourSwatchButton(int code);
-    // The current pattern and the current layer, or null when the index does
-    // not name an element (a loaded file can shorten the lists).
-    SpritePattern* currentPatternRecord();
-    SpriteLayer* currentLayerRecord();
-    // Display colour of `code` in the current palette; black for a code or
-    // palette the project does not hold.
-    uint32_t currentPaletteRgba(int code) const;
-
-    Project* project = nullptr;
-    uint32_t spriteGridTexture = 0;
-    int32_t spriteGridWidth = 0, spriteGridHeight = 0, spriteGridChannels = 0;
-    float gridOpacity = 1.0f;
-    uint32_t patternGridTexture = 0;
-    int32_t patternGridWidth = 0, patternGridHeight = 0, patternGridChannels = 0;
-    int32_t currentPalette = 1;
-    uint32_t paintColour = 0;
-    int32_t paintColourIndex = 0;
-    bool orDraw = false;
-    bool showLayerCursor = false;
-    std::vector<SpritePattern>* patterns = nullptr;
-    int32_t currentPattern = 0;
-    int32_t hoverX = -1, hoverY = -1;
-    int32_t exchangeSource = -1;
-    SpritePattern exchangeTemp{};
-    uint32_t bankHighlightColour = IM_COL32(255, 255, 0, 127);
-    std::vector<SpriteGfx>* spriteGfxList = nullptr;
-    int32_t currentGfx = 0;
-    int32_t currentLayer = 0;
-    uint32_t layerHighlightColour = IM_COL32(63, 63, 255, 127);
-    ImVec2 canvasOrigin{0, 0};
-    std::array<int32_t, 256> scratchPixels{};
-    std::array<int32_t, 16> scratchColourIndex{};
-    std::array<bool, 16> scratchOrBits{};
-    SpritePattern clipboard{};
-    bool showOrTable = false;
-    bool orderByLuminosity = false;
-    bool drawOnlyPattern = false;
-    std::vector<PixelStack> pixelStacks;  // cell (X, Y) at X * 256 + Y
-    std::vector<int32_t> filledStacks;    // the cells of pixelStacks that hold entries
-    uint32_t previewBackground = IM_COL32(255, 0, 255, 255);
-    int32_t previewZoom = 4;
-    float previewOffsetX = 0.0f, previewOffsetY = 0.0f;
-    bool deleteGfxPending = false;
+    Document& document;
+    EditorState state;
     PendingAction pendingAction = PendingAction::None;
-    bool showPattern = true;
-    std::vector<PaletteEntry> selectorEntries;  // the palette selector's drawing copy
+
+private:
+    // Declared before the panels, which keep references to them.
+    GridTexture spriteGrid;
+    GridTexture patternGrid;
+    uint64_t seenHistoryMoves = 0;
+
+public:
+    PreviewPanel preview;
+    PatternCanvas canvas;
+    LineOrTable lineOrTable;
+    PatternTransforms transforms;
+    ClipboardPanel clipboard;
+    PatternsBank bank;
+    OrColoursTable orColours;
+    PaletteSelector paletteSelector;
+    LayerTable layerTable;
+    LayerMoves layerMoves;
+    SpriteGfxList gfxList;
+
+protected:
+    void drawContent() override;
+    void afterWindow() override;
+    void drawSideWindows() override;
 
 private:
     void drawDesignColumn();

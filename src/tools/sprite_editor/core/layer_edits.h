@@ -1,7 +1,7 @@
 // Edits of the Sprite GFX list and of the layers of a Sprite GFX, with the
 // limits the editors keep: at most 100 Sprite GFX, 1 to 32 layers each, layer
 // positions 0-240 and layer patterns 0-63. Every edit that returns bool returns
-// whether it changed the project; the caller marks the project unsaved then.
+// whether it changed the project (the document records a step only then).
 #pragma once
 
 #include <cstddef>

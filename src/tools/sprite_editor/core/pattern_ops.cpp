@@ -33,15 +33,13 @@ bool samePatternData(const SpritePattern& a, const SpritePattern& b)
     return a.pixels == b.pixels && a.lineColour == b.lineColour && a.lineOr == b.lineOr;
 }
 
-void paintPixel(SpritePattern& pattern, int x, int y, bool withColour, int32_t colourIndex, uint32_t colourRgba)
+void paintPixel(SpritePattern& pattern, int x, int y, bool withColour, int32_t colourIndex)
 {
     if (!inside(x) || !inside(y))
         return;
     pattern.pixels[size_t(at(x, y))] = 1;
-    if (withColour) {
+    if (withColour)
         pattern.lineColour[size_t(y)] = colourIndex;
-        pattern.lineRgba[size_t(y)] = colourRgba;
-    }
 }
 
 void clearPixel(SpritePattern& pattern, int x, int y)

@@ -12,12 +12,12 @@
 namespace pattern_ops {
 
 // True when the stored parts of two patterns (pixels, line colours, OR bits)
-// are equal; the display colours are derived and not compared.
+// are equal.
 bool samePatternData(const SpritePattern& a, const SpritePattern& b);
 
 // Sets pixel (x, y); with `withColour` the whole line also takes the colour
-// index and its display colour (a sprite mode 2 line has one colour).
-void paintPixel(SpritePattern& pattern, int x, int y, bool withColour, int32_t colourIndex, uint32_t colourRgba);
+// index (a sprite mode 2 line has one colour).
+void paintPixel(SpritePattern& pattern, int x, int y, bool withColour, int32_t colourIndex);
 void clearPixel(SpritePattern& pattern, int x, int y);
 void toggleLineOr(SpritePattern& pattern, int y);
 

@@ -1,0 +1,206 @@
+#include "document/document.h"
+
+#include <algorithm>
+
+#include "tools/palettes/core/preset_palettes.h"
+
+using document_records::Snapshot;
+
+void keepSixtyFourPatterns(std::vector<SpritePattern>& patterns)
+{
+    patterns.resize(size_t(patternCount), SpritePattern::blank());
+}
+
+Document::Document(Project& project, HistoryLimits limits) : edited(project), history(limits)
+{
+    keepSixtyFourPatterns(edited.sprites);
+    startHistory();
+}
+
+void Document::startHistory()
+{
+    openDepth = 0;
+    open = HistoryStep{};
+    history.clear();
+    savedPosition = history.position();
+}
+
+// The shown flag is kept in step with the history: at the saved position and
+// with no open change the project is saved.
+void Document::followHistory()
+{
+    edited.unsaved = history.position() != savedPosition || !open.changes.empty();
+}
+
+bool Document::record(std::string_view step, const StepFocus& focus, Snapshot before)
+{
+    if (document_records::matchesProject(before, edited))
+        return false;
+    if (openDepth > 0) {
+        const bool seen = std::any_of(open.changes.begin(), open.changes.end(), [&](const Snapshot& change) {
+            return document_records::sameRecord(change, before);
+        });
+        if (open.changes.empty())
+            open.focus = focus;
+        if (!seen)
+            open.changes.push_back(std::move(before));
+        followHistory();
+        return true;
+    }
+    HistoryStep done;
+    done.name = step;
+    done.id = history.takeId();
+    done.focus = focus;
+    done.changes.push_back(std::move(before));
+    history.push(std::move(done));
+    followHistory();
+    return true;
+}
+
+bool Document::setProperty(std::string_view step, const std::string& key, std::string_view text)
+{
+    if (!edited.document || !edited.document->is_object())
+        edited.document = std::make_unique<nlohmann::json>(nlohmann::json::object());
+    nlohmann::json& doc = *edited.document;
+    Snapshot before = document_records::PropertyRecord{key, std::nullopt};
+    if (auto it = doc.find(key); it != doc.end())
+        std::get<document_records::PropertyRecord>(before).value = *it;
+    doc[key] = std::string(text);
+    return record(step, StepFocus{}, std::move(before));
+}
+
+void Document::setLayerVisible(int gfx, int layer, bool visible)
+{
+    if (gfx < 0 || size_t(gfx) >= edited.spritesGFX.size())
+        return;
+    std::vector<SpriteLayer>& layers = edited.spritesGFX[size_t(gfx)].layers;
+    if (layer >= 0 && size_t(layer) < layers.size())
+        layers[size_t(layer)].visible = visible;
+}
+
+void Document::beginStep(std::string_view name)
+{
+    if (openDepth++ > 0)
+        return;
+    open = HistoryStep{};
+    open.name = name;
+}
+
+void Document::endStep()
+{
+    if (openDepth == 0 || --openDepth > 0)
+        return;
+    HistoryStep step = std::move(open);
+    open = HistoryStep{};
+    // A stroke that painted cells back as they were changed nothing. Records
+    // can overlap (a pattern and then the whole bank), so a step that changed
+    // anything keeps every copy: undone in reverse, they give back the start.
+    const bool changedNothing = std::all_of(step.changes.begin(), step.changes.end(), [&](const Snapshot& change) {
+        return document_records::matchesProject(change, edited);
+    });
+    if (!changedNothing) {
+        step.id = history.takeId();
+        history.push(std::move(step));
+    }
+    followHistory();
+}
+
+void Document::endOpenSteps()
+{
+    if (openDepth == 0)
+        return;
+    openDepth = 1;
+    endStep();
+}
+
+std::string_view Document::undoName() const
+{
+    const HistoryStep* step = history.nextUndo();
+    return step != nullptr ? std::string_view(step->name) : std::string_view();
+}
+
+std::string_view Document::redoName() const
+{
+    const HistoryStep* step = history.nextRedo();
+    return step != nullptr ? std::string_view(step->name) : std::string_view();
+}
+
+bool Document::undo()
+{
+    endOpenSteps();
+    const HistoryStep* step = history.undo(edited);
+    if (step == nullptr)
+        return false;
+    movedFocus = step->focus;
+    ++moves;
+    followHistory();
+    return true;
+}
+
+bool Document::redo()
+{
+    endOpenSteps();
+    const HistoryStep* step = history.redo(edited);
+    if (step == nullptr)
+        return false;
+    movedFocus = step->focus;
+    ++moves;
+    followHistory();
+    return true;
+}
+
+void Document::markSaved()
+{
+    endOpenSteps();
+    savedPosition = history.position();
+    followHistory();
+}
+
+void Document::newProject()
+{
+    edited.newProject();
+    edited.palettes.assign(1, Palette{});
+    edited.palettes.insert(edited.palettes.end(), presetPalettes().begin(), presetPalettes().end());
+    edited.sprites.assign(size_t(patternCount), SpritePattern::blank());
+    edited.spritesGFX.clear();
+    startHistory();
+    followHistory();
+}
+
+int Document::load(const std::string& path)
+{
+    endOpenSteps();
+    const nlohmann::json* before = edited.document.get();
+    const int result = edited.load(path);
+    // A load whose backup cannot be written has still replaced the project.
+    if (result == 0 || edited.document.get() != before) {
+        keepSixtyFourPatterns(edited.sprites);
+        startHistory();
+        followHistory();
+    }
+    return result;
+}
+
+int Document::save(const std::string& path)
+{
+    endOpenSteps();
+    const int result = edited.save(path, false);
+    if (result == 0)
+        markSaved();
+    return result;
+}
+
+int Document::savePart(const std::string& path, PartKind kind) { return edited.savePart(path, kind, false); }
+
+int Document::loadPart(const std::string& path, PartKind kind)
+{
+    endOpenSteps();
+    Snapshot before = kind == PartKind::Patterns ? Snapshot(document_records::BankRecord{edited.sprites})
+                                                 : Snapshot(document_records::GfxListRecord{edited.spritesGFX});
+    const int result = edited.loadPart(path, kind);
+    keepSixtyFourPatterns(edited.sprites);
+    const StepFocus focus = kind == PartKind::Patterns ? StepFocus{.pattern = 0} : StepFocus{.gfx = 0, .layer = 0};
+    record(kind == PartKind::Patterns ? "Load Patterns" : "Load Sprites GFX", focus, std::move(before));
+    followHistory();
+    return result;
+}

@@ -1,0 +1,17 @@
+// The sprite editor's palette selector: the current palette's name and row
+// between two arrows; a click on a colour makes it the paint colour. Also the
+// "PALETTES" button, which asks for the Palettes window.
+#pragma once
+
+#include "app/pending_action.h"
+#include "tools/sprite_editor/editor_panel.h"
+
+class PaletteSelector : public EditorPanel {
+public:
+    PaletteSelector(Document& document, EditorState& state, PendingAction& requests);
+
+    void draw();
+
+private:
+    PendingAction& requests;
+};

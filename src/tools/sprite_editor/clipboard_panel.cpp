@@ -1,0 +1,55 @@
+#include "tools/sprite_editor/clipboard_panel.h"
+
+#include <imgui.h>
+
+#include "app/ui_probe.h"
+#include "tools/sprite_editor/core/pattern_ops.h"
+
+ClipboardPanel::ClipboardPanel(Document& document, EditorState& state, const GridTexture& grid)
+    : EditorPanel(document, state), grid(grid)
+{
+}
+
+void ClipboardPanel::draw()
+{
+    if (!ImGui::BeginTable("Clipboard Table", 2))
+        return;
+    ImGui::TableNextColumn();
+    ImGui::BeginGroup();
+    const SpritePattern* current = state.currentPatternRecord(project());
+    if (ImGui::Button(" Copy ->") && current != nullptr)
+        pattern = *current;
+    ui_probe::capture(" Copy ->");
+    const ImVec2 buttonSize = ImGui::GetItemRectSize();
+    if (ImGui::Button("<- Paste", buttonSize) && current != nullptr)
+        document.editPattern("Paste", state.currentPattern,
+                             [&](SpritePattern& target) { pattern_ops::pastePattern(pattern, target); });
+    ui_probe::capture("<- Paste");
+    ImGui::EndGroup();
+
+    ImGui::TableNextColumn();
+    drawMiniature();
+    ImGui::EndTable();
+}
+
+void ClipboardPanel::drawMiniature()
+{
+    ImGui::BeginChild("Clipboard Sprite", ImVec2(48, 48), true, ImGuiWindowFlags_NoScrollbar);
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    if (grid.drawable()) {
+        ImGui::Image(reinterpret_cast<ImTextureID>(uintptr_t(grid.texture)),
+                     ImVec2(float(grid.width) / 16.0f, float(grid.height) / 4.0f), ImVec2(0, 0),
+                     ImVec2(1.0f / 16.0f, 0.25f));
+        ImGui::SetCursorScreenPos(origin);
+    }
+    ImDrawList* drawList = ImGui::GetWindowDrawList();
+    for (int y = 0; y < 16; ++y) {
+        const uint32_t colour = state.lineRgba(project(), pattern, y);
+        for (int x = 0; x < 16; ++x)
+            if (pattern.pixel(x, y) == 1) {
+                const ImVec2 p(origin.x + 2.0f * x, origin.y + 2.0f * y);
+                drawList->AddRectFilled(p, ImVec2(p.x + 2, p.y + 2), colour);
+            }
+    }
+    ImGui::EndChild();
+}

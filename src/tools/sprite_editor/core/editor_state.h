@@ -1,0 +1,45 @@
+// The selections the sprite editor's panels share: current palette, pattern,
+// Sprite GFX and layer, the paint colour and the canvas cell under the mouse.
+// The colours lines are drawn in come from here too: they follow the current
+// palette and are no part of the stored patterns.
+#pragma once
+
+#include <cstdint>
+
+#include "document/history.h"
+#include "project/project.h"
+
+struct EditorState {
+    int32_t currentPalette = 1;  // 1 .. palettes - 1; palette 0 is the placeholder
+    int32_t currentPattern = 0;
+    int32_t currentGfx = 0;
+    int32_t currentLayer = 0;
+    int32_t paintColourIndex = 0;
+    uint32_t paintColour = 0;      // display colour of paintColourIndex; 0 paints nothing
+    bool drawOnlyPattern = false;  // set pixels without giving the line the paint colour
+    int32_t hoverX = -1, hoverY = -1;  // canvas cell under the mouse, -1 when none
+
+    // A palette besides the placeholder exists to paint with.
+    static bool hasPaintablePalette(const Project& project) { return project.palettes.size() >= 2; }
+
+    // Keeps the current palette within 1 .. palettes - 1 (1 when there is none).
+    void clampPalette(const Project& project);
+    // Keeps the current pattern, Sprite GFX and layer inside their lists.
+    void clampSelection(const Project& project);
+    // Makes what an undone or redone step changed current.
+    void follow(const StepFocus& focus);
+    // The paint colour as the current palette shows paintColourIndex (kept
+    // while there is no palette to paint with).
+    void refreshPaintColour(const Project& project);
+
+    // Display colour of `code` in the current palette; black for a code or
+    // palette the project does not hold.
+    uint32_t paletteRgba(const Project& project, int code) const;
+    // The colour line `y` of `pattern` is drawn in: its colour code through
+    // the current palette, or blankLineRgba while there is no palette to paint with.
+    uint32_t lineRgba(const Project& project, const SpritePattern& pattern, int y) const;
+
+    // The current pattern and layer, or null when the index names no element.
+    const SpritePattern* currentPatternRecord(const Project& project) const;
+    const SpriteLayer* currentLayerRecord(const Project& project) const;
+};

@@ -1,0 +1,20 @@
+// The "OR Colors Table" window: every OR combination of two colour codes in
+// the current palette, each colour a button that picks the paint colour.
+#pragma once
+
+#include "tools/sprite_editor/editor_panel.h"
+
+class OrColoursTable : public EditorPanel {
+public:
+    using EditorPanel::EditorPanel;
+
+    // Whether the window may show now; closes it when there is no palette to paint with.
+    bool shows();
+    // The window's content.
+    void draw();
+    // A 20 x 20 button in the colour of `code`; a click makes it the paint colour.
+    void drawColourSwatchButton(int code);
+
+    bool open = false;
+    bool orderByLuminosity = false;
+};
