@@ -15,4 +15,10 @@ extern const char* const renderUsage;
 extern const char* const renderHelp;
 int renderCommand(const std::vector<std::string>& args);
 
+extern const char* const renderAnimationUsage;
+extern const char* const renderAnimationHelp;
+// True when the render arguments ask for an animation (--animation).
+bool isAnimationRender(const std::vector<std::string>& args);
+int renderAnimationCommand(const std::vector<std::string>& args);
+
 }  // namespace cli

@@ -7,7 +7,7 @@ namespace cli {
 
 int usageError(const std::string& message)
 {
-    std::fprintf(stderr, "korvane-cli: %s\n\n%s", message.c_str(), usageText().c_str());
+    std::fprintf(stderr, "korvane-cli: %s (see korvane-cli --help)\n", message.c_str());
     return exitUsage;
 }
 
@@ -50,6 +50,9 @@ Arguments splitArguments(const std::vector<std::string>& args, const std::vector
         }
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
+        for (const auto& option : result.options)
+            if (option.first == name)
+                throw UsageError{name + " is given twice"};
         if (contains(flags, name)) {
             if (equals != std::string::npos)
                 throw UsageError{name + " takes no value"};

@@ -24,7 +24,8 @@ struct UsageError {
 // The whole usage text (--help).
 const std::string& usageText();
 
-// Prints "korvane-cli: MESSAGE" and the usage text to stderr; returns exitUsage.
+// Prints "korvane-cli: MESSAGE" and where the usage text is, as one line to
+// stderr; returns exitUsage.
 int usageError(const std::string& message);
 // Prints "korvane-cli: MESSAGE" to stderr; returns exitFailure.
 int failure(const std::string& message);
@@ -38,7 +39,8 @@ struct Arguments {
 };
 
 // Splits options from positional arguments. `valued` names the options that
-// take a value ("--zoom 4" or "--zoom=4"), `flags` those that take none.
+// take a value ("--zoom 4" or "--zoom=4"), `flags` those that take none; an
+// option given twice is a usage error.
 Arguments splitArguments(const std::vector<std::string>& args, const std::vector<std::string>& valued,
                          const std::vector<std::string>& flags);
 

@@ -34,6 +34,8 @@ void appendBytes(void* context, void* data, int size)
 
 int renderCommand(const std::vector<std::string>& args)
 {
+    if (isAnimationRender(args))
+        return renderAnimationCommand(args);
     const Arguments parsed = splitArguments(args, {"--palette", "--zoom"}, {"--no-or"});
     if (parsed.positional.size() != 3)
         return usageError("render needs PROJECT, GFX and OUT.png");

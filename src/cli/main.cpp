@@ -24,6 +24,7 @@ struct Command {
 const Command commands[] = {
     {"export", &cli::exportUsage, &cli::exportHelp, cli::exportCommand},
     {"render", &cli::renderUsage, &cli::renderHelp, cli::renderCommand},
+    {nullptr, &cli::renderAnimationUsage, &cli::renderAnimationHelp, nullptr},
 };
 
 }  // namespace
@@ -65,7 +66,7 @@ int main(int argc, char** argv)
     args.erase(args.begin());
     try {
         for (const Command& command : commands)
-            if (name == command.name)
+            if (command.name && name == command.name)
                 return command.run(args);
         return cli::usageError("unknown command \"" + name + "\"");
     } catch (const cli::UsageError& error) {

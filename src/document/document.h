@@ -9,6 +9,7 @@
 //     bool editGfx(step, gfx, layer, edit)      one Sprite GFX and its layers
 //     bool editGfxList(step, focusGfx, edit)    the Sprite GFX list
 //     bool editPalettes(step, focusPalette, edit)
+//     bool editAnimations(step, focusAnimation, edit)   the animation list
 //     bool setProperty(step, key, text)         one string of the project file
 //
 // Each call copies the record it names, runs `edit` (any callable taking the
@@ -94,6 +95,14 @@ public:
         document_records::Snapshot before = document_records::PalettesRecord{edited.palettes};
         std::forward<Edit>(edit)(edited.palettes);
         return record(step, StepFocus{.palette = focusPalette}, std::move(before));
+    }
+
+    template <class Edit>
+    bool editAnimations(std::string_view step, int focusAnimation, Edit&& edit)
+    {
+        document_records::Snapshot before = document_records::AnimationsRecord{edited.animations};
+        std::forward<Edit>(edit)(edited.animations);
+        return record(step, StepFocus{.animation = focusAnimation}, std::move(before));
     }
 
     bool setProperty(std::string_view step, const std::string& key, std::string_view text);

@@ -18,6 +18,7 @@ struct StepFocus {
     int32_t palette = -1;
     int32_t gfx = -1;
     int32_t layer = -1;
+    int32_t animation = -1;
 };
 
 struct HistoryStep {

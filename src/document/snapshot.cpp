@@ -78,6 +78,7 @@ bool matchesProject(const Snapshot& snapshot, const Project& project)
             [&](const GfxListRecord& r) { return project.spritesGFX == r.value; },
             [&](const PalettesRecord& r) { return samePalettes(project.palettes, r.value); },
             [&](const PropertyRecord& r) { return propertyOf(project, r.key) == r.value; },
+            [&](const AnimationsRecord& r) { return project.animations == r.value; },
         },
         snapshot);
 }
@@ -107,6 +108,7 @@ void exchange(Snapshot& snapshot, Project& project)
                            doc.erase(r.key);
                        r.value = std::move(now);
                    },
+                   [&](AnimationsRecord& r) { std::swap(project.animations, r.value); },
                },
                snapshot);
 }
@@ -133,6 +135,12 @@ size_t bytesOf(const Snapshot& snapshot)
             [](const PropertyRecord& r) {
                 // A property is a short string: its dump length stands for its storage.
                 return bytesOf(r.key) + (r.value ? r.value->dump().size() + sizeof(nlohmann::json) : 0);
+            },
+            [](const AnimationsRecord& r) {
+                size_t total = r.value.capacity() * sizeof(Animation);
+                for (const Animation& animation : r.value)
+                    total += bytesOf(animation.name) + animation.frames.capacity() * sizeof(AnimationFrame);
+                return total;
             },
         },
         snapshot);

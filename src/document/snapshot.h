@@ -35,12 +35,16 @@ struct GfxListRecord {  // the Sprite GFX list (add, delete, a partial load)
 struct PalettesRecord {
     std::vector<Palette> value;
 };
+struct AnimationsRecord {  // the animation list with every animation's frames
+    std::vector<Animation> value;
+};
 struct PropertyRecord {  // one key of the project document (title, export directory)
     std::string key;
     std::optional<nlohmann::json> value;  // empty: the key is absent
 };
 
-using Snapshot = std::variant<PatternRecord, BankRecord, GfxRecord, GfxListRecord, PalettesRecord, PropertyRecord>;
+using Snapshot = std::variant<PatternRecord, BankRecord, GfxRecord, GfxListRecord, PalettesRecord, PropertyRecord,
+                              AnimationsRecord>;
 
 // Whether the two name the same part of the project.
 bool sameRecord(const Snapshot& a, const Snapshot& b);

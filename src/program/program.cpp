@@ -2,8 +2,9 @@
 
 Program::Program(Project& project)
     : document(project), palettes(document), spriteEditor(document), exportAsm(document), projectProperties(document),
+      animations(document, spriteEditor.state),
       frameLoop(document, AppTools{
-                              {&palettes, &spriteEditor, &exportAsm, &projectProperties},
+                              {&palettes, &spriteEditor, &exportAsm, &projectProperties, &animations},
                               &palettes,
                               &exportAsm,
                               &spriteEditor.pendingAction,

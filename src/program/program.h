@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "document/document.h"
+#include "tools/animation/tool_animations.h"
 #include "tools/palettes/tool_palettes.h"
 #include "tools/properties_export/tool_export_asm.h"
 #include "tools/properties_export/tool_project_properties.h"
@@ -20,5 +21,6 @@ struct Program {
     ToolSpriteEditor spriteEditor;
     ToolExportAsm exportAsm;
     ToolProjectProperties projectProperties;
+    ToolAnimations animations;
     App frameLoop;
 };

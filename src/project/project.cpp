@@ -37,6 +37,7 @@ void Project::newProject()
     doc["palettes"] = nlohmann::json::array();
     doc["sprites"] = nlohmann::json::array();
     doc["spritesGFX"] = nlohmann::json::array();
+    animations.clear();
     fileName.clear();
     unsaved = false;
 }

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "project/animation.h"
 #include "project/storage_result.h"
 
 using PaletteEntry = int32_t;
@@ -68,6 +69,8 @@ inline constexpr int patternCount = 64;
 inline constexpr int maxSpriteGfx = 100;
 inline constexpr int maxLayers = 32;
 inline constexpr int maxLayerOffset = 240;
+inline constexpr int maxAnimations = 100;
+inline constexpr int maxAnimationFrames = 255;  // the exported frame count is one byte
 
 enum class PartKind : int32_t { Patterns = 1, Gfx = 2 };
 
@@ -78,6 +81,7 @@ public:
     std::vector<Palette> palettes;
     std::vector<SpritePattern> sprites;
     std::vector<SpriteGfx> spritesGFX;
+    std::vector<Animation> animations;
     std::unique_ptr<nlohmann::json> document;
     std::string fileName;
     bool unsaved = false;
@@ -105,9 +109,11 @@ public:
     void palettesToDocument();
     void spritesToDocument();
     void gfxToDocument();
+    void animationsToDocument();
     void documentToPalettes();
     void documentToSprites();
     void documentToGfx();
+    void documentToAnimations();
 
     // Tests build their own projects; the program uses instance().
     Project() = default;

@@ -342,7 +342,7 @@ bool fitsWhenWritten(size_t size, const std::string& path, storage::Result& resu
     return false;
 }
 
-constexpr const char* listKeys[] = {"palettes", "sprites", "spritesGFX"};
+constexpr const char* listKeys[] = {"palettes", "sprites", "spritesGFX", "animations"};
 
 // The writers below refill the document's arrays in place: after a load or a
 // save they already have the lists' shape, and rebuilding 20,000 values (and
@@ -510,6 +510,7 @@ int Project::save(const std::string& path, bool backupOnly)
         palettesToDocument();
         spritesToDocument();
         gfxToDocument();
+        animationsToDocument();
     }
     const std::string target = path.empty() ? fileName : path;
     const storage::Action action = backupOnly ? storage::Action::Backup : storage::Action::Save;
@@ -536,18 +537,21 @@ void Project::takeDocument(nlohmann::json value, const std::string& path)
     documentToPalettes();
     documentToSprites();
     documentToGfx();
+    documentToAnimations();
     unsaved = false;
 }
 
 size_t Project::savedTextSize(size_t loadedSize)
 {
     // The lists the editors hold outgrow their arrays in the file by at most
-    // a full bank, full Sprite GFX and palettes of 16 long words: a text far
-    // enough below the limit needs no second look.
-    const size_t growth = 128 * 1024 + palettes.size() * 256;
+    // a full bank, full Sprite GFX, palettes of 16 long words and animations
+    // whose every frame was a bare value: a text far enough below the limit
+    // needs no second look.
+    const size_t growth = 128 * 1024 + palettes.size() * 256
+                          + size_t(maxAnimations) * (64 + size_t(maxAnimationFrames) * 16);
     if (loadedSize + growth <= text_file::maxFileSize)
         return loadedSize;
-    // The text changes only where the three lists are written: the loaded
+    // The text changes only where the lists are written: the loaded
     // arrays are swapped out, the lists written in their place and measured
     // (as members of the top-level object), and the loaded arrays put back.
     const auto writtenSize = [](const json& value) {
@@ -565,19 +569,24 @@ size_t Project::savedTextSize(size_t loadedSize)
         if (present[i]) {
             size -= writtenSize(*it);
             std::swap(kept[i], *it);
-        } else {
-            size += std::string(",\n  \"\" : ").size() + std::strlen(listKeys[i]);
         }
     }
     palettesToDocument();
     spritesToDocument();
     gfxToDocument();
+    animationsToDocument();
     for (size_t i = 0; i < std::size(listKeys); ++i) {
-        size += writtenSize(doc[listKeys[i]]);
-        if (present[i])
-            std::swap(kept[i], doc[listKeys[i]]);
-        else
-            doc.erase(listKeys[i]);
+        // A project without animations is written without their key.
+        const auto it = doc.find(listKeys[i]);
+        if (it == doc.end())
+            continue;
+        size += writtenSize(*it);
+        if (present[i]) {
+            std::swap(kept[i], *it);
+        } else {
+            size += std::string(",\n  \"\" : ").size() + std::strlen(listKeys[i]);
+            doc.erase(it);
+        }
     }
     return size;
 }
@@ -609,6 +618,7 @@ int Project::load(const std::string& path)
     palettes = std::move(loaded.palettes);
     sprites = std::move(loaded.sprites);
     spritesGFX = std::move(loaded.spritesGFX);
+    animations = std::move(loaded.animations);
     fileName = path;
     unsaved = false;
     lastFileResult = writeText(path + ".bak", *text, true, path);

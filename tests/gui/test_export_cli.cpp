@@ -1,5 +1,9 @@
 // The command line and the window write the same files for the same project.
+#include <iterator>
+#include <set>
+
 #include "gui/headless.h"
+#include "tools/properties_export/core/export_formats.h"
 #include "unit/test_asm_writer_fixture.h"
 #include "unit/test_cli_runner.h"
 
@@ -29,5 +33,41 @@ TEST_F(ExportWindowAndCli, WriteTheSameFiles)
         const std::string window = export_fixture::readFile(dir.path / "window" / name);
         EXPECT_FALSE(window.empty()) << name;
         EXPECT_EQ(export_fixture::readFile(dir.path / "cli" / name), window) << name;
+    }
+}
+
+// The format and prefix the window stores are the command line's options.
+TEST_F(ExportWindowAndCli, WriteTheSameFilesInEveryFormat)
+{
+    export_fixture::TempDir dir;
+    export_fixture::fill(project(), "Same \"bytes\"\n/* both ways */", "Day\\light", "Hero\r\n");
+    const std::string projectFile = (dir.path / "game.vedrak").string();
+    ASSERT_EQ(project().save(projectFile, false), 0);
+    program->spriteEditor.open = false;
+    program->exportAsm.open = true;
+    for (const asm_export::FormatInfo& info : asm_export::formats) {
+        SCOPED_TRACE(info.name);
+        const fs::path window = dir.path / (std::string("window-") + info.name);
+        const fs::path cli = dir.path / (std::string("cli-") + info.name);
+        fs::create_directory(window);
+        project().setDocString("exportDirectory", window.generic_string() + "/");
+        project().setDocString(asm_export::formatKey, info.name);
+        project().setDocString(asm_export::prefixKey, "lvl2_");
+        program->exportAsm.init();
+        clickItem("Export to ASM/ALL Data");
+        ASSERT_EQ(program->exportAsm.doneFade[0], 1.0f) << program->exportAsm.errorText;
+
+        const CliRun run = runCli("export " + quote(projectFile) + " " + quote(cli.string()) + " --format "
+                                  + info.name + " --prefix lvl2_");
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(window)) {
+            const std::string name = entry.path().filename().string();
+            names.insert(name);
+            EXPECT_EQ(name.rfind("lvl2_", 0), 0u) << name;
+            EXPECT_EQ(export_fixture::readFile(cli / name), export_fixture::readFile(entry.path())) << name;
+        }
+        EXPECT_GE(names.size(), 3u);
+        EXPECT_EQ(size_t(std::distance(fs::directory_iterator(cli), fs::directory_iterator())), names.size());
     }
 }

@@ -5,6 +5,7 @@
 #include "gui/headless.h"
 #include "gui/test_export_text.h"
 #include "tools/properties_export/core/asm_writer.h"
+#include "tools/properties_export/core/export_formats.h"
 #include "unit/test_asm_writer_fixture.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +44,7 @@ protected:
 
     void clickButton(const char* label) { clickItem(std::string("Export to ASM/") + label); }
 
+
     std::set<std::string> entries(const fs::path& dir)
     {
         std::set<std::string> names;
@@ -62,6 +64,8 @@ TEST_F(ExportWindow, NewProjectShowsTheWorkingDirectory)
     EXPECT_EQ(text,
               "Export to ASM\n"
               "| Export Directory | { . } [ ... ] |\n"
+              "| Format | { asm } |\n"
+              "| Prefix | { } |\n"
               "[ ALL Data ] DONE\n"
               "--------------------------------\n\n"
               "[ Palettes ONLY ] DONE\n"
@@ -204,7 +208,7 @@ TEST_F(ExportWindow, EachButtonWritesItsFilesAndLightsItsLabel)
         std::set<std::string> files;
     };
     const Case cases[] = {
-        {0, {"palettes.asm", "sprite_patterns.asm", "sprite_gfx.asm"}},
+        {0, {"palettes.asm", "sprite_patterns.asm", "sprite_gfx.asm", "sprite_anims.asm"}},
         {1, {"palettes.asm"}},
         {2, {"sprite_patterns.asm"}},
         {3, {"sprite_gfx.asm"}},
@@ -284,6 +288,132 @@ TEST_F(ExportWindow, DrawingTheWindowChangesNothing)
 {
     frames(2);
     EXPECT_FALSE(project().unsaved);
+}
+
+// The format is chosen in the combo, stored in the project as one step that
+// undo takes back, and every button then exports in it.
+TEST_F(ExportWindow, FormatComboStoresTheChoiceAndTheButtonsExportInIt)
+{
+    export_fixture::fill(project());
+    TempDir dir;
+    useDirectory(dir.str() + "/");
+    const size_t steps = program->document.steps().undoCount();
+    clickItem("Export to ASM/##Format");
+    frame();
+    clickItem("Export to ASM/Format/c");
+    EXPECT_EQ(project().getDocString(asm_export::formatKey), "c");
+    EXPECT_EQ(tool().format, asm_export::Format::C);
+    EXPECT_TRUE(project().unsaved);
+    EXPECT_EQ(program->document.steps().undoCount(), steps + 1);
+    EXPECT_EQ(program->document.undoName(), "Export Format");
+    EXPECT_NE(window_text::loggedFrame(*app).find("| Format | { c } |"), std::string::npos);
+
+    clickButton("ALL Data");
+    EXPECT_EQ(tool().doneFade[0], 1.0f) << tool().errorText;
+    const fs::path golden = goldenDir / "c";
+    std::set<std::string> goldens;
+    for (const auto& entry : fs::directory_iterator(golden))
+        goldens.insert(entry.path().filename().string());
+    EXPECT_EQ(entries(dir.path), goldens);
+    for (const std::string& name : goldens)
+        EXPECT_EQ(readFile(dir.path / name), readFile(golden / name)) << name;
+
+    ASSERT_TRUE(program->document.undo());
+    frame();
+    EXPECT_EQ(tool().format, asm_export::Format::Asm);
+    EXPECT_EQ(project().document->count(asm_export::formatKey), 0u);
+    TempDir asmDir;
+    useDirectory(asmDir.str() + "/");
+    clickButton("Sprites GFX");
+    EXPECT_EQ(entries(asmDir.path), std::set<std::string>{"sprite_gfx.asm"});
+}
+
+TEST_F(ExportWindow, PrefixFieldStoresATypedPrefixAsOneStep)
+{
+    export_fixture::fill(project());
+    TempDir dir;
+    useDirectory(dir.str() + "/");
+    const size_t steps = program->document.steps().undoCount();
+    clickItem("Export to ASM/##Prefix");
+    typeText("hero");
+    typeText("_");
+    pressKey(keys::Return);
+    frame();
+    EXPECT_EQ(project().getDocString(asm_export::prefixKey), "hero_");
+    EXPECT_EQ(tool().prefixField, "hero_");
+    EXPECT_EQ(program->document.steps().undoCount(), steps + 1) << "one step for the whole edit";
+    EXPECT_EQ(program->document.undoName(), "Export Prefix");
+    clickButton("Palettes ONLY");
+    EXPECT_EQ(entries(dir.path), std::set<std::string>{"hero_palettes.asm"});
+    EXPECT_NE(readFile(dir.path / "hero_palettes.asm").find("\nHERO_PALETTE_COUNT: equ $02\n"), std::string::npos);
+
+    ASSERT_TRUE(program->document.undo());
+    frame();
+    EXPECT_EQ(tool().prefixField, "");
+    EXPECT_EQ(project().getDocString(asm_export::prefixKey), "");
+}
+
+// Characters no name holds never reach the field; a prefix that cannot start
+// a name is not stored, and the window says why.
+TEST_F(ExportWindow, APrefixThatCannotStartANameIsNotTaken)
+{
+    project().setDocString(asm_export::prefixKey, "lvl_");
+    tool().init();
+    project().unsaved = false;
+    frame();
+    clickItem("Export to ASM/##Prefix");
+    pressKey(keys::Home);
+    typeText("9-");
+    EXPECT_EQ(tool().prefixField, "9lvl_");
+    EXPECT_EQ(project().getDocString(asm_export::prefixKey), "lvl_");
+    EXPECT_FALSE(project().unsaved);
+    EXPECT_EQ(tool().prefixRefusal, asm_export::prefixProblem("9lvl_"));
+    EXPECT_NE(window_text::loggedFrame(*app).find("Prefix not taken: the prefix \"9lvl_\" must start with a letter"),
+              std::string::npos);
+    pressKey(keys::Return);
+    frame();
+    EXPECT_EQ(tool().prefixField, "lvl_") << "the field shows the prefix the export uses";
+    EXPECT_EQ(project().getDocString(asm_export::prefixKey), "lvl_");
+}
+
+// What a project file holds: a known format and a prefix are shown and used,
+// an unknown format (from a later version) is asm, a hand-edited prefix that
+// cannot start a name stops the export with the reason.
+TEST_F(ExportWindow, StoredOptionsAreShownAndUsed)
+{
+    export_fixture::fill(project());
+    struct Case {
+        std::string format, prefix;
+        std::string shown;
+        std::set<std::string> files;  // of "Sprites Patterns"; empty: refused
+    };
+    const Case cases[] = {
+        {"bin", "hud_", "| Format | { bin } |", {"hud_sprite_patterns.bin", "hud_sprite_colors.bin"}},
+        {"sdasz80", "", "| Format | { sdasz80 } |", {"sprite_patterns.s"}},
+        {"rom", "", "| Format | { asm } |", {"sprite_patterns.asm"}},
+        {"c", "9lives", "| Format | { c } |", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format + " " + c.prefix);
+        TempDir dir;
+        project().setDocString(asm_export::formatKey, c.format);
+        project().setDocString(asm_export::prefixKey, c.prefix);
+        useDirectory(dir.str());
+        const std::string text = window_text::loggedFrame(*app);
+        EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+        EXPECT_NE(text.find(c.prefix.empty() ? "| Prefix | { } |" : "| Prefix | { " + c.prefix + " } |"),
+                  std::string::npos)
+            << text;
+        clickButton("Sprites Patterns");
+        EXPECT_EQ(entries(dir.path), c.files);
+        if (c.files.empty()) {
+            EXPECT_TRUE(tool().showError);
+            EXPECT_EQ(tool().errorText, "Can't export: " + asm_export::prefixProblem(c.prefix) + "\nErrorNum: 1");
+            frames(2);
+            clickItem("Export to ASM/Understood");
+        }
+        EXPECT_EQ(project().getDocString(asm_export::formatKey), c.format) << "showing it changes nothing";
+    }
 }
 
 }  // namespace

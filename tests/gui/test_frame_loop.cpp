@@ -10,11 +10,13 @@ TEST_F(FrameLoop, StartsWithOnlyTheSpriteEditorOpen)
     EXPECT_FALSE(program->projectProperties.open);
     EXPECT_NE(window("Sprite Editor"), nullptr);
     EXPECT_FALSE(project().unsaved);
-    ASSERT_EQ(app->tools.size(), 4u);
+    EXPECT_FALSE(program->animations.open);
+    ASSERT_EQ(app->tools.size(), 5u);
     EXPECT_EQ(app->tools[0], &program->palettes);
     EXPECT_EQ(app->tools[1], &program->spriteEditor);
     EXPECT_EQ(app->tools[2], &program->exportAsm);
     EXPECT_EQ(app->tools[3], &program->projectProperties);
+    EXPECT_EQ(app->tools[4], &program->animations);
     EXPECT_EQ(app->mainMenuBar.tools, app->tools);
 }
 
@@ -28,7 +30,8 @@ TEST_F(FrameLoop, ToolInitValues)
     const Expected expected[] = {{&program->palettes, "Palettes", 0.2f},
                                  {&program->spriteEditor, "Sprite Editor", 0.4f},
                                  {&program->exportAsm, "Export to ASM", 0.8f},
-                                 {&program->projectProperties, "Project Properties", 0.9f}};
+                                 {&program->projectProperties, "Project Properties", 0.9f},
+                                 {&program->animations, "Animations", 0.45f}};
     for (const Expected& e : expected) {
         EXPECT_EQ(e.tool->title, e.title);
         EXPECT_EQ(e.tool->windowFlags, 66);
@@ -99,14 +102,15 @@ TEST_F(FrameLoop, FunctionKeysOpenThenFocusTheTools)
 TEST_F(FrameLoop, AltHeldAndOtherFunctionKeysOpenNothing)
 {
     setKey(keys::LeftAlt, true);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         pressKey(keys::F1 + i);
     setKey(keys::LeftAlt, false);
-    for (int key = keys::F1 + 4; key < keys::F1 + 12; ++key)
+    for (int key = keys::F1 + 5; key < keys::F1 + 12; ++key)
         pressKey(key);
     EXPECT_FALSE(program->palettes.open);
     EXPECT_FALSE(program->exportAsm.open);
     EXPECT_FALSE(program->projectProperties.open);
+    EXPECT_FALSE(program->animations.open);
 }
 
 TEST_F(FrameLoop, FirstPendingActionOfAFrameWins)

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path goldenDir = fs::path(KORVANE_SOURCE_DIR) / "tests/data/export";
-const char* const allFiles[] = {asm_export::palettesFileName, asm_export::patternsFileName, asm_export::gfxFileName};
+const char* const allFiles[] = {asm_export::palettesFileName, asm_export::patternsFileName, asm_export::gfxFileName,
+                                asm_export::animsFileName};
 
 std::set<std::string> entries(const fs::path& dir)
 {
@@ -50,7 +51,7 @@ TEST(AsmWriter, FixtureExportMatchesTheGoldenFiles)
     fill(project);
     TempDir dir;
     ASSERT_EQ(exportAll(project, dir.str()).code, 0);
-    EXPECT_EQ(entries(dir.path), (std::set<std::string>{allFiles[0], allFiles[1], allFiles[2]}));
+    EXPECT_EQ(entries(dir.path), (std::set<std::string>{allFiles[0], allFiles[1], allFiles[2], allFiles[3]}));
     const bool update = std::getenv("KORVANE_UPDATE_GOLDEN") != nullptr;
     for (const char* name : allFiles) {
         if (update)
@@ -267,7 +268,8 @@ TEST(AsmWriter, EachDataSetWritesItsFiles)
         std::set<std::string> files;
     };
     const Case cases[] = {
-        {asm_export::DataSet::All, {"palettes.asm", "sprite_patterns.asm", "sprite_gfx.asm"}},
+        {asm_export::DataSet::All, {"palettes.asm", "sprite_patterns.asm", "sprite_gfx.asm", "sprite_anims.asm"}},
+        {asm_export::DataSet::Anims, {"sprite_anims.asm"}},
         {asm_export::DataSet::Palettes, {"palettes.asm"}},
         {asm_export::DataSet::Patterns, {"sprite_patterns.asm"}},
         {asm_export::DataSet::Gfx, {"sprite_gfx.asm"}},
@@ -413,7 +415,7 @@ TEST(AsmWriter, LinkedFilesAreWrittenThroughTheLink)
     EXPECT_EQ(readFile(dir.path / "game" / "data" / "gfx.asm"), readFile(goldenDir / "sprite_gfx.asm"));
     EXPECT_EQ(readFile(dir.path / "out" / "sprite_patterns.asm"), readFile(goldenDir / "sprite_patterns.asm"));
     EXPECT_EQ(entries(dir.path / "out"),
-              (std::set<std::string>{"palettes.asm", "sprite_gfx.asm", "sprite_patterns.asm"}));
+              (std::set<std::string>{"palettes.asm", "sprite_anims.asm", "sprite_gfx.asm", "sprite_patterns.asm"}));
     EXPECT_EQ(entries(dir.path / "game"), (std::set<std::string>{"data", "palettes.asm"}));
     EXPECT_EQ(entries(dir.path / "game" / "data"), std::set<std::string>{"gfx.asm"});
 }

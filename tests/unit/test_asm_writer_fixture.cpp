@@ -54,6 +54,9 @@ void fill(Project& project, const std::string& title, const std::string& firstNa
     project.spritesGFX.clear();
     project.spritesGFX.push_back(SpriteGfx{gfxName, {{0, 0, 1, true}, {16, 0, 2, true}, {8, 8, 63, false}}});
     project.spritesGFX.push_back(SpriteGfx{"Ship", {{240, 240, 63, true}}});
+    // A frame of a Sprite GFX the project lacks (index 5) is left out of the export.
+    project.animations = {Animation{"Walk", 50, true, {{0, 3}, {1, 5}, {5, 2}, {0, 255}}},
+                          Animation{gfxName, 60, false, {{1, 1}}}};
     project.unsaved = false;
 }
 
@@ -104,6 +107,36 @@ std::vector<uint8_t> gfxBytes(const Project& project)
             bytes.push_back(uint8_t(layer.pattern));
         }
     }
+    return bytes;
+}
+
+std::vector<uint8_t> animRecord(const Project& project, const Animation& animation)
+{
+    std::vector<uint8_t> block = {0, uint8_t((animation.loop ? 1 : 0) | (animation.rate == 50 ? 2 : 0))};
+    for (const AnimationFrame& frame : animation.frames) {
+        if (frame.gfx < 0 || size_t(frame.gfx) >= project.spritesGFX.size())
+            continue;
+        ++block[0];
+        block.push_back(uint8_t(frame.gfx));
+        block.push_back(uint8_t(frame.ticks));
+    }
+    return block;
+}
+
+std::vector<uint8_t> animBytes(const Project& project)
+{
+    std::vector<std::vector<uint8_t>> blocks;
+    for (const Animation& animation : project.animations)
+        blocks.push_back(animRecord(project, animation));
+    std::vector<uint8_t> bytes;
+    size_t address = 2 * blocks.size();
+    for (const std::vector<uint8_t>& block : blocks) {
+        bytes.push_back(uint8_t(address & 0xFF));
+        bytes.push_back(uint8_t(address >> 8));
+        address += block.size();
+    }
+    for (const std::vector<uint8_t>& block : blocks)
+        bytes.insert(bytes.end(), block.begin(), block.end());
     return bytes;
 }
 

@@ -22,6 +22,11 @@ void fill(Project& project, const std::string& title = "Export Fixture", const s
 std::vector<uint8_t> paletteBytes(const Project& project);
 std::vector<uint8_t> patternBytes(const Project& project);
 std::vector<uint8_t> gfxBytes(const Project& project);
+// The animation table as the machine sees it: offsets, then per animation its
+// shown frame count, flags and gfx, ticks pairs.
+// One animation's bytes: frames, flags (bit 0 loops, bit 1 50 Hz), then gfx, ticks per frame that names a Sprite GFX.
+std::vector<uint8_t> animRecord(const Project& project, const Animation& animation);
+std::vector<uint8_t> animBytes(const Project& project);
 
 // A fresh directory under the system's temporary directory, removed by the destructor.
 struct TempDir {

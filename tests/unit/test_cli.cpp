@@ -112,7 +112,9 @@ TEST_F(Cli, HelpExitsZero)
     for (const char* args : {"--help", "export --help", "-h"}) {
         const CliRun run = runCli(args);
         EXPECT_EQ(run.status, 0) << args;
-        EXPECT_NE(run.out.find("korvane-cli export PROJECT DIR [--only palettes|patterns|gfx]"), std::string::npos);
+        EXPECT_NE(run.out.find("korvane-cli export PROJECT DIR [--format asm|sdasz80|c|bin] [--prefix P] "
+                               "[--only palettes|patterns|gfx|anims]"),
+                  std::string::npos);
         EXPECT_NE(run.out.find("korvane-cli render PROJECT GFX OUT.png"), std::string::npos);
     }
 }
@@ -131,7 +133,8 @@ TEST_F(Cli, ExportWritesTheGoldenFiles)
     const CliRun run = runCli("export " + quote(projectFile) + " " + quote(out.string()));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(entries(out), (std::set<std::string>{"palettes.asm", "sprite_patterns.asm", "sprite_gfx.asm"}));
+    EXPECT_EQ(entries(out),
+              (std::set<std::string>{"palettes.asm", "sprite_patterns.asm", "sprite_gfx.asm", "sprite_anims.asm"}));
     for (const std::string& name : entries(out))
         EXPECT_EQ(readFile(out / name), readFile(goldenDir / name)) << name;
 }
@@ -179,34 +182,115 @@ TEST_F(Cli, WrongArgumentsExitTwo)
         "render " + p + " 1 " + png + " --no-or=yes",
         "render " + p + " 3 " + png,                   // the project has two Sprite GFX
         "render " + p + " 1 " + png + " --palette 3",  // and two palettes
+        "export " + p + " " + o + " --format",
+        "export " + p + " " + o + " --format rom",
+        "export " + p + " " + o + " --format ASM",
+        "export " + p + " " + o + " --format=",
+        "export " + p + " " + o + " --prefix 9lives",
+        "export " + p + " " + o + " --prefix 'he ro'",
+        "export " + p + " " + o + " --prefix=_x",
+        "export " + p + " " + o + " --prefix",
+        "export " + p + " " + o + " --format c --format bin",
+        "export " + p + " " + o + " --format c --format=c",
+        "export " + p + " " + o + " --only gfx --only gfx",
+        "export " + p + " " + o + " --prefix a --prefix b",
+        "render " + p + " 1 " + png + " --zoom 2 --zoom 3",
+        "render " + p + " 1 " + png + " --no-or --no-or",
     };
     for (const std::string& args : cases) {
         const CliRun run = runCli(args);
         EXPECT_EQ(run.status, 2) << args << "\n" << run.err;
-        EXPECT_NE(run.err.find("korvane-cli: "), std::string::npos) << args;
+        // One line naming the fault, and where the usage text is.
+        EXPECT_EQ(run.err.rfind("korvane-cli: ", 0), 0u) << args << "\n" << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << args << "\n" << run.err;
+        EXPECT_NE(run.err.find("korvane-cli --help"), std::string::npos) << args;
+        EXPECT_TRUE(run.out.empty()) << args;
     }
     EXPECT_TRUE(entries(out).empty()) << "nothing written on wrong arguments";
 }
 
-TEST_F(Cli, UnwritableFolderExitsOneAndNamesTheFile)
+// DIR and its missing parents are created, as a game's Makefile expects.
+TEST_F(Cli, ExportCreatesTheFolderAndItsParents)
+{
+    const fs::path target = dir.path / "src" / "gfx" / "hero";
+    const CliRun run = runCli("export " + quote(projectFile) + " " + quote(target.string()) + " --only gfx");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(entries(target), std::set<std::string>{"sprite_gfx.asm"});
+    EXPECT_EQ(readFile(target / "sprite_gfx.asm"), readFile(goldenDir / "sprite_gfx.asm"));
+}
+
+// A folder that cannot be made (a regular file in its way) exits 1 with the
+// folder and the reason, and nothing is written.
+TEST_F(Cli, FolderUnderARegularFileExitsOne)
 {
     export_fixture::writeFile(dir.path / "plain", "x");
+    const std::string cases[] = {(dir.path / "plain").string(), (dir.path / "plain" / "gfx").string(),
+                                 (dir.path / "plain" / "gfx" / "deeper").string()};
+    for (const std::string& target : cases) {
+        const CliRun run = runCli("export " + quote(projectFile) + " " + quote(target));
+        EXPECT_EQ(run.status, 1) << target;
+        EXPECT_EQ(run.err, "korvane-cli: can't create folder " + target + ": " + std::strerror(ENOTDIR) + "\n");
+    }
+    EXPECT_EQ(readFile(dir.path / "plain"), "x");
+    EXPECT_EQ(entries(dir.path), (std::set<std::string>{"fixture.vedrak", "out", "plain"}));
+}
+
+TEST_F(Cli, ArgumentErrorsNameTheFault)
+{
+    const std::string p = quote(projectFile) + " " + quote(out.string());
     struct Case {
-        std::string target;
-        std::string file;
-        std::string why;
+        std::string args;
+        std::string message;
     };
     const Case cases[] = {
-        {(dir.path / "missing").string(), (dir.path / "missing" / "palettes.asm").string(), "its folder does not exist"},
-        {(dir.path / "plain").string(), (dir.path / "plain" / "palettes.asm").string(),
-         "a part of its path is a file, not a folder"},
+        {"export " + p + " --format rom", "--format takes asm, sdasz80, c, bin, not \"rom\""},
+        {"export " + p + " --prefix 9lives",
+         "--prefix: the prefix \"9lives\" must start with a letter (a to z, A to Z)"},
+        {"export " + p + " --prefix hero-",
+         "--prefix: the prefix \"hero-\" may hold only letters, digits and underscores"},
+        {"export " + p + " --format c --format=bin", "--format is given twice"},
+        {"export " + p + " --only gfx --only=gfx", "--only is given twice"},
+        {"export " + p + " --only sprites", "--only takes palettes, patterns, gfx, anims, not \"sprites\""},
+        {"frobnicate", "unknown command \"frobnicate\""},
     };
     for (const Case& c : cases) {
-        const CliRun run = runCli("export " + quote(projectFile) + " " + quote(c.target));
-        EXPECT_EQ(run.status, 1) << c.target;
-        EXPECT_EQ(run.err, "korvane-cli: can't write file " + c.file + ": " + c.why + "\n");
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_EQ(run.err, "korvane-cli: " + c.message + " (see korvane-cli --help)\n") << c.args;
     }
-    EXPECT_FALSE(fs::exists(dir.path / "missing"));
+    EXPECT_TRUE(entries(out).empty());
+}
+
+// Each format and a prefix through the command line: the golden files of
+// the format, with the prefix in front of every file name.
+TEST_F(Cli, ExportInEachFormat)
+{
+    struct Case {
+        const char* format;
+        const char* goldens;
+    };
+    for (const Case& c : {Case{"asm", ""}, Case{"sdasz80", "sdasz80"}, Case{"c", "c"}, Case{"bin", "bin"}}) {
+        SCOPED_TRACE(c.format);
+        TempDir target;
+        const CliRun run = runCli("export " + quote(projectFile) + " " + quote(target.str()) + " --format " + c.format);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::set<std::string> goldens;
+        for (const auto& entry : fs::directory_iterator(goldenDir / c.goldens))
+            if (entry.is_regular_file())
+                goldens.insert(entry.path().filename().string());
+        EXPECT_EQ(entries(target.path), goldens);
+        for (const std::string& name : goldens)
+            EXPECT_EQ(readFile(target.path / name), readFile(goldenDir / c.goldens / name)) << name;
+
+        TempDir prefixed;
+        const CliRun withPrefix = runCli("export " + quote(projectFile) + " " + quote(prefixed.str()) + " --format="
+                                         + c.format + " --prefix=lvl1_ --only patterns");
+        ASSERT_EQ(withPrefix.status, 0) << withPrefix.err;
+        for (const std::string& name : entries(prefixed.path))
+            EXPECT_EQ(name.rfind("lvl1_sprite_", 0), 0u) << name;
+        EXPECT_FALSE(entries(prefixed.path).empty());
+    }
 }
 
 TEST_F(Cli, UnreadableOrRefusedProjectExitsOne)

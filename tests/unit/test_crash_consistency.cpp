@@ -15,6 +15,7 @@
 #include "project/file_replace.h"
 #include "project/file_set.h"
 #include "tools/properties_export/core/asm_writer.h"
+#include "tools/properties_export/core/export_formats.h"
 #include "unit/test_asm_writer_fixture.h"
 #include "unit/test_project_file_support.h"
 
@@ -109,59 +110,82 @@ TEST(CrashConsistency, KilledSavesLeaveAWholeFileAndTheNextSaveRemovesTheirTempo
 
 namespace {
 
-std::string titleLine(const fs::path& file)
+// The second export differs from the first in every file of every format:
+// the title, a colour, a pattern's pixel and line colour, a layer and a tick.
+void makeSecondExport(Project& project)
 {
-    const std::string text = export_fixture::readFile(file);
-    const size_t start = text.find('\n') + 1;
-    return text.substr(start, text.find('\n', start) - start);
+    export_fixture::fill(project, "Set B");
+    project.palettes[1].entries[0] = packPaletteEntry(7, 7, 7);
+    project.sprites[1].setPixel(3, 3, 1);
+    project.sprites[1].lineColour[3] = 11;
+    project.spritesGFX[0].layers[0].x = 4;
+    project.animations[0].frames[0].ticks = 9;
 }
 
-// All files of the export hold the same project's data.
-bool oneExport(const fs::path& dir)
+// Which export the folder's files are: 'A', 'B', or '?' for a mix.
+char whichExport(const std::vector<asm_export::OutputFile>& a, const std::vector<asm_export::OutputFile>& b)
 {
-    const std::string title = titleLine(dir / asm_export::palettesFileName);
-    return titleLine(dir / asm_export::patternsFileName) == title && titleLine(dir / asm_export::gfxFileName) == title;
+    bool allA = true, allB = true;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const std::string bytes = export_fixture::readFile(a[i].path);
+        allA = allA && bytes == a[i].text;
+        allB = allB && bytes == b[i].text;
+    }
+    return allA ? 'A' : allB ? 'B' : '?';
 }
 
 }  // namespace
 
 TEST(CrashConsistency, KilledExportsLeaveOneExportsSetOrAMarkedOne)
 {
-    export_fixture::TempDir dir;
     Project first, second;
     export_fixture::fill(first, "Set A");
-    export_fixture::fill(second, "Set B");
+    makeSecondExport(second);
     const auto firstInput = asm_export::inputFrom(first), secondInput = asm_export::inputFrom(second);
-    ASSERT_EQ(asm_export::exportData(firstInput, asm_export::DataSet::All, dir.str()).code, 0);
+    for (const asm_export::FormatInfo& format : asm_export::formats) {
+        SCOPED_TRACE(format.name);
+        export_fixture::TempDir dir;
+        const asm_export::ExportOptions options{format.format, ""};
+        const auto exportOf = [&](const asm_export::ExportInput& input) {
+            return asm_export::exportData(input, asm_export::DataSet::All, options, dir.str());
+        };
+        const auto a = asm_export::planExport(firstInput, asm_export::DataSet::All, options, dir.str()).files;
+        const auto b = asm_export::planExport(secondInput, asm_export::DataSet::All, options, dir.str()).files;
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i)
+            ASSERT_NE(a[i].text, b[i].text) << a[i].path << " must tell the exports apart";
+        ASSERT_EQ(exportOf(firstInput).code, 0);
 
-    std::mt19937 random(54321);
-    int marked = 0, unmarkedMixed = 0, orphans = 0;
-    const int kills = killCount();
-    for (int k = 0; k < kills; ++k) {
-        killMidWork(random, 30000, [&] {
-            asm_export::exportData(firstInput, asm_export::DataSet::All, dir.str());
-            asm_export::exportData(secondInput, asm_export::DataSet::All, dir.str());
-        });
-        orphans += temporariesIn(dir.path);
-        if (fs::exists(dir.path / file_set::stageName)) {
-            ++marked;
-            EXPECT_TRUE(file_set::finishUnfinished(dir.str()));
-        } else if (!oneExport(dir.path)) {
-            ++unmarkedMixed;
+        std::mt19937 random(54321);
+        int marked = 0, unmarkedMixed = 0, orphans = 0;
+        const int kills = killCount();
+        for (int k = 0; k < kills; ++k) {
+            killMidWork(random, 30000, [&] {
+                exportOf(firstInput);
+                exportOf(secondInput);
+            });
+            orphans += temporariesIn(dir.path);
+            if (fs::exists(dir.path / file_set::stageName)) {
+                ++marked;
+                EXPECT_TRUE(file_set::finishUnfinished(dir.str()));
+            } else if (whichExport(a, b) == '?') {
+                ++unmarkedMixed;
+            }
+            EXPECT_NE(whichExport(a, b), '?') << "kill " << k;
+            EXPECT_FALSE(fs::exists(dir.path / file_set::stageName));
         }
-        EXPECT_TRUE(oneExport(dir.path)) << "kill " << k;
-        EXPECT_FALSE(fs::exists(dir.path / file_set::stageName));
+        ASSERT_EQ(exportOf(secondInput).code, 0);
+        std::printf("[ figures  ] %s: %d kills mid-export, %d sets marked unfinished and completed, %d mixed sets "
+                    "unmarked, %d temporaries beside the files\n",
+                    format.name, kills, marked, unmarkedMixed, orphans);
+        EXPECT_EQ(unmarkedMixed, 0);
+        EXPECT_EQ(orphans, 0) << "files are staged inside the stage folder";
+        EXPECT_EQ(whichExport(a, b), 'B');
+        size_t files = 0;
+        for (const auto& entry : fs::directory_iterator(dir.path)) {
+            ++files;
+            EXPECT_FALSE(file_replace::isTemporaryName(entry.path().filename().string()));
+        }
+        EXPECT_EQ(files, a.size());
     }
-    ASSERT_EQ(asm_export::exportData(secondInput, asm_export::DataSet::All, dir.str()).code, 0);
-    std::printf("[ figures  ] %d kills mid-export: %d sets marked unfinished and completed, %d mixed sets "
-                "unmarked, %d temporaries beside the files\n",
-                kills, marked, unmarkedMixed, orphans);
-    EXPECT_EQ(unmarkedMixed, 0);
-    EXPECT_EQ(orphans, 0) << "files are staged inside the stage folder";
-    int files = 0;
-    for (const auto& entry : fs::directory_iterator(dir.path)) {
-        ++files;
-        EXPECT_FALSE(file_replace::isTemporaryName(entry.path().filename().string()));
-    }
-    EXPECT_EQ(files, 3);
 }

@@ -16,6 +16,7 @@
 #include "project/file_replace.h"
 #include "project/file_set.h"
 #include "tools/properties_export/core/asm_writer.h"
+#include "tools/properties_export/core/export_formats.h"
 #include "unit/test_project_file_support.h"
 
 using namespace storage_test;
@@ -140,11 +141,15 @@ struct Written {
     std::vector<std::string> throughLinks;
 };
 
-// One writer of the table: writes to `target` in `work`; the text it writes there.
+// One writer of the table: writes to `target` (named `targetName`) in
+// `work`; the text it writes there. An export writes the other files of its
+// set beside it.
 struct Writer {
-    const char* name;
+    std::string name;
+    std::string targetName;
     std::function<Written(const fs::path& work, const fs::path& target)> write;
-    std::function<std::string()> text;
+    std::string text;
+    bool exportSet = false;
 };
 
 std::string savedProjectText()
@@ -165,53 +170,65 @@ std::string savedPatternsText()
     return readBytes(scratch / "p");
 }
 
-std::string exportedPalettes()
+// The files an export of the edited project in `format` writes into `work`.
+std::vector<asm_export::OutputFile> exportedFiles(asm_export::Format format, const fs::path& work)
 {
     Project project;
     makeEditedProject(project);
-    const asm_export::ExportInput input = asm_export::inputFrom(project);
-    return asm_export::palettesSource(input.title, input.palettes);
+    const asm_export::ExportPlan plan =
+        asm_export::planExport(asm_export::inputFrom(project), asm_export::DataSet::All, {format, ""}, work.string());
+    EXPECT_EQ(plan.refusal.code, 0) << plan.refusal.reason;
+    return plan.files;
 }
 
-Written exportAll(const fs::path& work)
+Written exportAll(const fs::path& work, asm_export::Format format = asm_export::Format::Asm)
 {
     Project project;
     makeEditedProject(project);
     const asm_export::WriteResult result =
-        asm_export::exportData(asm_export::inputFrom(project), asm_export::DataSet::All, work.string());
+        asm_export::exportData(asm_export::inputFrom(project), asm_export::DataSet::All, {format, ""}, work.string());
     return {result.fault, result.throughLinks};
 }
 
 const std::string renderedBytes = "\x89PNG rendered\n";
 
-const Writer chosenTargetWriters[] = {
-    {"save",
-     [](const fs::path&, const fs::path& target) {
-         Project project;
-         makeEditedProject(project);
-         project.save(target.string(), false);
-         return Written{project.lastFileResult, {}};
-     },
-     savedProjectText},
-    {"partial save",
-     [](const fs::path&, const fs::path& target) {
-         Project project;
-         makeEditedProject(project);
-         project.savePart(target.string(), PartKind::Patterns, false);
-         return Written{project.lastFileResult, {}};
-     },
-     savedPatternsText},
-    {"export", [](const fs::path& work, const fs::path&) { return exportAll(work); }, exportedPalettes},
-    {"render",
-     [](const fs::path&, const fs::path& target) {
-         const asm_export::WriteResult result = asm_export::writeFiles({{target.string(), renderedBytes}});
-         return Written{result.fault, result.throughLinks};
-     },
-     [] { return renderedBytes; }},
-};
-
-// The name each writer of the table writes in the work folder.
-std::string targetName(const std::string& writer) { return writer == "export" ? "palettes.asm" : "target"; }
+std::vector<Writer> chosenTargetWriters()
+{
+    std::vector<Writer> writers = {
+        {"save", "target",
+         [](const fs::path&, const fs::path& target) {
+             Project project;
+             makeEditedProject(project);
+             project.save(target.string(), false);
+             return Written{project.lastFileResult, {}};
+         },
+         savedProjectText()},
+        {"partial save", "target",
+         [](const fs::path&, const fs::path& target) {
+             Project project;
+             makeEditedProject(project);
+             project.savePart(target.string(), PartKind::Patterns, false);
+             return Written{project.lastFileResult, {}};
+         },
+         savedPatternsText()},
+        {"render", "target",
+         [](const fs::path&, const fs::path& target) {
+             const asm_export::WriteResult result = asm_export::writeFiles({{target.string(), renderedBytes}});
+             return Written{result.fault, result.throughLinks};
+         },
+         renderedBytes},
+    };
+    // Every format's export, with its first file as the hostile entry.
+    for (const asm_export::FormatInfo& format : asm_export::formats) {
+        const asm_export::OutputFile first = exportedFiles(format.format, ".").front();
+        writers.push_back({std::string("export ") + format.name, fs::path(first.path).filename().string(),
+                           [format = format.format](const fs::path& work, const fs::path&) {
+                               return exportAll(work, format);
+                           },
+                           first.text, true});
+    }
+    return writers;
+}
 
 }  // namespace
 
@@ -220,15 +237,15 @@ std::string targetName(const std::string& writer) { return writer == "export" ? 
 // other entry is refused, saying what it is, with nothing else changed.
 TEST(FileSafety, HostileTargetsOfTheWritesTheUserChose)
 {
-    for (const Writer& writer : chosenTargetWriters) {
+    for (const Writer& writer : chosenTargetWriters()) {
         for (const Hostile& hostile : hostiles) {
-            SCOPED_TRACE(std::string(writer.name) + " to a " + hostile.name);
+            SCOPED_TRACE(writer.name + " to a " + hostile.name);
             TempDir dir;
             const fs::path work = dir.path() / "work", elsewhere = dir.path() / "elsewhere";
             fs::create_directory(work);
             fs::create_directory(elsewhere);
             writeBytes((work / "other.txt").string(), "OTHER\n");
-            const fs::path target = work / targetName(writer.name);
+            const fs::path target = work / writer.targetName;
             make(hostile.kind, work, elsewhere, target);
             const auto workBefore = snapshot(work), elsewhereBefore = snapshot(elsewhere);
 
@@ -246,16 +263,17 @@ TEST(FileSafety, HostileTargetsOfTheWritesTheUserChose)
             // holds the new text, and nothing else changed.
             auto workAfter = workBefore, elsewhereAfter = elsewhereBefore;
             const fs::path linked = linkedFile(hostile.kind, work, elsewhere);
-            (hostile.kind == Kind::LinkInside ? workAfter : elsewhereAfter)["linked.txt"] = fileEntry(writer.text());
-            auto workNow = snapshot(work);
-            if (std::string(writer.name) == "export") {
-                EXPECT_EQ(written.throughLinks, std::vector<std::string>{target.string()});
-                for (const char* name : {asm_export::patternsFileName, asm_export::gfxFileName})
-                    workAfter[name] = workNow[name];  // the set's other files, new
-            } else if (std::string(writer.name) == "render") {
+            (hostile.kind == Kind::LinkInside ? workAfter : elsewhereAfter)["linked.txt"] = fileEntry(writer.text);
+            if (writer.exportSet) {
+                const std::string format = writer.name.substr(std::string("export ").size());
+                for (const asm_export::OutputFile& file : exportedFiles(*asm_export::formatNamed(format), work))
+                    if (file.path != target.string())
+                        workAfter[fs::path(file.path).filename().string()] = fileEntry(file.text);
+            }
+            if (writer.name != "save" && writer.name != "partial save") {
                 EXPECT_EQ(written.throughLinks, std::vector<std::string>{target.string()});
             }
-            EXPECT_EQ(workNow, workAfter);
+            EXPECT_EQ(snapshot(work), workAfter);
             EXPECT_EQ(snapshot(elsewhere), elsewhereAfter);
         }
     }
@@ -314,7 +332,7 @@ TEST(FileSafety, ModeAndOwnerOfAReplacedFileAreKept)
     struct Case {
         const char* name;
         std::function<void(const fs::path& work)> write;
-        const char* file;
+        std::string file;
     };
     const Case cases[] = {
         {"save",
@@ -338,9 +356,17 @@ TEST(FileSafety, ModeAndOwnerOfAReplacedFileAreKept)
              EXPECT_EQ(project.load((work / "p").string()), 0);
          },
          "p.bak"},
-        {"export", [](const fs::path& work) { EXPECT_TRUE(exportAll(work).result.ok()); }, "sprite_gfx.asm"},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const asm_export::FormatInfo& format : asm_export::formats) {
+        const std::string last = fs::path(exportedFiles(format.format, ".").back().path).filename().string();
+        all.push_back({format.name,
+                       [format = format.format](const fs::path& work) {
+                           EXPECT_TRUE(exportAll(work, format).result.ok());
+                       },
+                       last});
+    }
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const fs::path file = dir.path() / c.file;
@@ -498,8 +524,15 @@ TEST(FileSafety, FailedRenameInTheExportSet)
     for (const int done : {0, 1, 2}) {
         SCOPED_TRACE(std::to_string(done) + " renames before the failure");
         TempDir dir;
-        for (const char* name : {asm_export::palettesFileName, asm_export::patternsFileName, asm_export::gfxFileName})
-            writeBytes(dir / name, "OLD\n");
+        const auto files = exportedFiles(asm_export::Format::Asm, dir.path());
+        std::set<std::string> names;
+        for (const auto& file : files) {
+            writeBytes(file.path, "OLD\n");
+            names.insert(fs::path(file.path).filename().string());
+        }
+        std::string listing;
+        for (const std::string& name : names)
+            listing += name + "\n";
         renamesBeforeFailure = done + 1;  // the list of moves is renamed into the stage first
         asm_export::WriteResult result;
         {
@@ -507,10 +540,9 @@ TEST(FileSafety, FailedRenameInTheExportSet)
             result = asm_export::exportData(input, asm_export::DataSet::All, dir.path().string());
         }
         EXPECT_EQ(result.code, 1);
-        const auto files = asm_export::filesFor(input, asm_export::DataSet::All, dir.path().string());
         if (done == 0) {
             EXPECT_EQ(result.reason, std::strerror(EIO));
-            EXPECT_EQ(dir.listing(), "palettes.asm\nsprite_gfx.asm\nsprite_patterns.asm\n");
+            EXPECT_EQ(dir.listing(), listing);
             for (const auto& file : files)
                 EXPECT_EQ(readBytes(file.path), "OLD\n");
             continue;
@@ -528,7 +560,7 @@ TEST(FileSafety, FailedRenameInTheExportSet)
         EXPECT_TRUE(next.finishedEarlierSet);
         for (const auto& file : files)
             EXPECT_EQ(readBytes(file.path), file.text);
-        EXPECT_EQ(dir.listing(), "palettes.asm\nsprite_gfx.asm\nsprite_patterns.asm\n");
+        EXPECT_EQ(dir.listing(), listing);
     }
 }
 
@@ -567,10 +599,10 @@ TEST(FileSafety, UnfinishedSetIsCompletedThroughLinks)
     ASSERT_EQ(result.fault.fault, storage::Fault::Interrupted);
     EXPECT_EQ(readBytes(dir / "game/gfx.asm"), "OLD\n");
     EXPECT_TRUE(file_set::finishUnfinished((dir.path() / "out").string()));
-    const auto files = asm_export::filesFor(input, asm_export::DataSet::All, (dir.path() / "out").string());
-    for (const auto& file : files)
+    // sprite_gfx.asm is read through its link: game/gfx.asm holds the new text.
+    for (const auto& file : exportedFiles(asm_export::Format::Asm, dir.path() / "out"))
         EXPECT_EQ(readBytes(file.path), file.text) << file.path;
-    EXPECT_EQ(readBytes(dir / "game/gfx.asm"), files[2].text);
+    EXPECT_NE(readBytes(dir / "game/gfx.asm"), "OLD\n");
     EXPECT_TRUE(fs::is_symlink(dir.path() / "out" / asm_export::gfxFileName));
     EXPECT_EQ(snapshot(dir.path() / "game").size(), 1u) << "no temporary beside the linked file";
 }

@@ -9,6 +9,7 @@
 #include "app/file_chooser.h"
 #include "app/ui_probe.h"
 #include "tools/properties_export/core/asm_writer.h"
+#include "tools/properties_export/core/export_formats.h"
 
 namespace {
 constexpr const char* chooserKey = "ChooseDir";
@@ -18,6 +19,24 @@ void capture(const char* label)
 {
     if (ui_probe::enabled())
         ui_probe::capture((std::string("Export to ASM/") + label).c_str());
+}
+
+// The Prefix field takes only characters a prefix may hold.
+int prefixCharacterFilter(ImGuiInputTextCallbackData* data)
+{
+    const ImWchar c = data->EventChar;
+    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return allowed ? 0 : 1;
+}
+
+// Copies `stored` into `last` and returns true only when it changed, so a
+// steady frame allocates nothing.
+bool followed(std::string& last, std::string_view stored)
+{
+    if (last == stored)
+        return false;
+    last = stored;
+    return true;
 }
 }  // namespace
 
@@ -38,6 +57,7 @@ ToolExportAsm::ToolExportAsm(Document& document)
     : document(document), exportDirectory(document.project().getDocString("exportDirectory")),
       lastStored(exportDirectory)
 {
+    followDocument();
 }
 
 void ToolExportAsm::init()
@@ -47,18 +67,24 @@ void ToolExportAsm::init()
     hue = 0.8f;
     exportDirectory = document.project().getDocString("exportDirectory");
     lastStored = exportDirectory;
+    prefixRefusal.clear();
+    followDocument();
 }
 
-// An undo or redo can give the project another directory; copied only then,
-// so a steady frame allocates nothing.
+// An undo or redo can give the project another directory, format or prefix;
+// copied only then, so a steady frame allocates nothing.
 void ToolExportAsm::followDocument()
 {
-    static const std::string key = "exportDirectory";
-    const std::string_view stored = document.project().docStringView(key);
-    if (lastStored != stored) {
-        lastStored = stored;
-        exportDirectory = stored;
-    }
+    static const std::string directoryKey = "exportDirectory";
+    static const std::string formatKey = asm_export::formatKey;
+    static const std::string prefixKey = asm_export::prefixKey;
+    const Project& project = document.project();
+    if (followed(lastStored, project.docStringView(directoryKey)))
+        exportDirectory = lastStored;
+    if (followed(lastFormat, project.docStringView(formatKey)))
+        format = asm_export::formatNamed(lastFormat).value_or(asm_export::Format::Asm);
+    if (followed(lastPrefix, project.docStringView(prefixKey)))
+        prefixField = lastPrefix;
 }
 
 void ToolExportAsm::update()
@@ -82,13 +108,14 @@ void ToolExportAsm::runExport(int button)
 {
     static constexpr asm_export::DataSet sets[] = {asm_export::DataSet::All, asm_export::DataSet::Palettes,
                                                    asm_export::DataSet::Patterns, asm_export::DataSet::Gfx};
-    const asm_export::WriteResult result =
-        asm_export::exportData(asm_export::inputFrom(document.project()), sets[button], exportDirectory);
+    const Project& project = document.project();
+    const asm_export::WriteResult result = asm_export::exportData(
+        asm_export::inputFrom(project), sets[button], asm_export::optionsFrom(project), exportDirectory);
     if (result.code == 0) {
         doneFade[size_t(button)] = 1.0f;
     } else {
         doneFade[size_t(button)] = 0.0f;
-        raiseError(asm_export::errorMessage(result));
+        raiseError(asm_export::exportErrorMessage(result));
     }
 }
 
@@ -102,6 +129,61 @@ void ToolExportAsm::exportButton(int button, const char* label)
         ui_probe::capture("Export to ASM/DONE", button);
     if (clicked)
         runExport(button);
+}
+
+void ToolExportAsm::drawFormat()
+{
+    ImGui::TableNextRow();
+    ImGui::TableSetColumnIndex(0);
+    ImGui::TextUnformatted("Format");
+    ImGui::TableSetColumnIndex(1);
+    ImGui::SetNextItemWidth(200.0f);
+    const bool opened = ImGui::BeginCombo("##Format", asm_export::formatName(format));
+    capture("##Format");
+    if (!opened)
+        return;
+    for (const asm_export::FormatInfo& info : asm_export::formats) {
+        const bool chosen = ImGui::Selectable(info.name, info.format == format);
+        if (ui_probe::enabled())
+            ui_probe::capture((std::string("Export to ASM/Format/") + info.name).c_str());
+        if (ImGui::IsItemHovered())
+            ImGui::SetTooltip("%s", info.about);
+        if (chosen && info.format != format) {
+            format = info.format;
+            document.setProperty("Export Format", asm_export::formatKey, info.name);
+        }
+    }
+    ImGui::EndCombo();
+}
+
+// A prefix is stored as it is typed, as long as it can start a name; one
+// active edit of the field is one step.
+void ToolExportAsm::drawPrefix()
+{
+    ImGui::TableNextRow();
+    ImGui::TableSetColumnIndex(0);
+    ImGui::TextUnformatted("Prefix");
+    ImGui::TableSetColumnIndex(1);
+    char text[asm_export::maxPrefixLength + 1] = {};
+    std::strncpy(text, prefixField.c_str(), sizeof text - 1);
+    ImGui::SetNextItemWidth(200.0f);
+    const bool edited = ImGui::InputText("##Prefix", text, sizeof text, ImGuiInputTextFlags_CallbackCharFilter,
+                                         prefixCharacterFilter);
+    capture("##Prefix");
+    if (ImGui::IsItemActivated())
+        document.beginStep("Export Prefix");
+    if (edited) {
+        prefixField = text;
+        prefixRefusal = asm_export::prefixProblem(prefixField);
+        if (prefixRefusal.empty())
+            document.setProperty("Export Prefix", asm_export::prefixKey, prefixField);
+    }
+    if (ImGui::IsItemDeactivated()) {
+        document.endStep();
+        // A prefix that was not taken leaves the field: it shows what the export uses.
+        if (!prefixRefusal.empty())
+            prefixField = document.project().getDocString(asm_export::prefixKey);
+    }
 }
 
 void ToolExportAsm::drawContent()
@@ -121,8 +203,12 @@ void ToolExportAsm::drawContent()
         capture("...");
         if (choose)
             openChooser();
+        drawFormat();
+        drawPrefix();
         ImGui::EndTable();
     }
+    if (!prefixRefusal.empty())
+        ImGui::TextColored(ImVec4(1.0f, 0.4f, 0.4f, 1.0f), "Prefix not taken: %s", prefixRefusal.c_str());
 
     pushButtonHue(hue);
     exportButton(0, "ALL Data");

@@ -1,4 +1,5 @@
-// The "Export to ASM" window: the export directory and the four exports.
+// The "Export to ASM" window: the export directory, the format and name
+// prefix of the exported files, and the four exports.
 #pragma once
 
 #include <array>
@@ -8,6 +9,7 @@
 
 #include "app/tool_base.h"
 #include "document/document.h"
+#include "tools/properties_export/core/export_formats.h"
 
 class ToolExportAsm : public ToolBase {
 public:
@@ -17,6 +19,9 @@ public:
 
     Document& document;
     std::string exportDirectory;  // the project's, kept as the field shows it
+    asm_export::Format format = asm_export::Format::Asm;  // the project's ("asm" when it has none or an unknown one)
+    std::string prefixField;    // the Prefix field's text
+    std::string prefixRefusal;  // why the prefix last typed was not taken; empty when it was
     bool chooserOpen = false;
     ImVec2 buttonSize{180, 18};
     std::array<float, 8> doneFade{};
@@ -27,7 +32,11 @@ protected:
 
 private:
     std::string lastStored;  // the project's directory when exportDirectory last followed it
+    std::string lastFormat;  // the stored texts when format and prefixField last followed them
+    std::string lastPrefix;
     void followDocument();
+    void drawFormat();
+    void drawPrefix();
     void openChooser();
     void exportButton(int button, const char* label);
     void runExport(int button);

@@ -208,6 +208,21 @@ void PreviewPanel::drawBackgroundColour()
     ui_probe::capture("Background Color");
 }
 
+void PreviewPanel::renderOnionSkin(ImVec2 origin)
+{
+    const SpriteGfx* gfx = gfxAt(project().spritesGFX, state.onionGfx);
+    if (gfx == nullptr)
+        return;
+    composeStacks(*gfx, project().sprites, onionStacks, onionFilled);
+    const float z = float(std::max(zoom, 1));
+    for (const int32_t cell : onionFilled) {
+        const float left = origin.x + (float(cell / spriteSpaceSize) - offsetX) * z;
+        const float top = origin.y + (float(cell % spriteSpaceSize) - offsetY) * z;
+        const uint32_t colour = (composePixel(onionStacks[size_t(cell)]) & 0x00FFFFFFu) | 0x50000000u;
+        ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(left, top), ImVec2(left + z, top + z), colour);
+    }
+}
+
 void PreviewPanel::render()
 {
     ImDrawList* draw = ImGui::GetWindowDrawList();
@@ -215,7 +230,8 @@ void PreviewPanel::render()
     draw->AddRectFilled(origin, ImVec2(origin.x + 256, origin.y + 256), background);
     const std::vector<SpriteGfx>& list = project().spritesGFX;
     if (!list.empty()) {
-        if (const SpriteGfx* gfx = gfxAt(list, state.currentGfx))
+        renderOnionSkin(origin);
+        if (const SpriteGfx* gfx = gfxAt(list, state.previewGfx()))
             composeStacks(*gfx, project().sprites, pixelStacks, filledStacks);
         else
             clearStacks(pixelStacks, filledStacks);

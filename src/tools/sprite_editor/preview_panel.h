@@ -33,6 +33,10 @@ public:
 
 private:
     void render();
+    // The onion skin's Sprite GFX, faint, under the one shown.
+    void renderOnionSkin(ImVec2 origin);
+    std::vector<PixelStack> onionStacks;
+    std::vector<int32_t> onionFilled;
     void drawLayerCursor(ImVec2 origin);
     void drawZoomButtons();
     void drawOffsets();

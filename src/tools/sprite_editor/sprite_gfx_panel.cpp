@@ -121,7 +121,12 @@ void SpriteGfxList::finishDeletion()
     if (!asker.attentionAccepted)
         return;
     const int gfx = state.currentGfx;
-    document.editGfxList("Delete Sprite GFX", gfx, [&](std::vector<SpriteGfx>& all) {
+    // The animations lose the frames of the deleted Sprite GFX in the same step.
+    ScopedStep step(document, "Delete Sprite GFX");
+    const bool removed = document.editGfxList("Delete Sprite GFX", gfx, [&](std::vector<SpriteGfx>& all) {
         deleteSpriteGfx(all, state.currentGfx, state.currentLayer);
     });
+    if (removed)
+        document.editAnimations("Delete Sprite GFX", -1,
+                                [&](std::vector<Animation>& animations) { removeGfxFromAnimations(animations, gfx); });
 }

@@ -15,8 +15,9 @@ namespace asm_export {
 inline constexpr const char* palettesFileName = "palettes.asm";
 inline constexpr const char* patternsFileName = "sprite_patterns.asm";
 inline constexpr const char* gfxFileName = "sprite_gfx.asm";
+inline constexpr const char* animsFileName = "sprite_anims.asm";
 
-enum class DataSet { All, Palettes, Patterns, Gfx };
+enum class DataSet { All, Palettes, Patterns, Gfx, Anims };
 
 // What an export writes. The spans point into the project's lists.
 struct ExportInput {
@@ -24,6 +25,7 @@ struct ExportInput {
     std::span<const Palette> palettes;        // without the placeholder palette
     std::span<const SpritePattern> patterns;  // the first 64 are written; missing ones as blank
     std::span<const SpriteGfx> gfx;
+    std::span<const Animation> animations;
 };
 
 // The project's data: palettes 1 to n-1, the bank and the Sprite GFX list.
@@ -33,9 +35,22 @@ ExportInput inputFrom(const Project& project);
 // (line breaks included) becomes a space.
 std::string commentText(const std::string& text);
 
+struct Names;
+struct KindData;
+struct FormatFile;
+struct Z80Syntax;
+
+// The sources without a prefix, as the first exports wrote them.
 std::string palettesSource(const std::string& title, std::span<const Palette> palettes);
 std::string patternsSource(const std::string& title, std::span<const SpritePattern> patterns);
 std::string gfxSource(const std::string& title, std::span<const SpriteGfx> gfx);
+std::string palettesSource(const std::string& title, std::span<const Palette> palettes, const Names& names);
+std::string patternsSource(const std::string& title, std::span<const SpritePattern> patterns, const Names& names);
+std::string gfxSource(const std::string& title, std::span<const SpriteGfx> gfx, const Names& names);
+
+// The "asm" format: pasmo, z80asm and sjasm-style sources ("db $2F").
+const Z80Syntax& asmSyntax();
+std::vector<FormatFile> asmFiles(const KindData& data, const std::string& title, const Names& names);
 
 struct OutputFile {
     std::string path;

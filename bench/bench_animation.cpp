@@ -1,0 +1,83 @@
+// The animated GIF of a 64-frame animation at zoom 4, against giflib
+// encoding the same 64 magnified images that are already laid out (the
+// floor: what the GIF itself costs).
+#include <benchmark/benchmark.h>
+
+#include <gif_lib.h>
+
+#include "tools/animation/core/gif_writer.h"
+#include "tools/sprite_editor/core/composition.h"
+
+namespace {
+
+constexpr int frameCount = 64;
+constexpr int zoom = 4;
+constexpr int side = spriteSpaceSize * zoom;
+
+// A different busy picture per frame: stripes of all 16 codes moving along.
+std::vector<GifFrame> animationFrames()
+{
+    std::vector<GifFrame> frames(frameCount);
+    for (int f = 0; f < frameCount; ++f) {
+        frames[size_t(f)].codes.assign(size_t(pixelStackCount), -1);
+        for (int x = 0; x < spriteSpaceSize; ++x)
+            for (int y = 40; y < 200; ++y)
+                frames[size_t(f)].codes[size_t(stackIndex(x, y))] = (x / 3 + y / 5 + f) % 17 - 1;
+        frames[size_t(f)].delay = 4;
+    }
+    return frames;
+}
+
+Palette benchPalette()
+{
+    Palette palette{"bench", {}};
+    for (int c = 0; c < 16; ++c)
+        palette.entries.push_back(packPaletteEntry(c % 8, (c * 3) % 8, (c * 5) % 8));
+    return palette;
+}
+
+void BM_GifOf64FramesAtZoom4(benchmark::State& state)
+{
+    const std::vector<GifFrame> frames = animationFrames();
+    const Palette palette = benchPalette();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::string error;
+        const std::string gif = encodeAnimatedGif(frames, palette, zoom, true, error);
+        bytes = gif.size();
+        benchmark::DoNotOptimize(gif.data());
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_GifOf64FramesAtZoom4)->Unit(benchmark::kMillisecond);
+
+int discard(GifFileType*, const GifByteType*, int length) { return length; }
+
+void BM_GifFloorGiflibOnLaidOutImages(benchmark::State& state)
+{
+    const std::vector<GifFrame> frames = animationFrames();
+    std::vector<std::vector<GifPixelType>> images(frameCount, std::vector<GifPixelType>(size_t(side) * side));
+    for (int f = 0; f < frameCount; ++f)
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const int code = frames[size_t(f)].codes[size_t(stackIndex(x / zoom, y / zoom))];
+                images[size_t(f)][size_t(y) * side + size_t(x)] = GifPixelType(code < 0 ? 16 : code);
+            }
+    GifColorType colours[32] = {};
+    for (auto _ : state) {
+        int error = 0;
+        GifFileType* gif = EGifOpen(nullptr, discard, &error);
+        ColorMapObject* map = GifMakeMapObject(32, colours);
+        EGifPutScreenDesc(gif, side, side, 8, 16, map);
+        for (const auto& image : images) {
+            EGifPutImageDesc(gif, 0, 0, side, side, false, nullptr);
+            for (int y = 0; y < side; ++y)
+                EGifPutLine(gif, const_cast<GifPixelType*>(&image[size_t(y) * side]), side);
+        }
+        GifFreeMapObject(map);
+        EGifCloseFile(gif, &error);
+    }
+}
+BENCHMARK(BM_GifFloorGiflibOnLaidOutImages)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,101 @@
+// korvane-cli render PROJECT --animation N OUT.gif: an animation as an
+// animated GIF, one image per shown frame, each for its ticks.
+
+#include <string>
+#include <vector>
+
+#include "cli/cli_commands.h"
+#include "cli/cli_common.h"
+#include "tools/animation/core/gif_writer.h"
+#include "tools/animation/core/playback.h"
+#include "tools/properties_export/core/asm_writer.h"
+#include "tools/sprite_editor/core/composition.h"
+
+namespace cli {
+
+const char* const renderAnimationUsage =
+    "  korvane-cli render PROJECT --animation N OUT.gif [--palette N] [--zoom Z]\n";
+const char* const renderAnimationHelp =
+    "render --animation  writes animation number N (counted from 1) as an animated\n"
+    "        GIF: one image per frame, shown for its ticks at the animation's rate,\n"
+    "        looping when the animation loops.\n";
+
+bool isAnimationRender(const std::vector<std::string>& args)
+{
+    for (const std::string& arg : args) {
+        if (arg == "--")
+            return false;
+        if (arg == "--animation" || arg.rfind("--animation=", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+std::vector<GifFrame> composeFrames(const Project& project, const Animation& animation)
+{
+    std::vector<PixelStack> stacks;
+    std::vector<int> ticks;
+    std::vector<GifFrame> frames;
+    for (const int index : shownFrames(animation, project.spritesGFX.size())) {
+        const AnimationFrame& frame = animation.frames[size_t(index)];
+        GifFrame image;
+        composeStacks(project.spritesGFX[size_t(frame.gfx)], project.sprites, stacks);
+        composeColourCodes(stacks, true, image.codes);
+        frames.push_back(std::move(image));
+        ticks.push_back(safeAnimationTicks(frame.ticks));
+    }
+    const std::vector<int> delays = gifDelays(ticks, animation.rate);
+    for (size_t i = 0; i < frames.size(); ++i)
+        frames[i].delay = delays[i];
+    return frames;
+}
+
+}  // namespace
+
+int renderAnimationCommand(const std::vector<std::string>& args)
+{
+    const Arguments parsed = splitArguments(args, {"--animation", "--palette", "--zoom"}, {});
+    if (parsed.positional.size() != 2)
+        return usageError("render --animation needs PROJECT and OUT.gif");
+    int animationNumber = 0;
+    int paletteNumber = 1;
+    int zoom = 1;
+    for (const auto& [name, value] : parsed.options) {
+        const bool isZoom = name == "--zoom";
+        const std::optional<int> number = parseNumber(value, 1, isZoom ? 16 : 1 << 30);
+        if (!number)
+            return usageError(name + (isZoom ? " takes a whole number from 1 to 16" : " takes a number counted from 1")
+                              + ", not \"" + value + "\"");
+        (name == "--animation" ? animationNumber : isZoom ? zoom : paletteNumber) = *number;
+    }
+
+    Project project;
+    if (!loadProject(project, parsed.positional[0]))
+        return exitFailure;
+    const int animationCount = int(project.animations.size());
+    if (animationNumber > animationCount)
+        return usageError("the project has " + std::to_string(animationCount) + " animations; there is no number "
+                          + std::to_string(animationNumber));
+    const int paletteCount = project.palettes.empty() ? 0 : int(project.palettes.size()) - 1;
+    if (paletteNumber > paletteCount)
+        return usageError("the project has " + std::to_string(paletteCount) + " palettes; there is no number "
+                          + std::to_string(paletteNumber));
+
+    const Animation& animation = project.animations[size_t(animationNumber - 1)];
+    const std::vector<GifFrame> frames = composeFrames(project, animation);
+    if (frames.empty())
+        return failure("animation " + std::to_string(animationNumber) + " has no frame whose Sprite GFX exists");
+    std::string error;
+    const std::string gif = encodeAnimatedGif(frames, project.palettes[size_t(paletteNumber)], zoom, animation.loop, error);
+    if (gif.empty())
+        return failure("can't encode the GIF image: " + error);
+    const asm_export::WriteResult result = asm_export::writeFiles({{parsed.positional[1], gif}});
+    if (result.code != 0)
+        return failure(asm_export::errorLine(result));
+    reportLinks(result);
+    return exitOk;
+}
+
+}  // namespace cli

@@ -1,0 +1,88 @@
+// The animations in the project document: under "animations", one
+// [name, rate, loop, frames] per animation, each frame [gfx, ticks].
+// Files without the key load with no animations and are written without it
+// until an animation is made.
+
+#include <algorithm>
+#include <limits>
+
+#include "project/project.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* animationsKey = "animations";
+
+const json* elementAt(const json& array, size_t index)
+{
+    return array.is_array() && index < array.size() ? &array[index] : nullptr;
+}
+
+int64_t integerAt(const json& array, size_t index, int64_t otherwise)
+{
+    const json* value = elementAt(array, index);
+    if (value && value->is_number_unsigned())
+        return int64_t(std::min<uint64_t>(value->get<uint64_t>(), uint64_t(std::numeric_limits<int32_t>::max())));
+    if (value && value->is_number_integer())
+        return std::clamp<int64_t>(value->get<int64_t>(), std::numeric_limits<int32_t>::min(),
+                                   std::numeric_limits<int32_t>::max());
+    return otherwise;
+}
+
+Animation animationFrom(const json& source)
+{
+    Animation animation;
+    const json* name = elementAt(source, 0);
+    animation.name = name && name->is_string() ? name->get<std::string>() : std::string();
+    animation.rate = safeAnimationRate(integerAt(source, 1, 60));
+    const json* loop = elementAt(source, 2);
+    animation.loop = !(loop && loop->is_boolean()) || loop->get<bool>();
+    const json* frames = elementAt(source, 3);
+    if (!frames || !frames->is_array())
+        return animation;
+    animation.frames.reserve(std::min<size_t>(frames->size(), maxAnimationFrames));
+    for (const json& frame : *frames) {
+        if (animation.frames.size() >= size_t(maxAnimationFrames))
+            break;
+        // A frame that names no Sprite GFX is kept as "missing" (-1) rather
+        // than dropped, so it stays visible in the editor.
+        const int64_t gfx = integerAt(frame, 0, -1);
+        animation.frames.push_back({int32_t(gfx < 0 ? -1 : gfx), safeAnimationTicks(integerAt(frame, 1, 1))});
+    }
+    return animation;
+}
+
+}  // namespace
+
+void Project::animationsToDocument()
+{
+    if (!document || !document->is_object())
+        document = std::make_unique<json>(json::object());
+    if (animations.empty() && !document->contains(animationsKey))
+        return;
+    json list = json::array();
+    for (const Animation& animation : animations) {
+        json frames = json::array();
+        for (const AnimationFrame& frame : animation.frames)
+            frames.push_back(json::array({frame.gfx, frame.ticks}));
+        list.push_back(json::array({animation.name, animation.rate, animation.loop, std::move(frames)}));
+    }
+    (*document)[animationsKey] = std::move(list);
+}
+
+void Project::documentToAnimations()
+{
+    animations.clear();
+    if (!document || !document->is_object())
+        return;
+    const auto it = document->find(animationsKey);
+    if (it == document->end() || !it->is_array())
+        return;
+    animations.reserve(std::min<size_t>(it->size(), maxAnimations));
+    for (const json& source : *it) {
+        if (animations.size() >= size_t(maxAnimations))
+            break;
+        animations.push_back(animationFrom(source));
+    }
+}

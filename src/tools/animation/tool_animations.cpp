@@ -1,0 +1,336 @@
+#include "tools/animation/tool_animations.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include <imgui.h>
+
+#include "app/keys.h"
+#include "app/ui_probe.h"
+#include "project/utf8.h"
+#include "tools/animation/core/animation_edits.h"
+#include "tools/sprite_editor/core/composition.h"
+#include "tools/sprite_editor/core/layer_edits.h"
+
+namespace {
+
+constexpr float thumbnailSide = 48.0f;
+
+}  // namespace
+
+ToolAnimations::ToolAnimations(Document& document, EditorState& spriteEditor)
+    : document(document), spriteEditor(spriteEditor)
+{
+    thumbnailStacks.resize(pixelStackCount);
+}
+
+void ToolAnimations::init()
+{
+    title = "Animations";
+    hue = 0.45f;
+    windowFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize;
+    currentAnimation = 0;
+    selectedFrame = -1;
+    deletePending = false;
+    nameFor = -1;
+    player = AnimationPlayer{};
+    seenHistoryMoves = document.historyMoves();
+}
+
+const Animation* ToolAnimations::current() const
+{
+    return animationAt(document.project().animations, currentAnimation);
+}
+
+void ToolAnimations::followUndo()
+{
+    if (document.historyMoves() == seenHistoryMoves)
+        return;
+    seenHistoryMoves = document.historyMoves();
+    if (document.lastMoveFocus().animation >= 0)
+        currentAnimation = document.lastMoveFocus().animation;
+    nameFor = -1;
+}
+
+void ToolAnimations::update()
+{
+    followUndo();
+    const std::vector<Animation>& list = document.project().animations;
+    currentAnimation = list.empty() ? 0 : std::clamp<int32_t>(currentAnimation, 0, int32_t(list.size()) - 1);
+    const Animation* animation = current();
+    if (animation == nullptr || selectedFrame >= int32_t(animation->frames.size()))
+        selectedFrame = animation == nullptr || animation->frames.empty() ? -1 : int32_t(animation->frames.size()) - 1;
+
+    const double seconds = nextFrameSeconds >= 0 ? nextFrameSeconds : double(ImGui::GetIO().DeltaTime);
+    nextFrameSeconds = -1.0;
+    player.advance(seconds);
+
+    spriteEditor.playingGfx = -1;
+    spriteEditor.onionGfx = -1;
+    if (!open || animation == nullptr)
+        return;
+    const size_t gfxCount = document.project().spritesGFX.size();
+    const int frame = player.currentFrame(*animation, gfxCount);
+    if (frame < 0)
+        return;
+    spriteEditor.playingGfx = animation->frames[size_t(frame)].gfx;
+    const int previous = onionSkin ? player.previousFrame(*animation, gfxCount) : -1;
+    if (previous >= 0)
+        spriteEditor.onionGfx = animation->frames[size_t(previous)].gfx;
+}
+
+void ToolAnimations::editCurrent(const char* step, auto&& edit)
+{
+    const int index = currentAnimation;
+    document.editAnimations(step, index, [&](std::vector<Animation>& list) {
+        if (Animation* animation = animationAt(list, index))
+            edit(*animation);
+    });
+}
+
+void ToolAnimations::drawContent()
+{
+    drawList();
+    const Animation* animation = current();
+    if (animation == nullptr) {
+        ImGui::TextUnformatted("No animation yet: \"Add Animation\" makes one.");
+        return;
+    }
+    ImGui::Separator();
+    drawSettings(*animation);
+    drawStrip(*current());
+    drawFrameButtons(*current());
+    drawPlayer(*current());
+    ImGui::Text("Uses %d of the 64 patterns", patternsUsed(*current(), document.project().spritesGFX));
+    ui_probe::capture("Animations/Patterns Used");
+}
+
+void ToolAnimations::drawList()
+{
+    const std::vector<Animation>& list = document.project().animations;
+    ImGui::BeginChild("AnimationList", ImVec2(220, 120), true);
+    for (size_t i = 0; i < list.size(); ++i) {
+        ImGui::PushID(int(i));
+        char label[64];
+        std::snprintf(label, sizeof label, "%02d %s", int(i + 1), list[i].name.c_str());
+        for (char* c = label; *c != '\0'; ++c)
+            if (static_cast<unsigned char>(*c) < 32)
+                *c = ' ';
+        if (ImGui::Selectable(label, int32_t(i) == currentAnimation) && int32_t(i) != currentAnimation) {
+            currentAnimation = int32_t(i);
+            selectedFrame = -1;
+            player.rewind();
+        }
+        ui_probe::capture("Animations/row", int(i));
+        ImGui::PopID();
+    }
+    ImGui::EndChild();
+    ImGui::SameLine();
+    ImGui::BeginGroup();
+    if (ImGui::Button("Add Animation", ImVec2(120, 20))) {
+        const int added = int(list.size());
+        if (document.editAnimations("Add Animation", added, addAnimation)) {
+            currentAnimation = added;
+            selectedFrame = -1;
+            player.rewind();
+        }
+    }
+    ui_probe::capture("Add Animation");
+    if (current() != nullptr) {
+        pushButtonHue(0.0f);
+        if (ImGui::Button("DELETE", ImVec2(120, 20))) {
+            deletePending = true;
+            raiseAttention("Are you sure to DELETE " + current()->name + " Animation from Project ?");
+        }
+        ImGui::PopStyleColor(3);
+        ui_probe::capture("Animations/DELETE");
+    }
+    ImGui::EndGroup();
+}
+
+void ToolAnimations::afterWindow()
+{
+    if (!deletePending || !attentionAnswered)
+        return;
+    attentionAnswered = false;
+    deletePending = false;
+    if (!attentionAccepted)
+        return;
+    const int index = currentAnimation;
+    int32_t next = currentAnimation;
+    if (document.editAnimations("Delete Animation", index,
+                                [&](std::vector<Animation>& list) { deleteAnimation(list, index, next); })) {
+        currentAnimation = next;
+        selectedFrame = -1;
+        player.rewind();
+    }
+}
+
+void ToolAnimations::drawSettings(const Animation& animation)
+{
+    if (nameFor != currentAnimation) {
+        const size_t length = utf8PrefixLength(animation.name, animationNameLength);
+        std::memset(nameBuffer, 0, sizeof nameBuffer);
+        std::memcpy(nameBuffer, animation.name.data(), length);
+        nameFor = currentAnimation;
+    }
+    ImGui::SetNextItemWidth(180);
+    const bool typed = ImGui::InputText("Name", nameBuffer, size_t(animationNameLength) + 1);
+    if (ImGui::IsItemActivated())
+        document.beginStep("Rename Animation");
+    if (typed)
+        editCurrent("Rename Animation", [&](Animation& a) { renameAnimation(a, nameBuffer); });
+    if (ImGui::IsItemDeactivated())
+        document.endStep();
+    ui_probe::capture("Animations/Name");
+    ImGui::SameLine();
+    ImGui::TextDisabled("(%d characters at most)", animationNameLength);
+
+    int rate = animation.rate == 50 ? 50 : 60;
+    if (ImGui::RadioButton("50 Hz", rate == 50))
+        rate = 50;
+    ui_probe::capture("Animations/50 Hz");
+    ImGui::SameLine();
+    if (ImGui::RadioButton("60 Hz", rate == 60))
+        rate = 60;
+    ui_probe::capture("Animations/60 Hz");
+    if (rate != animation.rate)
+        editCurrent("Animation Rate", [&](Animation& a) { setAnimationRate(a, rate); });
+    ImGui::SameLine();
+    bool loop = animation.loop;
+    if (ImGui::Checkbox("Loop", &loop))
+        editCurrent("Animation Loop", [&](Animation& a) { setAnimationLoop(a, loop); });
+    ui_probe::capture("Animations/Loop");
+    ImGui::SameLine();
+    ImGui::Checkbox("Onion Skin", &onionSkin);
+    ui_probe::capture("Animations/Onion Skin");
+}
+
+void ToolAnimations::drawStrip(const Animation& animation)
+{
+    const float height = thumbnailSide + ImGui::GetTextLineHeightWithSpacing() * 2 + 16;
+    ImGui::BeginChild("FrameStrip", ImVec2(560, height), true, ImGuiWindowFlags_HorizontalScrollbar);
+    const int playing = player.currentFrame(animation, document.project().spritesGFX.size());
+    for (size_t i = 0; i < animation.frames.size(); ++i) {
+        if (i > 0)
+            ImGui::SameLine();
+        ImGui::PushID(int(i));
+        ImGui::BeginGroup();
+        drawThumbnail(animation, int(i));
+        const AnimationFrame& frame = animation.frames[i];
+        char label[24];
+        if (frameIsShown(frame, document.project().spritesGFX.size()))
+            std::snprintf(label, sizeof label, "GFX %d", frame.gfx + 1);
+        else
+            std::snprintf(label, sizeof label, "missing");
+        ImGui::TextUnformatted(label);
+        int ticks = frame.ticks;
+        ImGui::SetNextItemWidth(thumbnailSide);
+        const bool typed = ImGui::InputInt("##ticks", &ticks, 0, 0);
+        if (ImGui::IsItemActivated())
+            document.beginStep("Frame Ticks");
+        if (typed)
+            editCurrent("Frame Ticks", [&](Animation& a) { setFrameTicks(a, int(i), ticks); });
+        if (ImGui::IsItemDeactivated())
+            document.endStep();
+        ui_probe::capture("Animations/ticks", int(i));
+        ImGui::EndGroup();
+        if (int(i) == playing)
+            ImGui::GetWindowDrawList()->AddRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
+                                                IM_COL32(255, 255, 0, 255));
+        ImGui::PopID();
+    }
+    ImGui::EndChild();
+}
+
+void ToolAnimations::drawThumbnail(const Animation& animation, int frame)
+{
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    const bool selected = frame == selectedFrame;
+    if (ImGui::InvisibleButton("thumbnail", ImVec2(thumbnailSide, thumbnailSide)))
+        selectedFrame = frame;
+    ui_probe::capture("Animations/frame", frame);
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    draw->AddRectFilled(origin, ImVec2(origin.x + thumbnailSide, origin.y + thumbnailSide), IM_COL32(40, 40, 40, 255));
+    if (selected)
+        draw->AddRect(origin, ImVec2(origin.x + thumbnailSide, origin.y + thumbnailSide), IM_COL32(255, 255, 255, 255),
+                      0.0f, 0, 2.0f);
+    if (!ImGui::IsItemVisible())
+        return;
+    const Project& project = document.project();
+    const SpriteGfx* gfx = gfxAt(project.spritesGFX, animation.frames[size_t(frame)].gfx);
+    if (gfx == nullptr || project.palettes.size() < 2)
+        return;
+    composeStacks(*gfx, project.sprites, thumbnailStacks, thumbnailFilled);
+    // The whole sprite space shrunk into the thumbnail: one rectangle per filled cell.
+    const float scale = thumbnailSide / float(spriteSpaceSize);
+    const Palette& palette = project.palettes[size_t(std::clamp<int32_t>(spriteEditor.currentPalette, 1,
+                                                                         int32_t(project.palettes.size()) - 1))];
+    for (const int32_t cell : thumbnailFilled) {
+        const float x = origin.x + float(cell / spriteSpaceSize) * scale;
+        const float y = origin.y + float(cell % spriteSpaceSize) * scale;
+        draw->AddRectFilled(ImVec2(x, y), ImVec2(x + std::max(scale, 1.0f), y + std::max(scale, 1.0f)),
+                            composePixel(thumbnailStacks[size_t(cell)], true, palette));
+    }
+}
+
+void ToolAnimations::drawFrameButtons(const Animation& animation)
+{
+    const int gfxCount = int(document.project().spritesGFX.size());
+    if (ImGui::Button("Add Frame") && spriteEditor.currentGfx >= 0 && spriteEditor.currentGfx < gfxCount) {
+        const int32_t gfx = spriteEditor.currentGfx;
+        const int32_t added = int32_t(animation.frames.size());
+        editCurrent("Add Frame", [&](Animation& a) {
+            if (addFrame(a, gfx))
+                selectedFrame = added;
+        });
+    }
+    ui_probe::capture("Animations/Add Frame");
+    if (selectedFrame < 0)
+        return;
+    const int frame = selectedFrame;
+    ImGui::SameLine();
+    if (ImGui::Button("Remove Frame"))
+        editCurrent("Remove Frame", [&](Animation& a) { removeFrame(a, frame, selectedFrame); });
+    ui_probe::capture("Animations/Remove Frame");
+    ImGui::SameLine();
+    if (ImGui::ArrowButton("##frameLeft", ImGuiDir_Left))
+        editCurrent("Move Frame", [&](Animation& a) { moveFrame(a, frame, -1, selectedFrame); });
+    ui_probe::capture("Animations/Move Left");
+    ImGui::SameLine();
+    if (ImGui::ArrowButton("##frameRight", ImGuiDir_Right))
+        editCurrent("Move Frame", [&](Animation& a) { moveFrame(a, frame, +1, selectedFrame); });
+    ui_probe::capture("Animations/Move Right");
+}
+
+void ToolAnimations::drawPlayer(const Animation& animation)
+{
+    const size_t gfxCount = document.project().spritesGFX.size();
+    if (ImGui::Button("|<"))
+        player.rewind();
+    ui_probe::capture("Animations/First");
+    ImGui::SameLine();
+    if (ImGui::Button("<|"))
+        player.stepBack(animation, gfxCount);
+    ui_probe::capture("Animations/Step Back");
+    ImGui::SameLine();
+    if (ImGui::Button(player.playing() ? "Pause" : "Play", ImVec2(60, 0)))
+        player.togglePlay();
+    ui_probe::capture("Animations/Play");
+    ImGui::SameLine();
+    if (ImGui::Button("|>"))
+        player.stepForward(animation, gfxCount);
+    ui_probe::capture("Animations/Step Forward");
+    // Space plays and pauses while the window has the keyboard and no field does.
+    if (ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !ImGui::GetIO().WantTextInput
+        && ImGui::IsKeyPressed(keys::Space, false))
+        player.togglePlay();
+    const int frame = player.currentFrame(animation, gfxCount);
+    ImGui::SameLine();
+    if (frame >= 0)
+        ImGui::Text("frame %d of %d", frame + 1, int(animation.frames.size()));
+    else
+        ImGui::TextUnformatted("no frame to show");
+    ui_probe::capture("Animations/Frame Shown");
+}

@@ -1,0 +1,58 @@
+// The "Animations" window: the project's animations, the current one's
+// frames as a strip of small previews with their ticks, its rate and loop,
+// and the player. While the window is open the sprite editor's preview shows
+// the frame the player is on; playing changes nothing in the project.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/tool_base.h"
+#include "document/document.h"
+#include "tools/animation/core/playback.h"
+#include "tools/sprite_editor/core/editor_state.h"
+#include "tools/sprite_editor/core/pixel_stack.h"
+
+class ToolAnimations : public ToolBase {
+public:
+    // `spriteEditor` is the sprite editor's shared state: its current Sprite
+    // GFX is what "Add Frame" adds, its preview shows the player's frame.
+    ToolAnimations(Document& document, EditorState& spriteEditor);
+
+    void init() override;
+    // Moves the player on by the frame's time and tells the preview its frame.
+    void update() override;
+
+    // Playback time, for tests: the seconds the next update adds (the frame's
+    // delta time when negative).
+    double nextFrameSeconds = -1.0;
+
+    int32_t currentAnimation = 0;
+    int32_t selectedFrame = -1;
+    bool onionSkin = false;
+    AnimationPlayer player;
+
+protected:
+    void drawContent() override;
+    void afterWindow() override;
+
+private:
+    const Animation* current() const;
+    void followUndo();
+    void drawList();
+    void drawSettings(const Animation& animation);
+    void drawStrip(const Animation& animation);
+    void drawThumbnail(const Animation& animation, int frame);
+    void drawFrameButtons(const Animation& animation);
+    void drawPlayer(const Animation& animation);
+    void editCurrent(const char* step, auto&& edit);
+
+    Document& document;
+    EditorState& spriteEditor;
+    bool deletePending = false;
+    uint64_t seenHistoryMoves = 0;
+    char nameBuffer[32] = {};
+    int32_t nameFor = -1;  // the animation nameBuffer holds the name of
+    std::vector<PixelStack> thumbnailStacks;
+    std::vector<int32_t> thumbnailFilled;
+};

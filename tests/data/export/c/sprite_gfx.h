@@ -1,0 +1,21 @@
+/* sprite_gfx.h - exported by Korvane, the MSX2 sprite editor
+ * Project: Export Fixture
+ *
+ * The composite sprites (Sprite GFX). sprite_gfx_table[J - 1] points at
+ * sprite_gfx_J: the number of layers, then x, y, pattern per layer. Layer 0
+ * is the front one: give it the lowest sprite plane. Place a layer at the
+ * sprite's position plus (x, y), with pattern number pattern*4 in the
+ * attribute table, and its colours from sprite_colors[pattern].
+ *
+ * Numbers are hexadecimal. C99 for SDCC (-mz80) and host compilers alike.
+ */
+#ifndef KORVANE_SPRITE_GFX_H
+#define KORVANE_SPRITE_GFX_H
+
+#define SPRITE_GFX_COUNT 2
+
+extern const unsigned char* const sprite_gfx_table[SPRITE_GFX_COUNT];
+extern const unsigned char sprite_gfx_1[10]; /* Hero */
+extern const unsigned char sprite_gfx_2[4]; /* Ship */
+
+#endif
