@@ -3,7 +3,7 @@
 // Every load either refuses the bytes and leaves the project as it was, or
 // leaves only values the editors can use, a backup that loads back to the
 // same text, a save that loads back to the same model (what loads can be
-// saved), and an export whose assembled bytes are the model's.
+// saved), and an export whose assembled and raw bytes are the model's.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -18,8 +18,10 @@
 
 #include "project/json_writer.h"
 #include "project/project.h"
+#include "project/project_rules.h"
 #include "tools/palettes/core/preset_palettes.h"
 #include "tools/properties_export/core/asm_writer.h"
+#include "tools/properties_export/core/export_formats.h"
 
 namespace {
 
@@ -83,25 +85,10 @@ void newProject(Project& project)
 
 void checkSafe(const Project& project)
 {
-    check(!project.palettes.empty() && project.palettes[0].entries.empty(), "placeholder palette");
-    for (size_t i = 1; i < project.palettes.size(); ++i)
-        check(project.palettes[i].entries.size() == 16, "16 colours");
-    check(project.sprites.size() == size_t(patternCount), "64 patterns");
-    for (const SpritePattern& pattern : project.sprites) {
-        for (int32_t pixel : pattern.pixels)
-            check(pixel == 0 || pixel == 1, "pixel 0 or 1");
-        for (int32_t colour : pattern.lineColour)
-            check(colour >= 0 && colour <= 15, "line colour");
-    }
-    check(project.spritesGFX.size() <= size_t(maxSpriteGfx), "Sprite GFX count");
-    for (const SpriteGfx& gfx : project.spritesGFX) {
-        check(!gfx.layers.empty() && gfx.layers.size() <= size_t(maxLayers), "layer count");
-        for (const SpriteLayer& layer : gfx.layers) {
-            check(layer.x >= 0 && layer.x <= maxLayerOffset && layer.y >= 0 && layer.y <= maxLayerOffset,
-                  "layer offset");
-            check(layer.pattern >= 0 && layer.pattern < patternCount, "layer pattern");
-        }
-    }
+    const std::string broken = brokenProjectRule(project);
+    if (!broken.empty())
+        std::fprintf(stderr, "%s\n", broken.c_str());
+    check(broken.empty(), "a loaded project keeps the editors' rules");
 }
 
 // The backup of a load must load again and back itself up to the same text.
@@ -198,13 +185,42 @@ std::vector<uint8_t> modelGfxBytes(const Project& project)
     return bytes;
 }
 
+// The texts of an export in `format` by file name; empty when the export
+// refuses the model (saying why).
+std::map<std::string, std::string> exportedFiles(const Project& project, asm_export::Format format)
+{
+    const asm_export::ExportPlan plan =
+        asm_export::planExport(asm_export::inputFrom(project), asm_export::DataSet::All, {format, ""}, "out");
+    std::map<std::string, std::string> files;
+    if (plan.refusal.code != 0) {
+        check(!plan.refusal.reason.empty(), "a refused export says why");
+        return files;
+    }
+    for (const asm_export::OutputFile& file : plan.files)
+        files[file.path.substr(4)] = file.text;
+    return files;
+}
+
+std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+// The export's assembler sources assemble to the model's bytes, and its raw
+// files are those bytes.
 void checkExport(const Project& project)
 {
-    const auto files = asm_export::filesFor(asm_export::inputFrom(project), asm_export::DataSet::All, ".");
-    check(files.size() == 3, "three export files");
-    check(assembled(files[0].text) == modelPaletteBytes(project), "exported palettes are the model's bytes");
-    check(assembled(files[1].text) == modelPatternBytes(project), "exported patterns are the model's bytes");
-    check(assembled(files[2].text) == modelGfxBytes(project), "exported Sprite GFX are the model's bytes");
+    std::map<std::string, std::string> source = exportedFiles(project, asm_export::Format::Asm);
+    check(!source.empty(), "every loaded model exports as assembler source");
+    check(assembled(source["palettes.asm"]) == modelPaletteBytes(project), "exported palettes are the model's bytes");
+    check(assembled(source["sprite_patterns.asm"]) == modelPatternBytes(project),
+          "exported patterns are the model's bytes");
+    check(assembled(source["sprite_gfx.asm"]) == modelGfxBytes(project), "exported Sprite GFX are the model's bytes");
+
+    std::map<std::string, std::string> raw = exportedFiles(project, asm_export::Format::Bin);
+    if (raw.empty())
+        return;  // offsets beyond 16 bits
+    check(bytesOf(raw["palettes.bin"]) == modelPaletteBytes(project), "raw palettes are the model's bytes");
+    check(bytesOf(raw["sprite_patterns.bin"] + raw["sprite_colors.bin"]) == modelPatternBytes(project),
+          "raw patterns and colours are the model's bytes");
+    check(bytesOf(raw["sprite_gfx.bin"]) == modelGfxBytes(project), "raw Sprite GFX are the model's bytes");
 }
 
 bool sameLists(const Project& a, const Project& b)
@@ -214,7 +230,7 @@ bool sameLists(const Project& a, const Project& b)
     for (size_t i = 0; i < a.palettes.size(); ++i)
         if (a.palettes[i].name != b.palettes[i].name || a.palettes[i].entries != b.palettes[i].entries)
             return false;
-    return a.sprites == b.sprites && a.spritesGFX == b.spritesGFX;
+    return a.sprites == b.sprites && a.spritesGFX == b.spritesGFX && a.animations == b.animations;
 }
 
 // What loaded can be saved, and the save loads back to the same model and

@@ -41,5 +41,14 @@ std::optional<Rect> find(const std::string& key)
     return it->second;
 }
 
+std::vector<Rect> all()
+{
+    std::vector<Rect> rects;
+    rects.reserve(items().size());
+    for (const auto& [key, rect] : items())
+        rects.push_back(rect);
+    return rects;
+}
+
 void clear() { items().clear(); }
 }  // namespace ui_probe
