@@ -1,10 +1,12 @@
 // The animated GIF of a 64-frame animation at zoom 4, against giflib
 // encoding the same 64 magnified images that are already laid out (the
-// floor: what the GIF itself costs).
+// floor: what the GIF itself costs); and the editor's steady frame while an
+// animation of 32-layer Sprite GFX plays, against the same frame at rest.
 #include <benchmark/benchmark.h>
 
 #include <gif_lib.h>
 
+#include "frame_fixture.h"
 #include "tools/animation/core/gif_writer.h"
 #include "tools/sprite_editor/core/composition.h"
 
@@ -79,5 +81,29 @@ void BM_GifFloorGiflibOnLaidOutImages(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GifFloorGiflibOnLaidOutImages)->Unit(benchmark::kMillisecond);
+
+// Two 32-layer Sprite GFX, one frame each of one tick at 60 Hz, so the
+// preview and the onion skin change Sprite GFX on every editor frame while
+// playing (state.range(0) 1) and stay on the current one at rest (0).
+void BM_EditorFrameWhileAnimationPlays(benchmark::State& state)
+{
+    BenchApp bench;
+    Project& project = *Project::instance();
+    SpriteGfx gfx;
+    buildOverlappingGfx(project.sprites, gfx);
+    project.spritesGFX.assign(2, gfx);
+    for (SpriteLayer& layer : project.spritesGFX[1].layers)
+        layer.x += 40;
+    project.animations = {Animation{"bench", 60, true, {{0, 1}, {1, 1}}}};
+    ToolAnimations& animations = bench.program().animations;
+    animations.open = true;
+    animations.onionSkin = true;
+    if (state.range(0) != 0)
+        animations.player.play();
+    bench.program().spriteEditor.preview.zoom = 2;
+    measureSteadyFrames(state, bench);
+    state.counters["playing"] = double(animations.player.playing());
+}
+BENCHMARK(BM_EditorFrameWhileAnimationPlays)->Arg(0)->Arg(1)->ArgName("playing")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

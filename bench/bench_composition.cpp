@@ -8,24 +8,6 @@
 
 namespace {
 
-// 32 layers of full 16 x 16 patterns, all overlapping around (100, 100), with
-// every other line carrying the OR bit.
-void buildOverlappingGfx(std::vector<SpritePattern>& patterns, SpriteGfx& gfx)
-{
-    patterns.assign(patternCount, SpritePattern::blank());
-    for (int p = 0; p < maxLayers; ++p)
-        for (int x = 0; x < 16; ++x)
-            for (int y = 0; y < 16; ++y) {
-                patterns[size_t(p)].setPixel(x, y, 1);
-                patterns[size_t(p)].lineColour[size_t(y)] = (p + y) % 16;
-                patterns[size_t(p)].lineOr[size_t(y)] = (p + y) % 2 == 1;
-            }
-    gfx.name = "bench";
-    gfx.layers.clear();
-    for (int i = 0; i < maxLayers; ++i)
-        gfx.layers.push_back(SpriteLayer{100 + i % 4, 100 + i / 8, i, true});
-}
-
 // Filling the stacks alone, walking the whole table to empty it (the form a
 // one-off caller uses).
 void BM_ComposeStacksFullClear(benchmark::State& state)

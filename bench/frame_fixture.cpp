@@ -41,3 +41,19 @@ void measureSteadyFrames(benchmark::State& state, BenchApp& bench)
     }
     state.counters["allocs_per_frame"] = double(alloc_counter::count() - before) / double(frames);
 }
+
+void buildOverlappingGfx(std::vector<SpritePattern>& patterns, SpriteGfx& gfx)
+{
+    patterns.assign(patternCount, SpritePattern::blank());
+    for (int p = 0; p < maxLayers; ++p)
+        for (int x = 0; x < 16; ++x)
+            for (int y = 0; y < 16; ++y) {
+                patterns[size_t(p)].setPixel(x, y, 1);
+                patterns[size_t(p)].lineColour[size_t(y)] = (p + y) % 16;
+                patterns[size_t(p)].lineOr[size_t(y)] = (p + y) % 2 == 1;
+            }
+    gfx.name = "bench";
+    gfx.layers.clear();
+    for (int i = 0; i < maxLayers; ++i)
+        gfx.layers.push_back(SpriteLayer{100 + i % 4, 100 + i / 8, i, true});
+}

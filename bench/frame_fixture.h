@@ -28,3 +28,7 @@ private:
 // times its frames and reports the heap allocations of a steady frame as the
 // counter "allocs_per_frame".
 void measureSteadyFrames(benchmark::State& state, BenchApp& bench);
+
+// 32 layers of full 16 x 16 patterns, all overlapping around (100, 100), with
+// every other line carrying the OR bit.
+void buildOverlappingGfx(std::vector<SpritePattern>& patterns, SpriteGfx& gfx);

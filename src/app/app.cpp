@@ -107,6 +107,9 @@ void App::runPendingAction()
     case PendingAction::LoadProject:
         mainMenuBar.loadProjectCommand();
         break;
+    case PendingAction::ImportImage:
+        mainMenuBar.importImageCommand();
+        break;
     case PendingAction::SavePatterns:
         mainMenuBar.savePatternsCommand();
         break;

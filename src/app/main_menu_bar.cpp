@@ -30,6 +30,7 @@ constexpr ChooserSetup chooserSetups[] = {
     {"LoadSpritePatterns", "Load Sprites Patterns ONLY", ".sprpat", modal},
     {"SaveSpriteGFX", "Save Sprites GFX ONLY", ".sprgfx", modalAskOverwrite},
     {"LoadSpriteGFX", "Load Sprites GFX ONLY", ".sprgfx", modal},
+    {"ImportImage", "Open PNG Image", ".png", modal},
 };
 
 const ChooserSetup& setupOf(ChooserKind kind)
@@ -73,6 +74,10 @@ void MainMenuBar::drawProjectMenu()
     if (ImGui::MenuItem("Save", "Ctrl+S"))
         saveProjectCommand();
     ui_probe::capture("Project/Save");
+    ImGui::Separator();
+    if (ImGui::MenuItem("Import Image"))
+        importImageCommand();
+    ui_probe::capture("Project/Import Image");
     ImGui::Separator();
     if (ImGui::MenuItem("Quit", "Alt+F4"))
         quitCommand();
@@ -211,6 +216,8 @@ void MainMenuBar::savePatternsCommand() { openChooser(ChooserKind::SavePatterns)
 
 void MainMenuBar::saveGfxCommand() { openChooser(ChooserKind::SaveGfx); }
 
+void MainMenuBar::importImageCommand() { openChooser(ChooserKind::ImportImage); }
+
 void MainMenuBar::handleChooserResult()
 {
     if (!chooserOpen)
@@ -251,6 +258,12 @@ void MainMenuBar::actOnChosenPath(const std::string& path)
     case ChooserKind::LoadGfx:
         n = document.loadPart(path, PartKind::Gfx);
         break;
+    case ChooserKind::ImportImage: {
+        std::string error;
+        if (startImageImport && !startImageImport(path, error))
+            raiseError("Can't import picture: " + path + "\n" + error);
+        return;
+    }
     case ChooserKind::None:
         return;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ enum class ChooserKind : int32_t {
     LoadPatterns = 4,
     SaveGfx = 5,
     LoadGfx = 6,
+    ImportImage = 7,
 };
 
 enum class ConfirmAction : int32_t {
@@ -41,6 +43,8 @@ public:
     void saveProjectCommand();
     void savePatternsCommand();
     void saveGfxCommand();
+    // "Import Image": a chooser for a .png, whose file goes to startImageImport.
+    void importImageCommand();
     void handleConfirmation();
     void handleChooserResult();
     // Loads `path` as a project picked in the "Load Project" chooser is
@@ -48,6 +52,9 @@ public:
     void openProjectFile(const std::string& path);
 
     std::vector<ToolBase*> tools;
+    // Opens the import of the chosen picture; false with the reason when the
+    // file cannot be read. Set by whoever builds the tools.
+    std::function<bool(const std::string& path, std::string& error)> startImageImport;
     bool chooserOpen = false;
     ChooserKind chooserKind = ChooserKind::None;
     bool confirmPending = false;

@@ -14,6 +14,7 @@ enum class PendingAction : int32_t {
     LoadGfx = 6,
     OpenExportAsm = 7,
     OpenPalettes = 8,
+    ImportImage = 9,
 };
 
 // A request is stored only while none is pending: the first one of a frame wins.

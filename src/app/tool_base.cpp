@@ -33,7 +33,7 @@ static void placeOnFirstUse(const char* windowName)
     // Each window's largest size: Sprite Editor about 815 x 730, Palettes 515 x 460,
     // OR Colors Table 505 x 480 (wider with its "2 Colors" tab), Export to ASM
     // 373 x 196 (about 220 high while it shows why a prefix was not taken),
-    // Project Properties 260 x 105.
+    // Project Properties 260 x 105, Animations about 460 x 290.
     struct Place {
         const char* name;
         ImVec2 pos;
@@ -41,7 +41,7 @@ static void placeOnFirstUse(const char* windowName)
     static const Place places[] = {
         {"Sprite Editor", ImVec2(60, 60)},      {"Palettes", ImVec2(890, 60)},
         {"OR Colors Table", ImVec2(890, 530)},  {"Export to ASM", ImVec2(1420, 60)},
-        {"Project Properties", ImVec2(1420, 300)},
+        {"Project Properties", ImVec2(1420, 300)}, {"Animations", ImVec2(1420, 440)},
     };
     for (const Place& place : places) {
         if (std::strcmp(place.name, windowName) == 0) {

@@ -20,5 +20,12 @@ extern const char* const renderAnimationHelp;
 // True when the render arguments ask for an animation (--animation).
 bool isAnimationRender(const std::vector<std::string>& args);
 int renderAnimationCommand(const std::vector<std::string>& args);
+extern const char* const romUsage;
+extern const char* const romHelp;
+int romCommand(const std::vector<std::string>& args);
+
+extern const char* const importUsage;
+extern const char* const importHelp;
+int importCommand(const std::vector<std::string>& args);
 
 }  // namespace cli

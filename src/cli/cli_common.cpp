@@ -87,4 +87,17 @@ void reportLinks(const asm_export::WriteResult& result)
         std::printf("korvane-cli: %s is a link: the file it leads to was written\n", link.c_str());
 }
 
+std::optional<int> refuseNumberPastEnd(int number, int count, const std::string& items)
+{
+    if (number <= count)
+        return std::nullopt;
+    return usageError("the project has " + std::to_string(count) + " " + items + "; there is no number "
+                      + std::to_string(number));
+}
+
+int numberedPaletteCount(const Project& project)
+{
+    return project.palettes.empty() ? 0 : int(project.palettes.size()) - 1;
+}
+
 }  // namespace cli

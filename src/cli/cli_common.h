@@ -51,4 +51,11 @@ bool loadProject(Project& project, const std::string& path);
 // Names on stdout the written files that were links ("... written through its link").
 void reportLinks(const asm_export::WriteResult& result);
 
+// The exit code of the usage error "the project has COUNT ITEMS; there is no
+// number NUMBER" when `number` (counted from 1) is past the end; nothing when
+// the project has it.
+std::optional<int> refuseNumberPastEnd(int number, int count, const std::string& items);
+// How many palettes a number can name (the list's first entry is not one).
+int numberedPaletteCount(const Project& project);
+
 }  // namespace cli

@@ -11,15 +11,20 @@
 #include "cli/cli_common.h"
 #include "tools/properties_export/core/asm_writer.h"
 #include "tools/sprite_editor/core/composition.h"
+#include "tools/sprite_editor/core/composition_mode.h"
 
 namespace cli {
 
-const char* const renderUsage = "  korvane-cli render PROJECT GFX OUT.png [--palette N] [--zoom Z] [--no-or]\n";
+const char* const renderUsage = "  korvane-cli render PROJECT GFX OUT.png [--palette N] [--zoom Z] [--no-or]\n"
+                                 "                     [--exact]\n";
 const char* const renderHelp =
     "render  writes the preview of Sprite GFX number GFX (counted from 1) as a PNG\n"
     "        of the 256x256 sprite space, magnified Z times (1 to 16, default 1),\n"
     "        in palette N (counted from 1, default 1), with OR mixing unless\n"
-    "        --no-or; where no layer pixel is, the background is (255, 0, 255).\n";
+    "        --no-or; where no layer pixel is, the background is (255, 0, 255).\n"
+    "        --exact composes as the V9938 shows it (8 planes per line, CC rules,\n"
+    "        colour 0 transparent, so it shows the background); --no-or has no\n"
+    "        effect then.\n";
 
 namespace {
 
@@ -36,7 +41,7 @@ int renderCommand(const std::vector<std::string>& args)
 {
     if (isAnimationRender(args))
         return renderAnimationCommand(args);
-    const Arguments parsed = splitArguments(args, {"--palette", "--zoom"}, {"--no-or"});
+    const Arguments parsed = splitArguments(args, {"--palette", "--zoom"}, {"--no-or", "--exact"});
     if (parsed.positional.size() != 3)
         return usageError("render needs PROJECT, GFX and OUT.png");
     const std::optional<int> gfxNumber = parseNumber(parsed.positional[1], 1, 1 << 30);
@@ -45,8 +50,11 @@ int renderCommand(const std::vector<std::string>& args)
     int paletteNumber = 1;
     int zoom = 1;
     bool orDraw = true;
+    bool exact = false;
     for (const auto& [name, value] : parsed.options) {
-        if (name == "--no-or") {
+        if (name == "--exact") {
+            exact = true;
+        } else if (name == "--no-or") {
             orDraw = false;
         } else if (name == "--zoom") {
             const std::optional<int> number = parseNumber(value, 1, 16);
@@ -64,26 +72,22 @@ int renderCommand(const std::vector<std::string>& args)
     Project project;
     if (!loadProject(project, parsed.positional[0]))
         return exitFailure;
-    const int gfxCount = int(project.spritesGFX.size());
-    if (*gfxNumber > gfxCount)
-        return usageError("the project has " + std::to_string(gfxCount) + " Sprite GFX; there is no number "
-                          + std::to_string(*gfxNumber));
-    const int paletteCount = project.palettes.empty() ? 0 : int(project.palettes.size()) - 1;
-    if (paletteNumber > paletteCount)
-        return usageError("the project has " + std::to_string(paletteCount) + " palettes; there is no number "
-                          + std::to_string(paletteNumber));
+    if (const auto refused = refuseNumberPastEnd(*gfxNumber, int(project.spritesGFX.size()), "Sprite GFX"))
+        return *refused;
+    if (const auto refused = refuseNumberPastEnd(paletteNumber, numberedPaletteCount(project), "palettes"))
+        return *refused;
 
-    std::vector<PixelStack> stacks;
-    composeStacks(project.spritesGFX[size_t(*gfxNumber - 1)], project.sprites, stacks);
+    ComposedGfx composed;
+    compose(compositionMode(exact, orDraw), project.spritesGFX[size_t(*gfxNumber - 1)], project.sprites, composed);
     const Palette& palette = project.palettes[size_t(paletteNumber)];
     const int side = spriteSpaceSize * zoom;
     std::vector<uint8_t> image(size_t(side) * size_t(side) * 3);
     for (int x = 0; x < spriteSpaceSize; ++x) {
         for (int y = 0; y < spriteSpaceSize; ++y) {
-            const PixelStack& stack = stacks[size_t(stackIndex(x, y))];
+            const int code = composedCode(composed, x, y);
             uint8_t rgb[3] = {background[0], background[1], background[2]};
-            if (!stack.empty()) {
-                const uint32_t colour = composePixel(stack, orDraw, palette);
+            if (code >= 0) {
+                const uint32_t colour = paletteCodeRgba(palette, code);
                 rgb[0] = uint8_t(colour & 0xFF);
                 rgb[1] = uint8_t((colour >> 8) & 0xFF);
                 rgb[2] = uint8_t((colour >> 16) & 0xFF);

@@ -9,16 +9,17 @@
 #include "tools/animation/core/gif_writer.h"
 #include "tools/animation/core/playback.h"
 #include "tools/properties_export/core/asm_writer.h"
-#include "tools/sprite_editor/core/composition.h"
+#include "tools/sprite_editor/core/composition_mode.h"
 
 namespace cli {
 
 const char* const renderAnimationUsage =
-    "  korvane-cli render PROJECT --animation N OUT.gif [--palette N] [--zoom Z]\n";
+    "  korvane-cli render PROJECT --animation N OUT.gif [--palette N] [--zoom Z] [--no-or | --exact]\n";
 const char* const renderAnimationHelp =
     "render --animation  writes animation number N (counted from 1) as an animated\n"
     "        GIF: one image per frame, shown for its ticks at the animation's rate,\n"
-    "        looping when the animation loops.\n";
+    "        looping when the animation loops; --no-or and --exact compose each\n"
+    "        frame as they do for one Sprite GFX.\n";
 
 bool isAnimationRender(const std::vector<std::string>& args)
 {
@@ -33,16 +34,16 @@ bool isAnimationRender(const std::vector<std::string>& args)
 
 namespace {
 
-std::vector<GifFrame> composeFrames(const Project& project, const Animation& animation)
+std::vector<GifFrame> composeFrames(const Project& project, const Animation& animation, CompositionMode mode)
 {
-    std::vector<PixelStack> stacks;
+    ComposedGfx composed;
     std::vector<int> ticks;
     std::vector<GifFrame> frames;
     for (const int index : shownFrames(animation, project.spritesGFX.size())) {
         const AnimationFrame& frame = animation.frames[size_t(index)];
         GifFrame image;
-        composeStacks(project.spritesGFX[size_t(frame.gfx)], project.sprites, stacks);
-        composeColourCodes(stacks, true, image.codes);
+        compose(mode, project.spritesGFX[size_t(frame.gfx)], project.sprites, composed);
+        image.codes = composed.codes;
         frames.push_back(std::move(image));
         ticks.push_back(safeAnimationTicks(frame.ticks));
     }
@@ -56,13 +57,19 @@ std::vector<GifFrame> composeFrames(const Project& project, const Animation& ani
 
 int renderAnimationCommand(const std::vector<std::string>& args)
 {
-    const Arguments parsed = splitArguments(args, {"--animation", "--palette", "--zoom"}, {});
+    const Arguments parsed = splitArguments(args, {"--animation", "--palette", "--zoom"}, {"--no-or", "--exact"});
     if (parsed.positional.size() != 2)
         return usageError("render --animation needs PROJECT and OUT.gif");
     int animationNumber = 0;
     int paletteNumber = 1;
     int zoom = 1;
+    bool orDraw = true;
+    bool exact = false;
     for (const auto& [name, value] : parsed.options) {
+        if (name == "--no-or" || name == "--exact") {
+            (name == "--exact" ? exact : orDraw) = name == "--exact";
+            continue;
+        }
         const bool isZoom = name == "--zoom";
         const std::optional<int> number = parseNumber(value, 1, isZoom ? 16 : 1 << 30);
         if (!number)
@@ -74,21 +81,18 @@ int renderAnimationCommand(const std::vector<std::string>& args)
     Project project;
     if (!loadProject(project, parsed.positional[0]))
         return exitFailure;
-    const int animationCount = int(project.animations.size());
-    if (animationNumber > animationCount)
-        return usageError("the project has " + std::to_string(animationCount) + " animations; there is no number "
-                          + std::to_string(animationNumber));
-    const int paletteCount = project.palettes.empty() ? 0 : int(project.palettes.size()) - 1;
-    if (paletteNumber > paletteCount)
-        return usageError("the project has " + std::to_string(paletteCount) + " palettes; there is no number "
-                          + std::to_string(paletteNumber));
+    if (const auto refused = refuseNumberPastEnd(animationNumber, int(project.animations.size()), "animations"))
+        return *refused;
+    if (const auto refused = refuseNumberPastEnd(paletteNumber, numberedPaletteCount(project), "palettes"))
+        return *refused;
 
     const Animation& animation = project.animations[size_t(animationNumber - 1)];
-    const std::vector<GifFrame> frames = composeFrames(project, animation);
+    const std::vector<GifFrame> frames = composeFrames(project, animation, compositionMode(exact, orDraw));
     if (frames.empty())
         return failure("animation " + std::to_string(animationNumber) + " has no frame whose Sprite GFX exists");
     std::string error;
-    const std::string gif = encodeAnimatedGif(frames, project.palettes[size_t(paletteNumber)], zoom, animation.loop, error);
+    const Palette& palette = project.palettes[size_t(paletteNumber)];
+    const std::string gif = encodeAnimatedGif(frames, palette, zoom, animation.loop, error);
     if (gif.empty())
         return failure("can't encode the GIF image: " + error);
     const asm_export::WriteResult result = asm_export::writeFiles({{parsed.positional[1], gif}});

@@ -25,6 +25,8 @@ const Command commands[] = {
     {"export", &cli::exportUsage, &cli::exportHelp, cli::exportCommand},
     {"render", &cli::renderUsage, &cli::renderHelp, cli::renderCommand},
     {nullptr, &cli::renderAnimationUsage, &cli::renderAnimationHelp, nullptr},
+    {"rom", &cli::romUsage, &cli::romHelp, cli::romCommand},
+    {"import", &cli::importUsage, &cli::importHelp, cli::importCommand},
 };
 
 }  // namespace

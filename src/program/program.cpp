@@ -10,5 +10,8 @@ Program::Program(Project& project)
                               &spriteEditor.pendingAction,
                           })
 {
+    frameLoop.mainMenuBar.startImageImport = [this](const std::string& path, std::string& error) {
+        return spriteEditor.importWindow.begin(path, error);
+    };
     document.newProject();
 }

@@ -24,68 +24,14 @@
 #include <string>
 #include <vector>
 
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include "project/project.h"
+#include "screen_image.h"
 
 namespace {
 
-constexpr int rawWidth = 320;
-constexpr int rawHeight = 240;
-constexpr int spriteSpace = 256;  // the preview's 256x256 sprite space
-constexpr int screenWidth = 256;
-constexpr int screenHeight = 212;
-constexpr int screenLeft = 32;  // where openMSX puts the picture of a 256-pixel mode with R#18 = 0
-constexpr int screenTop = 14;   // and of 212 lines
-constexpr int tolerance = 3;    // per channel; openMSX with gamma 1 gives Korvane's levels exactly
-constexpr int noCode = -1;
-
-using Rgb = std::array<int, 3>;
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<Rgb> pixels;
-    const Rgb& at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-};
-
-bool loadPng(const char* path, Image& image)
-{
-    int channels = 0;
-    unsigned char* data = stbi_load(path, &image.width, &image.height, &channels, 3);
-    if (data == nullptr) {
-        std::fprintf(stderr, "compare_screen: can't read %s: %s\n", path, stbi_failure_reason());
-        return false;
-    }
-    image.pixels.resize(size_t(image.width) * size_t(image.height));
-    for (size_t i = 0; i < image.pixels.size(); ++i)
-        image.pixels[i] = {data[i * 3], data[i * 3 + 1], data[i * 3 + 2]};
-    stbi_image_free(data);
-    return true;
-}
-
-int channelDistance(const Rgb& a, const Rgb& b)
-{
-    return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
-}
-
-int squaredDistance(const Rgb& a, const Rgb& b)
-{
-    int sum = 0;
-    for (int c = 0; c < 3; ++c)
-        sum += (a[c] - b[c]) * (a[c] - b[c]);
-    return sum;
-}
-
-Rgb unpack(uint32_t rgba) { return {int(rgba & 0xFF), int((rgba >> 8) & 0xFF), int((rgba >> 16) & 0xFF)}; }
-
-std::string text(const Rgb& rgb)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "(%d, %d, %d)", rgb[0], rgb[1], rgb[2]);
-    return buffer;
-}
+using namespace screen_image;
 
 struct Preview {
     std::vector<int> codes;  // screen pixel (x, y) at y * 256 + x; 0 where the background is
@@ -127,16 +73,6 @@ bool previewCodes(const Image& image, const std::vector<Rgb>& palette, const cha
     return true;
 }
 
-// Colour code of a screen pixel: the nearest palette colour, if close enough.
-int screenCode(const Rgb& rgb, const std::vector<Rgb>& palette)
-{
-    int best = 0;
-    for (int code = 1; code < int(palette.size()); ++code)
-        if (squaredDistance(rgb, palette[size_t(code)]) < squaredDistance(rgb, palette[size_t(best)]))
-            best = code;
-    return channelDistance(rgb, palette[size_t(best)]) <= tolerance ? best : noCode;
-}
-
 // What the picture should show at raw pixel (x, y) when the picture starts at
 // (left, top): the preview's code inside, the backdrop (0) outside.
 int expectedCode(const Preview& preview, int left, int top, int x, int y)
@@ -161,25 +97,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "compare_screen: can't load %s\n", argv[1]);
         return 2;
     }
-    const int paletteNumber = std::atoi(argv[2]);
-    if (paletteNumber < 1 || paletteNumber >= int(project.palettes.size())) {
-        std::fprintf(stderr, "compare_screen: the project has no palette %s\n", argv[2]);
-        return 2;
-    }
     std::vector<Rgb> palette;
-    for (int code = 0; code < 16; ++code) {
-        const auto& entries = project.palettes[size_t(paletteNumber)].entries;
-        palette.push_back(unpack(paletteEntryToRgba(size_t(code) < entries.size() ? entries[size_t(code)] : 0)));
-    }
-    for (size_t a = 0; a < palette.size(); ++a) {
-        for (size_t b = a + 1; b < palette.size(); ++b) {
-            if (channelDistance(palette[a], palette[b]) <= 2 * tolerance) {
-                std::fprintf(stderr, "compare_screen: palette colours %zu and %zu are too alike to tell apart\n", a,
-                             b);
-                return 2;
-            }
-        }
-    }
+    if (!paletteColours(project, std::atoi(argv[2]), palette))
+        return 2;
 
     Image screen, previewImage, plainImage;
     if (!loadPng(argv[3], screen) || !loadPng(argv[4], previewImage) || !loadPng(argv[5], plainImage))

@@ -207,6 +207,13 @@ int main(int argc, char** argv)
     project.sprites[7] = pattern(solid, repeat({5, 10}, false));
     project.sprites[8] = pattern(solid, repeat({2}, true));
     project.sprites[9] = pattern(disc, repeat({0, 0, 13}, false));
+    project.sprites[10] = pattern(solid, repeat({4}, true));
+    project.sprites[11] = pattern(solid, repeat({0}, false));
+    project.sprites[12] = pattern(solid, repeat({0}, true));
+    std::vector<Line> alternating;
+    for (int y = 0; y < 16; ++y)
+        alternating.push_back(y % 2 == 0 ? Line{1, true} : Line{12, false});
+    project.sprites[13] = pattern(block, alternating);
 
     auto gfx = [&](const char* name, std::vector<SpriteLayer> layers) {
         project.spritesGFX.push_back({name, std::move(layers)});
@@ -240,6 +247,35 @@ int main(int argc, char** argv)
                            {160, 40, 6, true}});
     // Colour 0 in front of another layer (the ROM leaves colour 0 transparent).
     gfx("Colour 0", {{20, 20, 9, true}, {24, 24, 7, true}});
+    // One case of the chip's rules per band of lines; the bands share no line.
+    std::vector<SpriteLayer> rules = {
+        {10, 0, 4, true},   {16, 0, 7, true},                      // 0-15: an OR layer in front of a plain one
+        {10, 24, 7, true},  {10, 28, 8, true},  {10, 32, 10, true},  // 24-47: a staggered plain/OR/OR chain
+        {10, 56, 11, true}, {10, 56, 12, true}, {18, 56, 3, true},   // 56-71: colours 0 and 0 ORed, in front
+    };
+    for (int i = 0; i < 8; ++i)  // 80-103: ten layers, two of them 8 lines lower
+        rules.push_back({i * 20, 80, i % 2 == 0 ? 7 : 6, true});
+    rules.push_back({160, 88, 1, true});
+    rules.push_back({180, 88, 6, true});
+    rules.insert(rules.end(), {
+        {10, 112, 1, true},  {16, 112, 13, true},                       // 112-127: OR bit line by line
+        {10, 136, 3, true},  {20, 136, 5, true},                        // 136-151: OR layer partly outside
+        {10, 160, 7, false}, {10, 160, 8, true},                        // 160-175: behind a hidden layer
+        {10, 184, 1, true},  {100, 184, 7, true}, {14, 188, 8, true},  // 184-203: a run ended elsewhere
+    });
+    gfx("Rule cases", rules);
+    // Taller than the screen and as wide as sprite space: rows are cut at the
+    // top (one plane wraps from Y 253) and bottom, and one plane lands at the
+    // Y that would end the plane list.
+    gfx("Tall and wide", {{0, 0, 6, true},
+                          {240, 0, 7, true},
+                          {100, 239, 1, true},
+                          {120, 100, 3, true},
+                          {124, 104, 5, true},
+                          {0, 20, 1, true},
+                          {240, 220, 6, true},
+                          {0, 240, 7, true},
+                          {240, 240, 1, true}});
 
     if (project.save(argv[1], false) != 0) {
         std::fprintf(stderr, "make_fixture: can't write %s\n", argv[1]);

@@ -98,5 +98,5 @@ protected:
         p.lineOr[size_t(y)] = orBit;
     }
 
-    const PixelStack& stackAt(int x, int y) { return editor().preview.pixelStacks.at(size_t(stackIndex(x, y))); }
+    const PixelStack& stackAt(int x, int y) { return editor().preview.composed.stacks.at(size_t(stackIndex(x, y))); }
 };

@@ -15,7 +15,7 @@ using export_fixture::TempDir;
 namespace {
 
 const fs::path goldenDir = fs::path(KORVANE_SOURCE_DIR) / "tests/data/export";
-const char* const buttons[] = {"ALL Data", "Palettes ONLY", "Sprites Patterns", "Sprites GFX"};
+const char* const buttons[] = {"ALL Data", "Palettes ONLY", "Sprites Patterns", "Sprites GFX", "Animations"};
 const std::string chooser = "Choose Directory to export ASM Data/";
 
 class ExportWindow : public AppTest {
@@ -70,7 +70,8 @@ TEST_F(ExportWindow, NewProjectShowsTheWorkingDirectory)
               "--------------------------------\n\n"
               "[ Palettes ONLY ] DONE\n"
               "[ Sprites Patterns ] DONE\n"
-              "[ Sprites GFX ] DONE\n");
+              "[ Sprites GFX ] DONE\n"
+              "[ Animations ] DONE\n");
 }
 
 TEST_F(ExportWindow, InitFollowsTheDocument)
@@ -212,6 +213,7 @@ TEST_F(ExportWindow, EachButtonWritesItsFilesAndLightsItsLabel)
         {1, {"palettes.asm"}},
         {2, {"sprite_patterns.asm"}},
         {3, {"sprite_gfx.asm"}},
+        {4, {"sprite_anims.asm"}},
     };
     export_fixture::fill(project());
     for (const Case& c : cases) {

@@ -18,7 +18,9 @@ TEST_F(SpriteEditorState, NewProjectState)
     EXPECT_EQ(editor.state.currentPattern, 0);
     EXPECT_TRUE(editor.preview.orDraw);
     EXPECT_TRUE(editor.preview.showLayerCursor);
-    EXPECT_EQ(editor.preview.pixelStacks.size(), 65536u);
+    EXPECT_EQ(editor.preview.composed.stacks.size(), 65536u);
+    EXPECT_EQ(editor.preview.composed.codes.size(), 65536u);
+    EXPECT_FALSE(editor.preview.exact);
     // Line colours follow palette 1, whose entry 0 is black.
     for (const SpritePattern& pattern : p.sprites)
         for (int y = 0; y < 16; ++y) {

@@ -327,7 +327,7 @@ TEST_F(SpriteGfxTest, CanvasUnderlayShowsTheCompositionAroundTheCurrentLayer)
     };
     EXPECT_TRUE(underlay(1, 1, 3));    // mixed with OR Draw
     EXPECT_TRUE(underlay(15, 15, 6));
-    EXPECT_EQ(underlayColourCode(editor().preview.pixelStacks, currentGfx().layers[1], 1, 1, true), 3);
+    EXPECT_EQ(editor().preview.underlayCode(currentGfx().layers[1], 1, 1), 3);
 
     clickItem("OR Draw");
     frame();
@@ -361,7 +361,7 @@ TEST_F(SpriteGfxTest, UnderlayOfALayerAtTheEdgeOfSpriteSpace)
     const ImVec2 p = editor().canvas.origin;
     EXPECT_TRUE(filledRect(windowNamed("/Sprite Constructor_"), p, ImVec2(p.x + 14, p.y + 14),
                            paletteEntryToRgba(palette().entries[7])));
-    EXPECT_EQ(underlayColourCode(editor().preview.pixelStacks, currentGfx().layers[0], 10, 10, true), -1);
+    EXPECT_EQ(editor().preview.underlayCode(currentGfx().layers[0], 10, 10), -1);
 }
 
 TEST_F(SpriteGfxTest, HoveredCanvasCellIsMarkedWhereTheLayerShowsThePattern)

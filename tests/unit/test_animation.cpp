@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "project/project.h"
+#include "tools/animation/core/animation_bounds.h"
 #include "tools/animation/core/animation_edits.h"
 #include "tools/animation/core/gif_writer.h"
 #include "tools/animation/core/playback.h"
@@ -205,6 +206,14 @@ TEST(AnimationPlayback, FramesNamingMissingSpriteGfxAreSkipped)
     EXPECT_EQ(frameAtTick(animation, 2, 2), 3);
     EXPECT_EQ(frameAtTick(animation, 2, 4), 1);
     EXPECT_EQ(frameAtTick(animationOf({{5, 1}}), 2, 0), -1);
+
+    // The onion skin's frame skips them too, wrapping to the last shown one.
+    AnimationPlayer player;
+    EXPECT_EQ(player.previousFrame(animation, 2), 3);
+    player.stepForward(animation, 2);
+    EXPECT_EQ(player.currentFrame(animation, 2), 3);
+    EXPECT_EQ(player.previousFrame(animation, 2), 1);
+    EXPECT_EQ(player.previousFrame(animationOf({{0, 2}, {5, 2}}, 50, true), 2), -1) << "one shown frame has none before it";
 }
 
 TEST(GifDelays, FiftyHertzIsExactAndSixtyHertzNeverDrifts)
@@ -282,6 +291,24 @@ TEST(AnimationEdits, ListAddDeleteRenameWithinLimits)
     EXPECT_FALSE(renameAnimation(list[0], list[0].name));
 }
 
+TEST(AnimationEdits, AnimationOfGivenFramesKeepsTheLimits)
+{
+    std::vector<Animation> list;
+    EXPECT_FALSE(addAnimationOf(list, "empty", {}));
+    std::vector<AnimationFrame> many(300, AnimationFrame{1, 0});
+    many[0].ticks = 999;
+    ASSERT_TRUE(addAnimationOf(list, "a sheet with a name longer than the field", many));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, "a sheet with a name ");
+    EXPECT_EQ(list[0].frames.size(), size_t(maxAnimationFrames));
+    EXPECT_EQ(list[0].frames[0].ticks, 255);
+    EXPECT_EQ(list[0].frames[1].ticks, 1);
+    EXPECT_EQ(list[0].rate, 60);
+    list.resize(size_t(maxAnimations));
+    EXPECT_FALSE(addAnimationOf(list, "full", {{0, 4}}));
+    EXPECT_EQ(list.size(), size_t(maxAnimations));
+}
+
 TEST(AnimationEdits, FramesAddRemoveMoveAndTicks)
 {
     Animation animation;
@@ -322,4 +349,38 @@ TEST(AnimationEdits, FramesAddRemoveMoveAndTicks)
     EXPECT_EQ(animation.rate, 60);
     EXPECT_TRUE(setAnimationLoop(animation, false));
     EXPECT_FALSE(setAnimationLoop(animation, false));
+}
+
+// The thumbnails' square: every visible layer of every shown frame, squared
+// around the covered rectangle and kept inside sprite space.
+TEST(AnimationSquare, CoversTheFramesLayers)
+{
+    const std::vector<SpriteGfx> gfx = {
+        {"a", {{10, 20, 0, true}, {200, 200, 1, false}}},
+        {"b", {{40, 24, 0, true}}},
+        {"edge", {{250, 252, 0, true}, {-5, 0, 0, true}}},
+    };
+    struct Case {
+        std::vector<AnimationFrame> frames;
+        SpriteSpaceSquare square;
+    };
+    const Case cases[] = {
+        {{{0, 4}}, {10, 20, 16}},                     // one layer; the hidden one is left out
+        {{{0, 4}, {1, 4}}, {10, 7, 46}},              // 46 wide, 20 high: centred vertically
+        {{{0, 4}, {7, 4}, {1, 4}}, {10, 7, 46}},      // a missing Sprite GFX adds nothing
+        {{{2, 4}}, {0, 0, 256}},                       // clamped positions span the whole space
+        {{{7, 4}}, {0, 0, 0}},                         // nothing to show
+        {{}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const SpriteSpaceSquare square = animationSquare(animationOf(c.frames), gfx);
+        EXPECT_EQ(square.left, c.square.left) << c.frames.size();
+        EXPECT_EQ(square.top, c.square.top) << c.frames.size();
+        EXPECT_EQ(square.side, c.square.side) << c.frames.size();
+    }
+    // A square that would leave sprite space moves back inside it.
+    const std::vector<SpriteGfx> low = {{"low", {{0, 240, 0, true}, {60, 240, 0, true}}}};
+    const SpriteSpaceSquare square = animationSquare(animationOf({{0, 4}}), low);
+    EXPECT_EQ(square.side, 76);
+    EXPECT_EQ(square.top, 256 - 76);
 }

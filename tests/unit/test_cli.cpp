@@ -449,7 +449,7 @@ TEST_F(Cli, RenderToAnUnwritablePlaceExitsOne)
 namespace {
 
 // As root, a rename over a device node or a pipe replaces it like a file:
-// render and export refuse them (the nodes are made for the test, never the
+// render, the animated render, rom and export refuse them (the nodes are made for the test, never the
 // system's own) and leave them as they were.
 TEST_F(Cli, DeviceNodesAndPipesAreRefusedAsOutput)
 {
@@ -467,11 +467,17 @@ TEST_F(Cli, DeviceNodesAndPipesAreRefusedAsOutput)
     };
     std::vector<Case> cases = {
         {"render " + quote(projectFile) + " 1 " + quote(pipe.string()), pipe.string(), "a named pipe (FIFO)"},
+        {"render " + quote(projectFile) + " --animation 1 " + quote(pipe.string()), pipe.string(),
+         "a named pipe (FIFO)"},
+        {"rom " + quote(projectFile) + " 1 " + quote(pipe.string()), pipe.string(), "a named pipe (FIFO)"},
         {"export " + quote(projectFile) + " " + quote(out.string()), folder.string(), "a folder"},
     };
-    if (root)
+    if (root) {
         cases.push_back({"render " + quote(projectFile) + " 1 " + quote(device.string()), device.string(),
                          "a character device"});
+        cases.push_back({"rom " + quote(projectFile) + " 1 " + quote(device.string()), device.string(),
+                         "a character device"});
+    }
     for (const Case& c : cases) {
         const CliRun run = runCli(c.args);
         EXPECT_EQ(run.status, 1) << c.args;

@@ -52,35 +52,48 @@ std::vector<uint8_t> pngPixels(const std::string& path, int& side)
 
 }  // namespace
 
+// Each composition flag gives the frames render gives with the same flag; the
+// fixture's OR layer and its colour-0 lines make the three differ.
 TEST(CliAnimation, EachFrameHasTheRenderOfItsSpriteGfxAndItsDelay)
 {
     TempDir dir;
     const std::string project = projectWithAnimation(dir);
-    const CliRun run = runCli("render " + quote(project) + " --animation 1 " + quote(dir / "walk.gif") + " --zoom 2");
-    ASSERT_EQ(run.status, 0) << run.err;
-    const gif_test::DecodedGif gif = gif_test::decode(storage_test::readBytes(dir / "walk.gif"));
-    ASSERT_EQ(gif.frames, 3) << "the frame naming a missing Sprite GFX is skipped";
-    EXPECT_FALSE(gif.loops);
-    EXPECT_EQ(gif.delays, (std::vector<int>{2, 1, 2}));
+    std::vector<std::vector<uint8_t>> firstFrames;
+    for (const std::string flag : {"", " --no-or", " --exact"}) {
+        SCOPED_TRACE(flag);
+        const CliRun run =
+            runCli("render " + quote(project) + " --animation 1 " + quote(dir / "walk.gif") + " --zoom 2" + flag);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const gif_test::DecodedGif gif = gif_test::decode(storage_test::readBytes(dir / "walk.gif"));
+        ASSERT_EQ(gif.frames, 3) << "the frame naming a missing Sprite GFX is skipped";
+        EXPECT_FALSE(gif.loops);
+        EXPECT_EQ(gif.delays, (std::vector<int>{2, 1, 2}));
 
-    const int frameGfx[] = {2, 1, 2};
-    for (int frame = 0; frame < 3; ++frame) {
-        const std::string png = dir / ("f" + std::to_string(frame) + ".png");
-        ASSERT_EQ(runCli("render " + quote(project) + " " + std::to_string(frameGfx[frame]) + " " + quote(png)
-                         + " --zoom 2")
-                      .status,
-                  0);
-        int side = 0;
-        const std::vector<uint8_t> expected = pngPixels(png, side);
-        ASSERT_EQ(side, 512);
-        int differing = 0;
-        for (size_t i = 0; i < size_t(side) * size_t(side); ++i) {
-            const GifColorType colour = gif.colours[gif.pixels[size_t(frame)][i]];
-            differing += colour.Red != expected[i * 3] || colour.Green != expected[i * 3 + 1]
-                || colour.Blue != expected[i * 3 + 2];
+        const int frameGfx[] = {2, 1, 2};
+        for (int frame = 0; frame < 3; ++frame) {
+            const std::string png = dir / ("f" + std::to_string(frame) + ".png");
+            ASSERT_EQ(runCli("render " + quote(project) + " " + std::to_string(frameGfx[frame]) + " " + quote(png)
+                             + " --zoom 2" + flag)
+                          .status,
+                      0);
+            int side = 0;
+            const std::vector<uint8_t> expected = pngPixels(png, side);
+            ASSERT_EQ(side, 512);
+            int differing = 0;
+            for (size_t i = 0; i < size_t(side) * size_t(side); ++i) {
+                const GifColorType colour = gif.colours[gif.pixels[size_t(frame)][i]];
+                differing += colour.Red != expected[i * 3] || colour.Green != expected[i * 3 + 1]
+                    || colour.Blue != expected[i * 3 + 2];
+            }
+            EXPECT_EQ(differing, 0) << "frame " << frame;
+            if (frame == 1)
+                firstFrames.push_back(expected);
         }
-        EXPECT_EQ(differing, 0) << "frame " << frame;
     }
+    ASSERT_EQ(firstFrames.size(), 3u);
+    EXPECT_NE(firstFrames[0], firstFrames[1]);
+    EXPECT_NE(firstFrames[0], firstFrames[2]);
+    EXPECT_NE(firstFrames[1], firstFrames[2]);
 }
 
 TEST(CliAnimation, ArgumentsAndFailures)
@@ -99,6 +112,7 @@ TEST(CliAnimation, ArgumentsAndFailures)
         {"render " + quote(project) + " --animation 1 " + out + " --zoom 17", 2},
         {"render " + quote(project) + " --animation 1 " + out + " --palette 9", 2},
         {"render " + quote(project) + " --animation 1", 2},
+        {"render " + quote(project) + " --animation 1 " + out + " --exact --exact", 2},
         {"render " + quote(dir / "missing.vedrak") + " --animation 1 " + out, 1},
         {"render " + quote(project) + " --animation 2 " + out, 1},
         {"render " + quote(project) + " --animation 1 " + quote(dir / "no/such/dir/x.gif"), 1},

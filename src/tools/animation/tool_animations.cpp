@@ -209,15 +209,19 @@ void ToolAnimations::drawSettings(const Animation& animation)
 
 void ToolAnimations::drawStrip(const Animation& animation)
 {
-    const float height = thumbnailSide + ImGui::GetTextLineHeightWithSpacing() * 2 + 16;
-    ImGui::BeginChild("FrameStrip", ImVec2(560, height), true, ImGuiWindowFlags_HorizontalScrollbar);
+    // A thumbnail, its label and its ticks field, with room for the horizontal scroll bar.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float height = thumbnailSide + style.ItemSpacing.y + ImGui::GetTextLineHeightWithSpacing()
+        + ImGui::GetFrameHeight() + style.WindowPadding.y * 2 + style.ScrollbarSize;
+    ImGui::BeginChild("FrameStrip", ImVec2(440, height), true, ImGuiWindowFlags_HorizontalScrollbar);
     const int playing = player.currentFrame(animation, document.project().spritesGFX.size());
+    const SpriteSpaceSquare square = animationSquare(animation, document.project().spritesGFX);
     for (size_t i = 0; i < animation.frames.size(); ++i) {
         if (i > 0)
             ImGui::SameLine();
         ImGui::PushID(int(i));
         ImGui::BeginGroup();
-        drawThumbnail(animation, int(i));
+        drawThumbnail(animation, int(i), square);
         const AnimationFrame& frame = animation.frames[i];
         char label[24];
         if (frameIsShown(frame, document.project().spritesGFX.size()))
@@ -244,7 +248,7 @@ void ToolAnimations::drawStrip(const Animation& animation)
     ImGui::EndChild();
 }
 
-void ToolAnimations::drawThumbnail(const Animation& animation, int frame)
+void ToolAnimations::drawThumbnail(const Animation& animation, int frame, const SpriteSpaceSquare& square)
 {
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const bool selected = frame == selectedFrame;
@@ -262,14 +266,21 @@ void ToolAnimations::drawThumbnail(const Animation& animation, int frame)
     const SpriteGfx* gfx = gfxAt(project.spritesGFX, animation.frames[size_t(frame)].gfx);
     if (gfx == nullptr || project.palettes.size() < 2)
         return;
+    if (square.side == 0)
+        return;
     composeStacks(*gfx, project.sprites, thumbnailStacks, thumbnailFilled);
-    // The whole sprite space shrunk into the thumbnail: one rectangle per filled cell.
-    const float scale = thumbnailSide / float(spriteSpaceSize);
+    // The square every frame's layers fit in, the same for each thumbnail of
+    // the strip: one rectangle per filled cell inside it.
+    const float scale = thumbnailSide / float(square.side);
     const Palette& palette = project.palettes[size_t(std::clamp<int32_t>(spriteEditor.currentPalette, 1,
                                                                          int32_t(project.palettes.size()) - 1))];
     for (const int32_t cell : thumbnailFilled) {
-        const float x = origin.x + float(cell / spriteSpaceSize) * scale;
-        const float y = origin.y + float(cell % spriteSpaceSize) * scale;
+        const int cellX = cell / spriteSpaceSize - square.left;
+        const int cellY = cell % spriteSpaceSize - square.top;
+        if (cellX < 0 || cellY < 0 || cellX >= square.side || cellY >= square.side)
+            continue;
+        const float x = origin.x + float(cellX) * scale;
+        const float y = origin.y + float(cellY) * scale;
         draw->AddRectFilled(ImVec2(x, y), ImVec2(x + std::max(scale, 1.0f), y + std::max(scale, 1.0f)),
                             composePixel(thumbnailStacks[size_t(cell)], true, palette));
     }

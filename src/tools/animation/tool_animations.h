@@ -9,6 +9,7 @@
 
 #include "app/tool_base.h"
 #include "document/document.h"
+#include "tools/animation/core/animation_bounds.h"
 #include "tools/animation/core/playback.h"
 #include "tools/sprite_editor/core/editor_state.h"
 #include "tools/sprite_editor/core/pixel_stack.h"
@@ -42,7 +43,8 @@ private:
     void drawList();
     void drawSettings(const Animation& animation);
     void drawStrip(const Animation& animation);
-    void drawThumbnail(const Animation& animation, int frame);
+    // Frame `frame` of the strip, showing `square` of sprite space.
+    void drawThumbnail(const Animation& animation, int frame, const SpriteSpaceSquare& square);
     void drawFrameButtons(const Animation& animation);
     void drawPlayer(const Animation& animation);
     void editCurrent(const char* step, auto&& edit);

@@ -107,7 +107,8 @@ void ToolExportAsm::openChooser()
 void ToolExportAsm::runExport(int button)
 {
     static constexpr asm_export::DataSet sets[] = {asm_export::DataSet::All, asm_export::DataSet::Palettes,
-                                                   asm_export::DataSet::Patterns, asm_export::DataSet::Gfx};
+                                                   asm_export::DataSet::Patterns, asm_export::DataSet::Gfx,
+                                                   asm_export::DataSet::Anims};
     const Project& project = document.project();
     const asm_export::WriteResult result = asm_export::exportData(
         asm_export::inputFrom(project), sets[button], asm_export::optionsFrom(project), exportDirectory);
@@ -218,6 +219,7 @@ void ToolExportAsm::drawContent()
     exportButton(1, "Palettes ONLY");
     exportButton(2, "Sprites Patterns");
     exportButton(3, "Sprites GFX");
+    exportButton(4, "Animations");
     ImGui::PopStyleColor(3);
 }
 

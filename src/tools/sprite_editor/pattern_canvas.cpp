@@ -37,16 +37,16 @@ void PatternCanvas::drawUnderlay()
     const SpriteLayer* layer = state.currentLayerRecord(project());
     if (project().spritesGFX.empty() || !EditorState::hasPaintablePalette(project()) || layer == nullptr)
         return;
-    // The stacks are those of the last composed preview: the whole Sprite GFX
-    // as the screen shows it around the current layer.
+    // The codes are those of the last composed preview, in its mode: the
+    // whole Sprite GFX as the screen shows it around the current layer.
     ImDrawList* drawList = ImGui::GetWindowDrawList();
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
-            const PixelStack* stack = layerPixelStack(preview.pixelStacks, *layer, x, y);
-            if (stack == nullptr || stack->empty())
+            const int code = preview.underlayCode(*layer, x, y);
+            if (code < 0)
                 continue;
             const ImVec2 p = cellOrigin(origin, x, y);
-            drawList->AddRectFilled(p, ImVec2(p.x + pixelSize, p.y + pixelSize), preview.composePixel(*stack));
+            drawList->AddRectFilled(p, ImVec2(p.x + pixelSize, p.y + pixelSize), preview.codeRgba(code));
         }
 }
 

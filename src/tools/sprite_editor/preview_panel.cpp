@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/tool_base.h"
 #include "app/ui_probe.h"
 #include "tools/sprite_editor/core/composition.h"
 #include "tools/sprite_editor/core/layer_edits.h"
@@ -10,6 +11,11 @@
 namespace {
 
 const Palette noPalette{};
+
+constexpr ImU32 overfullMark = IM_COL32(255, 0, 0, 255);
+constexpr ImU32 hiddenOrMark = IM_COL32(255, 160, 0, 255);
+constexpr float markWidth = 4.0f;
+constexpr size_t listedWarnings = 8;  // more are summed up in one line
 
 constexpr ImGuiInputTextFlags numberFieldFlags =
     ImGuiInputTextFlags_CharsUppercase | ImGuiInputTextFlags_EnterReturnsTrue;
@@ -30,9 +36,11 @@ bool offsetField(const char* id, float offset, int& typed)
 
 }  // namespace
 
-PreviewPanel::PreviewPanel(Document& document, EditorState& state) : EditorPanel(document, state)
+PreviewPanel::PreviewPanel(Document& document, EditorState& state, ToolBase& messages)
+    : EditorPanel(document, state), messages(messages)
 {
-    pixelStacks.resize(pixelStackCount);
+    clearComposition(composed);
+    composed.stacks.resize(pixelStackCount);
 }
 
 void PreviewPanel::reset()
@@ -41,11 +49,33 @@ void PreviewPanel::reset()
     showLayerCursor = true;
 }
 
-uint32_t PreviewPanel::composePixel(const PixelStack& stack) const
+const Palette& PreviewPanel::currentPalette() const
 {
     const bool paletteChosen = state.currentPalette >= 1 && size_t(state.currentPalette) < project().palettes.size();
-    const Palette& palette = paletteChosen ? project().palettes[size_t(state.currentPalette)] : noPalette;
-    return ::composePixel(stack, orDraw, palette);
+    return paletteChosen ? project().palettes[size_t(state.currentPalette)] : noPalette;
+}
+
+uint32_t PreviewPanel::codeRgba(int code) const { return paletteCodeRgba(currentPalette(), code); }
+
+int PreviewPanel::underlayCode(const SpriteLayer& layer, int x, int y) const
+{
+    return composedUnderlayCode(composed, layer, x, y);
+}
+
+void PreviewPanel::pollEmulators()
+{
+    for (const std::string& failure : launcher.poll())
+        messages.raiseError(failure);
+}
+
+void PreviewPanel::runOnMsx2()
+{
+    const SpriteGfx* gfx = gfxAt(project().spritesGFX, state.currentGfx);
+    if (gfx == nullptr)
+        return;
+    const std::string error = launcher.run(*gfx, project().sprites, currentPalette());
+    if (!error.empty())
+        messages.raiseError(error);
 }
 
 void PreviewPanel::centreOnLayer()
@@ -82,6 +112,11 @@ void PreviewPanel::draw()
         drawMoveCross();
     }
     drawBackgroundColour();
+    const bool run = ImGui::Button("Run on MSX2");
+    ui_probe::capture("Run on MSX2");
+    if (run)
+        runOnMsx2();
+    drawWarningList();
 }
 
 void PreviewPanel::drawLayerCursor(ImVec2 origin)
@@ -132,8 +167,17 @@ void PreviewPanel::drawZoomButtons()
 void PreviewPanel::drawOffsets()
 {
     ImGui::BeginGroup();
-    ImGui::Checkbox("OR Draw", &orDraw);
+    // The chip always mixes OR sprites its own way: "OR Draw" has no say then.
+    ImGui::BeginDisabled(exact);
+    bool modeChanged = ImGui::Checkbox("OR Draw", &orDraw);
+    ImGui::EndDisabled();
     ui_probe::capture("OR Draw");
+    ImGui::SameLine();
+    modeChanged |= ImGui::Checkbox("V9938 Exact", &exact);
+    ui_probe::capture("V9938 Exact");
+    // The canvas, drawn before the preview, shows the new mode from the next frame on.
+    if (modeChanged)
+        composeCurrentGfx();
     ImGui::Checkbox("Layer & Cursor", &showLayerCursor);
     ui_probe::capture("Layer & Cursor");
     ImGui::TextUnformatted("Offset X:");
@@ -208,17 +252,41 @@ void PreviewPanel::drawBackgroundColour()
     ui_probe::capture("Background Color");
 }
 
+void PreviewPanel::composeGfxAt(int32_t index, ComposedGfx& out) const
+{
+    if (const SpriteGfx* gfx = gfxAt(project().spritesGFX, index))
+        compose(mode(), *gfx, project().sprites, out);
+    else
+        clearComposition(out);
+}
+
+void PreviewPanel::composeCurrentGfx()
+{
+    composeGfxAt(state.currentGfx, composed);
+    warnings.refresh(gfxAt(project().spritesGFX, state.currentGfx), project().sprites);
+}
+
+// The Sprite GFX the preview shows: the current one, or the animation's
+// frame while one plays. The underlay and the warnings stay on the current one.
+const ComposedGfx& PreviewPanel::composeShownGfx()
+{
+    composeCurrentGfx();
+    if (state.previewGfx() == state.currentGfx)
+        return composed;
+    composeGfxAt(state.previewGfx(), shown);
+    return shown;
+}
+
 void PreviewPanel::renderOnionSkin(ImVec2 origin)
 {
-    const SpriteGfx* gfx = gfxAt(project().spritesGFX, state.onionGfx);
-    if (gfx == nullptr)
+    if (gfxAt(project().spritesGFX, state.onionGfx) == nullptr)
         return;
-    composeStacks(*gfx, project().sprites, onionStacks, onionFilled);
+    composeGfxAt(state.onionGfx, onion);
     const float z = float(std::max(zoom, 1));
-    for (const int32_t cell : onionFilled) {
+    for (const int32_t cell : onion.filled) {
         const float left = origin.x + (float(cell / spriteSpaceSize) - offsetX) * z;
         const float top = origin.y + (float(cell % spriteSpaceSize) - offsetY) * z;
-        const uint32_t colour = (composePixel(onionStacks[size_t(cell)]) & 0x00FFFFFFu) | 0x50000000u;
+        const uint32_t colour = (codeRgba(onion.codes[size_t(cell)]) & 0x00FFFFFFu) | 0x50000000u;
         ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(left, top), ImVec2(left + z, top + z), colour);
     }
 }
@@ -228,20 +296,46 @@ void PreviewPanel::render()
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     draw->AddRectFilled(origin, ImVec2(origin.x + 256, origin.y + 256), background);
-    const std::vector<SpriteGfx>& list = project().spritesGFX;
-    if (!list.empty()) {
-        renderOnionSkin(origin);
-        if (const SpriteGfx* gfx = gfxAt(list, state.previewGfx()))
-            composeStacks(*gfx, project().sprites, pixelStacks, filledStacks);
-        else
-            clearStacks(pixelStacks, filledStacks);
-        const float z = float(std::max(zoom, 1));
-        // Every filled cell is drawn; the child window clips what lies off view.
-        for (const int32_t cell : filledStacks) {
-            const float left = origin.x + (float(cell / spriteSpaceSize) - offsetX) * z;
-            const float top = origin.y + (float(cell % spriteSpaceSize) - offsetY) * z;
-            draw->AddRectFilled(ImVec2(left, top), ImVec2(left + z, top + z), composePixel(pixelStacks[size_t(cell)]));
+    renderOnionSkin(origin);
+    const ComposedGfx& shownGfx = composeShownGfx();
+    const float z = float(std::max(zoom, 1));
+    // Every filled cell is drawn; the child window clips what lies off view.
+    for (const int32_t cell : shownGfx.filled) {
+        const float left = origin.x + (float(cell / spriteSpaceSize) - offsetX) * z;
+        const float top = origin.y + (float(cell % spriteSpaceSize) - offsetY) * z;
+        draw->AddRectFilled(ImVec2(left, top), ImVec2(left + z, top + z), codeRgba(shownGfx.codes[size_t(cell)]));
+    }
+    drawWarningMarks(origin);
+    ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + 256));
+}
+
+// A short bar on the left edge for each line with a warning: red where more
+// than 8 layers meet, orange where only an OR layer is hidden.
+void PreviewPanel::drawWarningMarks(ImVec2 origin) const
+{
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const float z = float(std::max(zoom, 1));
+    for (const SpriteLineWarning::Kind kind : {SpriteLineWarning::Kind::OrWithoutPlain,
+                                               SpriteLineWarning::Kind::TooManyLayers}) {
+        const ImU32 colour = kind == SpriteLineWarning::Kind::TooManyLayers ? overfullMark : hiddenOrMark;
+        for (const SpriteLineWarning& warning : warnings.warnings()) {
+            if (warning.kind != kind)
+                continue;
+            const float top = origin.y + (float(warning.line) - offsetY) * z;
+            draw->AddRectFilled(ImVec2(origin.x, top), ImVec2(origin.x + markWidth, top + z), colour);
         }
     }
-    ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + 256));
+}
+
+void PreviewPanel::drawWarningList() const
+{
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 256);
+    const std::vector<std::string>& lines = warnings.texts();
+    for (size_t i = 0; i < lines.size() && i < listedWarnings; ++i) {
+        ImGui::TextUnformatted(lines[i].c_str());
+        ui_probe::capture(lines[i].c_str());
+    }
+    if (lines.size() > listedWarnings)
+        ImGui::Text("... and %d more", int(lines.size() - listedWarnings));
+    ImGui::PopTextWrapPos();
 }

@@ -1,45 +1,72 @@
 // Column 4 of the sprite editor: the current Sprite GFX composed as the chip
-// shows it, with zoom, offsets, "OR Draw", the layer cursor and the background.
+// shows it, with zoom, offsets, "OR Draw", "V9938 Exact", the layer cursor,
+// the background, the sprite-line warnings and "Run on MSX2".
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <imgui.h>
 
-#include "tools/sprite_editor/core/pixel_stack.h"
+#include "tools/sprite_editor/core/composition_mode.h"
+#include "tools/sprite_editor/core/msx_launcher.h"
+#include "tools/sprite_editor/core/sprite_line_warnings.h"
 #include "tools/sprite_editor/editor_panel.h"
+
+class ToolBase;
 
 class PreviewPanel : public EditorPanel {
 public:
-    PreviewPanel(Document& document, EditorState& state);
+    // `messages` shows the "Error" popup of "Run on MSX2".
+    PreviewPanel(Document& document, EditorState& state, ToolBase& messages);
 
     // The view as a new or opened project starts it.
     void reset();
     void draw();
     // Puts the current layer in the middle of the view at the current zoom.
     void centreOnLayer();
-    // Packed display colour of one stack through the current palette, with
-    // "OR Draw" as set (black for an empty stack or when no palette is chosen).
-    uint32_t composePixel(const PixelStack& stack) const;
+    // Packed display colour of colour code `code` in the current palette
+    // (black for a code it does not hold or when no palette is chosen).
+    uint32_t codeRgba(int code) const;
+    // The code the last composition shows under pixel (x, y) of `layer`, -1
+    // where nothing is shown.
+    int underlayCode(const SpriteLayer& layer, int x, int y) const;
+    CompositionMode mode() const { return compositionMode(exact, orDraw); }
+    // Reaps the emulators "Run on MSX2" started that have ended; one that
+    // failed is reported in the "Error" popup. Called every frame.
+    void pollEmulators();
 
     uint32_t background = IM_COL32(255, 0, 255, 255);
     int32_t zoom = 4;
     float offsetX = 0.0f, offsetY = 0.0f;
     bool orDraw = false;
+    bool exact = false;  // the view's, not the project's: off at start and never stored
     bool showLayerCursor = false;
-    std::vector<PixelStack> pixelStacks;  // cell (X, Y) at X * 256 + Y, of the last composition
-    std::vector<int32_t> filledStacks;    // the cells of pixelStacks that hold entries
+    ComposedGfx composed;  // the current Sprite GFX in the last frame
+    SpriteLineWarningCache warnings;  // of the current Sprite GFX in the last frame
+    msx_run::Launcher launcher;
 
 private:
+    ComposedGfx shown;  // the playing animation's frame, when it is not the current Sprite GFX
+    ComposedGfx onion;
+    // Composes Sprite GFX `index` in the current mode; nothing where there is none.
+    void composeGfxAt(int32_t index, ComposedGfx& out) const;
+    // Composes the current Sprite GFX in the current mode and lists its warnings.
+    void composeCurrentGfx();
+    const ComposedGfx& composeShownGfx();
     void render();
     // The onion skin's Sprite GFX, faint, under the one shown.
     void renderOnionSkin(ImVec2 origin);
-    std::vector<PixelStack> onionStacks;
-    std::vector<int32_t> onionFilled;
     void drawLayerCursor(ImVec2 origin);
     void drawZoomButtons();
     void drawOffsets();
     void drawMoveCross();
     void drawBackgroundColour();
+    void drawWarningMarks(ImVec2 origin) const;
+    void drawWarningList() const;
+    void runOnMsx2();
+    const Palette& currentPalette() const;
+
+    ToolBase& messages;
 };

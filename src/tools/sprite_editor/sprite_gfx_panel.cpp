@@ -91,6 +91,12 @@ void SpriteGfxList::draw()
         }
     }
     ui_probe::capture("ADD SPRITE GFX");
+    // Under "ADD SPRITE GFX", in line with it: the column keeps its width.
+    const float addLeft = ImGui::GetItemRectMin().x;
+    ImGui::SetCursorScreenPos(ImVec2(addLeft, ImGui::GetCursorScreenPos().y));
+    if (ImGui::Button("IMPORT IMAGE", ImVec2(120, 20)))
+        importRequested = true;
+    ui_probe::capture("IMPORT IMAGE");
 
     // The arrows or "ADD SPRITE GFX" may have moved to another Sprite GFX.
     if (gfxAt(list, state.currentGfx) != nullptr) {

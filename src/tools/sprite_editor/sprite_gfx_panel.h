@@ -19,6 +19,8 @@ public:
     void finishDeletion();
 
     bool deletePending = false;
+    // "IMPORT IMAGE" was clicked in this frame.
+    bool importRequested = false;
 
 private:
     void drawSelection();

@@ -8,11 +8,12 @@
 
 ToolSpriteEditor::ToolSpriteEditor(Document& document)
     : document(document), spriteGrid(loadGridTexture(GridKind::Sprite)),
-      patternGrid(loadGridTexture(GridKind::Pattern)), preview(document, state),
+      patternGrid(loadGridTexture(GridKind::Pattern)), preview(document, state, *this),
       canvas(document, state, preview, spriteGrid), lineOrTable(document, state, canvas), transforms(document, state),
       clipboard(document, state, patternGrid), bank(document, state, patternGrid), orColours(document, state),
       paletteSelector(document, state, pendingAction), layerTable(document, state, preview),
-      layerMoves(document, state, layerTable), gfxList(document, state, *this, layerTable, layerMoves)
+      layerMoves(document, state, layerTable), gfxList(document, state, *this, layerTable, layerMoves),
+      importWindow(document, state)
 {
 }
 
@@ -28,6 +29,7 @@ void ToolSpriteEditor::init()
     // A mark or question about the project being replaced must not act on the new one.
     bank.exchangeSource = -1;
     gfxList.deletePending = false;
+    importWindow.session.cancel();
     if (project.fileName.empty()) {
         state.currentPattern = 0;
         state.hoverX = state.hoverY = -1;
@@ -44,6 +46,7 @@ void ToolSpriteEditor::init()
 
 void ToolSpriteEditor::update()
 {
+    preview.pollEmulators();
     document.keepBankSize();
     const Project& project = document.project();
     if (seenHistoryMoves != document.historyMoves()) {
@@ -77,6 +80,9 @@ void ToolSpriteEditor::drawContent()
         lineOrTable.draw();
         ImGui::TableNextColumn();
         gfxList.draw();
+        if (gfxList.importRequested)
+            requestPendingAction(pendingAction, PendingAction::ImportImage);
+        gfxList.importRequested = false;
         ImGui::TableNextColumn();
         preview.draw();
         ImGui::EndTable();
@@ -88,6 +94,10 @@ void ToolSpriteEditor::afterWindow() { gfxList.finishDeletion(); }
 
 void ToolSpriteEditor::drawSideWindows()
 {
+    // The import may come from the "Project" menu while this window is closed:
+    // it opens to show what was made.
+    if (importWindow.draw())
+        open = true;
     if (orColours.shows())
         drawWindow("OR Colors Table", &orColours.open, [this] { orColours.draw(); });
 }

@@ -12,6 +12,7 @@
 #include "tools/palettes/palette_selector.h"
 #include "tools/sprite_editor/clipboard_panel.h"
 #include "tools/sprite_editor/core/editor_state.h"
+#include "tools/sprite_editor/import_image_window.h"
 #include "tools/sprite_editor/layer_moves.h"
 #include "tools/sprite_editor/layer_table.h"
 #include "tools/sprite_editor/line_or_table.h"
@@ -54,6 +55,7 @@ public:
     LayerTable layerTable;
     LayerMoves layerMoves;
     SpriteGfxList gfxList;
+    ImportImageWindow importWindow;
 
 protected:
     void drawContent() override;

@@ -25,6 +25,21 @@ bool addAnimation(std::vector<Animation>& list)
     return true;
 }
 
+bool addAnimationOf(std::vector<Animation>& list, const std::string& name, const std::vector<AnimationFrame>& frames)
+{
+    if (list.size() >= size_t(maxAnimations) || frames.empty())
+        return false;
+    Animation animation;
+    renameAnimation(animation, name);
+    for (const AnimationFrame& frame : frames) {
+        if (animation.frames.size() >= size_t(maxAnimationFrames))
+            break;
+        animation.frames.push_back({frame.gfx, safeAnimationTicks(frame.ticks)});
+    }
+    list.push_back(std::move(animation));
+    return true;
+}
+
 bool deleteAnimation(std::vector<Animation>& list, int index, int32_t& current)
 {
     if (!animationAt(list, index))

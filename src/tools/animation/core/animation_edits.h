@@ -16,6 +16,10 @@ const Animation* animationAt(const std::vector<Animation>& list, int index);
 
 // Appends "Animation <new count>", 60 Hz, looping, without frames; refused at 100.
 bool addAnimation(std::vector<Animation>& list);
+// Appends an animation named `name` (cut to the field's length), 60 Hz,
+// looping, with `frames` (the first 255, ticks made safe); refused at 100
+// animations or without frames.
+bool addAnimationOf(std::vector<Animation>& list, const std::string& name, const std::vector<AnimationFrame>& frames);
 // Removes animation `index`; `current` then names the one after it, or the new last one.
 bool deleteAnimation(std::vector<Animation>& list, int index, int32_t& current);
 // Stores the name cut to the field's length on a UTF-8 character boundary.

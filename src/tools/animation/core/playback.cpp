@@ -63,17 +63,21 @@ int AnimationPlayer::currentFrame(const Animation& animation, size_t gfxCount) c
     return frameAtTick(animation, gfxCount, tick(animation));
 }
 
+// Walks back from the current frame without building the list of shown
+// frames: the preview asks every editor frame.
 int AnimationPlayer::previousFrame(const Animation& animation, size_t gfxCount) const
 {
-    const std::vector<int> shown = shownFrames(animation, gfxCount);
     const int current = currentFrame(animation, gfxCount);
-    for (size_t i = 0; i < shown.size(); ++i) {
-        if (shown[i] != current)
-            continue;
-        if (shown.size() < 2 || (i == 0 && !animation.loop))
-            return -1;
-        return shown[(i + shown.size() - 1) % shown.size()];
-    }
+    if (current < 0)
+        return -1;
+    for (int i = current - 1; i >= 0; --i)
+        if (frameIsShown(animation.frames[size_t(i)], gfxCount))
+            return i;
+    if (!animation.loop)
+        return -1;
+    for (int i = int(animation.frames.size()) - 1; i > current; --i)
+        if (frameIsShown(animation.frames[size_t(i)], gfxCount))
+            return i;
     return -1;
 }
 
@@ -93,28 +97,20 @@ void AnimationPlayer::jumpToFrame(const Animation& animation, size_t gfxCount, i
     elapsedMicroseconds_ = (ticks * 1000000 + 500000) / rate;
 }
 
-void AnimationPlayer::stepForward(const Animation& animation, size_t gfxCount)
+void AnimationPlayer::stepBy(const Animation& animation, size_t gfxCount, int step)
 {
     playing_ = false;
     const std::vector<int> shown = shownFrames(animation, gfxCount);
     if (shown.empty())
         return;
     const int current = currentFrame(animation, gfxCount);
-    for (size_t i = 0; i < shown.size(); ++i)
-        if (shown[i] == current)
-            return jumpToFrame(animation, gfxCount, int((i + 1) % shown.size()));
+    const int count = int(shown.size());
+    for (int i = 0; i < count; ++i)
+        if (shown[size_t(i)] == current)
+            return jumpToFrame(animation, gfxCount, ((i + step) % count + count) % count);
     jumpToFrame(animation, gfxCount, 0);
 }
 
-void AnimationPlayer::stepBack(const Animation& animation, size_t gfxCount)
-{
-    playing_ = false;
-    const std::vector<int> shown = shownFrames(animation, gfxCount);
-    if (shown.empty())
-        return;
-    const int current = currentFrame(animation, gfxCount);
-    for (size_t i = 0; i < shown.size(); ++i)
-        if (shown[i] == current)
-            return jumpToFrame(animation, gfxCount, int((i + shown.size() - 1) % shown.size()));
-    jumpToFrame(animation, gfxCount, 0);
-}
+void AnimationPlayer::stepForward(const Animation& animation, size_t gfxCount) { stepBy(animation, gfxCount, 1); }
+
+void AnimationPlayer::stepBack(const Animation& animation, size_t gfxCount) { stepBy(animation, gfxCount, -1); }

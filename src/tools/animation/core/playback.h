@@ -44,4 +44,6 @@ private:
     int64_t elapsedMicroseconds_ = 0;
     bool playing_ = false;
     void jumpToFrame(const Animation& animation, size_t gfxCount, int shownIndex);
+    // Pauses and moves `step` shown frames on, wrapping around.
+    void stepBy(const Animation& animation, size_t gfxCount, int step);
 };

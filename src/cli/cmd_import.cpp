@@ -1,0 +1,145 @@
+// korvane-cli import: a PNG picture or sprite sheet as new Sprite GFX of a project.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/cli_commands.h"
+#include "cli/cli_common.h"
+#include "tools/animation/core/animation_edits.h"
+#include "tools/sprite_editor/core/picture.h"
+#include "tools/sprite_editor/core/picture_import.h"
+
+namespace cli {
+
+const char* const importUsage =
+    "  korvane-cli import PROJECT IMAGE.png [--palette N | --new-palette] [--frame WxH]\n"
+    "                     [--name NAME] [--approximate] [--no-animation]\n";
+const char* const importHelp =
+    "import  adds the PNG picture to PROJECT as a Sprite GFX that the V9938 shows\n"
+    "        exactly (layers where the picture's 16x16 cells are, OR-ed planes where\n"
+    "        a line holds several colours) and saves PROJECT. Pixels with alpha\n"
+    "        below 128 and (255, 0, 255) are transparent; every other colour must\n"
+    "        be within 8 per channel of a colour of palette N (counted from 1,\n"
+    "        default 1), or with --approximate takes the nearest one. --new-palette\n"
+    "        makes a palette of the picture's colours (at most 15) instead and\n"
+    "        appends it. --frame WxH cuts a sheet into frames, left to right and top\n"
+    "        to bottom, each its own Sprite GFX \"NAME 1\", \"NAME 2\", ... (NAME:\n"
+    "        --name, default the file name) and an animation NAME of the frames,\n"
+    "        4 ticks each (not with --no-animation). Prints one line per Sprite GFX\n"
+    "        and animation made;\n"
+    "        when the picture cannot be built, says why and leaves PROJECT as it was.\n";
+
+namespace {
+
+bool parseFrameSize(const std::string& text, int& width, int& height)
+{
+    const size_t cross = text.find_first_of("xX");
+    if (cross == std::string::npos)
+        return false;
+    const std::optional<int> w = parseNumber(text.substr(0, cross), 1, picture_import::maxFrameSide);
+    const std::optional<int> h = parseNumber(text.substr(cross + 1), 1, picture_import::maxFrameSide);
+    if (!w || !h)
+        return false;
+    width = *w;
+    height = *h;
+    return true;
+}
+
+}  // namespace
+
+int importCommand(const std::vector<std::string>& args)
+{
+    const Arguments parsed =
+        splitArguments(args, {"--palette", "--frame", "--name"}, {"--new-palette", "--approximate", "--no-animation"});
+    if (parsed.positional.size() != 2)
+        return usageError("import needs PROJECT and IMAGE.png");
+    const std::string& projectPath = parsed.positional[0];
+    const std::string& imagePath = parsed.positional[1];
+    picture_import::Options options;
+    options.name = std::filesystem::path(imagePath).stem().string();
+    bool paletteGiven = false;
+    bool makeAnimation = true;
+    for (const auto& [name, value] : parsed.options) {
+        if (name == "--palette") {
+            const std::optional<int> number = parseNumber(value, 1, 1 << 30);
+            if (!number)
+                return usageError("--palette takes a palette number counted from 1, not \"" + value + "\"");
+            options.palette = *number;
+            paletteGiven = true;
+        } else if (name == "--new-palette") {
+            options.newPalette = true;
+        } else if (name == "--approximate") {
+            options.approximate = true;
+        } else if (name == "--no-animation") {
+            makeAnimation = false;
+        } else if (name == "--frame") {
+            if (!parseFrameSize(value, options.frameWidth, options.frameHeight))
+                return usageError("--frame takes WIDTHxHEIGHT, each 1 to 256, not \"" + value + "\"");
+        } else if (value.empty()) {
+            return usageError("--name takes a name that is not empty");
+        } else {
+            options.name = value;
+        }
+    }
+    if (paletteGiven && options.newPalette)
+        return usageError("--palette and --new-palette exclude each other");
+
+    Project project;
+    if (!loadProject(project, projectPath))
+        return exitFailure;
+    if (!options.newPalette)
+        if (const auto refused = refuseNumberPastEnd(options.palette, numberedPaletteCount(project), "palettes"))
+            return *refused;
+
+    Picture picture;
+    std::string error;
+    if (!readPngFile(imagePath, picture, error))
+        return failure("can't read picture " + imagePath + ": " + error);
+
+    const picture_import::Plan plan = picture_import::planImport(project, picture, options);
+    if (!plan.ok) {
+        std::fprintf(stderr, "korvane-cli: can't import %s; %s is left as it was:\n", imagePath.c_str(),
+                     projectPath.c_str());
+        for (const std::string& reason : plan.reasons)
+            std::fprintf(stderr, "  %s\n", reason.c_str());
+        return exitFailure;
+    }
+    const std::vector<AnimationFrame> frames = picture_import::applyImport(project, plan);
+    const bool sheet = options.frameWidth > 0;
+    const bool animationMade = sheet && makeAnimation && addAnimationOf(project.animations, options.name, frames);
+    if (project.save(projectPath, false) != 0)
+        return failure("can't write project file " + projectPath + ": " + storage::reason(project.lastFileResult)
+                       + "; it is left as it was");
+
+    for (const std::string& note : plan.notes)
+        std::fprintf(stderr, "korvane-cli: note: %s\n", note.c_str());
+    if (plan.newPalette)
+        std::fprintf(stderr, "korvane-cli: note: palette %d \"%s\" added\n", plan.palette,
+                     plan.newPalette->name.c_str());
+    for (size_t i = 0; i < plan.gfx.size(); ++i) {
+        const SpriteGfx& gfx = plan.gfx[i];
+        std::string patterns;
+        for (const SpriteLayer& layer : gfx.layers) {
+            if (!patterns.empty())
+                patterns += ' ';
+            patterns += std::to_string(layer.pattern);
+        }
+        const int layers = plan.made[i].layers;
+        std::printf("Sprite GFX %d \"%s\": %d %s, patterns %s (%d new), palette %d\n", plan.firstGfx + int(i) + 1,
+                    gfx.name.c_str(), layers, layers == 1 ? "layer" : "layers", patterns.c_str(),
+                    plan.made[i].newPatterns, plan.palette);
+    }
+    if (animationMade) {
+        const Animation& animation = project.animations.back();
+        std::printf("Animation %zu \"%s\": %zu frames, %d ticks each\n", project.animations.size(),
+                    animation.name.c_str(), animation.frames.size(), picture_import::frameTicks);
+    } else if (sheet && makeAnimation) {
+        std::fprintf(stderr, "korvane-cli: note: no animation made: the project has %d animations, the most it holds\n",
+                     maxAnimations);
+    }
+    return exitOk;
+}
+
+}  // namespace cli

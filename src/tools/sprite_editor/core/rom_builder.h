@@ -1,0 +1,58 @@
+// The MSX2 cartridge ROM that shows one Sprite GFX on the V9938: the
+// project's own loader (rom_loader.asm, assembled at build time) followed by
+// a data block with the palette, the backdrop colour and the sprite tables.
+// Every visible layer is one plane, in layer order (layer 0 in front), its
+// pattern copied to the plane's own pattern slot; the composite is centred
+// on the 256 x 212 screen of SCREEN 5 over a backdrop colour no sprite shows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "project/project.h"
+
+namespace msx_rom {
+
+inline constexpr size_t romSize = 16384;
+inline constexpr size_t dataOffset = 0x0800;  // DATA - 4000h in rom_loader.asm
+inline constexpr size_t paletteOffset = dataOffset;
+inline constexpr size_t backdropOffset = dataOffset + 32;
+inline constexpr size_t attributesOffset = dataOffset + 34;
+inline constexpr size_t coloursOffset = dataOffset + 162;
+inline constexpr size_t patternsOffset = dataOffset + 674;
+inline constexpr int planeCount = 32;
+inline constexpr int screenWidth = 256;
+inline constexpr int screenHeight = 212;
+inline constexpr int endOfPlanesY = 216;  // a plane with this Y ends the list
+
+// Where the composite goes and what surrounds it. Sprite-space pixel (X, Y)
+// shows at screen pixel (X + dx, (Y + dy) mod 256) when that is on screen.
+struct Layout {
+    int dx = 0;
+    int dy = 0;
+    int backdrop = 0;  // colour code of the backdrop
+};
+
+// The screen place and backdrop for `gfx` in `palette`: the bounding box of
+// the visible layers' pixels centred (horizontally only as far as every
+// plane stays at an X from 0 to 255), and the backdrop the colour code,
+// among those no visible layer line uses and the exact composition does
+// not show, whose colour lies farthest from every colour shown.
+Layout layoutFor(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const Palette& palette);
+
+struct Result {
+    std::string rom;    // romSize bytes when built
+    std::string error;  // why not, else empty
+};
+
+// The ROM for `gfx` in `palette`. Fails with a message when a visible layer
+// lies outside the sprite space, when there are more visible layers than the
+// 32 planes, or when the loader does not fit before the data block.
+Result buildRom(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const Palette& palette);
+
+// The two palette port bytes of a palette word: 0RRR0BBB, then 00000GGG.
+uint8_t paletteHighByte(PaletteEntry word);
+uint8_t paletteLowByte(PaletteEntry word);
+
+}  // namespace msx_rom

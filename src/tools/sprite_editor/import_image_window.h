@@ -1,0 +1,36 @@
+// The "Import Image" window: a modal over the editor with the options of an
+// import (the palette to match or a new one, a frame size for a sheet, the
+// approximate match) and, before anything changes, what the import will make
+// or why it cannot. "Import" makes it one step of the history.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/sprite_editor/core/import_session.h"
+#include "tools/sprite_editor/editor_panel.h"
+
+class ImportImageWindow : public EditorPanel {
+public:
+    ImportImageWindow(Document& document, EditorState& state) : EditorPanel(document, state) {}
+
+    // Reads the picture and opens the window; false with the reason when the
+    // file cannot be read.
+    bool begin(const std::string& path, std::string& error);
+    void begin(Picture picture, std::string name);
+
+    // Draws the window while an import is open. True in the frame the import
+    // was made.
+    bool draw();
+    bool showing() const { return session.active(); }
+
+    ImportSession session;
+    // The frames of the last import, for an animation of a sheet.
+    std::vector<AnimationFrame> lastFrames;
+
+private:
+    void drawPaletteChoice();
+    void drawFrameChoice();
+    void drawPreview();
+    std::string paletteLabel(int index) const;
+};

@@ -1,0 +1,119 @@
+// The emulator test of an imported picture: writes a project holding only a
+// palette (every colour distinct) and, beside it, a 256x256 PNG drawn in that
+// palette that needs OR-ed planes (three colours that OR on a line, four that
+// do not, holes, per-line colours), with (255, 0, 255) where it is
+// transparent, as `korvane-cli render` writes it.
+//
+// Usage: make_import_fixture OUT.vedrak OUT.png
+//        make_import_fixture --same A.png B.png   (exit 0 when both show the same pixels)
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <stb_image_write.h>
+
+#include "project/project.h"
+#include "tools/sprite_editor/core/picture.h"
+
+namespace {
+
+const PaletteEntry colours[16] = {
+    packPaletteEntry(0, 0, 0), packPaletteEntry(7, 0, 0), packPaletteEntry(0, 7, 0), packPaletteEntry(7, 7, 0),
+    packPaletteEntry(0, 0, 7), packPaletteEntry(7, 1, 6), packPaletteEntry(0, 7, 7), packPaletteEntry(7, 7, 7),
+    packPaletteEntry(3, 1, 5), packPaletteEntry(6, 2, 1), packPaletteEntry(1, 6, 3), packPaletteEntry(4, 4, 2),
+    packPaletteEntry(2, 3, 6), packPaletteEntry(5, 5, 5), packPaletteEntry(2, 5, 1), packPaletteEntry(6, 4, 6)};
+
+void paint(std::vector<uint8_t>& rgb, int x, int y, int code)
+{
+    uint8_t* p = &rgb[(size_t(y) * 256 + size_t(x)) * 3];
+    p[0] = channelLevel(paletteRed(colours[code]));
+    p[1] = channelLevel(paletteGreen(colours[code]));
+    p[2] = channelLevel(paletteBlue(colours[code]));
+}
+
+std::vector<uint8_t> drawPicture()
+{
+    std::vector<uint8_t> rgb(256 * 256 * 3);
+    for (size_t i = 0; i < rgb.size(); i += 3) {
+        rgb[i] = 255;
+        rgb[i + 1] = 0;
+        rgb[i + 2] = 255;
+    }
+    const int left = 40;
+    const int top = 30;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            // Cell 1: stripes of 1, 2 and their OR 3.
+            paint(rgb, left + x, top + y, 1 + (x / 2 + y) % 3);
+            // Cell 2: 1, 2, 4 and 8 on every line, with holes.
+            if ((x + 2 * y) % 5 != 0)
+                paint(rgb, left + 16 + x, top + y, 1 << ((x + y / 4) % 4));
+            // Cell 3: a disc of one colour per line.
+            if ((x - 8) * (x - 8) + (y - 8) * (y - 8) < 50)
+                paint(rgb, left + 32 + x, top + y, 9 + y % 6);
+            // Second cell row: 2, 5 and 9 (no ORs), then 6, 9 and 15 = 6 | 9.
+            paint(rgb, left + x, top + 16 + y, (x + y) % 3 == 0 ? 2 : (x + y) % 3 == 1 ? 5 : 9);
+            if ((x * y) % 7 != 3)
+                paint(rgb, left + 16 + x, top + 16 + y, x < 5 ? 6 : x < 11 ? 9 : 15);
+        }
+    }
+    // Third cell row: six one-plane cells, a colour per line.
+    for (int x = 0; x < 96; ++x)
+        for (int y = 0; y < 12; ++y)
+            if ((x + y) % 9 != 0)
+                paint(rgb, left + x, top + 32 + y, 1 + (y + x / 16) % 15);
+    return rgb;
+}
+
+bool samePictures(const char* a, const char* b)
+{
+    Picture first;
+    Picture second;
+    std::string error;
+    if (!readPngFile(a, first, error) || !readPngFile(b, second, error)) {
+        std::fprintf(stderr, "make_import_fixture: %s\n", error.c_str());
+        return false;
+    }
+    if (first.width != second.width || first.height != second.height) {
+        std::fprintf(stderr, "make_import_fixture: %dx%d against %dx%d\n", first.width, first.height, second.width,
+                     second.height);
+        return false;
+    }
+    for (int y = 0; y < first.height; ++y)
+        for (int x = 0; x < first.width; ++x)
+            if (std::memcmp(first.pixel(x, y), second.pixel(x, y), 3) != 0) {
+                std::fprintf(stderr, "make_import_fixture: pixel (%d, %d) differs\n", x, y);
+                return false;
+            }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::string(argv[1]) == "--same")
+        return samePictures(argv[2], argv[3]) ? 0 : 1;
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_import_fixture OUT.vedrak OUT.png | --same A.png B.png\n");
+        return 2;
+    }
+    Project project;
+    project.newProject();
+    project.setDocString("title", "Emulator import test");
+    project.palettes.push_back({});  // the placeholder
+    project.palettes.push_back({"Import test", std::vector<PaletteEntry>(colours, colours + 16)});
+    project.sprites.assign(size_t(patternCount), SpritePattern::blank());
+    if (project.save(argv[1], false) != 0) {
+        std::fprintf(stderr, "make_import_fixture: can't write %s\n", argv[1]);
+        return 1;
+    }
+    const std::vector<uint8_t> rgb = drawPicture();
+    if (stbi_write_png(argv[2], 256, 256, 3, rgb.data(), 256 * 3) == 0) {
+        std::fprintf(stderr, "make_import_fixture: can't write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,196 @@
+// The preview's "V9938 Exact" mode, its sprite-line warnings and "Run on MSX2".
+#include <filesystem>
+
+#include "gui/sprite_gfx_fixture.h"
+#include "tools/sprite_editor/core/rom_builder.h"
+#include "unit/test_asm_writer_fixture.h"
+#include "unit/test_scoped_env.h"
+#include "unit/test_stand_in_emulator.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PreviewExactTest : public SpriteGfxTest {
+protected:
+    ImU32 colour(int code) { return paletteEntryToRgba(palette().entries[size_t(code)]); }
+
+    // Whether the canvas underlay fills cell (x, y) with `code`'s colour.
+    bool underlay(int x, int y, int code)
+    {
+        const ImVec2 p(editor().canvas.origin.x + 15.0f * x, editor().canvas.origin.y + 15.0f * y);
+        return filledRect(windowNamed("/Sprite Constructor_"), p, ImVec2(p.x + 14, p.y + 14), colour(code));
+    }
+
+    // Whether the preview at zoom 1 marks sprite-space line `line` on its left edge in `mark`.
+    bool marked(int line, ImU32 mark)
+    {
+        const ImVec2 o = previewOrigin();
+        return filledRect(preview(), ImVec2(o.x, o.y + float(line)), ImVec2(o.x + 4, o.y + float(line) + 1), mark);
+    }
+
+    void fillPattern(int index, int code, bool orBit)
+    {
+        for (int x = 0; x < 16; ++x)
+            for (int y = 0; y < 16; ++y)
+                setPixel(index, x, y, code, orBit);
+    }
+};
+
+const ImU32 red = IM_COL32(255, 0, 0, 255);
+const ImU32 orange = IM_COL32(255, 160, 0, 255);
+
+}  // namespace
+
+TEST_F(PreviewExactTest, CheckboxSwitchesPreviewAndUnderlay)
+{
+    project().palettes[1].entries[0] = 0x7707;  // code 0 shows white where it is drawn
+    setPixel(2, 0, 0, 4, true);   // layer 0, in front: an OR line over layer 1's plain line
+    setPixel(2, 5, 3, 0, false);  // and a plain pixel of colour 0
+    setPixel(1, 0, 0, 2, false);
+    setPixel(3, 2, 2, 6, true);   // layer 2: an OR layer alone
+    addGfx(2);
+    editor().state.currentPattern = 1;
+    clickItem("Add Pattern");
+    editor().state.currentPattern = 3;
+    clickItem("Add Pattern");
+    currentGfx().layers[2].x = 100;
+    currentGfx().layers[2].y = 100;
+    clickItem("Layer/Number#0");
+    editor().state.currentPattern = 0;  // blank: the canvas draws no pixel of its own over the underlay
+    markSaved();
+    frames(2);
+    ASSERT_FALSE(editor().preview.exact);
+    ASSERT_TRUE(editor().preview.orDraw);
+    EXPECT_TRUE(previewShows(0, 0, colour(4)));  // the editor's mixing: the OR layer in front wins
+    EXPECT_TRUE(previewShows(5, 3, colour(0)));
+    EXPECT_TRUE(previewShows(102, 102, colour(6)));
+    EXPECT_TRUE(underlay(0, 0, 4));
+    EXPECT_TRUE(underlay(5, 3, 0));
+
+    clickItem("V9938 Exact");
+    frame();
+    ASSERT_TRUE(editor().preview.exact);
+    EXPECT_TRUE(previewShows(0, 0, colour(2)));  // the OR plane before the plain one is not drawn
+    EXPECT_FALSE(previewShows(0, 0, colour(4)));
+    EXPECT_FALSE(previewShows(5, 3, colour(0)));  // colour 0 is transparent: the background shows
+    EXPECT_EQ(editor().preview.underlayCode(currentGfx().layers[0], 5, 3), -1);
+    EXPECT_FALSE(previewShows(102, 102, colour(6)));
+    EXPECT_TRUE(underlay(0, 0, 2));
+    EXPECT_FALSE(underlay(0, 0, 4));
+    EXPECT_FALSE(underlay(5, 3, 0));
+
+    // "OR Draw" has no say while the exact mode is on.
+    clickItem("OR Draw");
+    EXPECT_TRUE(editor().preview.orDraw) << "the check box is disabled";
+    editor().preview.orDraw = false;
+    frame();
+    EXPECT_TRUE(previewShows(0, 0, colour(2)));
+    EXPECT_FALSE(previewShows(5, 3, colour(0)));
+    editor().preview.orDraw = true;
+
+    clickItem("V9938 Exact");
+    frame();
+    EXPECT_FALSE(editor().preview.exact);
+    EXPECT_TRUE(previewShows(0, 0, colour(4)));
+    EXPECT_TRUE(underlay(5, 3, 0));
+    EXPECT_FALSE(project().unsaved) << "the mode is the view's, not the project's";
+}
+
+TEST_F(PreviewExactTest, WarningsListAndMarkTheRightLines)
+{
+    fillPattern(7, 2, false);
+    fillPattern(8, 4, true);
+    addGfx(7);
+    for (int i = 1; i < 9; ++i)
+        clickItem("Add Pattern");
+    for (int i = 0; i < 9; ++i) {
+        currentGfx().layers[size_t(i)].x = i * 20;
+        currentGfx().layers[size_t(i)].y = 37;
+    }
+    editor().state.currentPattern = 8;
+    clickItem("Add Pattern");  // layer 9: OR on every line, alone on its lines
+    currentGfx().layers[9].x = 200;
+    currentGfx().layers[9].y = 100;
+    clickItem("x1");
+    frames(2);
+    const std::vector<std::string> expected = {
+        "Lines 37-52: 9 layers, layers 8 and later hidden",
+        "Lines 100-115: layer 9 (OR) has no plain layer in front, not shown",
+    };
+    for (const bool exact : {false, true}) {
+        SCOPED_TRACE(exact ? "exact" : "editor's mixing");
+        editor().preview.exact = exact;
+        ui_probe::clear();
+        frame();
+        EXPECT_EQ(editor().preview.warnings.texts(), expected);
+        for (const std::string& text : expected)
+            EXPECT_TRUE(ui_probe::find(text).has_value()) << text;
+        EXPECT_TRUE(marked(37, red));
+        EXPECT_TRUE(marked(52, red));
+        EXPECT_FALSE(marked(36, red));
+        EXPECT_FALSE(marked(53, red));
+        EXPECT_TRUE(marked(100, orange));
+        EXPECT_TRUE(marked(115, orange));
+        EXPECT_FALSE(marked(116, orange));
+    }
+    // Hiding the ninth layer ends the overfull lines; the OR layer stays alone.
+    currentGfx().layers[8].visible = false;
+    frame();
+    EXPECT_EQ(editor().preview.warnings.texts(), std::vector<std::string>{expected[1]});
+    EXPECT_FALSE(marked(40, red));
+}
+
+TEST_F(PreviewExactTest, RunOnMsx2WithoutAnEmulatorShowsTheError)
+{
+    export_fixture::TempDir dir;
+    ScopedEnv noOverride("KORVANE_OPENMSX", std::nullopt);
+    ScopedEnv emptyPath("PATH", (dir.path / "nothing").string());
+    addGfx(1);
+    frame();
+    clickItem("Run on MSX2");
+    frames(2);
+    EXPECT_TRUE(popupOpen("Error"));
+    EXPECT_NE(editor().errorText.find("install the Debian packages openmsx and cbios"), std::string::npos)
+        << editor().errorText;
+    EXPECT_EQ(editor().preview.launcher.running(), 0);
+}
+
+TEST_F(PreviewExactTest, RunOnMsx2StartsTheEmulatorOnTheRomAndTheEditorKeepsRunning)
+{
+    export_fixture::TempDir dir;
+    const fs::path program = dir.path / "openmsx-stand-in";
+    writeStandInEmulator(program);
+    ScopedEnv emulator("KORVANE_OPENMSX", program.string());
+    fillPattern(5, 9, false);
+    addGfx(5);
+    currentGfx().layers[0].x = 30;
+    frame();
+    clickItem("Run on MSX2");
+    // Frames go on while the emulator runs: it waits for "go", which only
+    // this loop's end creates.
+    int framesWhileRunning = 0;
+    ASSERT_TRUE(eventually([&] {
+        frame();
+        ++framesWhileRunning;
+        return fs::exists(dir.path / "args");
+    }));
+    EXPECT_GT(framesWhileRunning, 0);
+    EXPECT_EQ(editor().preview.launcher.running(), 1);
+    EXPECT_FALSE(popupOpen("Error")) << editor().errorText;
+    const std::vector<std::string> args = textLines(export_fixture::readFile(dir.path / "args"));
+    ASSERT_EQ(args.size(), 4u);
+    EXPECT_EQ(args[0], "-machine");
+    EXPECT_EQ(args[1], "C-BIOS_MSX2");
+    EXPECT_EQ(args[2], "-cart");
+    EXPECT_EQ(export_fixture::readFile(dir.path / "rom"),
+              msx_rom::buildRom(currentGfx(), project().sprites, palette()).rom);
+
+    export_fixture::writeFile(dir.path / "go", "");
+    ASSERT_TRUE(eventually([&] {
+        frame();
+        return editor().preview.launcher.running() == 0;
+    }));
+    EXPECT_FALSE(fs::exists(args[3])) << "the ROM goes once the emulator has ended";
+    EXPECT_FALSE(popupOpen("Error")) << editor().errorText;
+}
