@@ -139,6 +139,9 @@ void App::runPendingAction()
 void App::drawTools()
 {
     for (ToolBase* tool : tools)
-        tool->draw();
-    mainMenuBar.draw();
+        tool->drawWindows();
+    mainMenuBar.drawWindows();
+    for (ToolBase* tool : tools)
+        tool->drawModals();
+    mainMenuBar.drawModals();
 }

@@ -44,9 +44,8 @@ std::string storageError(const Project& project) { return storage::message(proje
 
 }  // namespace
 
-void MainMenuBar::draw()
+void MainMenuBar::drawWindows()
 {
-    drawMessages();
     if (!open || !ImGui::BeginMainMenuBar())
         return;
     drawProjectMenu();
@@ -54,6 +53,12 @@ void MainMenuBar::draw()
     drawEditMenu();
     drawProjectLine();
     ImGui::EndMainMenuBar();
+}
+
+void MainMenuBar::drawModalWindows()
+{
+    if (!open)
+        return;
     handleConfirmation();
     handleChooserResult();
 }

@@ -34,7 +34,8 @@ inline constexpr const char* quitConfirmationText = "Unsaved data will be destro
 class MainMenuBar : public ToolBase {
 public:
     explicit MainMenuBar(Document& document) : document(document) {}
-    void draw() override;
+    void drawWindows() override;
+    void drawModalWindows() override;
 
     void requestConfirmation(const std::string& text, ConfirmAction action);
     void quitCommand();

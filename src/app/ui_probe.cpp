@@ -41,13 +41,13 @@ std::optional<Rect> find(const std::string& key)
     return it->second;
 }
 
-std::vector<Rect> all()
+std::vector<Entry> all()
 {
-    std::vector<Rect> rects;
-    rects.reserve(items().size());
+    std::vector<Entry> entries;
+    entries.reserve(items().size());
     for (const auto& [key, rect] : items())
-        rects.push_back(rect);
-    return rects;
+        entries.push_back({key, rect});
+    return entries;
 }
 
 void clear() { items().clear(); }

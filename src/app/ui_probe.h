@@ -22,7 +22,11 @@ void capture(const char* key, int index);  // key + "#" + index, for rows drawn 
 // Records a rectangle that is not an item (a cell of a drawn map) under key + "#" + index.
 void captureRect(const char* key, int index, ImVec2 min, ImVec2 max);
 std::optional<Rect> find(const std::string& key);
-// Every rectangle recorded since the last clear, in no particular order.
-std::vector<Rect> all();
+struct Entry {
+    std::string key;
+    Rect rect;
+};
+// Every rectangle recorded since the last clear with its key, in no particular order.
+std::vector<Entry> all();
 void clear();
 }  // namespace ui_probe

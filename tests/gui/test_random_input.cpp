@@ -1,13 +1,20 @@
 // Random input over the whole interface, headless: clicks, double clicks,
 // drags, wheel turns, keys with and without modifiers and typed text, aimed
-// at the windows that show, with every tool window opened again now and then.
+// at the windows that show, with every tool window opened again now and then,
+// the preview's three modes taken in turn and Import Image opened on a random
+// picture (a PNG in the folder is there for the chooser too). "Run on MSX2"
+// starts a stand-in that only counts its starts, never openMSX.
 // After every frame the project keeps the editors' rules; at the end, undoing
-// every step and redoing them again gives the same project. Asserts and
+// every step and redoing them again gives the same project, and every
+// emulator started has been reaped with its ROM removed. Asserts and
 // sanitizer reports end the run by themselves.
 // KORVANE_RANDOM_STEPS sets the number of inputs (default 3000) and
 // KORVANE_RANDOM_SEED the seed (default 1); both are printed.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +22,9 @@
 #include "app/file_chooser.h"
 #include "gui/headless.h"
 #include "project/project_rules.h"
+#include "unit/png_bytes.h"
+#include "unit/test_scoped_env.h"
+#include "unit/test_stand_in_emulator.h"
 
 namespace {
 
@@ -35,24 +45,57 @@ const int ctrlKeys[] = {keys::Z, keys::Y, keys::C, keys::V, keys::X, keys::A, ke
 // the test's folder.
 const char* const typedPieces[] = {"a", "Z", "7", "0", "-", "_", " ", "x9", "\xC3\xA9", "\xE5\xAD\x97", "12", "Hero"};
 
+// Stands in for openMSX: counts its starts in "starts" beside itself and ends.
+constexpr const char* countingEmulator = "#!/bin/sh\necho started >> \"$(dirname \"$0\")/starts\"\n";
+
+int linesIn(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    int lines = 0;
+    for (std::string line; std::getline(in, line);)
+        ++lines;
+    return lines;
+}
+
+std::string pngOf(const Picture& picture)
+{
+    png_bytes::Image image;
+    image.width = picture.width;
+    image.height = picture.height;
+    image.colourType = 6;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* p = picture.pixel(x, y);
+            image.pixels.push_back({p[0], p[1], p[2], p[3]});
+        }
+    return png_bytes::encode(image);
+}
+
 class RandomInputTest : public TempDirAppTest {
 protected:
     std::mt19937 random;
     int quits = 0, choosersLeftTheFolder = 0, historyMoves = 0;
     uint64_t lastPosition = 0;
     int popupFrames = 0;  // frames the popup or modal window on top has shown
+    int undrawnPopupFrames = 0;
     int popupsAnswered = 0;
+    int importsOpened = 0, importsMade = 0;
+    size_t gfxBeforeImport = 0;
 
     int below(int n) { return int(random() % unsigned(n)); }
 
     // One frame and the checks after it.
     void step()
     {
+        const bool importShowing = importWindow().showing();
         frame();
+        countImport(importShowing);
         const uint64_t position = program->document.steps().position();
         historyMoves += position != lastPosition ? 1 : 0;
         lastPosition = position;
         popupFrames = ImGui::GetCurrentContext()->OpenPopupStack.empty() ? 0 : popupFrames + 1;
+        ASSERT_LT(undrawnPopupFrames = topPopupUndrawn() ? undrawnPopupFrames + 1 : 0, 3)
+            << "a window nobody draws holds the input";
         const std::string broken = brokenProjectRule(project());
         ASSERT_EQ(broken, "") << "after a frame the project breaks a rule";
         // A quit is answered as if the program ended and started again with
@@ -66,6 +109,16 @@ protected:
             ++choosersLeftTheFolder;
             file_chooser::close();
         }
+    }
+
+    // The popup on top is open but was not drawn in the last frame.
+    static bool topPopupUndrawn()
+    {
+        const ImGuiContext& g = *ImGui::GetCurrentContext();
+        if (g.OpenPopupStack.empty())
+            return false;
+        const ImGuiWindow* window = g.OpenPopupStack.back().Window;
+        return window != nullptr && !window->Active;
     }
 
     bool insideTheFolder(const std::string& path) const
@@ -90,9 +143,9 @@ protected:
                               popup->Pos.y + float(below(int(popup->Size.y))));
         }
         if (below(2) == 0) {
-            const std::vector<ui_probe::Rect> widgets = ui_probe::all();
+            const std::vector<ui_probe::Entry> widgets = ui_probe::all();
             if (!widgets.empty()) {
-                const ui_probe::Rect& widget = widgets[size_t(below(int(widgets.size())))];
+                const ui_probe::Rect& widget = widgets[size_t(below(int(widgets.size())))].rect;
                 const float width = widget.max.x - widget.min.x, height = widget.max.y - widget.min.y;
                 return ImVec2(widget.min.x + width * float(below(100)) / 100.0f,
                               widget.min.y + height * float(below(100)) / 100.0f);
@@ -194,16 +247,37 @@ protected:
             press(0, false);
             return;
         }
-        std::vector<ImVec2> buttons;
-        for (const ui_probe::Rect& widget : ui_probe::all())
-            if (area.Contains(ImRect(widget.min, widget.max)))
-                buttons.push_back(widget.centre());
+        // Only what this frame draws: no place a closed window left.
+        ui_probe::clear();
+        step();
+        std::vector<ImVec2> buttons, answers;
+        for (const ui_probe::Entry& widget : ui_probe::all()) {
+            if (!area.Contains(ImRect(widget.rect.min, widget.rect.max)))
+                continue;
+            buttons.push_back(widget.rect.centre());
+            if (isAnswer(widget.key))
+                answers.push_back(widget.rect.centre());
+        }
         if (buttons.empty())
             return;
-        ImGui::GetIO().MousePos = buttons[size_t(below(int(buttons.size())))];
+        // The buttons that close a window take half the answers, so that no
+        // modal window holds the run.
+        const std::vector<ImVec2>& from = !answers.empty() && below(2) == 0 ? answers : buttons;
+        const size_t pick = size_t(below(int(from.size())));
+        ImGui::GetIO().MousePos = from[pick];
         step();
         press(0, true);
         press(0, false);
+    }
+
+    static bool isAnswer(const std::string& key)
+    {
+        for (const char* answer : {"/OK", "/Cancel", "/Understood", "/Import"}) {
+            const size_t length = std::strlen(answer);
+            if (key.size() >= length && key.compare(key.size() - length, length, answer) == 0)
+                return true;
+        }
+        return false;
     }
 
     void pressAndRelease(int key)
@@ -216,7 +290,7 @@ protected:
 
     void randomAction()
     {
-        if (popupFrames > 40) {
+        if (popupFrames > 15) {
             answerThePopup();
             return;
         }
@@ -237,6 +311,59 @@ protected:
             ImGui::GetIO().MousePos = somewhere();
             step();
         }
+    }
+
+    // A picture of random size whose pixels are mostly colours of the
+    // current palette, some transparent and some of no palette at all.
+    Picture randomPicture()
+    {
+        const bool sheet = below(3) == 0;
+        Picture picture = Picture::blank(1 + below(sheet ? 64 : 24), 1 + below(24));
+        const int paletteIndex = program->spriteEditor.state.currentPalette;
+        const Palette& palette =
+            project().palettes[size_t(std::clamp(paletteIndex, 0, int(project().palettes.size()) - 1))];
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const int kind = below(10);
+                if (kind == 0)
+                    continue;  // transparent
+                if (kind == 1 || palette.entries.empty()) {
+                    picture.setPixel(x, y, uint8_t(below(256)), uint8_t(below(256)), uint8_t(below(256)));
+                    continue;
+                }
+                const PaletteEntry word = palette.entries[size_t(below(int(palette.entries.size())))];
+                picture.setPixel(x, y, channelLevel(paletteRed(word)), channelLevel(paletteGreen(word)),
+                                 channelLevel(paletteBlue(word)));
+            }
+        return picture;
+    }
+
+    ImportImageWindow& importWindow() { return program->spriteEditor.importWindow; }
+
+    void openImport()
+    {
+        if (importWindow().showing())
+            return;
+        ++importsOpened;
+        importWindow().begin(randomPicture(), "random");
+    }
+
+    // Imports made are counted by what they add: a step that adds Sprite GFX
+    // while the window shows.
+    void countImport(bool wasShowing)
+    {
+        if (wasShowing && !importWindow().showing() && project().spritesGFX.size() > gfxBeforeImport)
+            ++importsMade;
+        if (!wasShowing && importWindow().showing())
+            gfxBeforeImport = project().spritesGFX.size();
+    }
+
+    // Plain, OR Draw and V9938 Exact in turn.
+    void takePreviewMode(unsigned long turn)
+    {
+        PreviewPanel& preview = program->spriteEditor.preview;
+        preview.orDraw = turn % 3 == 1;
+        preview.exact = turn % 3 == 2;
     }
 
     void openEveryWindow()
@@ -276,16 +403,29 @@ TEST_F(RandomInputTest, ThousandsOfInputsKeepTheProjectSoundAndTheHistoryWhole)
     const unsigned long seed = setting("KORVANE_RANDOM_SEED", 1);
     const unsigned long steps = setting("KORVANE_RANDOM_STEPS", 3000);
     random.seed(unsigned(seed));
+    const std::filesystem::path standIn = dir / "stand-in", romFolder = dir / "roms";
+    std::filesystem::create_directories(standIn);
+    std::filesystem::create_directories(romFolder);
+    export_fixture::writeFile(standIn / "openmsx", countingEmulator);
+    std::filesystem::permissions(standIn / "openmsx", std::filesystem::perms::owner_all);
+    ScopedEnv emulator(msx_run::emulatorVariable, (standIn / "openmsx").string());
+    ScopedEnv temporaries("TMPDIR", romFolder.string());
     // A project with something in every list, loaded as the user would (its
     // copy here, so that the backup lands here too).
     std::filesystem::copy_file(std::filesystem::path(KORVANE_SOURCE_DIR) / "tests/data/edited_project.vedrak",
                                dir / "edited.vedrak");
     app->mainMenuBar.openProjectFile((dir / "edited.vedrak").string());
     ASSERT_FALSE(project().spritesGFX.empty());
+    export_fixture::writeFile(dir / "picture.png", pngOf(randomPicture()));
     openEveryWindow();
     for (unsigned long i = 0; i < steps; ++i) {
-        if (i % 150 == 0)
+        if (i % 150 == 0) {
+            ui_probe::clear();  // places of windows since closed
             openEveryWindow();
+            takePreviewMode(i / 150);
+        }
+        if (i % 400 == 200)
+            openImport();
         randomAction();
         if (HasFatalFailure()) {
             ADD_FAILURE() << "seed " << seed << ", step " << i;
@@ -313,7 +453,19 @@ TEST_F(RandomInputTest, ThousandsOfInputsKeepTheProjectSoundAndTheHistoryWhole)
         ++redone;
     EXPECT_EQ(redone, undone);
     EXPECT_EQ(savedBytes(), end) << "undoing every step and redoing them again gives the same project";
+
+    // Every emulator started has ended (the stand-in ends at once) and has
+    // been reaped, its ROM and folder removed.
+    msx_run::Launcher& launcher = program->spriteEditor.preview.launcher;
+    EXPECT_TRUE(eventually([&] {
+        frame();
+        return launcher.running() == 0;
+    })) << launcher.running() << " emulators never reaped";
+    EXPECT_TRUE(std::filesystem::is_empty(romFolder)) << "a ROM of Run on MSX2 was left behind";
+    const int starts = std::filesystem::exists(standIn / "starts") ? linesIn(standIn / "starts") : 0;
     std::printf("[ figures  ] seed %lu: %lu random inputs, %d frames that moved the history, %d steps undone and "
-                "redone at the end, %d popups answered, %d quits answered, %d choosers shut outside the folder\n",
-                seed, steps, historyMoves, undone, popupsAnswered, quits, choosersLeftTheFolder);
+                "redone at the end, %d popups answered, %d quits answered, %d choosers shut outside the folder, "
+                "%d imports opened and %d made, %d emulator starts (stand-in)\n",
+                seed, steps, historyMoves, undone, popupsAnswered, quits, choosersLeftTheFolder, importsOpened,
+                importsMade, starts);
 }
