@@ -49,10 +49,12 @@ bench: deps
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_TESTS=OFF -DKORVANE_FUZZ=ON
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_load make_fuzz_seeds
-	mkdir -p build-fuzz/corpus build-fuzz/seeds && ./build-fuzz/fuzz/make_fuzz_seeds build-fuzz/seeds
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_load fuzz_png make_fuzz_seeds
+	mkdir -p build-fuzz/corpus build-fuzz/seeds build-fuzz/png-corpus && ./build-fuzz/fuzz/make_fuzz_seeds build-fuzz/seeds
 	./build-fuzz/fuzz/fuzz_load -max_total_time=$(FUZZ_SECONDS) -max_len=262144 -len_control=0 -dict=fuzz/project.dict \
 	    -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus build-fuzz/seeds
+	./build-fuzz/fuzz/fuzz_png -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -artifact_prefix=build-fuzz/png- \
+	    build-fuzz/png-corpus fuzz/png_corpus
 
 assets: build
 	./build/make_grids Assets
