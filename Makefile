@@ -1,6 +1,6 @@
 # Korvane: `make run` sets up and starts the editor, `make test` sets up and
 # runs every test (unit, headless GUI, real window under Xvfb, then the same
-# suite under AddressSanitizer and UndefinedBehaviorSanitizer).
+# suite, real window included, under AddressSanitizer and UndefinedBehaviorSanitizer).
 
 JOBS ?= $(shell nproc)
 PACKAGES = cmake make g++ pkg-config libsdl2-dev libimgui-dev libstb-dev nlohmann-json3-dev \
@@ -38,8 +38,8 @@ test: test-unit test-sanitize
 test-sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	    ctest --output-on-failure -j $(JOBS) -LE 'window|package'
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE package
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF -DKORVANE_BENCH=ON
@@ -50,9 +50,12 @@ bench: deps
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_TESTS=OFF -DKORVANE_FUZZ=ON
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_load
-	mkdir -p build-fuzz/corpus && ./build-fuzz/fuzz/fuzz_load -max_total_time=$(FUZZ_SECONDS) -dict=fuzz/project.dict \
-	    -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_load fuzz_png make_fuzz_seeds
+	mkdir -p build-fuzz/corpus build-fuzz/seeds build-fuzz/png-corpus && ./build-fuzz/fuzz/make_fuzz_seeds build-fuzz/seeds
+	./build-fuzz/fuzz/fuzz_load -max_total_time=$(FUZZ_SECONDS) -max_len=262144 -len_control=0 -dict=fuzz/project.dict \
+	    -artifact_prefix=build-fuzz/ build-fuzz/corpus fuzz/corpus build-fuzz/seeds
+	./build-fuzz/fuzz/fuzz_png -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -artifact_prefix=build-fuzz/png- \
+	    build-fuzz/png-corpus fuzz/png_corpus
 
 assets: build
 	./build/make_grids Assets

@@ -1,8 +1,10 @@
 // libFuzzer target: any bytes as a project file and as both partial files.
 //
 // Every load either refuses the bytes and leaves the project as it was, or
-// leaves only values the editors can use and a backup that loads back to the
-// same text.
+// leaves only values the editors can use, a backup that loads back to the
+// same text, a save that loads back to the same model (what loads can be
+// saved), and an export whose assembled and raw bytes are the model's.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,9 +12,16 @@
 
 #include <unistd.h>
 
+#include <map>
+#include <sstream>
+#include <vector>
+
 #include "project/json_writer.h"
 #include "project/project.h"
+#include "project/project_rules.h"
 #include "tools/palettes/core/preset_palettes.h"
+#include "tools/properties_export/core/asm_writer.h"
+#include "tools/properties_export/core/export_formats.h"
 
 namespace {
 
@@ -37,7 +46,7 @@ const std::string& scratchFolder()
 
 void removeScratchFolder()
 {
-    for (const char* name : {"/input", "/input.bak", "/input.bak.bak"})
+    for (const char* name : {"/input", "/input.bak", "/input.bak.bak", "/saved", "/saved.bak", "/again"})
         ::unlink((scratchFolder() + name).c_str());
     ::rmdir(scratchFolder().c_str());
 }
@@ -76,25 +85,10 @@ void newProject(Project& project)
 
 void checkSafe(const Project& project)
 {
-    check(!project.palettes.empty() && project.palettes[0].entries.empty(), "placeholder palette");
-    for (size_t i = 1; i < project.palettes.size(); ++i)
-        check(project.palettes[i].entries.size() == 16, "16 colours");
-    check(project.sprites.size() == size_t(patternCount), "64 patterns");
-    for (const SpritePattern& pattern : project.sprites) {
-        for (int32_t pixel : pattern.pixels)
-            check(pixel == 0 || pixel == 1, "pixel 0 or 1");
-        for (int32_t colour : pattern.lineColour)
-            check(colour >= 0 && colour <= 15, "line colour");
-    }
-    check(project.spritesGFX.size() <= size_t(maxSpriteGfx), "Sprite GFX count");
-    for (const SpriteGfx& gfx : project.spritesGFX) {
-        check(!gfx.layers.empty() && gfx.layers.size() <= size_t(maxLayers), "layer count");
-        for (const SpriteLayer& layer : gfx.layers) {
-            check(layer.x >= 0 && layer.x <= maxLayerOffset && layer.y >= 0 && layer.y <= maxLayerOffset,
-                  "layer offset");
-            check(layer.pattern >= 0 && layer.pattern < patternCount, "layer pattern");
-        }
-    }
+    const std::string broken = brokenProjectRule(project);
+    if (!broken.empty())
+        std::fprintf(stderr, "%s\n", broken.c_str());
+    check(broken.empty(), "a loaded project keeps the editors' rules");
 }
 
 // The backup of a load must load again and back itself up to the same text.
@@ -106,6 +100,159 @@ void checkBackupReloads(const std::string& backup, bool part, PartKind kind)
     check((part ? again.loadPart(backup, kind) : again.load(backup)) == 0, "backup loads");
     check(readFile(backup + ".bak") == text, "backup of the backup is the same text");
     checkSafe(again);
+}
+
+// The bytes of the export's assembler text, as an assembler makes them:
+// "db" lists of $XX values and "dw" words naming labels.
+std::vector<uint8_t> assembled(const std::string& source)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(source);
+    for (std::string text; std::getline(in, text);)
+        lines.push_back(text.substr(0, text.find(';')));
+    std::map<std::string, size_t> labels;
+    size_t address = 0;
+    for (const std::string& text : lines) {
+        if (text.rfind("    db ", 0) == 0)
+            address += size_t(std::count(text.begin(), text.end(), '$'));
+        else if (text.rfind("    dw ", 0) == 0)
+            address += 2;
+        else if (!text.empty() && text[0] != ' ' && text.find(" equ ") == std::string::npos)
+            labels[text.substr(0, text.find(':'))] = address;
+    }
+    std::vector<uint8_t> bytes;
+    for (const std::string& text : lines) {
+        if (text.rfind("    db ", 0) == 0) {
+            for (size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at + 1))
+                bytes.push_back(uint8_t(std::stoul(text.substr(at + 1, 2), nullptr, 16)));
+        } else if (text.rfind("    dw ", 0) == 0) {
+            const std::string name = text.substr(7, text.find_last_not_of(' ') - 6);
+            check(labels.count(name) == 1, "dw names a label");
+            bytes.push_back(uint8_t(labels[name] & 0xFF));
+            bytes.push_back(uint8_t(labels[name] >> 8));
+        }
+    }
+    return bytes;
+}
+
+// The bytes the V9938 takes for the model, computed from the model alone.
+std::vector<uint8_t> modelPaletteBytes(const Project& project)
+{
+    std::vector<uint8_t> bytes;
+    for (size_t i = 1; i < project.palettes.size(); ++i)
+        for (PaletteEntry word : project.palettes[i].entries) {
+            bytes.push_back(uint8_t((paletteRed(word) << 4) | paletteBlue(word)));
+            bytes.push_back(uint8_t(paletteGreen(word)));
+        }
+    return bytes;
+}
+
+std::vector<uint8_t> modelPatternBytes(const Project& project)
+{
+    std::vector<uint8_t> bytes;
+    for (const SpritePattern& pattern : project.sprites)
+        for (int half = 0; half < 2; ++half)
+            for (int y = 0; y < 16; ++y) {
+                uint8_t value = 0;
+                for (int bit = 0; bit < 8; ++bit)
+                    if (pattern.pixel(half * 8 + bit, y) == 1)
+                        value = uint8_t(value | (0x80 >> bit));
+                bytes.push_back(value);
+            }
+    for (const SpritePattern& pattern : project.sprites)
+        for (int y = 0; y < 16; ++y)
+            bytes.push_back(uint8_t((pattern.lineOr[size_t(y)] ? 0x40 : 0) | pattern.lineColour[size_t(y)]));
+    return bytes;
+}
+
+std::vector<uint8_t> modelGfxBytes(const Project& project)
+{
+    std::vector<uint8_t> bytes;
+    size_t address = 2 * project.spritesGFX.size();
+    for (const SpriteGfx& gfx : project.spritesGFX) {
+        bytes.push_back(uint8_t(address & 0xFF));
+        bytes.push_back(uint8_t(address >> 8));
+        address += 1 + 3 * gfx.layers.size();
+    }
+    for (const SpriteGfx& gfx : project.spritesGFX) {
+        bytes.push_back(uint8_t(gfx.layers.size()));
+        for (const SpriteLayer& layer : gfx.layers) {
+            bytes.push_back(uint8_t(layer.x));
+            bytes.push_back(uint8_t(layer.y));
+            bytes.push_back(uint8_t(layer.pattern));
+        }
+    }
+    return bytes;
+}
+
+// The texts of an export in `format` by file name; empty when the export
+// refuses the model (saying why).
+std::map<std::string, std::string> exportedFiles(const Project& project, asm_export::Format format)
+{
+    const asm_export::ExportPlan plan =
+        asm_export::planExport(asm_export::inputFrom(project), asm_export::DataSet::All, {format, ""}, "out");
+    std::map<std::string, std::string> files;
+    if (plan.refusal.code != 0) {
+        check(!plan.refusal.reason.empty(), "a refused export says why");
+        return files;
+    }
+    for (const asm_export::OutputFile& file : plan.files)
+        files[file.path.substr(4)] = file.text;
+    return files;
+}
+
+std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+// The export's assembler sources assemble to the model's bytes, and its raw
+// files are those bytes.
+void checkExport(const Project& project)
+{
+    std::map<std::string, std::string> source = exportedFiles(project, asm_export::Format::Asm);
+    check(!source.empty(), "every loaded model exports as assembler source");
+    check(assembled(source["palettes.asm"]) == modelPaletteBytes(project), "exported palettes are the model's bytes");
+    check(assembled(source["sprite_patterns.asm"]) == modelPatternBytes(project),
+          "exported patterns are the model's bytes");
+    check(assembled(source["sprite_gfx.asm"]) == modelGfxBytes(project), "exported Sprite GFX are the model's bytes");
+
+    std::map<std::string, std::string> raw = exportedFiles(project, asm_export::Format::Bin);
+    if (raw.empty())
+        return;  // offsets beyond 16 bits
+    check(bytesOf(raw["palettes.bin"]) == modelPaletteBytes(project), "raw palettes are the model's bytes");
+    check(bytesOf(raw["sprite_patterns.bin"] + raw["sprite_colors.bin"]) == modelPatternBytes(project),
+          "raw patterns and colours are the model's bytes");
+    check(bytesOf(raw["sprite_gfx.bin"]) == modelGfxBytes(project), "raw Sprite GFX are the model's bytes");
+}
+
+bool sameLists(const Project& a, const Project& b)
+{
+    if (a.palettes.size() != b.palettes.size())
+        return false;
+    for (size_t i = 0; i < a.palettes.size(); ++i)
+        if (a.palettes[i].name != b.palettes[i].name || a.palettes[i].entries != b.palettes[i].entries)
+            return false;
+    return a.sprites == b.sprites && a.spritesGFX == b.spritesGFX && a.animations == b.animations;
+}
+
+// What loaded can be saved, and the save loads back to the same model and
+// saves again to the same text.
+void checkSaveReloads(Project& project, bool part, PartKind kind)
+{
+    const std::string saved = scratchFolder() + "/saved", again = scratchFolder() + "/again";
+    check((part ? project.savePart(saved, kind, false) : project.save(saved, false)) == 0, "what loads can be saved");
+    Project reloaded;
+    newProject(reloaded);
+    if (part) {
+        // The other list and the palettes come from the project itself.
+        reloaded.palettes = project.palettes;
+        if (kind == PartKind::Patterns)
+            reloaded.spritesGFX = project.spritesGFX;
+        else
+            reloaded.sprites = project.sprites;
+    }
+    check((part ? reloaded.loadPart(saved, kind) : reloaded.load(saved)) == 0, "the save loads");
+    check(sameLists(project, reloaded), "the save loads to the same model");
+    check((part ? reloaded.savePart(again, kind, false) : reloaded.save(again, false)) == 0, "saved again");
+    check(readFile(again) == readFile(saved), "saved again to the same text");
 }
 
 }  // namespace
@@ -124,6 +271,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (project.load(path) == 0) {
         checkSafe(project);
         checkBackupReloads(path + ".bak", false, PartKind::Patterns);
+        checkExport(project);
+        checkSaveReloads(project, false, PartKind::Patterns);
     } else {
         check(json_writer::fileText(*project.document) == fresh && project.fileName.empty(), "refused load");
         check(::access((path + ".bak").c_str(), F_OK) != 0, "no backup of a refused file");
@@ -137,6 +286,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             checkSafe(part);
             check(part.unsaved, "partial load marks unsaved");
             checkBackupReloads(path + ".bak", true, kind);
+            checkExport(part);
+            checkSaveReloads(part, true, kind);
         } else {
             check(json_writer::fileText(*part.document) == fresh && !part.unsaved, "refused partial load");
         }

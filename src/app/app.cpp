@@ -141,8 +141,11 @@ void App::runPendingAction()
 void App::drawTools()
 {
     for (ToolBase* tool : tools)
-        tool->draw();
-    mainMenuBar.draw();
+        tool->drawWindows();
+    mainMenuBar.drawWindows();
+    for (ToolBase* tool : tools)
+        tool->drawModals();
+    mainMenuBar.drawModals();
 }
 
 // Keys held down repeat inside the GUI between the system's repeat events;

@@ -1,6 +1,5 @@
 #include "app/main_menu_bar.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <iterator>
 
@@ -11,7 +10,7 @@
 #include "app/display_context.h"
 #include "app/file_chooser.h"
 #include "app/ui_probe.h"
-#include "project/file_problem.h"
+#include "project/storage_result.h"
 
 namespace {
 
@@ -44,11 +43,17 @@ const ChooserSetup& setupOf(ChooserKind kind)
     return chooserSetups[index > 0 && index < int(std::size(chooserSetups)) ? index : 0];
 }
 
+// Why the last load or save failed, with the file's path, and the storage
+// call's result after "ErrorNum: ".
+std::string storageError(const Project& project, int result)
+{
+    return storage::message(project.lastFileResult) + "\nErrorNum: " + std::to_string(result);
+}
+
 }  // namespace
 
-void MainMenuBar::draw()
+void MainMenuBar::drawWindows()
 {
-    drawMessages();
     if (!open || !ImGui::BeginMainMenuBar())
         return;
     drawProjectMenu();
@@ -57,6 +62,12 @@ void MainMenuBar::draw()
     drawViewMenu();
     drawProjectLine();
     ImGui::EndMainMenuBar();
+}
+
+void MainMenuBar::drawModalWindows()
+{
+    if (!open)
+        return;
     handleConfirmation();
     handleChooserResult();
 }
@@ -243,43 +254,25 @@ void MainMenuBar::saveProjectCommand()
 
 void MainMenuBar::saveProjectAsCommand() { openChooser(ChooserKind::SaveProjectAs); }
 
-void MainMenuBar::saveProjectTo(const std::string& path)
-{
-    errno = 0;
-    const int result = document.save(path);
-    reportSave(result, errno, path);
-}
+void MainMenuBar::saveProjectTo(const std::string& path) { reportSave(document.save(path), path); }
 
-void MainMenuBar::savePartTo(const std::string& path, PartKind kind)
-{
-    errno = 0;
-    const int result = document.savePart(path, kind);
-    reportSave(result, errno, path);
-}
+void MainMenuBar::savePartTo(const std::string& path, PartKind kind) { reportSave(document.savePart(path, kind), path); }
 
 // A partial load that took the file but could not write its backup has still
-// replaced the part: that is said apart from a file that was not taken.
+// replaced the part; the message says which of the two happened.
 void MainMenuBar::loadPartFrom(const std::string& path, PartKind kind)
 {
-    const file_problem::FileKind fileKind =
-        kind == PartKind::Patterns ? file_problem::FileKind::Patterns : file_problem::FileKind::Gfx;
-    errno = 0;
     const int result = document.loadPart(path, kind);
-    const int error = errno;
-    if (result == 0)
-        return;
-    if (file_problem::whyNotLoadable(path, fileKind).empty())
-        raiseError(file_problem::backupFailure(path, fileKind, error, result));
-    else
-        raiseError(file_problem::loadFailure(path, fileKind, result));
+    if (result != 0)
+        raiseError(storageError(document.project(), result));
 }
 
 // Every save, of the project or of a part, through the chooser or not, ends
-// the same way. `error` is the errno the save left.
-void MainMenuBar::reportSave(int result, int error, const std::string& path)
+// the same way.
+void MainMenuBar::reportSave(int result, const std::string& path)
 {
     if (result != 0)
-        raiseError(file_problem::saveFailure(path, error, result));
+        raiseError(storageError(document.project(), result));
     else
         raiseDone(path + "  Saved!");
 }
@@ -344,15 +337,10 @@ void MainMenuBar::openProjectFile(const std::string& path)
     // A load whose backup cannot be written has still replaced the
     // project: the tools must then follow it as after any other load.
     const nlohmann::json* before = document.project().document.get();
-    errno = 0;
     const int n = document.load(path);
-    const int error = errno;
-    const bool loaded = n == 0 || document.project().document.get() != before;
-    if (n != 0 && loaded)
-        raiseError(file_problem::backupFailure(path, file_problem::FileKind::Project, error, n));
-    else if (n != 0)
-        raiseError(file_problem::loadFailure(path, file_problem::FileKind::Project, n));
-    if (loaded)
+    if (n != 0)
+        raiseError(storageError(document.project(), n));
+    if (n == 0 || document.project().document.get() != before)
         reinitTools();
 }
 

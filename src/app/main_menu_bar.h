@@ -35,7 +35,8 @@ inline constexpr const char* quitConfirmationText = "Unsaved data will be destro
 class MainMenuBar : public ToolBase {
 public:
     explicit MainMenuBar(Document& document) : document(document) {}
-    void draw() override;
+    void drawWindows() override;
+    void drawModalWindows() override;
 
     void requestConfirmation(const std::string& text, ConfirmAction action);
     void quitCommand();
@@ -74,7 +75,7 @@ private:
     void openChooser(ChooserKind kind);
     void actOnChosenPath(const std::string& path);
     void saveProjectTo(const std::string& path);
-    void reportSave(int result, int error, const std::string& path);
+    void reportSave(int result, const std::string& path);
     void savePartTo(const std::string& path, PartKind kind);
     void loadPartFrom(const std::string& path, PartKind kind);
 

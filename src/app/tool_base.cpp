@@ -110,6 +110,10 @@ bool ToolBase::beginMessagePopup(const char* name)
     const ImGuiID popupId = ImGui::GetID(id);
     if (shownMessage != 0 && shownMessage != popupId && ImGui::IsPopupOpen(shownMessage, ImGuiPopupFlags_None))
         return false;
+    // Another window on top (Import Image, a chooser) would be replaced by
+    // this one and could no longer be answered: the message waits for it.
+    if (!ImGui::IsPopupOpen(popupId, ImGuiPopupFlags_None) && ImGui::IsPopupOpen(ImGuiID(0), ImGuiPopupFlags_AnyPopupId))
+        return false;
     shownMessage = popupId;
     ImGui::OpenPopup(id);
     const ImGuiIO& io = ImGui::GetIO();
@@ -128,12 +132,24 @@ void ToolBase::captureButton(const char* name) const
 
 void ToolBase::draw()
 {
-    drawMessages();
-    if (open) {
+    drawWindows();
+    drawModals();
+}
+
+void ToolBase::drawWindows()
+{
+    if (open)
         drawWindow(title.c_str(), &open, [this] { drawContent(); });
-        afterWindow();
-    }
     drawSideWindows();
+}
+
+// The answers of the messages are taken in the frame they are given.
+void ToolBase::drawModals()
+{
+    drawMessages();
+    drawModalWindows();
+    if (open)
+        afterWindow();
 }
 
 void ToolBase::drawMessages()

@@ -12,12 +12,19 @@ public:
 
     virtual void init() {}
     virtual void update() {}
-    // The message popups, then, while the tool is open, its window and what
-    // follows it, then the tool's side windows.
+    // The tool's windows, then its modal windows. A frame draws every tool's
+    // windows before any tool's modal windows: ImGui 1.86 asserts when a
+    // window appears (a tooltip, a window opened again) after a modal window
+    // in the modal's first frame.
     virtual void draw();
     // True while the tool's window changes without input (a fade, an
     // animation): the frame loop keeps drawing until it is false again.
     virtual bool animating() const { return false; }
+    // While the tool is open, its window; then the tool's side windows.
+    virtual void drawWindows();
+    // The message popups, the tool's own modal windows, then (while the tool
+    // is open) what follows them.
+    void drawModals();
 
     void pushToolColours() const;
     static void popToolColours();
@@ -42,10 +49,13 @@ protected:
     // The window's content, drawn inside Begin/End only while it is shown
     // (not collapsed, not clipped away).
     virtual void drawContent() {}
-    // Every frame the tool is open, after its window (answered questions, choosers).
+    // Every frame the tool is open, after its messages (answered questions).
     virtual void afterWindow() {}
     // Windows of the tool's own besides its main one, drawn every frame.
     virtual void drawSideWindows() {}
+    // Modal windows of the tool's own (choosers, Import Image), drawn every
+    // frame after every tool's windows.
+    virtual void drawModalWindows() {}
 
     // A window in the tool's theme, placed on first use, its close box bound
     // to `isOpen`: `content` runs only while it is shown.

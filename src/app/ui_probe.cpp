@@ -41,7 +41,14 @@ std::optional<Rect> find(const std::string& key)
     return it->second;
 }
 
-std::vector<std::pair<std::string, Rect>> recorded() { return {items().begin(), items().end()}; }
+std::vector<Entry> all()
+{
+    std::vector<Entry> entries;
+    entries.reserve(items().size());
+    for (const auto& [key, rect] : items())
+        entries.push_back({key, rect});
+    return entries;
+}
 
 void clear() { items().clear(); }
 }  // namespace ui_probe

@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <imgui.h>
@@ -23,7 +22,11 @@ void capture(const char* key, int index);  // key + "#" + index, for rows drawn 
 // Records a rectangle that is not an item (a cell of a drawn map) under key + "#" + index.
 void captureRect(const char* key, int index, ImVec2 min, ImVec2 max);
 std::optional<Rect> find(const std::string& key);
-// Every key and rectangle recorded since the last clear, in no particular order.
-std::vector<std::pair<std::string, Rect>> recorded();
+struct Entry {
+    std::string key;
+    Rect rect;
+};
+// Every rectangle recorded since the last clear with its key, in no particular order.
+std::vector<Entry> all();
 void clear();
 }  // namespace ui_probe

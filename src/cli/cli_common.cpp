@@ -1,16 +1,8 @@
 #include "cli/cli_common.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "project/file_problem.h"
 
 namespace cli {
 
@@ -81,40 +73,19 @@ Arguments splitArguments(const std::vector<std::string>& args, const std::vector
     return result;
 }
 
-bool readable(const std::string& path, std::string& reason)
-{
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        reason = std::strerror(EISDIR);
-        return false;
-    }
-    // O_NONBLOCK: a named pipe is refused below instead of waiting for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    struct stat info;
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    ::close(fd);
-    if (!regular)
-        reason = "not a regular file";
-    return regular;
-}
-
 bool loadProject(Project& project, const std::string& path)
 {
-    std::string reason;
-    if (!readable(path, reason)) {
-        failure("can't read project file " + path + ": " + reason);
-        return false;
-    }
     if (project.read(path) != 0) {
-        std::string why = file_problem::whyNotLoadable(path, file_problem::FileKind::Project);
-        failure("can't load project file " + path + ": " + (why.empty() ? "It could not be read" : why));
+        failure(storage::oneLine(project.lastFileResult));
         return false;
     }
     return true;
+}
+
+void reportLinks(const asm_export::WriteResult& result)
+{
+    for (const std::string& link : result.throughLinks)
+        std::printf("korvane-cli: %s is a link: the file it leads to was written\n", link.c_str());
 }
 
 std::optional<int> refuseNumberPastEnd(int number, int count, const std::string& items)

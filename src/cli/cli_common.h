@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "project/project.h"
+#include "tools/properties_export/core/asm_writer.h"
 
 namespace cli {
 
@@ -43,12 +44,12 @@ struct Arguments {
 Arguments splitArguments(const std::vector<std::string>& args, const std::vector<std::string>& valued,
                          const std::vector<std::string>& flags);
 
-// True when `path` can be opened for reading and is a regular file; else the reason.
-bool readable(const std::string& path, std::string& reason);
-
 // Reads the project with the editor's own reader and its checks, printing
-// the failure. The command line never writes the project back.
+// why it failed. The command line never writes the project back.
 bool loadProject(Project& project, const std::string& path);
+
+// Names on stdout the written files that were links ("... written through its link").
+void reportLinks(const asm_export::WriteResult& result);
 
 // The exit code of the usage error "the project has COUNT ITEMS; there is no
 // number NUMBER" when `number` (counted from 1) is past the end; nothing when

@@ -93,7 +93,8 @@ int exportCommand(const std::vector<std::string>& args)
         return failure("can't create folder " + folder.file + ": " + folder.reason);
     const asm_export::WriteResult result = asm_export::writeFiles(plan.files);
     if (result.code != 0)
-        return failure("can't write file " + result.file + ": " + result.reason);
+        return failure(asm_export::errorLine(result));
+    reportLinks(result);
     return exitOk;
 }
 

@@ -110,7 +110,8 @@ int importCommand(const std::vector<std::string>& args)
     const bool sheet = options.frameWidth > 0;
     const bool animationMade = sheet && makeAnimation && addAnimationOf(project.animations, options.name, frames);
     if (project.save(projectPath, false) != 0)
-        return failure("can't write project file " + projectPath + "; it is left as it was");
+        return failure("can't write project file " + projectPath + ": " + storage::reason(project.lastFileResult)
+                       + "; it is left as it was");
 
     for (const std::string& note : plan.notes)
         std::fprintf(stderr, "korvane-cli: note: %s\n", note.c_str());

@@ -99,7 +99,8 @@ int renderCommand(const std::vector<std::string>& args)
         return failure("can't encode the PNG image");
     const asm_export::WriteResult result = asm_export::writeFiles({{parsed.positional[2], png}});
     if (result.code != 0)
-        return failure("can't write file " + result.file + ": " + result.reason);
+        return failure(asm_export::errorLine(result));
+    reportLinks(result);
     return exitOk;
 }
 

@@ -97,7 +97,8 @@ int renderAnimationCommand(const std::vector<std::string>& args)
         return failure("can't encode the GIF image: " + error);
     const asm_export::WriteResult result = asm_export::writeFiles({{parsed.positional[1], gif}});
     if (result.code != 0)
-        return failure("can't write file " + result.file + ": " + result.reason);
+        return failure(asm_export::errorLine(result));
+    reportLinks(result);
     return exitOk;
 }
 

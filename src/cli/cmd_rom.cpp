@@ -48,7 +48,8 @@ int romCommand(const std::vector<std::string>& args)
         return failure("can't build the ROM: " + rom.error);
     const asm_export::WriteResult result = asm_export::writeFiles({{parsed.positional[2], rom.rom}});
     if (result.code != 0)
-        return failure("can't write file " + result.file + ": " + result.reason);
+        return failure(asm_export::errorLine(result));
+    reportLinks(result);
     return exitOk;
 }
 

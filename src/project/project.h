@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "project/animation.h"
+#include "project/storage_result.h"
 
 using PaletteEntry = int32_t;
 
@@ -99,13 +100,16 @@ public:
     // The same text without a copy; valid until the document changes.
     std::string_view docStringView(const std::string& key) const;
 
-    // Storage (project_file.cpp). 0 on success, 1 on failure.
+    // Storage (project_file.cpp). 0 on success, 1 on failure; lastFileResult
+    // then says which file failed and why (storage::message gives the text).
+    // A load whose backup cannot be written has taken effect all the same.
     int save(const std::string& path, bool backupOnly);
     int load(const std::string& path);
     // load without the backup, for callers that never write the project back.
     int read(const std::string& path);
     int savePart(const std::string& path, PartKind kind, bool backupOnly);
     int loadPart(const std::string& path, PartKind kind);
+    storage::Result lastFileResult;
 
     void palettesToDocument();
     void spritesToDocument();
@@ -120,4 +124,10 @@ public:
     Project() = default;
     Project(const Project&) = delete;
     Project& operator=(const Project&) = delete;
+
+private:
+    // The loaded value becomes the document and the lists are rebuilt from it.
+    void takeDocument(nlohmann::json value, const std::string& path);
+    // The size of the text the next save writes (`loadedSize` as loaded).
+    size_t savedTextSize(size_t loadedSize);
 };

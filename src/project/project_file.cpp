@@ -3,15 +3,17 @@
 // Reading takes any well-formed JSON with the right top-level kind and brings
 // every value into the ranges the editors work with; the document keeps the
 // text as it was read, so the backup written at every load holds the file's
-// own values. Writing goes through json_writer and text_file::replaceContents.
+// own values. Writing goes through json_writer and file_replace.
 
 #include <algorithm>
 #include <cerrno>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <optional>
 
-#include "project/file_problem.h"
+#include "project/file_replace.h"
 #include "project/json_fast_reader.h"
 #include "project/json_writer.h"
 #include "project/project.h"
@@ -125,16 +127,41 @@ void replaceInvalidUtf8(std::string& text)
     text.swap(repaired);
 }
 
-// The value held by the file at `path`, or nothing when the file cannot be
-// read or is not well-formed JSON.
-std::optional<json> readValue(const std::string& path)
+// What the JSON reader found wrong with `text`, short enough for a message.
+std::string parseFinding(const std::string& text)
+{
+    try {
+        const json unused = json::parse(text);
+    } catch (const json::parse_error& error) {
+        std::string what = error.what();
+        const size_t dash = what.find(" - ");
+        if (dash != std::string::npos)
+            what.erase(0, dash + 3);
+        if (what.size() > 100)
+            what = what.substr(0, 97) + "...";
+        return what;
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
+// The value held by the file at `path`, or nothing with `result` saying why
+// the file cannot be read or is not well-formed JSON.
+std::optional<json> readValue(const std::string& path, storage::Result& result)
 {
     std::string text;
-    if (!text_file::readJoinedLines(path, text))
+    result = text_file::readJoinedLines(path, text);
+    if (!result.ok())
         return std::nullopt;
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        result = storage::failure(storage::Action::Open, storage::Fault::Empty, path);
+        return std::nullopt;
+    }
     const TextScan scan = scanText(text, maxNesting);
-    if (!scan.nestingWithinLimit)
+    if (!scan.nestingWithinLimit) {
+        result = storage::failure(storage::Action::Open, storage::Fault::TooDeep, path);
         return std::nullopt;
+    }
     if (scan.hasNonAscii)
         replaceInvalidUtf8(text);
     try {
@@ -143,10 +170,13 @@ std::optional<json> readValue(const std::string& path)
         if (std::optional<json> quick = json_fast_reader::read(text, maxNesting))
             return quick;
         json value = json::parse(text, nullptr, /*allow_exceptions=*/false);
-        if (value.is_discarded())
+        if (value.is_discarded()) {
+            result = storage::failure(storage::Action::Open, storage::Fault::NotJson, path, parseFinding(text));
             return std::nullopt;
+        }
         return value;
     } catch (const std::exception&) {  // out of memory
+        result = storage::systemFailure(storage::Action::Open, path, ENOMEM);
         return std::nullopt;
     }
 }
@@ -173,6 +203,71 @@ void emptyInnermostFirst(json& value, int depth = 0)
                 emptyInnermostFirst(member.second, depth + 1);
         members.clear();
     }
+}
+
+// A list whose every element is [name, ...] is a Sprite GFX file; one whose
+// every element starts with a list (the pixels) is a pattern-only file.
+bool everyElementStartsWith(const json& list, bool (json::*kind)() const noexcept)
+{
+    if (!list.is_array() || list.empty())
+        return false;
+    for (const json& element : list)
+        if (!element.is_array() || element.empty() || !(element[0].*kind)())
+            return false;
+    return true;
+}
+
+bool looksLikeGfx(const json& list) { return everyElementStartsWith(list, &json::is_string); }
+bool looksLikePatterns(const json& list) { return everyElementStartsWith(list, &json::is_array); }
+
+std::string kindOf(const json& value)
+{
+    if (value.is_object())
+        return "a Korvane project (.vedrak)";
+    if (value.is_array()) {
+        if (value.empty())
+            return "an empty list";
+        if (looksLikeGfx(value))
+            return "a Sprite GFX file (.sprgfx)";
+        if (looksLikePatterns(value))
+            return "a pattern-only file (.sprpat)";
+        return "a JSON list";
+    }
+    if (value.is_string())
+        return "a JSON string";
+    if (value.is_number())
+        return "a JSON number";
+    if (value.is_boolean())
+        return "a JSON true or false";
+    return "a JSON null";
+}
+
+// The value of a project file, or nothing with `result` saying why.
+std::optional<json> readProjectValue(const std::string& path, storage::Result& result)
+{
+    std::optional<json> value = readValue(path, result);
+    if (value && !value->is_object()) {
+        result = storage::failure(storage::Action::Open, storage::Fault::WrongKind, path,
+                                  kindOf(*value) + ", not a Korvane project");
+        value.reset();
+    }
+    return value;
+}
+
+// The list of a partial file of `kind`, or nothing with `result` saying why.
+// A list that is plainly the other kind of partial file is refused.
+std::optional<json> readPartValue(const std::string& path, PartKind kind, storage::Result& result)
+{
+    std::optional<json> value = readValue(path, result);
+    if (!value)
+        return value;
+    const bool patterns = kind == PartKind::Patterns;
+    if (!value->is_array() || (patterns ? looksLikeGfx(*value) : looksLikePatterns(*value))) {
+        result = storage::failure(storage::Action::Open, storage::Fault::WrongKind, path,
+                                  kindOf(*value) + (patterns ? ", not a pattern-only file" : ", not a Sprite GFX file"));
+        value.reset();
+    }
+    return value;
 }
 
 // The project document, made an empty object first when it is missing or
@@ -238,15 +333,46 @@ const char* partKey(PartKind kind)
 
 // Writes a file that a load can read back: a text over the size limit (only a
 // document full of huge fractional numbers grows so much) is not written.
-// Backups are not flushed to the disk: the file they copy stays as it was.
-bool writeText(const std::string& path, const std::string& text, bool backupOnly)
+// A backup is never written through a link (the link itself is replaced), is
+// as private as the file it copies (`copied`), and is not flushed to the
+// disk: the file it copies stays as it was.
+storage::Result writeText(const std::string& path, const std::string& text, bool backup, const std::string& copied)
 {
-    if (text.size() > text_file::maxFileSize) {
-        errno = EFBIG;  // for the message that says why
-        return false;
-    }
-    return text_file::replaceContents(path, text, !backupOnly);
+    const storage::Action action = backup ? storage::Action::Backup : storage::Action::Save;
+    if (text.size() > text_file::maxFileSize)
+        return storage::failure(action, storage::Fault::TooLargeWritten, path, storage::sizeText(text.size()));
+    file_replace::Options options;
+    options.action = action;
+    options.flushToDisk = !backup;
+    options.links = backup ? file_replace::Links::Replace : file_replace::Links::Follow;
+    if (backup)
+        options.permissionsOf = copied;
+    return file_replace::replace(path, text, options).result;
 }
+
+// The text of `value` as the writer lays it out, or nothing (out of memory).
+std::optional<std::string> textOf(const json& value, const std::string& path, storage::Action action,
+                                  storage::Result& result)
+{
+    try {
+        return json_writer::fileText(value);
+    } catch (const std::exception&) {
+        result = storage::systemFailure(action, path, ENOMEM);
+        return std::nullopt;
+    }
+}
+
+// A loaded value whose text, as the backup and every save write it, would
+// be too large to read back is refused at the load.
+bool fitsWhenWritten(size_t size, const std::string& path, storage::Result& result)
+{
+    if (size <= text_file::maxFileSize)
+        return true;
+    result = storage::failure(storage::Action::Open, storage::Fault::TooLargeWritten, path, storage::sizeText(size));
+    return false;
+}
+
+constexpr const char* listKeys[] = {"palettes", "sprites", "spritesGFX", "animations"};
 
 // The writers below refill the document's arrays in place: after a load or a
 // save they already have the lists' shape, and rebuilding 20,000 values (and
@@ -297,7 +423,11 @@ void setInts(json& target, const Container& values)
 
 }  // namespace
 
-std::optional<json> readJsonFile(const std::string& path) { return readValue(path); }
+std::optional<json> readJsonFile(const std::string& path)
+{
+    storage::Result unused;
+    return readValue(path, unused);
+}
 
 void Project::palettesToDocument()
 {
@@ -419,49 +549,129 @@ int Project::save(const std::string& path, bool backupOnly)
         animationsToDocument();
     }
     const std::string target = path.empty() ? fileName : path;
-    if (target.empty())
-        return 1;
-    try {
-        if (!writeText(target, json_writer::fileText(documentObject(document)), backupOnly))
-            return 1;
-    } catch (const std::exception&) {  // out of memory
+    const storage::Action action = backupOnly ? storage::Action::Backup : storage::Action::Save;
+    if (target.empty()) {
+        lastFileResult = storage::failure(action, storage::Fault::NoPath, target);
         return 1;
     }
+    const std::optional<std::string> text = textOf(documentObject(document), target, action, lastFileResult);
+    if (!text)
+        return 1;
+    lastFileResult = writeText(target, *text, backupOnly, fileName);
+    if (!lastFileResult.ok())
+        return 1;
     if (!backupOnly)
         fileName = target;
     unsaved = false;
     return 0;
 }
 
-int Project::read(const std::string& path)
+void Project::takeDocument(nlohmann::json value, const std::string& path)
 {
-    std::optional<json> value = readValue(path);
-    if (!value || !value->is_object())
-        return 1;
     if (document)
         emptyInnermostFirst(*document);
-    document = std::make_unique<json>(std::move(*value));
+    document = std::make_unique<json>(std::move(value));
     fileName = path;
     documentToPalettes();
     documentToSprites();
     documentToGfx();
     documentToAnimations();
     unsaved = false;
+}
+
+size_t Project::savedTextSize(size_t loadedSize)
+{
+    // The lists the editors hold outgrow their arrays in the file by at most
+    // a full bank, full Sprite GFX, palettes of 16 long words and animations
+    // whose every frame was a bare value: a text far enough below the limit
+    // needs no second look.
+    const size_t growth = 128 * 1024 + palettes.size() * 256
+                          + size_t(maxAnimations) * (64 + size_t(maxAnimationFrames) * 16);
+    if (loadedSize + growth <= text_file::maxFileSize)
+        return loadedSize;
+    // The text changes only where the lists are written: the loaded
+    // arrays are swapped out, the lists written in their place and measured
+    // (as members of the top-level object), and the loaded arrays put back.
+    const auto writtenSize = [](const json& value) {
+        std::string out;
+        json_writer::append(out, value, 2);
+        return out.size();
+    };
+    json& doc = documentObject(document);
+    json kept[std::size(listKeys)];
+    bool present[std::size(listKeys)];
+    size_t size = loadedSize;
+    for (size_t i = 0; i < std::size(listKeys); ++i) {
+        const auto it = doc.find(listKeys[i]);
+        present[i] = it != doc.end();
+        if (present[i]) {
+            size -= writtenSize(*it);
+            std::swap(kept[i], *it);
+        }
+    }
+    palettesToDocument();
+    spritesToDocument();
+    gfxToDocument();
+    animationsToDocument();
+    for (size_t i = 0; i < std::size(listKeys); ++i) {
+        // A project without animations is written without their key.
+        const auto it = doc.find(listKeys[i]);
+        if (it == doc.end())
+            continue;
+        size += writtenSize(*it);
+        if (present[i]) {
+            std::swap(kept[i], *it);
+        } else {
+            size += std::string(",\n  \"\" : ").size() + std::strlen(listKeys[i]);
+            doc.erase(it);
+        }
+    }
+    return size;
+}
+
+int Project::read(const std::string& path)
+{
+    std::optional<json> value = readProjectValue(path, lastFileResult);
+    if (!value)
+        return 1;
+    takeDocument(std::move(*value), path);
     return 0;
 }
 
 int Project::load(const std::string& path)
 {
-    if (read(path) != 0)
+    std::optional<json> value = readProjectValue(path, lastFileResult);
+    if (!value)
         return 1;
-    return save(fileName + ".bak", true);
+    const std::optional<std::string> text = textOf(*value, path, storage::Action::Open, lastFileResult);
+    if (!text || !fitsWhenWritten(text->size(), path, lastFileResult))
+        return 1;
+    // What loads can be saved: the project's first save writes the lists
+    // as the editors hold them, which may make the text grow.
+    Project loaded;
+    loaded.takeDocument(std::move(*value), path);
+    if (!fitsWhenWritten(loaded.savedTextSize(text->size()), path, lastFileResult))
+        return 1;
+    document = std::move(loaded.document);
+    palettes = std::move(loaded.palettes);
+    sprites = std::move(loaded.sprites);
+    spritesGFX = std::move(loaded.spritesGFX);
+    animations = std::move(loaded.animations);
+    fileName = path;
+    unsaved = false;
+    lastFileResult = writeText(path + ".bak", *text, true, path);
+    lastFileResult.loaded = storage::Loaded::Project;
+    return lastFileResult.ok() ? 0 : 1;
 }
 
 int Project::savePart(const std::string& path, PartKind kind, bool backupOnly)
 {
+    const storage::Action action = backupOnly ? storage::Action::Backup : storage::Action::Save;
     const char* key = partKey(kind);
-    if (!key)
+    if (!key) {
+        lastFileResult = storage::systemFailure(action, path, EINVAL);
         return 1;
+    }
     const bool present = document && document->is_object() && document->contains(key);
     if (!backupOnly || !present) {
         if (kind == PartKind::Patterns)
@@ -469,27 +679,25 @@ int Project::savePart(const std::string& path, PartKind kind, bool backupOnly)
         else
             gfxToDocument();
     }
-    try {
-        if (!writeText(path, json_writer::fileText((*document)[key]), backupOnly))
-            return 1;
-    } catch (const std::exception&) {  // out of memory
+    const std::optional<std::string> text = textOf((*document)[key], path, action, lastFileResult);
+    if (!text)
         return 1;
-    }
-    return 0;
+    lastFileResult = writeText(path, *text, backupOnly, std::string());
+    return lastFileResult.ok() ? 0 : 1;
 }
 
 int Project::loadPart(const std::string& path, PartKind kind)
 {
     const char* key = partKey(kind);
-    if (!key)
+    if (!key) {
+        lastFileResult = storage::systemFailure(storage::Action::Open, path, EINVAL);
         return 1;
-    std::optional<json> value = readValue(path);
-    if (!value || !value->is_array())
+    }
+    std::optional<json> value = readPartValue(path, kind, lastFileResult);
+    if (!value)
         return 1;
-    // A list whose elements are clearly the other part's is not taken.
-    const file_problem::FileKind other =
-        kind == PartKind::Patterns ? file_problem::FileKind::Gfx : file_problem::FileKind::Patterns;
-    if (file_problem::kindOfValue(*value) == other)
+    const std::optional<std::string> text = textOf(*value, path, storage::Action::Open, lastFileResult);
+    if (!text || !fitsWhenWritten(text->size(), path, lastFileResult))
         return 1;
     json& part = documentObject(document)[key];
     emptyInnermostFirst(part);
@@ -499,5 +707,7 @@ int Project::loadPart(const std::string& path, PartKind kind)
     else
         documentToGfx();
     unsaved = true;
-    return savePart(path + ".bak", kind, true);
+    lastFileResult = writeText(path + ".bak", *text, true, path);
+    lastFileResult.loaded = kind == PartKind::Patterns ? storage::Loaded::Patterns : storage::Loaded::Gfx;
+    return lastFileResult.ok() ? 0 : 1;
 }

@@ -281,12 +281,13 @@ TEST_F(ExportWindow, UnwritableFolderShowsTheErrorAndNothingIsDone)
         std::string directory;
         int button;
         std::string file;
-        int error;
+        std::string why;
     };
     fs::create_directory(dir.path / "full");
     fs::create_directory(dir.path / "full" / "sprite_patterns.asm");  // a folder where the file goes
     const Case cases[] = {
-        {dir.str() + "/full/", 2, dir.str() + "/full/sprite_patterns.asm", EISDIR},
+        {dir.str() + "/full/", 2, dir.str() + "/full/sprite_patterns.asm",
+         "It is a folder, not a regular file; only regular files are replaced."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.directory);
@@ -295,7 +296,7 @@ TEST_F(ExportWindow, UnwritableFolderShowsTheErrorAndNothingIsDone)
         tool().doneFade[size_t(c.button)] = 0.6f;  // an earlier export still fading
         clickButton(buttons[c.button]);
         EXPECT_TRUE(tool().showError);
-        EXPECT_EQ(tool().errorText, "Can't write file: " + c.file + "\n" + std::strerror(c.error) + "\nErrorNum: 1");
+        EXPECT_EQ(tool().errorText, "Can't write file: " + c.file + "\n" + c.why + "\nErrorNum: 1");
         for (float fade : tool().doneFade)
             EXPECT_EQ(fade, 0.0f);
         frames(2);

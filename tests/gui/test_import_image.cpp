@@ -249,3 +249,31 @@ TEST_F(ImportImageTest, ImportFromTheMenuOpensAClosedSpriteEditor)
 }
 
 }  // namespace
+
+// A message raised while the window shows (a save by its shortcut) waits
+// until the window is closed, then shows and is answered; neither window
+// replaces the other.
+TEST_F(ImportImageTest, MessageRaisedWhileTheWindowShowsWaitsForIt)
+{
+    ASSERT_EQ(project().save((dir / "p.vedrak").string(), false), 0);
+    importWindow().begin(hero(), "hero");
+    frames(2);
+    ASSERT_TRUE(popupOpen(windowName));
+    setKey(keys::LeftCtrl, true);
+    setKey(keys::S, true);
+    frame();
+    setKey(keys::S, false);
+    setKey(keys::LeftCtrl, false);
+    frames(3);
+    EXPECT_TRUE(app->mainMenuBar.showDone) << "the save was made and says so";
+    EXPECT_TRUE(popupOpen(windowName)) << "the window keeps the input";
+    EXPECT_EQ(ImGui::GetCurrentContext()->OpenPopupStack.Size, 1);
+
+    clickItem("Import Image/Cancel");
+    frames(2);
+    EXPECT_FALSE(importWindow().showing());
+    clickItem("No Tool Title/Done/OK");
+    frames(2);
+    EXPECT_FALSE(app->mainMenuBar.showDone);
+    EXPECT_TRUE(ImGui::GetCurrentContext()->OpenPopupStack.empty()) << "no window is left holding the input";
+}

@@ -216,8 +216,7 @@ TEST_F(MainMenuTest, FailedSaveShowsTheErrorAndKeepsTheProjectUnsaved)
     project().unsaved = true;
     menuItem("Save");
     EXPECT_TRUE(menu().showError);
-    EXPECT_EQ(menu().errorText, "Can't save file: " + at("missing-folder/level1.vedrak") + "\nThe folder "
-                                    + at("missing-folder") + " does not exist\nErrorNum: 1");
+    EXPECT_EQ(menu().errorText, "Can't save file: " + at("missing-folder/level1.vedrak") + "\nIts folder does not exist.\nErrorNum: 1");
     EXPECT_FALSE(menu().showDone);
     EXPECT_TRUE(project().unsaved);
     frame();
@@ -333,18 +332,18 @@ TEST_F(MainMenuTest, FailedLoadShowsTheErrorAndDoesNotReinitialise)
     std::ofstream(dir / "empty.vedrak").close();
     std::ofstream(dir / "broken.vedrak") << "{\"title\" : \"x\", ";
     std::ofstream(dir / "list.vedrak") << "[1, 2, 3]";
-    std::ofstream(dir / "bank.sprpat") << "[[[0, 1, 0], [false], [15]]]";
+    std::ofstream(dir / "bank.vedrak") << "[[[0, 1], [true], [3]]]";
     std::ofstream(dir / "ships.sprgfx") << R"([["SHIP", [[0, 0, 1]]]])";
     std::ofstream(dir / "huge.vedrak").close();
     fs::resize_file(dir / "huge.vedrak", 17u << 20);  // sparse: nothing is written
-    const std::pair<const char*, std::string> cases[] = {
-        {"missing.vedrak", "The file does not exist"},
-        {"empty.vedrak", "It is not a JSON file"},
-        {"broken.vedrak", "It is not a JSON file"},
-        {"list.vedrak", "It is a JSON file, but not a project"},
-        {"bank.sprpat", "It is a Sprite Patterns file, not a project"},
-        {"ships.sprgfx", "It is a Sprite GFX file, not a project"},
-        {"huge.vedrak", "It is too large: 17825792 bytes, more than the 16 MiB a Korvane file can have"},
+    const std::pair<const char*, const char*> cases[] = {
+        {"ships.sprgfx", "It is a Sprite GFX file (.sprgfx), not a Korvane project."},
+        {"huge.vedrak", "It is 17.0 MB, larger than the 16 MB Korvane reads."},
+        {"missing.vedrak", "The file does not exist."},
+        {"empty.vedrak", "The file is empty."},
+        {"broken.vedrak", "It is not a JSON file (unexpected end of input; expected string literal)."},
+        {"list.vedrak", "It is a JSON list, not a Korvane project."},
+        {"bank.vedrak", "It is a pattern-only file (.sprpat), not a Korvane project."},
     };
     for (const auto& [name, why] : cases) {
         SCOPED_TRACE(name);
@@ -509,7 +508,7 @@ TEST_F(MainMenuTest, FailedPartialLoadUsesTheOpenText)
     editorButton("Load Sprites GFX");
     answer(true);
     choose("Load Sprites GFX ONLY", "nothing.sprgfx");
-    EXPECT_EQ(menu().errorText, "Can't open file: " + at("nothing.sprgfx") + "\nThe file does not exist\nErrorNum: 1");
+    EXPECT_EQ(menu().errorText, "Can't open file: " + at("nothing.sprgfx") + "\nThe file does not exist.\nErrorNum: 1");
 }
 
 // A file of another kind is not taken as a part: the part stays as it was.
@@ -525,10 +524,10 @@ TEST_F(MainMenuTest, APartialLoadOfAnotherKindOfFileSaysWhatTheFileIs)
         const char* why;
     };
     const Case cases[] = {
-        {"Load Sprites GFX", "Load Sprites GFX ONLY", "level.vedrak", "It is a project, not a Sprite GFX file"},
-        {"Load Sprites GFX", "Load Sprites GFX ONLY", "bank.sprpat", "It is a Sprite Patterns file, not a Sprite GFX file"},
-        {"Load Patterns", "Load Sprites Patterns ONLY", "ships.sprgfx", "It is a Sprite GFX file, not a Sprite Patterns file"},
-        {"Load Patterns", "Load Sprites Patterns ONLY", "level.vedrak", "It is a project, not a Sprite Patterns file"},
+        {"Load Sprites GFX", "Load Sprites GFX ONLY", "level.vedrak", "It is a Korvane project (.vedrak), not a Sprite GFX file."},
+        {"Load Sprites GFX", "Load Sprites GFX ONLY", "bank.sprpat", "It is a pattern-only file (.sprpat), not a Sprite GFX file."},
+        {"Load Patterns", "Load Sprites Patterns ONLY", "ships.sprgfx", "It is a Sprite GFX file (.sprgfx), not a pattern-only file."},
+        {"Load Patterns", "Load Sprites Patterns ONLY", "level.vedrak", "It is a Korvane project (.vedrak), not a pattern-only file."},
     };
     project().spritesGFX = {SpriteGfx{"KEPT", {SpriteLayer{1, 2, 3, true}}}};
     project().sprites[4].setPixel(1, 1, 1);
@@ -638,7 +637,8 @@ TEST_F(MainMenuTest, EachChooserHasItsTitleFilterAndOverwriteQuestion)
             clickItem(title + "/Cancel");
             EXPECT_EQ(readAll(dir / c.listed), "not json");
         } else {
-            EXPECT_EQ(menu().errorText, "Can't open file: " + at(c.listed) + "\nIt is not a JSON file\nErrorNum: 1");
+            EXPECT_EQ(menu().errorText,
+                      "Can't open file: " + at(c.listed) + "\nIt is not a JSON file (invalid literal; last read: 'no').\nErrorNum: 1");
             clickItem("No Tool Title/Understood");
         }
         EXPECT_FALSE(menu().chooserOpen);

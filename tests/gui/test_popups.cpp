@@ -79,3 +79,21 @@ TEST_F(Popups, MessagesLeaveNothingInTheSettingsFile)
     EXPECT_EQ(settings.find("Done !"), std::string::npos) << settings;
     EXPECT_NE(settings.find("[Window][Sprite Editor]"), std::string::npos) << "tool windows keep their place";
 }
+
+// A tooltip that appears in the first frame of a message drawn before it
+// made ImGui 1.86 abort (a window appearing after a modal window in the
+// modal's first frame): every tool's windows are drawn before any modal.
+TEST_F(Popups, TooltipAppearingAsAMessageOpensIsDrawnBeneathIt)
+{
+    program->spriteEditor.open = true;
+    frames(2);
+    const ImVec2 paintColour = item("PaintColor").centre();
+    program->palettes.raiseError("Raised as the tooltip appears");
+    moveMouse(paintColour);
+    frame();
+    frame();
+    EXPECT_TRUE(popupOpen("Error"));
+    clickItem("Palettes/Understood");
+    frame();
+    EXPECT_FALSE(popupOpen("Error"));
+}

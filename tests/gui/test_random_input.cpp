@@ -1,325 +1,490 @@
-// Random input over the whole interface: clicks, drags, wheel turns, keys and
-// typed text over every window, with the model's invariants checked after
-// every frame. Assertions of the GUI abort, and the sanitizer build reports
-// any fault, so a clean run also says neither happened.
-//
-// KORVANE_RANDOM_STEPS (default 1500) and KORVANE_RANDOM_SEED set the length
-// and the sequence; a failure names the seed and the step to replay it.
+// Random input over the whole interface, headless: clicks, double clicks,
+// drags, wheel turns, keys with and without modifiers and typed text, aimed
+// at the windows that show, with every tool window opened again now and then,
+// the preview's three modes taken in turn, the display's size and the
+// interface scale changed now and then, and Import Image opened on a random
+// picture (a PNG in the folder is there for the chooser too). "Run on MSX2"
+// starts a stand-in that only counts its starts, never openMSX.
+// After every frame the project keeps the editors' rules; at the end, undoing
+// every step and redoing them again gives the same project, and every
+// emulator started has been reaped with its ROM removed. Asserts and
+// sanitizer reports end the run by themselves.
+// KORVANE_RANDOM_STEPS sets the number of inputs (default 3000) and
+// KORVANE_RANDOM_SEED the seed (default 1); both are printed.
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <cstring>
+#include <fstream>
 #include <random>
-#include <set>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/core/ui_scale.h"
 #include "app/file_chooser.h"
 #include "app/ui_fonts.h"
 #include "gui/headless.h"
-
-namespace fs = std::filesystem;
+#include "project/project_rules.h"
+#include "unit/png_bytes.h"
+#include "unit/test_scoped_env.h"
+#include "unit/test_stand_in_emulator.h"
 
 namespace {
 
-long environmentNumber(const char* name, long fallback)
+unsigned long setting(const char* name, unsigned long otherwise)
 {
     const char* text = std::getenv(name);
-    if (text == nullptr || *text == '\0')
-        return fallback;
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return (end != nullptr && *end == '\0' && value > 0) ? value : fallback;
+    const unsigned long value = text ? std::strtoul(text, nullptr, 10) : 0;
+    return value > 0 ? value : otherwise;
 }
 
-bool inside(const fs::path& path, const fs::path& folder)
+// Keys the windows and shortcuts act on.
+const int plainKeys[] = {keys::Left,      keys::Right,  keys::Up,     keys::Down, keys::Home,   keys::End,
+                         keys::PageUp,    keys::PageDown, keys::Delete, keys::Backspace, keys::Return,
+                         keys::KeypadEnter, keys::Escape, keys::Tab,  keys::Space, keys::F1,     keys::F1 + 1,
+                         keys::F1 + 2,    keys::F1 + 3, keys::F1 + 4, keys::F1 + 5};
+const int ctrlKeys[] = {keys::Z, keys::Y, keys::C, keys::V, keys::X, keys::A, keys::S, keys::O};
+// Typed text: no path separators or dots, so a typed name stays a name in
+// the test's folder.
+const char* const typedPieces[] = {"a", "Z", "7", "0", "-", "_", " ", "x9", "\xC3\xA9", "\xE5\xAD\x97", "12", "Hero"};
+
+// Stands in for openMSX: counts its starts in "starts" beside itself and ends.
+constexpr const char* countingEmulator = "#!/bin/sh\necho started >> \"$(dirname \"$0\")/starts\"\n";
+
+int linesIn(const std::filesystem::path& path)
 {
-    const fs::path relative = path.lexically_normal().lexically_relative(folder.lexically_normal());
-    return !relative.empty() && *relative.begin() != "..";
+    std::ifstream in(path);
+    int lines = 0;
+    for (std::string line; std::getline(in, line);)
+        ++lines;
+    return lines;
 }
 
-// What must hold of the project whatever was done to it.
-std::string brokenInvariant(const Project& project)
+std::string pngOf(const Picture& picture)
 {
-    std::ostringstream why;
-    if (!project.document || !project.document->is_object())
-        why << "the document is not a JSON object; ";
-    if (project.sprites.size() != size_t(patternCount))
-        why << "the bank holds " << project.sprites.size() << " patterns; ";
-    for (size_t p = 0; p < project.sprites.size(); ++p) {
-        const SpritePattern& pattern = project.sprites[p];
-        for (int32_t pixel : pattern.pixels)
-            if (pixel < 0 || pixel > 15) {
-                why << "pattern " << p << " holds the pixel value " << pixel << "; ";
-                break;
-            }
-        for (int32_t colour : pattern.lineColour)
-            if (colour < 0 || colour > 15) {
-                why << "pattern " << p << " has a line of colour " << colour << "; ";
-                break;
-            }
-    }
-    if (project.palettes.empty())
-        why << "no palette slot 0; ";
-    // Slot 0 stands for "no palette" and holds no colours.
-    for (size_t k = 1; k < project.palettes.size(); ++k) {
-        const Palette& palette = project.palettes[k];
-        if (palette.entries.size() != 16)
-            why << "palette " << k << " has " << palette.entries.size() << " colours; ";
-        for (PaletteEntry word : palette.entries)
-            if (paletteRed(word) > 7 || paletteGreen(word) > 7 || paletteBlue(word) > 7 || (word & ~0x7707) != 0) {
-                why << "palette " << k << " holds the word " << word << "; ";
-                break;
-            }
-    }
-    if (project.spritesGFX.size() > size_t(maxSpriteGfx))
-        why << project.spritesGFX.size() << " Sprite GFX; ";
-    for (size_t g = 0; g < project.spritesGFX.size(); ++g) {
-        const SpriteGfx& gfx = project.spritesGFX[g];
-        if (gfx.layers.empty() || gfx.layers.size() > size_t(maxLayers))
-            why << "Sprite GFX " << g << " has " << gfx.layers.size() << " layers; ";
-        for (const SpriteLayer& layer : gfx.layers)
-            if (layer.pattern < 0 || layer.pattern >= patternCount || layer.x < 0 || layer.x > maxLayerOffset
-                || layer.y < 0 || layer.y > maxLayerOffset) {
-                why << "Sprite GFX " << g << " has a layer at " << layer.x << "," << layer.y << " of pattern "
-                    << layer.pattern << "; ";
-                break;
-            }
-    }
-    return why.str();
+    png_bytes::Image image;
+    image.width = picture.width;
+    image.height = picture.height;
+    image.colourType = 6;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* p = picture.pixel(x, y);
+            image.pixels.push_back({p[0], p[1], p[2], p[3]});
+        }
+    return png_bytes::encode(image);
 }
 
-class RandomInput : public TempDirAppTest {
+class RandomInputTest : public TempDirAppTest {
 protected:
-    void TearDown() override
-    {
-        releaseEverything();
-        ui_fonts::apply(100);
-        TempDirAppTest::TearDown();
-    }
+    std::mt19937 random;
+    int quits = 0, choosersLeftTheFolder = 0, historyMoves = 0;
+    uint64_t lastPosition = 0;
+    int popupFrames = 0;  // frames the popup or modal window on top has shown
+    int undrawnPopupFrames = 0;
+    int popupsAnswered = 0;
+    int importsOpened = 0, importsMade = 0;
+    int scaleChanges = 0;
+    size_t gfxBeforeImport = 0;
 
-    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
-    float between(float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); }
-    bool chance(double p) { return std::bernoulli_distribution(p)(random); }
+    int below(int n) { return int(random() % unsigned(n)); }
 
-    // A point on a recorded widget, in an open window, or anywhere.
-    ImVec2 target()
+    // One frame and the checks after it.
+    void step()
     {
-        const ImVec2 display = ImGui::GetIO().DisplaySize;
-        const int kind = below(10);
-        if (kind < 5) {
-            // A kind of widget first ("OR Full", "ADD SPRITE GFX"...), then one
-            // of its kind, so that a button is as likely as a grid of 256 cells.
-            std::map<std::string, std::vector<ui_probe::Rect>> byKind;
-            for (const auto& [key, rect] : ui_probe::recorded())
-                byKind[key.substr(0, key.rfind('#'))].push_back(rect);
-            if (!byKind.empty()) {
-                auto group = byKind.begin();
-                std::advance(group, below(int(byKind.size())));
-                const ui_probe::Rect& r = group->second[size_t(below(int(group->second.size())))];
-                return ImVec2(between(r.min.x, r.max.x + 1), between(r.min.y, r.max.y + 1));
-            }
-        }
-        if (kind < 8) {
-            std::vector<ImRect> windows;
-            for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
-                if (w->Active && !w->Hidden)
-                    windows.push_back(w->Rect());
-            if (!windows.empty()) {
-                const ImRect& r = windows[size_t(below(int(windows.size())))];
-                return ImVec2(between(r.Min.x, r.Max.x + 1), between(r.Min.y, r.Max.y + 1));
-            }
-        }
-        return ImVec2(between(-5, display.x + 5), between(-5, display.y + 5));
-    }
-
-    // One frame, then every check. False once something failed.
-    bool checkedFrame()
-    {
-        ui_probe::clear();
-        if (ui_fonts::applyRequested())
+        const bool importShowing = importWindow().showing();
+        if (ui_fonts::applyRequested())  // as the platform layer does before a frame
             ++scaleChanges;
         frame();
-        ++frameCount;
-        if (project().quitRequested) {  // a quit was asked and allowed: the run goes on
-            project().quitRequested = false;
+        countImport(importShowing);
+        const uint64_t position = program->document.steps().position();
+        historyMoves += position != lastPosition ? 1 : 0;
+        lastPosition = position;
+        popupFrames = ImGui::GetCurrentContext()->OpenPopupStack.empty() ? 0 : popupFrames + 1;
+        ASSERT_LT(undrawnPopupFrames = topPopupUndrawn() ? undrawnPopupFrames + 1 : 0, 3)
+            << "a window nobody draws holds the input";
+        const std::string broken = brokenProjectRule(project());
+        ASSERT_EQ(broken, "") << "after a frame the project breaks a rule";
+        // A quit is answered as if the program ended and started again with
+        // this project: input goes on.
+        if (project().quitRequested) {
             ++quits;
+            project().quitRequested = false;
         }
-        // The choosers may walk anywhere; nothing is ever chosen outside the
-        // test's folder (typed text holds no "/" or "~", so leaving it takes a
-        // frame of its own, after which the chooser is cancelled).
-        if (file_chooser::isShowing() && !inside(file_chooser::currentPath(), dir)) {
-            file_chooser::cancel();
-            ++chooserEscapes;
+        // A chooser may look at other folders, but never write outside this one.
+        if (file_chooser::isShowing() && !insideTheFolder(file_chooser::currentPath())) {
+            ++choosersLeftTheFolder;
+            file_chooser::close();
         }
-        for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
-            if (w->Active && (w->Flags & ImGuiWindowFlags_ChildWindow) == 0)
-                windowsSeen.insert(std::string(w->Name).substr(0, std::string(w->Name).find("##")));
-        const std::string broken = brokenInvariant(project());
-        if (!broken.empty()) {
-            ADD_FAILURE() << "after step " << stepNumber << " (seed " << seed << "): " << broken;
+    }
+
+    // The popup on top is open but was not drawn in the last frame.
+    static bool topPopupUndrawn()
+    {
+        const ImGuiContext& g = *ImGui::GetCurrentContext();
+        if (g.OpenPopupStack.empty())
             return false;
+        const ImGuiWindow* window = g.OpenPopupStack.back().Window;
+        return window != nullptr && !window->Active;
+    }
+
+    bool insideTheFolder(const std::string& path) const
+    {
+        std::error_code error;
+        const std::filesystem::path folder = std::filesystem::weakly_canonical(dir, error);
+        const std::filesystem::path shown = std::filesystem::weakly_canonical(path, error);
+        const std::string relative = shown.lexically_relative(folder).string();
+        return !relative.empty() && relative.rfind("..", 0) != 0;
+    }
+
+    // A point on a widget drawn lately, or inside one of the windows that
+    // show (menus and popups included).
+    ImVec2 somewhere()
+    {
+        // A popup or modal window takes the input: aim at it mostly.
+        ImGuiContext& g = *ImGui::GetCurrentContext();
+        if (!g.OpenPopupStack.empty() && below(5) != 0) {
+            const ImGuiWindow* popup = g.OpenPopupStack.back().Window;
+            if (popup != nullptr && popup->Size.x > 1 && popup->Size.y > 1)
+                return ImVec2(popup->Pos.x + float(below(int(popup->Size.x))),
+                              popup->Pos.y + float(below(int(popup->Size.y))));
         }
-        return !HasFailure();
-    }
-    bool checkedFrames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            if (!checkedFrame())
-                return false;
-        return true;
-    }
-
-    void releaseEverything()
-    {
-        ImGuiIO& io = ImGui::GetIO();
-        for (bool& down : io.MouseDown)
-            down = false;
-        for (bool& down : io.KeysDown)
-            down = false;
-        io.KeyCtrl = io.KeyShift = io.KeyAlt = false;
-    }
-
-    bool clickAt(ImVec2 pos, int button, bool twice)
-    {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = pos;
-        for (int n = 0; n < (twice ? 2 : 1); ++n) {
-            io.MouseDown[button] = true;
-            if (!checkedFrame())
-                return false;
-            io.MouseDown[button] = false;
-            if (!checkedFrame())
-                return false;
+        if (below(2) == 0) {
+            const std::vector<ui_probe::Entry> widgets = ui_probe::all();
+            if (!widgets.empty()) {
+                const ui_probe::Rect& widget = widgets[size_t(below(int(widgets.size())))].rect;
+                const float width = widget.max.x - widget.min.x, height = widget.max.y - widget.min.y;
+                return ImVec2(widget.min.x + width * float(below(100)) / 100.0f,
+                              widget.min.y + height * float(below(100)) / 100.0f);
+            }
         }
-        return true;
+        std::vector<ImGuiWindow*> shown;
+        for (ImGuiWindow* window : g.Windows)
+            if (window->WasActive && !window->Hidden && window->Size.x > 1 && window->Size.y > 1)
+                shown.push_back(window);
+        if (shown.empty() || below(10) == 0)
+            return ImVec2(float(below(1920)), float(below(1080)));
+        // Popups and menus are drawn last: aim at them more often.
+        ImGuiWindow* window = below(3) == 0 ? shown.back() : shown[size_t(below(int(shown.size())))];
+        return ImVec2(window->Pos.x + float(below(int(window->Size.x))), window->Pos.y + float(below(int(window->Size.y))));
     }
 
-    bool drag()
+    void press(int button, bool down)
     {
-        ImGuiIO& io = ImGui::GetIO();
-        const ImVec2 from = target(), to = target();
-        const int button = chance(0.8) ? 0 : 1;
-        io.MousePos = from;
-        io.MouseDown[button] = true;
-        const int steps = 2 + below(8);
-        for (int i = 1; i <= steps; ++i) {
-            const float t = float(i) / float(steps);
-            io.MousePos = ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
-            if (!checkedFrame())
-                return false;
+        ImGui::GetIO().MouseDown[button] = down;
+        step();
+    }
+
+    void randomClick(int times)
+    {
+        ImGui::GetIO().MousePos = somewhere();
+        step();
+        const int button = below(5) == 0 ? 1 : 0;
+        for (int i = 0; i < times; ++i) {
+            press(button, true);
+            press(button, false);
         }
-        io.MouseDown[button] = false;
-        return checkedFrame();
     }
 
-    bool pressKeys()
+    void randomDrag()
     {
-        static const int keyChoices[] = {
-            keys::F1,     keys::F1 + 1,   keys::F1 + 2, keys::F1 + 3, keys::O,     keys::S,      keys::Return,
-            keys::Escape, keys::Escape,   keys::Return, keys::Tab,      keys::Left,   keys::Right,  keys::Up,    keys::Down,   keys::Delete,
-            keys::Backspace, keys::Home,  keys::End,    keys::Space,  keys::A,     keys::C,      keys::V,
-            keys::X,      keys::Y,        keys::Z,      keys::PageUp, keys::PageDown, keys::KeypadEnter,
-        };
         ImGuiIO& io = ImGui::GetIO();
-        const int key = keyChoices[below(int(std::size(keyChoices)))];
-        io.KeyCtrl = chance(0.3);
-        io.KeyShift = chance(0.2);
-        io.KeyAlt = chance(0.05);
-        io.KeysDown[key] = true;
-        const int held = 1 + (chance(0.1) ? below(20) : 0);  // now and then held long enough to repeat
-        if (!checkedFrames(held))
-            return false;
-        io.KeysDown[key] = false;
-        io.KeyCtrl = io.KeyShift = io.KeyAlt = false;
-        return checkedFrame();
+        io.MousePos = somewhere();
+        step();
+        press(0, true);
+        for (int moves = 2 + below(8); moves > 0; --moves) {
+            io.MousePos.x += float(below(81) - 40);
+            io.MousePos.y += float(below(81) - 40);
+            step();
+        }
+        press(0, false);
     }
 
-    bool typeRandomText()
+    void randomWheel()
     {
-        static const char* const pieces[] = {
-            "a", "Z", "7", "0", "42", "-3", "999999", " ", ".", "..", "_", "#", "##", "%s", "%d", "level", "x.vedrak",
-            "\xc3\xa9", "\xe6\xbc\xa2", "\xf0\x9f\x98\x80", "\t", "'", "\"", "*", "?", "240", "241", "63", "64", "-",
-        };
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = somewhere();
+        io.MouseWheel = float(below(5) - 2);
+        step();
+        io.MouseWheel = 0.0f;
+    }
+
+    void randomKey()
+    {
+        const bool ctrl = below(4) == 0;
+        const bool shift = below(5) == 0;
+        const int key = ctrl ? ctrlKeys[below(int(std::size(ctrlKeys)))] : plainKeys[below(int(std::size(plainKeys)))];
+        if (ctrl)
+            setKey(keys::LeftCtrl, true);
+        if (shift)
+            setKey(keys::LeftShift, true);
+        setKey(key, true);
+        step();
+        setKey(key, false);
+        setKey(keys::LeftCtrl, false);
+        setKey(keys::LeftShift, false);
+        step();
+    }
+
+    void randomText()
+    {
         std::string text;
-        const int count = 1 + below(6);
-        for (int i = 0; i < count; ++i)
-            text += pieces[below(int(std::size(pieces)))];
+        for (int pieces = 1 + below(4); pieces > 0; --pieces)
+            text += typedPieces[below(int(std::size(typedPieces)))];
         ImGui::GetIO().AddInputCharactersUTF8(text.c_str());
-        return checkedFrame();
+        step();
     }
 
-    bool wheel()
+    // A popup that stays a while is answered as its user would: with Escape,
+    // a click beside it when it is not modal, else one of its buttons.
+    void answerThePopup()
     {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = target();
-        io.MouseWheel = between(-3, 3);
-        io.KeyShift = chance(0.2);
-        const bool ok = checkedFrame();
-        io.KeyShift = false;
-        return ok;
+        ++popupsAnswered;
+        popupFrames = 0;
+        pressAndRelease(keys::Escape);
+        ImGuiContext& g = *ImGui::GetCurrentContext();
+        if (g.OpenPopupStack.empty() || g.OpenPopupStack.back().Window == nullptr)
+            return;
+        const ImGuiWindow* popup = g.OpenPopupStack.back().Window;
+        const ImRect area = popup->Rect();
+        if ((popup->Flags & ImGuiWindowFlags_Modal) == 0) {
+            ImGui::GetIO().MousePos = ImVec2(area.Max.x + 20, area.Max.y + 20);
+            step();
+            press(0, true);
+            press(0, false);
+            return;
+        }
+        // Only what this frame draws: no place a closed window left.
+        ui_probe::clear();
+        step();
+        std::vector<ImVec2> buttons, answers;
+        for (const ui_probe::Entry& widget : ui_probe::all()) {
+            if (!area.Contains(ImRect(widget.rect.min, widget.rect.max)))
+                continue;
+            buttons.push_back(widget.rect.centre());
+            if (isAnswer(widget.key))
+                answers.push_back(widget.rect.centre());
+        }
+        if (buttons.empty())
+            return;
+        // The buttons that close a window take half the answers, so that no
+        // modal window holds the run.
+        const std::vector<ImVec2>& from = !answers.empty() && below(2) == 0 ? answers : buttons;
+        const size_t pick = size_t(below(int(from.size())));
+        ImGui::GetIO().MousePos = from[pick];
+        step();
+        press(0, true);
+        press(0, false);
     }
 
-    bool changeDisplay()
+    static bool isAnswer(const std::string& key)
+    {
+        for (const char* answer : {"/OK", "/Cancel", "/Understood", "/Import"}) {
+            const size_t length = std::strlen(answer);
+            if (key.size() >= length && key.compare(key.size() - length, length, answer) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    void pressAndRelease(int key)
+    {
+        setKey(key, true);
+        step();
+        setKey(key, false);
+        step();
+    }
+
+    // A laptop's or a large display's size, or another interface scale.
+    void changeDisplay()
     {
         static const ImVec2 sizes[] = {{1920, 1080}, {1280, 720}, {1366, 768}, {1024, 600}, {2560, 1440}};
-        if (chance(0.5))
+        if (below(2) == 0)
             ImGui::GetIO().DisplaySize = sizes[below(int(std::size(sizes)))];
         else
             ui_scale::request(ui_scale::choices[size_t(below(int(ui_scale::choices.size())))]);
-        return checkedFrames(2);
+        step();
     }
 
-    bool randomStep()
+    void randomAction()
     {
-        const int kind = below(100);
-        if (kind < 40)
-            return clickAt(target(), chance(0.85) ? 0 : 1, chance(0.1));
-        if (kind < 55)
-            return drag();
-        if (kind < 72)
-            return pressKeys();
-        if (kind < 88)
-            return typeRandomText();
-        if (kind < 95)
-            return wheel();
-        if (kind < 97)
-            return changeDisplay();
-        ImGui::GetIO().MousePos = target();
-        return checkedFrames(1 + below(3));
+        if (popupFrames > 15) {
+            answerThePopup();
+            return;
+        }
+        const int pick = below(100);
+        if (pick < 35)
+            randomClick(1);
+        else if (pick < 40)
+            randomClick(2);
+        else if (pick < 55)
+            randomDrag();
+        else if (pick < 63)
+            randomWheel();
+        else if (pick < 83)
+            randomKey();
+        else if (pick < 93)
+            randomText();
+        else {
+            ImGui::GetIO().MousePos = somewhere();
+            step();
+        }
     }
 
-    std::mt19937 random;
-    unsigned seed = 0;
-    long stepNumber = 0;
-    long frameCount = 0, quits = 0, chooserEscapes = 0, scaleChanges = 0;
-    std::set<std::string> windowsSeen;  // top-level windows and popups that showed
+    // A picture of random size whose pixels are mostly colours of the
+    // current palette, some transparent and some of no palette at all.
+    Picture randomPicture()
+    {
+        const bool sheet = below(3) == 0;
+        Picture picture = Picture::blank(1 + below(sheet ? 64 : 24), 1 + below(24));
+        const int paletteIndex = program->spriteEditor.state.currentPalette;
+        const Palette& palette =
+            project().palettes[size_t(std::clamp(paletteIndex, 0, int(project().palettes.size()) - 1))];
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) {
+                const int kind = below(10);
+                if (kind == 0)
+                    continue;  // transparent
+                if (kind == 1 || palette.entries.empty()) {
+                    picture.setPixel(x, y, uint8_t(below(256)), uint8_t(below(256)), uint8_t(below(256)));
+                    continue;
+                }
+                const PaletteEntry word = palette.entries[size_t(below(int(palette.entries.size())))];
+                picture.setPixel(x, y, channelLevel(paletteRed(word)), channelLevel(paletteGreen(word)),
+                                 channelLevel(paletteBlue(word)));
+            }
+        return picture;
+    }
+
+    ImportImageWindow& importWindow() { return program->spriteEditor.importWindow; }
+
+    void openImport()
+    {
+        if (importWindow().showing())
+            return;
+        ++importsOpened;
+        importWindow().begin(randomPicture(), "random");
+    }
+
+    // Imports made are counted by what they add: a step that adds Sprite GFX
+    // while the window shows.
+    void countImport(bool wasShowing)
+    {
+        if (wasShowing && !importWindow().showing() && project().spritesGFX.size() > gfxBeforeImport)
+            ++importsMade;
+        if (!wasShowing && importWindow().showing())
+            gfxBeforeImport = project().spritesGFX.size();
+    }
+
+    // Plain, OR Draw and V9938 Exact in turn.
+    void takePreviewMode(unsigned long turn)
+    {
+        PreviewPanel& preview = program->spriteEditor.preview;
+        preview.orDraw = turn % 3 == 1;
+        preview.exact = turn % 3 == 2;
+    }
+
+    void openEveryWindow()
+    {
+        for (ToolBase* tool : app->tools)
+            tool->open = true;
+    }
+
+    // What a save of the project writes, without marking it saved.
+    std::string savedBytes()
+    {
+        Project copy;
+        copy.document = std::make_unique<nlohmann::json>(*project().document);
+        copy.palettes = project().palettes;
+        copy.sprites = project().sprites;
+        copy.spritesGFX = project().spritesGFX;
+        copy.animations = project().animations;
+        const std::string path = (dir / "state.check").string();
+        EXPECT_EQ(copy.save(path, false), 0) << storage::message(copy.lastFileResult);
+        std::error_code error;
+        std::string bytes;
+        if (FILE* file = std::fopen(path.c_str(), "rb")) {
+            char buffer[65536];
+            for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+                bytes.append(buffer, got);
+            std::fclose(file);
+        }
+        std::filesystem::remove(path, error);
+        return bytes;
+    }
 };
 
 }  // namespace
 
-TEST_F(RandomInput, EveryWindowSurvivesRandomClicksKeysAndText)
+TEST_F(RandomInputTest, ThousandsOfInputsKeepTheProjectSoundAndTheHistoryWhole)
 {
-    const long steps = environmentNumber("KORVANE_RANDOM_STEPS", 1500);
-    seed = unsigned(environmentNumber("KORVANE_RANDOM_SEED", 20261222));
-    random.seed(seed);
-    // Every tool window open from the start, the OR table too.
-    for (ToolBase* tool : app->tools)
-        tool->open = true;
-    program->spriteEditor.orColours.open = true;
-    ASSERT_TRUE(checkedFrames(3));
-    for (stepNumber = 1; stepNumber <= steps; ++stepNumber)
-        if (!randomStep())
-            break;
-    releaseEverything();
-    EXPECT_TRUE(checkedFrames(2));
-    std::printf("random input: %ld steps, %ld frames, %ld quits, %ld chooser escapes, %ld scale changes (seed %u)\n",
-                stepNumber - 1, frameCount, quits, chooserEscapes, scaleChanges, seed);
-    EXPECT_EQ(stepNumber - 1, steps) << "stopped early";
-    std::string seen;
-    for (const std::string& name : windowsSeen)
-        seen += " [" + name + "]";
-    std::printf("windows shown:%s\n", seen.c_str());
-    std::printf("Sprite GFX: %zu, files made: %ld\n", project().spritesGFX.size(),
-                long(std::distance(fs::directory_iterator(dir), fs::directory_iterator())));
-    // Nothing was written beside the test's folder.
-    EXPECT_TRUE(inside(fs::current_path(), dir) || fs::current_path() == dir);
+    const unsigned long seed = setting("KORVANE_RANDOM_SEED", 1);
+    const unsigned long steps = setting("KORVANE_RANDOM_STEPS", 3000);
+    random.seed(unsigned(seed));
+    const std::filesystem::path standIn = dir / "stand-in", romFolder = dir / "roms";
+    std::filesystem::create_directories(standIn);
+    std::filesystem::create_directories(romFolder);
+    export_fixture::writeFile(standIn / "openmsx", countingEmulator);
+    std::filesystem::permissions(standIn / "openmsx", std::filesystem::perms::owner_all);
+    ScopedEnv emulator(msx_run::emulatorVariable, (standIn / "openmsx").string());
+    ScopedEnv temporaries("TMPDIR", romFolder.string());
+    // A project with something in every list, loaded as the user would (its
+    // copy here, so that the backup lands here too).
+    std::filesystem::copy_file(std::filesystem::path(KORVANE_SOURCE_DIR) / "tests/data/edited_project.vedrak",
+                               dir / "edited.vedrak");
+    app->mainMenuBar.openProjectFile((dir / "edited.vedrak").string());
+    ASSERT_FALSE(project().spritesGFX.empty());
+    export_fixture::writeFile(dir / "picture.png", pngOf(randomPicture()));
+    openEveryWindow();
+    for (unsigned long i = 0; i < steps; ++i) {
+        if (i % 150 == 0) {
+            ui_probe::clear();  // places of windows since closed
+            openEveryWindow();
+            takePreviewMode(i / 150);
+        }
+        if (i % 400 == 200)
+            openImport();
+        if (i % 250 == 125)
+            changeDisplay();
+        randomAction();
+        if (HasFatalFailure()) {
+            ADD_FAILURE() << "seed " << seed << ", step " << i;
+            return;
+        }
+    }
+    // Every button and key up, every chooser shut, every gesture ended.
+    ImGuiIO& io = ImGui::GetIO();
+    std::fill(std::begin(io.MouseDown), std::end(io.MouseDown), false);
+    std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
+    io.KeyCtrl = io.KeyShift = io.KeyAlt = false;
+    file_chooser::close();
+    for (int i = 0; i < 4; ++i)
+        step();
+
+    Document& document = program->document;
+    const std::string end = savedBytes();
+    int undone = 0;
+    while (document.undo())
+        ++undone;
+    ASSERT_EQ(brokenProjectRule(project()), "") << "after undoing every step";
+    // Steps the input itself undid stay ahead to redo: only the undone ones are redone.
+    int redone = 0;
+    while (redone < undone && document.redo())
+        ++redone;
+    EXPECT_EQ(redone, undone);
+    EXPECT_EQ(savedBytes(), end) << "undoing every step and redoing them again gives the same project";
+
+    // Every emulator started has ended (the stand-in ends at once) and has
+    // been reaped, its ROM and folder removed.
+    msx_run::Launcher& launcher = program->spriteEditor.preview.launcher;
+    EXPECT_TRUE(eventually([&] {
+        frame();
+        return launcher.running() == 0;
+    })) << launcher.running() << " emulators never reaped";
+    EXPECT_TRUE(std::filesystem::is_empty(romFolder)) << "a ROM of Run on MSX2 was left behind";
+    const int starts = std::filesystem::exists(standIn / "starts") ? linesIn(standIn / "starts") : 0;
+    std::printf("[ figures  ] seed %lu: %lu random inputs, %d frames that moved the history, %d steps undone and "
+                "redone at the end, %d popups answered, %d quits answered, %d choosers shut outside the folder, "
+                "%d imports opened and %d made, %d emulator starts (stand-in), %d scale changes\n",
+                seed, steps, historyMoves, undone, popupsAnswered, quits, choosersLeftTheFolder, importsOpened,
+                importsMade, starts, scaleChanges);
 }

@@ -44,7 +44,8 @@ TEST_F(ReviewMainMenu, ALoadWhoseBackupFailsStillSetsTheToolsToTheLoadedProject)
 
     EXPECT_TRUE(app->mainMenuBar.showError);
     EXPECT_EQ(app->mainMenuBar.errorText,
-              "The project was loaded, but its backup could not be written: It is a folder, not a file\n"
+              "The project was loaded but its backup could not be written: it is a folder, not a regular file; only "
+              "regular files are replaced.\nBackup: "
                   + (dir / "p.vedrak.bak").generic_string() + "\nErrorNum: 1");
     EXPECT_EQ(project().getDocString("title"), "Loaded");
     EXPECT_EQ(program->exportAsm.exportDirectory, "loaded/");

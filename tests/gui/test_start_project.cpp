@@ -40,7 +40,7 @@ TEST_F(StartProjectTest, AMissingProjectShowsTheErrorAndKeepsANewProject)
     app->mainMenuBar.openProjectFile("missing.vedrak");
     frames(3);
     EXPECT_TRUE(popupOpen("Error"));
-    EXPECT_EQ(app->mainMenuBar.errorText, "Can't open file: missing.vedrak\nThe file does not exist\nErrorNum: 1");
+    EXPECT_EQ(app->mainMenuBar.errorText, "Can't open file: missing.vedrak\nThe file does not exist.\nErrorNum: 1");
     EXPECT_EQ(project().fileName, "");
     EXPECT_EQ(project().docStringView("title"), "NewSprites");
     EXPECT_FALSE(project().unsaved);

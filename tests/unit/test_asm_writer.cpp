@@ -316,13 +316,15 @@ TEST(AsmWriter, UnwritableFoldersFailAndNameTheFile)
         asm_export::DataSet set;
         std::string file;
         int error;
+        std::string why;
     };
     const Case cases[] = {
-        {dir.str() + "/missing", asm_export::DataSet::All, dir.str() + "/missing/palettes.asm", ENOENT},
+        {dir.str() + "/missing", asm_export::DataSet::All, dir.str() + "/missing/palettes.asm", ENOENT,
+         "Its folder does not exist."},
         {dir.str() + "/missing/deeper/", asm_export::DataSet::Gfx, dir.str() + "/missing/deeper/sprite_gfx.asm",
-         ENOENT},
+         ENOENT, "Its folder does not exist."},
         {dir.str() + "/plain_file", asm_export::DataSet::Patterns, dir.str() + "/plain_file/sprite_patterns.asm",
-         ENOTDIR},
+         ENOTDIR, "A part of its path is a file, not a folder."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.directory);
@@ -330,8 +332,7 @@ TEST(AsmWriter, UnwritableFoldersFailAndNameTheFile)
         EXPECT_EQ(result.code, 1);
         EXPECT_EQ(result.file, c.file);
         EXPECT_EQ(result.reason, std::strerror(c.error));
-        EXPECT_EQ(asm_export::errorMessage(result),
-                  "Can't write file: " + c.file + "\n" + std::strerror(c.error) + "\nErrorNum: 1");
+        EXPECT_EQ(asm_export::errorMessage(result), "Can't write file: " + c.file + "\n" + c.why + "\nErrorNum: 1");
     }
     EXPECT_EQ(entries(dir.path), std::set<std::string>{"plain_file"});
 }

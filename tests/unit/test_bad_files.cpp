@@ -427,10 +427,12 @@ TEST(BadFiles, FailedBackupStillLoads)
     EXPECT_EQ(dir.listing(), "g.sprgfx\ng.sprgfx.bak\np.vedrak\np.vedrak.bak\n");
 }
 
+// 1e300 is written in fixed notation, 309 digits: 60000 of them outgrow what
+// a load reads. Such a file is refused at the load (its backup and every save
+// would be too large to read back), and a document that grows so large in
+// memory is not saved.
 TEST(BadFiles, TextThatWouldOutgrowTheSizeLimitIsNotWritten)
 {
-    // 1e300 is written in fixed notation, 309 digits: 60000 of them outgrow
-    // what a load reads, so neither the backup nor a save writes them.
     std::string text = "{\"huge\": [1e300";
     for (int i = 1; i < 60000; ++i)
         text += ",1e300";
@@ -439,12 +441,27 @@ TEST(BadFiles, TextThatWouldOutgrowTheSizeLimitIsNotWritten)
     writeBytes(dir / "p.vedrak", text);
     Project project;
     makeNewProject(project);
-    EXPECT_EQ(project.load(dir / "p.vedrak"), 1);  // the backup failed, the load took effect
-    EXPECT_EQ(project.fileName, dir / "p.vedrak");
-    EXPECT_EQ(project.document->at("huge").size(), 60000u);
+    const std::string before = stateOf(project);
+    EXPECT_EQ(project.load(dir / "p.vedrak"), 1);
+    EXPECT_EQ(project.lastFileResult.fault, storage::Fault::TooLargeWritten);
+    EXPECT_EQ(storage::message(project.lastFileResult),
+              "Can't open file: " + (dir / "p.vedrak") + "\nIts text would be 17.7 MB once written, larger than "
+              "the 16 MB Korvane reads back.");
+    EXPECT_EQ(stateOf(project), before);
+    for (PartKind kind : {PartKind::Patterns, PartKind::Gfx}) {
+        writeBytes(dir / "part", "[[" + text.substr(10, text.size() - 11) + "]");
+        EXPECT_EQ(project.loadPart(dir / "part", kind), 1);
+        EXPECT_EQ(project.lastFileResult.fault, storage::Fault::TooLargeWritten);
+        EXPECT_EQ(stateOf(project), before);
+    }
+
+    project.fileName = dir / "p.vedrak";
+    (*project.document)["huge"] = json::parse(text)["huge"];
     project.unsaved = true;
     EXPECT_EQ(project.save("", false), 1);
+    EXPECT_EQ(project.lastFileResult.fault, storage::Fault::TooLargeWritten);
+    EXPECT_EQ(project.lastFileResult.action, storage::Action::Save);
     EXPECT_TRUE(project.unsaved);
     EXPECT_EQ(readBytes(dir / "p.vedrak"), text);
-    EXPECT_EQ(dir.listing(), "p.vedrak\n");
+    EXPECT_EQ(dir.listing(), "p.vedrak\npart\n");
 }

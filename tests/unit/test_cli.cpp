@@ -8,6 +8,9 @@
 
 #include <stb_image.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include "app/core/version.h"
 #include "tools/properties_export/core/asm_writer.h"
 #include "tools/sprite_editor/core/composition.h"
@@ -301,12 +304,12 @@ TEST_F(Cli, UnreadableOrRefusedProjectExitsOne)
         std::string message;
     };
     const Case cases[] = {
-        {(dir.path / "none.vedrak").string(), std::strerror(ENOENT)},
-        {out.string(), std::strerror(EISDIR)},
-        {(dir.path / "broken.vedrak").string(), "It is not a JSON file"},
-        {(dir.path / "list.vedrak").string(), "It is a JSON file, but not a project"},
-        {(dir.path / "empty.vedrak").string(), "It is not a JSON file"},
-        {(dir.path / "patterns.vedrak").string(), "It is a Sprite Patterns file, not a project"},
+        {(dir.path / "none.vedrak").string(), "the file does not exist"},
+        {out.string(), "it is a folder, not a regular file"},
+        {(dir.path / "broken.vedrak").string(), "it is not a JSON file"},
+        {(dir.path / "list.vedrak").string(), "it is a JSON list, not a Korvane project"},
+        {(dir.path / "empty.vedrak").string(), "the file is empty"},
+        {(dir.path / "patterns.vedrak").string(), "it is a pattern-only file (.sprpat), not a Korvane project"},
     };
     for (const Case& c : cases) {
         for (const std::string& args : {"export " + quote(c.file) + " " + quote(out.string()),
@@ -333,7 +336,7 @@ TEST_F(Cli, NamedPipeAsProjectExitsOneWithoutWaiting)
         EXPECT_FALSE(waited) << args;
         EXPECT_EQ(run.status, 1) << args;
         EXPECT_NE(run.err.find(pipe), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("it is a named pipe (FIFO), not a regular file"), std::string::npos) << run.err;
     }
     EXPECT_TRUE(entries(out).empty());
 }
@@ -440,7 +443,70 @@ TEST_F(Cli, RenderToAnUnwritablePlaceExitsOne)
     const fs::path png = dir.path / "missing" / "x.png";
     const CliRun run = runCli("render " + quote(projectFile) + " 1 " + quote(png.string()));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "korvane-cli: can't write file " + png.string() + ": " + std::strerror(ENOENT) + "\n");
+    EXPECT_EQ(run.err, "korvane-cli: can't write file " + png.string() + ": its folder does not exist\n");
+}
+
+}  // namespace
+
+namespace {
+
+// As root, a rename over a device node or a pipe replaces it like a file:
+// render, the animated render, rom and export refuse them (the nodes are made for the test, never the
+// system's own) and leave them as they were.
+TEST_F(Cli, DeviceNodesAndPipesAreRefusedAsOutput)
+{
+    const fs::path device = out / "null", pipe = out / "pipe.png", folder = out / "palettes.asm";
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    }
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    fs::create_directory(folder);
+    struct Case {
+        std::string args;
+        std::string file;
+        std::string why;
+    };
+    std::vector<Case> cases = {
+        {"render " + quote(projectFile) + " 1 " + quote(pipe.string()), pipe.string(), "a named pipe (FIFO)"},
+        {"render " + quote(projectFile) + " --animation 1 " + quote(pipe.string()), pipe.string(),
+         "a named pipe (FIFO)"},
+        {"rom " + quote(projectFile) + " 1 " + quote(pipe.string()), pipe.string(), "a named pipe (FIFO)"},
+        {"export " + quote(projectFile) + " " + quote(out.string()), folder.string(), "a folder"},
+    };
+    if (root) {
+        cases.push_back({"render " + quote(projectFile) + " 1 " + quote(device.string()), device.string(),
+                         "a character device"});
+        cases.push_back({"rom " + quote(projectFile) + " 1 " + quote(device.string()), device.string(),
+                         "a character device"});
+    }
+    for (const Case& c : cases) {
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.status, 1) << c.args;
+        EXPECT_EQ(run.err, "korvane-cli: can't write file " + c.file + ": it is " + c.why
+                               + ", not a regular file; only regular files are replaced\n");
+    }
+    struct stat info;
+    if (root) {
+        EXPECT_TRUE(::lstat(device.c_str(), &info) == 0 && S_ISCHR(info.st_mode));
+    }
+    EXPECT_TRUE(::lstat(pipe.c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
+    std::set<std::string> expected = {"palettes.asm", "pipe.png"};
+    if (root)
+        expected.insert("null");
+    EXPECT_EQ(entries(out), expected);
+}
+
+// An exported file that is a link is named on the standard output.
+TEST_F(Cli, ExportNamesTheFilesWrittenThroughLinks)
+{
+    export_fixture::writeFile(dir.path / "game.asm", "old\n");
+    fs::create_symlink(dir.path / "game.asm", out / "sprite_gfx.asm");
+    const CliRun run = runCli("export " + quote(projectFile) + " " + quote(out.string()));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "korvane-cli: " + (out / "sprite_gfx.asm").string()
+                           + " is a link: the file it leads to was written\n");
+    EXPECT_EQ(readFile(dir.path / "game.asm"), readFile(goldenDir / "sprite_gfx.asm"));
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ TEST_F(CliImport, RefusalsExitOneAndLeaveTheProjectAsItWas)
     const CliRun missing = runCli("import " + quote((dir.path / "none.vedrak").string()) + " "
                                   + quote(picture("one.png", import_fixture::drawn({"1"}))));
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("can't read project file"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("can't open file " + (dir.path / "none.vedrak").string() + ": the file does not exist"), std::string::npos) << missing.err;
 }
 
 TEST_F(CliImport, AnUnwritableProjectExitsOne)
@@ -184,6 +184,7 @@ TEST_F(CliImport, AnUnwritableProjectExitsOne)
     fs::permissions(dir.path, fs::perms::owner_all);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("can't write project file"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("permission"), std::string::npos) << "says why: " << run.err;
     EXPECT_TRUE(readFile(projectFile) == before);
 }
 

@@ -1,8 +1,6 @@
 // korvane-cli rom and render --exact, run as a separate process.
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 
 #include <stb_image.h>
 
@@ -119,7 +117,7 @@ TEST_F(CliExact, RomWrongArgumentsAndUnwritableTarget)
     const std::string target = (dir.path / "missing" / "x.rom").string();
     const CliRun run = runCli("rom " + p + " 1 " + quote(target));
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "korvane-cli: can't write file " + target + ": " + std::strerror(ENOENT) + "\n");
+    EXPECT_EQ(run.err, "korvane-cli: can't write file " + target + ": its folder does not exist\n");
     const CliRun help = runCli("--help");
     EXPECT_NE(help.out.find("korvane-cli rom PROJECT GFX OUT.rom [--palette N]"), std::string::npos);
     EXPECT_NE(help.out.find("[--exact]"), std::string::npos);

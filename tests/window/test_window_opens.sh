@@ -6,7 +6,12 @@ start_xvfb
 start_app
 wid=$(wait_for_window) || exit 1
 [ "$(xdotool getwindowname "$wid")" = "Korvane" ] || fail "window title"
-colours=$(distinct_colours)
+# A slow build (the sanitizer run on a busy machine) may take a while to draw.
+for _ in $(seq 1 20); do
+    colours=$(distinct_colours)
+    [ "$colours" -gt 20 ] && break
+    sleep 0.5
+done
 [ "$colours" -gt 20 ] || fail "the window shows $colours colours: nothing was drawn"
 "$X11_CLOSE" "$wid" || fail "cannot send the close request"
 wait_for_exit

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "project/text_file.h"
+#include "project/file_replace.h"
 
 namespace fs = std::filesystem;
 
@@ -115,13 +115,11 @@ bool SettingsFolder::writeFile(const fs::path& path, const std::string& text)
 {
     if (!makeFolder())
         return false;
-    errno = 0;
-    if (text_file::replaceContents(path.string(), text, true))
+    const storage::Result result = file_replace::replace(path.string(), text).result;
+    if (result.ok())
         return true;
-    const int error = errno;
     writingFailed = true;
-    report("settings are not kept: cannot write " + path.string() + ": "
-           + (error != 0 ? std::strerror(error) : "not a regular file that can be written"));
+    report("settings are not kept: cannot write " + path.string() + ": " + storage::reason(result));
     return false;
 }
 

@@ -255,9 +255,9 @@ void ToolExportAsm::drawContent()
     ImGui::PopStyleColor(3);
 }
 
-void ToolExportAsm::afterWindow()
+void ToolExportAsm::drawModalWindows()
 {
-    if (chooserOpen) {
+    if (open && chooserOpen) {
         const DisplayContext& display = *DisplayContext::instance();
         const ImVec2 minSize(float(2 * display.width / 5), float(2 * display.height / 5));
         const ImVec2 maxSize(float(display.width) * 0.5f, float(display.height) * 0.5f);

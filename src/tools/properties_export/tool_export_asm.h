@@ -31,7 +31,7 @@ public:
 
 protected:
     void drawContent() override;
-    void afterWindow() override;
+    void drawModalWindows() override;
 
 private:
     std::string lastStored;  // the project's directory when exportDirectory last followed it

@@ -60,13 +60,13 @@ void ToolSpriteEditor::update()
     }
 }
 
-void ToolSpriteEditor::draw()
+void ToolSpriteEditor::drawWindows()
 {
     if (open) {
         state.clampPalette(document.project());
         state.clampSelection(document.project());
     }
-    ToolBase::draw();
+    ToolBase::drawWindows();
 }
 
 void ToolSpriteEditor::drawContent()
@@ -94,12 +94,16 @@ void ToolSpriteEditor::afterWindow() { gfxList.finishDeletion(); }
 
 void ToolSpriteEditor::drawSideWindows()
 {
+    if (orColours.shows())
+        drawWindow("OR Colors Table", &orColours.open, [this] { orColours.draw(); });
+}
+
+void ToolSpriteEditor::drawModalWindows()
+{
     // The import may come from the "Project" menu while this window is closed:
     // it opens to show what was made.
     if (importWindow.draw())
         open = true;
-    if (orColours.shows())
-        drawWindow("OR Colors Table", &orColours.open, [this] { orColours.draw(); });
 }
 
 void ToolSpriteEditor::drawDesignColumn()

@@ -31,7 +31,7 @@ public:
     void init() override;
     // Follows an undo or redo to what it changed, then keeps every selection in range.
     void update() override;
-    void draw() override;
+    void drawWindows() override;
 
     Document& document;
     EditorState state;
@@ -63,6 +63,7 @@ protected:
     void drawContent() override;
     void afterWindow() override;
     void drawSideWindows() override;
+    void drawModalWindows() override;
 
 private:
     void drawDesignColumn();

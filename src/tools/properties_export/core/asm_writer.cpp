@@ -6,10 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include <fcntl.h>
-#include <unistd.h>
 
-#include "project/text_file.h"
+#include "project/file_set.h"
 #include "tools/properties_export/core/export_formats.h"
 #include "tools/properties_export/core/z80_source.h"
 
@@ -32,64 +30,20 @@ std::string joinPath(const std::string& directory, const char* name)
     return (std::filesystem::path(directory.empty() ? "." : directory) / name).string();
 }
 
-std::string siblingTemporary(const std::string& path, int attempt)
+WriteResult resultOf(const file_set::Outcome& outcome)
 {
-    const std::filesystem::path target(path);
-    std::string name(1, '.');
-    name += target.filename().string();
-    name += ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
-    return (target.parent_path() / name).string();
+    WriteResult result;
+    result.throughLinks = outcome.throughLinks;
+    result.finishedEarlierSet = outcome.finishedEarlierSet;
+    if (outcome.result.ok())
+        return result;
+    result.code = 1;
+    result.file = outcome.result.path;
+    result.reason = outcome.result.error != 0 ? std::string(std::strerror(outcome.result.error))
+                                              : storage::reason(outcome.result);
+    result.fault = outcome.result;
+    return result;
 }
-
-// Writes `text` to a new temporary file beside `path`; returns its name, or
-// empty with errno set.
-std::string writeTemporary(const std::string& path, const std::string& text)
-{
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = siblingTemporary(path, attempt);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return {};
-    }
-    if (fd < 0)
-        return {};
-    const char* data = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            const int error = errno;
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            errno = error;
-            return {};
-        }
-        data += written;
-        left -= size_t(written);
-    }
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        errno = error;
-        return {};
-    }
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        errno = error;
-        return {};
-    }
-    return temporary;
-}
-
-WriteResult failure(const std::string& file, int error) { return WriteResult{1, file, std::strerror(error)}; }
 
 }  // namespace
 
@@ -180,31 +134,11 @@ std::vector<OutputFile> filesFor(const ExportInput& input, DataSet set, const st
 
 WriteResult writeFiles(const std::vector<OutputFile>& files)
 {
-    std::vector<std::string> targets, temporaries;
-    auto discard = [&temporaries](size_t from) {
-        for (size_t i = from; i < temporaries.size(); ++i)
-            ::unlink(temporaries[i].c_str());
-    };
-    for (const OutputFile& file : files) {
-        // A final name that is a link (into a game's sources, say) stays one:
-        // the file it leads to is replaced.
-        targets.push_back(text_file::replacementTarget(file.path));
-        std::string temporary = writeTemporary(targets.back(), file.text);
-        if (temporary.empty()) {
-            const int error = errno;
-            discard(0);
-            return failure(file.path, error);
-        }
-        temporaries.push_back(std::move(temporary));
-    }
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (std::rename(temporaries[i].c_str(), targets[i].c_str()) != 0) {
-            const int error = errno;
-            discard(i);
-            return failure(files[i].path, error);
-        }
-    }
-    return {};
+    std::vector<file_set::File> set;
+    set.reserve(files.size());
+    for (const OutputFile& file : files)
+        set.push_back({file.path, file.text});
+    return resultOf(file_set::write(set));
 }
 
 WriteResult exportData(const ExportInput& input, DataSet set, const std::string& directory)
@@ -214,7 +148,17 @@ WriteResult exportData(const ExportInput& input, DataSet set, const std::string&
 
 std::string errorMessage(const WriteResult& result)
 {
-    return "Can't write file: " + result.file + "\n" + result.reason + "\nErrorNum: " + std::to_string(result.code);
+    const std::string errorNumber = "\nErrorNum: " + std::to_string(result.code);
+    if (!result.fault.ok())
+        return storage::message(result.fault) + errorNumber;
+    return "Can't write file: " + result.file + "\n" + result.reason + errorNumber;
+}
+
+std::string errorLine(const WriteResult& result)
+{
+    if (!result.fault.ok())
+        return storage::oneLine(result.fault);
+    return "can't write file " + result.file + ": " + result.reason;
 }
 
 }  // namespace asm_export

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "project/project.h"
+#include "project/storage_result.h"
 
 namespace asm_export {
 
@@ -62,18 +63,23 @@ std::vector<OutputFile> filesFor(const ExportInput& input, DataSet set, const st
 struct WriteResult {
     int code = 0;        // 0 all written, 1 failure
     std::string file;    // the file that could not be written
-    std::string reason;  // the system's text for the failure
+    std::string reason;  // the system's text for the failure, else why in words
+    storage::Result fault;                  // the failure in full (no fault when code is 0)
+    std::vector<std::string> throughLinks;  // files (as named) that were links: the files they lead to were written
+    bool finishedEarlierSet = false;        // an export killed in this folder was completed or discarded first
 };
 
-// Writes every file to a temporary file beside it and renames the temporaries
-// over the final names only once all of them are complete, so a failure
-// leaves no half-written file under a final name (and, for several files,
-// none of them replaced).
+// Writes the files as one set (file_set.h): each is written complete before
+// any is renamed over its final name, so a failure leaves no half-written
+// file and, before the renames, none of them replaced; a set cut short by a
+// crash is marked and completed by the next export into the folder. Only
+// regular files, or links to them, are replaced.
 WriteResult writeFiles(const std::vector<OutputFile>& files);
 
 WriteResult exportData(const ExportInput& input, DataSet set, const std::string& directory);
 
-// The "Error" popup text for a failed export.
+// The "Error" popup text for a failed export, and the command line's line.
 std::string errorMessage(const WriteResult& result);
+std::string errorLine(const WriteResult& result);
 
 }  // namespace asm_export

@@ -12,6 +12,15 @@
 namespace asm_export {
 namespace {
 
+WriteResult refusal(std::string file, std::string reason)
+{
+    WriteResult result;
+    result.code = 1;
+    result.file = std::move(file);
+    result.reason = std::move(reason);
+    return result;
+}
+
 using Writer = std::vector<FormatFile> (*)(const KindData&, const std::string&, const Names&);
 
 Writer writerOf(Format format)
@@ -97,7 +106,7 @@ ExportPlan planExport(const ExportInput& input, DataSet set, const ExportOptions
     ExportPlan plan;
     const std::string badPrefix = prefixProblem(options.prefix);
     if (!badPrefix.empty()) {
-        plan.refusal = {1, "", badPrefix};
+        plan.refusal = refusal("", badPrefix);
         return plan;
     }
     const Names names{options.prefix};
@@ -106,8 +115,8 @@ ExportPlan planExport(const ExportInput& input, DataSet set, const ExportOptions
         std::string problem = data.problem.empty() ? countProblem(options.format, data, names) : data.problem;
         if (!problem.empty()) {
             plan.files.clear();
-            plan.refusal = {1, joinPath(directory, names.file(data.file, fileExtension(options.format))),
-                            std::move(problem)};
+            plan.refusal =
+                refusal(joinPath(directory, names.file(data.file, fileExtension(options.format))), std::move(problem));
             return plan;
         }
         for (FormatFile& file : writerOf(options.format)(data, input.title, names))
@@ -143,7 +152,7 @@ WriteResult createDirectories(const std::string& directory)
         // A regular file in the way shows as "File exists" for the last part.
         const std::string reason =
             error == std::errc::file_exists ? std::strerror(ENOTDIR) : error.message();
-        return {1, directory, reason};
+        return refusal(directory, reason);
     }
     return {};
 }

@@ -1,0 +1,99 @@
+// The one way the program replaces a file: project saves, partial saves,
+// backups, the export and the command line's output all come here.
+//
+// Only a regular file, or a symbolic link to one where the caller allows it,
+// is ever replaced; folders, devices, named pipes and sockets are refused.
+// The new text is written to a temporary file in the same folder, flushed,
+// and renamed over the old name, so the name holds the old file or all of
+// the new one. The temporary has no name while it is written (O_TMPFILE)
+// where the file system allows; elsewhere, and for the moment between naming
+// it and the rename, its name is ".<name>.korvane-tmp-<pid>-<random>", which
+// the next replacement of the same file removes once that process is gone.
+// A replaced file keeps its permissions and owner; the folder is flushed
+// after the rename.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <sys/stat.h>
+
+#include "project/storage_result.h"
+
+namespace file_replace {
+
+enum class Links {
+    Follow,   // a link to a regular file stays a link; the file it leads to is replaced
+    Replace,  // a link is replaced by a regular file; what it leads to is left alone (backups)
+};
+
+struct Options {
+    storage::Action action = storage::Action::Save;
+    bool flushToDisk = true;
+    Links links = Links::Follow;
+    // A new file (or one that replaces a link) gets this file's permissions
+    // less the umask instead of 0666 less the umask: a backup is as private
+    // as the file it copies.
+    std::string permissionsOf;
+};
+
+// The file a replacement of a path writes, once the path has passed the checks.
+struct Target {
+    std::string file;          // the path itself, or the file its link leads to
+    bool exists = false;       // a regular file is there (and keeps mode and owner)
+    bool throughLink = false;  // `file` is the file a link leads to
+    struct stat info {};       // of the existing file
+};
+
+// Checks `path` for a replacement and finds the file it writes. Refuses an
+// empty path, anything but a regular file, links the rule does not follow,
+// links that loop or lead nowhere, and files that are read-only.
+storage::Result findTarget(const std::string& path, Links links, Target& target,
+                           storage::Action action = storage::Action::Save);
+
+struct Outcome {
+    storage::Result result;  // fault None when replaced
+    Target target;           // what was written
+};
+
+// Replaces the file at `path` with `contents` (see the top of this file).
+// On failure `path` is untouched and no temporary file is left.
+Outcome replace(const std::string& path, std::string_view contents, const Options& options = {});
+
+// A complete, flushed file with `contents` under a fresh temporary name
+// beside `target` (in `folder` instead when it is given), ready to be renamed
+// over it; it gets the mode and owner `target` should keep. Returns its name,
+// or empty with `result` set.
+std::string writeTemporary(const Target& target, std::string_view contents, bool flushToDisk,
+                           const std::string& permissionsOf, storage::Result& result,
+                           const std::string& folder = {});
+
+// Removes temporary files that replacements of `target` left behind when
+// their process was killed (the current process's own included).
+void removeLeftoverTemporaries(const std::string& target);
+
+// True when `name` is a temporary file name that replacements make.
+bool isTemporaryName(const std::string& name);
+// The name of the file a temporary of that name was made for ("" when
+// `name` is not one): ".a.asm.korvane-tmp-12-x" was made for "a.asm".
+std::string targetNameOfTemporary(const std::string& name);
+
+// The rename every replacement ends with; tests put a failing one in its place.
+int renameFile(const char* from, const char* to);
+// Flushes a folder's entries (names made or changed in it) to the disk.
+bool flushFolder(const std::string& folder);
+
+// The folder part of a path ("." for a bare name) and its last part.
+std::string folderOf(const std::string& path);
+std::string nameOf(const std::string& path);
+
+namespace testing {
+using RenameStep = int (*)(const char* from, const char* to);
+// Sets the rename step (nullptr: the system's rename); returns the previous one.
+RenameStep setRenameStep(RenameStep step);
+// With false, temporaries are always named files, as on file systems
+// without O_TMPFILE. Returns the previous setting.
+bool setUnnamedTemporaries(bool allowed);
+}  // namespace testing
+
+}  // namespace file_replace
