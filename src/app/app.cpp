@@ -53,8 +53,12 @@ void App::endIdleGesture()
 }
 
 // Keys are tested as held, not as pressed, so a held shortcut acts every frame.
+// A modal window (a question, a message, a chooser, Import Image) holds the
+// keys as it holds the mouse: nothing behind it opens, saves or undoes.
 void App::runShortcuts()
 {
+    if (ImGui::GetTopMostPopupModal() != nullptr)
+        return;
     const ImGuiIO& io = ImGui::GetIO();
     const size_t keyedTools = std::min<size_t>(tools.size(), 11);
     for (size_t i = 0; i < keyedTools; ++i) {

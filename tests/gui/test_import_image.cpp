@@ -259,11 +259,7 @@ TEST_F(ImportImageTest, MessageRaisedWhileTheWindowShowsWaitsForIt)
     importWindow().begin(hero(), "hero");
     frames(2);
     ASSERT_TRUE(popupOpen(windowName));
-    setKey(keys::LeftCtrl, true);
-    setKey(keys::S, true);
-    frame();
-    setKey(keys::S, false);
-    setKey(keys::LeftCtrl, false);
+    app->mainMenuBar.saveProjectCommand();  // a save asked for while the window shows
     frames(3);
     EXPECT_TRUE(app->mainMenuBar.showDone) << "the save was made and says so";
     EXPECT_TRUE(popupOpen(windowName)) << "the window keeps the input";

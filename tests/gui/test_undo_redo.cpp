@@ -526,6 +526,32 @@ TEST_F(UndoKeysTest, WhileATextFieldIsActiveTheKeysAreTheFields)
     EXPECT_FALSE(document().canRedo());
 }
 
+// A question on screen holds the keys: nothing behind it is undone, saved,
+// opened or shown; once it is answered the keys act again.
+TEST_F(UndoKeysTest, WhileAModalWindowShowsNoShortcutActs)
+{
+    app->mainMenuBar.newProjectCommand();  // unsaved changes: the question shows
+    frame();
+    ASSERT_TRUE(popupOpen("Attention !"));
+    program->palettes.open = false;
+    chord(keys::Z, 1);
+    chord(keys::Y, 1);
+    chord(keys::S, 1);  // no file name yet: it would open the save chooser
+    pressKey(keys::F1);
+    app->taps.ctrlZ = true;
+    frame();
+    EXPECT_EQ(steps(), 3u);
+    EXPECT_FALSE(app->mainMenuBar.chooserOpen);
+    EXPECT_FALSE(program->palettes.open);
+    EXPECT_TRUE(popupOpen("Attention !"));
+
+    clickItem("No Tool Title/Attention/Cancel");
+    frames(2);
+    EXPECT_FALSE(popupOpen("Attention !"));
+    chord(keys::Z, 1);
+    EXPECT_EQ(steps(), 2u);
+}
+
 TEST_F(UndoKeysTest, TheEditMenuNamesTheStepsAndGreysOutWhatCannotBeDone)
 {
     openEditMenu();
