@@ -93,6 +93,15 @@ void ToolBase::raiseAttention(const std::string& text)
     attentionText = text;
 }
 
+bool ToolBase::takeAnswer(bool& pending)
+{
+    if (!pending || !attentionAnswered)
+        return false;
+    attentionAnswered = false;
+    pending = false;
+    return attentionAccepted;
+}
+
 namespace {
 // The message popup on screen. All message popups open at the same level, where
 // each open request closes the other one: two raised at once would close each

@@ -31,6 +31,9 @@ public:
     void raiseError(const std::string& text);
     void raiseDone(const std::string& text);
     void raiseAttention(const std::string& text);
+    // Once the question asked while `pending` is answered: clears `pending`
+    // and says whether the answer was OK. False while no answer came.
+    bool takeAnswer(bool& pending);
 
     std::string title = "No Tool Title";
     int windowFlags = 0;

@@ -101,4 +101,31 @@ int numberedPaletteCount(const Project& project)
     return project.palettes.empty() ? 0 : int(project.palettes.size()) - 1;
 }
 
+std::optional<int> readGfxArgument(const std::string& text, int& gfxNumber)
+{
+    const std::optional<int> number = parseNumber(text, 1, 1 << 30);
+    if (!number)
+        return usageError("GFX must be a Sprite GFX number counted from 1, not \"" + text + "\"");
+    gfxNumber = *number;
+    return std::nullopt;
+}
+
+std::optional<int> readPaletteOption(const std::string& value, int& paletteNumber)
+{
+    const std::optional<int> number = parseNumber(value, 1, 1 << 30);
+    if (!number)
+        return usageError("--palette takes a palette number counted from 1, not \"" + value + "\"");
+    paletteNumber = *number;
+    return std::nullopt;
+}
+
+std::optional<int> loadShowing(Project& project, const std::string& path, int gfxNumber, int paletteNumber)
+{
+    if (!loadProject(project, path))
+        return exitFailure;
+    if (const auto refused = refuseNumberPastEnd(gfxNumber, int(project.spritesGFX.size()), "Sprite GFX"))
+        return refused;
+    return refuseNumberPastEnd(paletteNumber, numberedPaletteCount(project), "palettes");
+}
+
 }  // namespace cli

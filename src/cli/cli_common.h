@@ -58,4 +58,13 @@ std::optional<int> refuseNumberPastEnd(int number, int count, const std::string&
 // How many palettes a number can name (the list's first entry is not one).
 int numberedPaletteCount(const Project& project);
 
+// The GFX argument of a command that shows one Sprite GFX, and the value of
+// --palette: numbers counted from 1. The usage error's exit code when the
+// text is not such a number.
+std::optional<int> readGfxArgument(const std::string& text, int& gfxNumber);
+std::optional<int> readPaletteOption(const std::string& value, int& paletteNumber);
+// Loads PROJECT and checks that it has Sprite GFX `gfxNumber` and palette
+// `paletteNumber`; the exit code when it cannot be read or has not.
+std::optional<int> loadShowing(Project& project, const std::string& path, int gfxNumber, int paletteNumber);
+
 }  // namespace cli

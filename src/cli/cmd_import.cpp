@@ -63,10 +63,8 @@ int importCommand(const std::vector<std::string>& args)
     bool makeAnimation = true;
     for (const auto& [name, value] : parsed.options) {
         if (name == "--palette") {
-            const std::optional<int> number = parseNumber(value, 1, 1 << 30);
-            if (!number)
-                return usageError("--palette takes a palette number counted from 1, not \"" + value + "\"");
-            options.palette = *number;
+            if (const auto refused = readPaletteOption(value, options.palette))
+                return *refused;
             paletteGiven = true;
         } else if (name == "--new-palette") {
             options.newPalette = true;

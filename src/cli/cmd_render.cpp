@@ -38,9 +38,9 @@ int renderCommand(const std::vector<std::string>& args)
     const Arguments parsed = splitArguments(args, {"--palette", "--zoom"}, {"--no-or", "--exact"});
     if (parsed.positional.size() != 3)
         return usageError("render needs PROJECT, GFX and OUT.png");
-    const std::optional<int> gfxNumber = parseNumber(parsed.positional[1], 1, 1 << 30);
-    if (!gfxNumber)
-        return usageError("GFX must be a Sprite GFX number counted from 1, not \"" + parsed.positional[1] + "\"");
+    int gfxNumber = 1;
+    if (const auto refused = readGfxArgument(parsed.positional[1], gfxNumber))
+        return *refused;
     int paletteNumber = 1;
     int zoom = 1;
     bool orDraw = true;
@@ -55,24 +55,17 @@ int renderCommand(const std::vector<std::string>& args)
             if (!number)
                 return usageError("--zoom takes a whole number from 1 to 16, not \"" + value + "\"");
             zoom = *number;
-        } else {
-            const std::optional<int> number = parseNumber(value, 1, 1 << 30);
-            if (!number)
-                return usageError("--palette takes a palette number counted from 1, not \"" + value + "\"");
-            paletteNumber = *number;
+        } else if (const auto refused = readPaletteOption(value, paletteNumber)) {
+            return *refused;
         }
     }
 
     Project project;
-    if (!loadProject(project, parsed.positional[0]))
-        return exitFailure;
-    if (const auto refused = refuseNumberPastEnd(*gfxNumber, int(project.spritesGFX.size()), "Sprite GFX"))
-        return *refused;
-    if (const auto refused = refuseNumberPastEnd(paletteNumber, numberedPaletteCount(project), "palettes"))
+    if (const auto refused = loadShowing(project, parsed.positional[0], gfxNumber, paletteNumber))
         return *refused;
 
     ComposedGfx composed;
-    compose(compositionMode(exact, orDraw), project.spritesGFX[size_t(*gfxNumber - 1)], project.sprites, composed);
+    compose(compositionMode(exact, orDraw), project.spritesGFX[size_t(gfxNumber - 1)], project.sprites, composed);
     const Palette& palette = project.palettes[size_t(paletteNumber)];
     const int side = spriteSpaceSize * zoom;
     std::vector<uint8_t> image(size_t(side) * size_t(side) * 3);

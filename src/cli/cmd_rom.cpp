@@ -23,26 +23,19 @@ int romCommand(const std::vector<std::string>& args)
     const Arguments parsed = splitArguments(args, {"--palette"}, {});
     if (parsed.positional.size() != 3)
         return usageError("rom needs PROJECT, GFX and OUT.rom");
-    const std::optional<int> gfxNumber = parseNumber(parsed.positional[1], 1, 1 << 30);
-    if (!gfxNumber)
-        return usageError("GFX must be a Sprite GFX number counted from 1, not \"" + parsed.positional[1] + "\"");
+    int gfxNumber = 1;
+    if (const auto refused = readGfxArgument(parsed.positional[1], gfxNumber))
+        return *refused;
     int paletteNumber = 1;
-    for (const auto& [name, value] : parsed.options) {
-        const std::optional<int> number = parseNumber(value, 1, 1 << 30);
-        if (!number)
-            return usageError("--palette takes a palette number counted from 1, not \"" + value + "\"");
-        paletteNumber = *number;
-    }
+    for (const auto& [name, value] : parsed.options)
+        if (const auto refused = readPaletteOption(value, paletteNumber))
+            return *refused;
 
     Project project;
-    if (!loadProject(project, parsed.positional[0]))
-        return exitFailure;
-    if (const auto refused = refuseNumberPastEnd(*gfxNumber, int(project.spritesGFX.size()), "Sprite GFX"))
-        return *refused;
-    if (const auto refused = refuseNumberPastEnd(paletteNumber, numberedPaletteCount(project), "palettes"))
+    if (const auto refused = loadShowing(project, parsed.positional[0], gfxNumber, paletteNumber))
         return *refused;
 
-    const msx_rom::Result rom = msx_rom::buildRom(project.spritesGFX[size_t(*gfxNumber - 1)], project.sprites,
+    const msx_rom::Result rom = msx_rom::buildRom(project.spritesGFX[size_t(gfxNumber - 1)], project.sprites,
                                                   project.palettes[size_t(paletteNumber)]);
     if (!rom.error.empty())
         return failure("can't build the ROM: " + rom.error);

@@ -157,11 +157,7 @@ void ToolAnimations::drawList()
 
 void ToolAnimations::afterWindow()
 {
-    if (!deletePending || !attentionAnswered)
-        return;
-    attentionAnswered = false;
-    deletePending = false;
-    if (!attentionAccepted)
+    if (!takeAnswer(deletePending))
         return;
     const int index = currentAnimation;
     int32_t next = currentAnimation;

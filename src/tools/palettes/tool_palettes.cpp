@@ -122,11 +122,7 @@ void ToolPalettes::applyColourEdit(int index, const ColourEdit& edit)
 
 void ToolPalettes::afterWindow()
 {
-    if (!deletePending || !attentionAnswered)
-        return;
-    attentionAnswered = false;
-    deletePending = false;
-    if (!attentionAccepted)
+    if (!takeAnswer(deletePending))
         return;
     const int index = deleteIndex;
     document.editPalettes("Delete Palette", index,

@@ -118,11 +118,7 @@ void SpriteGfxList::draw()
 
 void SpriteGfxList::finishDeletion()
 {
-    if (!deletePending || !asker.attentionAnswered)
-        return;
-    asker.attentionAnswered = false;
-    deletePending = false;
-    if (!asker.attentionAccepted)
+    if (!asker.takeAnswer(deletePending))
         return;
     const int gfx = state.currentGfx;
     // The animations lose the frames of the deleted Sprite GFX in the same step.
