@@ -173,18 +173,17 @@ TEST_F(CliImport, RefusalsExitOneAndLeaveTheProjectAsItWas)
     EXPECT_NE(missing.err.find("can't open file " + (dir.path / "none.vedrak").string() + ": the file does not exist"), std::string::npos) << missing.err;
 }
 
+// A read-only project is not replaced, also by root.
 TEST_F(CliImport, AnUnwritableProjectExitsOne)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     const std::string png = picture("one.png", import_fixture::drawn({"1"}));
     const std::string before = readFile(projectFile);
-    fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(projectFile, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const CliRun run = import(quote(png) + " --palette 4");
-    fs::permissions(dir.path, fs::perms::owner_all);
+    fs::permissions(projectFile, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("can't write project file"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("permission"), std::string::npos) << "says why: " << run.err;
+    EXPECT_NE(run.err.find("read-only"), std::string::npos) << "says why: " << run.err;
     EXPECT_TRUE(readFile(projectFile) == before);
 }
 
