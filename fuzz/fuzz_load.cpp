@@ -73,16 +73,6 @@ void writeFile(const std::string& path, const uint8_t* data, size_t size)
     std::fclose(file);
 }
 
-void newProject(Project& project)
-{
-    project.newProject();
-    project.palettes.assign(1, Palette{});
-    for (const Palette& preset : presetPalettes())
-        project.palettes.push_back(preset);
-    project.sprites.assign(size_t(patternCount), SpritePattern::blank());
-    project.spritesGFX.clear();
-}
-
 void checkSafe(const Project& project)
 {
     const std::string broken = brokenProjectRule(project);
@@ -96,7 +86,7 @@ void checkBackupReloads(const std::string& backup, bool part, PartKind kind)
 {
     const std::string text = readFile(backup);
     Project again;
-    newProject(again);
+    seedNewProject(again);
     check((part ? again.loadPart(backup, kind) : again.load(backup)) == 0, "backup loads");
     check(readFile(backup + ".bak") == text, "backup of the backup is the same text");
     checkSafe(again);
@@ -240,7 +230,7 @@ void checkSaveReloads(Project& project, bool part, PartKind kind)
     const std::string saved = scratchFolder() + "/saved", again = scratchFolder() + "/again";
     check((part ? project.savePart(saved, kind, false) : project.save(saved, false)) == 0, "what loads can be saved");
     Project reloaded;
-    newProject(reloaded);
+    seedNewProject(reloaded);
     if (part) {
         // The other list and the palettes come from the project itself.
         reloaded.palettes = project.palettes;
@@ -266,7 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     writeFile(path, data, size);
 
     Project project;
-    newProject(project);
+    seedNewProject(project);
     const std::string fresh = json_writer::fileText(*project.document);
     if (project.load(path) == 0) {
         checkSafe(project);
@@ -280,7 +270,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     for (PartKind kind : {PartKind::Patterns, PartKind::Gfx}) {
         Project part;
-        newProject(part);
+        seedNewProject(part);
         ::unlink((path + ".bak").c_str());
         if (part.loadPart(path, kind) == 0) {
             checkSafe(part);

@@ -27,16 +27,6 @@ void check(bool condition, const char* what)
     }
 }
 
-void newProject(Project& project)
-{
-    project.newProject();
-    project.palettes.assign(1, Palette{});
-    for (const Palette& preset : presetPalettes())
-        project.palettes.push_back(preset);
-    project.sprites.assign(size_t(patternCount), SpritePattern::blank());
-    project.spritesGFX.clear();
-}
-
 // Planning reads every pixel several times: larger pictures are left to the
 // reader's checks alone, to keep the run fast.
 constexpr size_t plannedPixels = size_t(64) * 1024;
@@ -44,7 +34,7 @@ constexpr size_t plannedPixels = size_t(64) * 1024;
 void checkImport(const Picture& picture, picture_import::Options options)
 {
     Project project;
-    newProject(project);
+    seedNewProject(project);
     const picture_import::Plan plan = picture_import::planImport(project, picture, options);
     if (!plan.ok) {
         check(!plan.reasons.empty(), "a refused import says why");

@@ -10,16 +10,6 @@
 
 namespace {
 
-void newProject(Project& project)
-{
-    project.newProject();
-    project.palettes.assign(1, Palette{});
-    for (const Palette& preset : presetPalettes())
-        project.palettes.push_back(preset);
-    project.sprites.assign(size_t(patternCount), SpritePattern::blank());
-    project.spritesGFX.clear();
-}
-
 void drawPatterns(Project& project, int count)
 {
     for (int k = 0; k < count; ++k) {
@@ -72,12 +62,12 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
     Project fresh, edited, full;
-    newProject(fresh);
-    newProject(edited);
+    seedNewProject(fresh);
+    seedNewProject(edited);
     drawPatterns(edited, 8);
     addGfx(edited, 3, 4);
     addPalettes(edited, 1);
-    newProject(full);
+    seedNewProject(full);
     drawPatterns(full, patternCount);
     addGfx(full, maxSpriteGfx, maxLayers);
     addPalettes(full, 40);

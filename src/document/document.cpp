@@ -158,11 +158,7 @@ void Document::markSaved()
 
 void Document::newProject()
 {
-    edited.newProject();
-    edited.palettes.assign(1, Palette{});
-    edited.palettes.insert(edited.palettes.end(), presetPalettes().begin(), presetPalettes().end());
-    edited.sprites.assign(size_t(patternCount), SpritePattern::blank());
-    edited.spritesGFX.clear();
+    seedNewProject(edited);
     startHistory();
     followHistory();
 }

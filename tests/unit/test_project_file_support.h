@@ -84,12 +84,7 @@ inline std::string dataBytes(const std::string& name) { return readBytes(dataPat
 // The state a new project is in once the tools have seeded it.
 inline void makeNewProject(Project& project)
 {
-    project.newProject();
-    project.palettes.assign(1, Palette{});
-    for (const Palette& preset : presetPalettes())
-        project.palettes.push_back(preset);
-    project.sprites.assign(size_t(patternCount), SpritePattern::blank());
-    project.spritesGFX.clear();
+    seedNewProject(project);
     project.unsaved = false;
 }
 
