@@ -9,27 +9,13 @@
 #include "app/file_chooser.h"
 #include "gui/headless.h"
 #include "unit/picture_import_fixture.h"
-#include "unit/png_bytes.h"
+#include "unit/picture_png.h"
 #include "unit/test_asm_writer_fixture.h"
 
 namespace {
 
 constexpr const char* chooserTitle = "Open PNG Image";
 constexpr const char* windowName = "Import Image##ImportImageWindow";
-
-std::string pngOf(const Picture& picture)
-{
-    png_bytes::Image image;
-    image.width = picture.width;
-    image.height = picture.height;
-    image.colourType = 6;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) {
-            const uint8_t* p = picture.pixel(x, y);
-            image.pixels.push_back({p[0], p[1], p[2], p[3]});
-        }
-    return png_bytes::encode(image);
-}
 
 class ImportImageTest : public TempDirAppTest {
 protected:
@@ -53,7 +39,7 @@ protected:
     }
     void writePicture(const std::string& name, const Picture& picture)
     {
-        export_fixture::writeFile(dir / name, pngOf(picture));
+        export_fixture::writeFile(dir / name, picture_png::pngOf(picture));
     }
     // Chooses `name` in the PNG chooser, opened from the menu.
     void importThroughMenu(const char* name)

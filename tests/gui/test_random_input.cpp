@@ -25,7 +25,7 @@
 #include "app/ui_fonts.h"
 #include "gui/headless.h"
 #include "project/project_rules.h"
-#include "unit/png_bytes.h"
+#include "unit/picture_png.h"
 #include "unit/test_scoped_env.h"
 #include "unit/test_stand_in_emulator.h"
 
@@ -58,20 +58,6 @@ int linesIn(const std::filesystem::path& path)
     for (std::string line; std::getline(in, line);)
         ++lines;
     return lines;
-}
-
-std::string pngOf(const Picture& picture)
-{
-    png_bytes::Image image;
-    image.width = picture.width;
-    image.height = picture.height;
-    image.colourType = 6;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) {
-            const uint8_t* p = picture.pixel(x, y);
-            image.pixels.push_back({p[0], p[1], p[2], p[3]});
-        }
-    return png_bytes::encode(image);
 }
 
 class RandomInputTest : public TempDirAppTest {
@@ -433,7 +419,7 @@ TEST_F(RandomInputTest, ThousandsOfInputsKeepTheProjectSoundAndTheHistoryWhole)
                                dir / "edited.vedrak");
     app->mainMenuBar.openProjectFile((dir / "edited.vedrak").string());
     ASSERT_FALSE(project().spritesGFX.empty());
-    export_fixture::writeFile(dir / "picture.png", pngOf(randomPicture()));
+    export_fixture::writeFile(dir / "picture.png", picture_png::pngOf(randomPicture()));
     openEveryWindow();
     for (unsigned long i = 0; i < steps; ++i) {
         if (i % 150 == 0) {

@@ -8,7 +8,7 @@
 
 #include "tools/sprite_editor/core/exact_composition.h"
 #include "unit/picture_import_fixture.h"
-#include "unit/png_bytes.h"
+#include "unit/picture_png.h"
 #include "unit/test_asm_writer_fixture.h"
 #include "unit/test_cli_runner.h"
 
@@ -18,20 +18,6 @@ namespace fs = std::filesystem;
 using export_fixture::readFile;
 using export_fixture::TempDir;
 using export_fixture::writeFile;
-
-std::string pngOf(const Picture& picture)
-{
-    png_bytes::Image image;
-    image.width = picture.width;
-    image.height = picture.height;
-    image.colourType = 6;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) {
-            const uint8_t* p = picture.pixel(x, y);
-            image.pixels.push_back({p[0], p[1], p[2], p[3]});
-        }
-    return png_bytes::encode(image);
-}
 
 // A saved project with the distinct palette as palette 4.
 class CliImport : public ::testing::Test {
@@ -47,7 +33,7 @@ protected:
     std::string picture(const std::string& name, const Picture& picture)
     {
         const std::string path = (dir.path / name).string();
-        writeFile(path, pngOf(picture));
+        writeFile(path, picture_png::pngOf(picture));
         return path;
     }
 
