@@ -289,10 +289,19 @@ void ToolAnimations::drawThumbnail(const Animation& animation, int frame, const 
         = thumbnails.thumbnail(size_t(frame), *gfx, project.sprites, square, int(thumbnailSide), maxThumbnailRuns);
     const std::vector<ColourRun>& runs = thumbnail.runs();
     const float scale = thumbnailSide / float(thumbnail.samples());
+    // The rectangles AddRectFilled would add (none for a clear colour), reserved at once.
+    int shown = 0;
+    for (const ColourRun& run : runs)
+        shown += (run.colour & IM_COL32_A_MASK) != 0;
+    if (shown == 0)
+        return;
+    draw->PrimReserve(6 * shown, 4 * shown);
     for (const ColourRun& run : runs) {
+        if ((run.colour & IM_COL32_A_MASK) == 0)
+            continue;
         const float x = origin.x + float(run.x) * scale;
         const float y = origin.y + float(run.y) * scale;
-        draw->AddRectFilled(ImVec2(x, y), ImVec2(x + float(run.length) * scale, y + scale), run.colour);
+        draw->PrimRect(ImVec2(x, y), ImVec2(x + float(run.length) * scale, y + scale), run.colour);
     }
 }
 
