@@ -9,19 +9,19 @@ constexpr const char* codeLabels[SwatchGrid::codeCount] = {"00", "01", "02", "03
 constexpr int labelLength = 2;
 
 // The label's glyphs as ImFont::RenderText writes them for one unclipped line
-// (same rounding, same order of vertices and indices), without its set-up.
-void writeLabelGlyphs(ImDrawList& list, ImVec2 pos, ImU32 colour, const char* label)
+// (same rounding, same order of vertices and indices), into room already
+// reserved for two; returns how many it wrote.
+int writeLabelGlyphs(ImDrawList& list, ImVec2 pos, ImU32 colour, const char* label)
 {
     if ((colour & IM_COL32_A_MASK) == 0)
-        return;
+        return 0;
     const ImFont& font = *list._Data->Font;
     const ImVec4& clip = list._CmdHeader.ClipRect;
     float x = IM_FLOOR(pos.x);
     const float y = IM_FLOOR(pos.y);
     const float scale = list._Data->FontSize / font.FontSize;
     if (y > clip.w || y + font.FontSize * scale < clip.y)
-        return;
-    list.PrimReserve(6 * labelLength, 4 * labelLength);
+        return 0;
     int written = 0;
     for (int i = 0; i < labelLength; ++i) {
         const ImFontGlyph* glyph = font.FindGlyph(ImWchar(label[i]));
@@ -39,7 +39,7 @@ void writeLabelGlyphs(ImDrawList& list, ImVec2 pos, ImU32 colour, const char* la
         }
         x += glyph->AdvanceX * scale;
     }
-    list.PrimUnreserve(6 * (labelLength - written), 4 * (labelLength - written));
+    return written;
 }
 
 }  // namespace
@@ -147,21 +147,81 @@ int SwatchGrid::finish(const char* probeKey)
     }
     const int focused = focusedIndex >= 0 ? cellAt(focusedIndex) : -1;
     const ImRect clip = ImGui::GetCurrentWindow()->ClipRect;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    // Plain swatches (no border, square corners, labels inside, no keyboard
+    // highlight) are written in one go; otherwise each through ImGui's own calls.
+    bool plain = style.FrameBorderSize <= 0.0f && style.FrameRounding <= 0.0f
+                 && (focused < 0 || GImGui->NavDisableHighlight);
+    int shown = 0;
     for (int i = 0; i < cellCount; ++i) {
         const Cell& cell = cells[size_t(i)];
         ui_probe::captureRect(probeKey, cell.index, cell.box.Min, cell.box.Max);
-        if (!cell.box.Overlaps(clip))
+        drawn[size_t(i)] = cell.box.Overlaps(clip);
+        if (!drawn[size_t(i)])
             continue;
-        const ImU32 fill = i == takers[0]   ? takerFill[0]
+        ++shown;
+        fills[size_t(i)] = i == takers[0]   ? takerFill[0]
                            : i == takers[1] ? takerFill[1]
                                             : looks[size_t(cell.code)].face;
-        if (i == focused)
-            ImGui::RenderNavHighlight(cell.box, idOf(i));
-        drawCell(i, fill);
+        plain = plain && labelFits(cell.box, looks[size_t(cell.code)]);
+    }
+    if (plain) {
+        drawPlainCells(shown);
+    } else {
+        for (int i = 0; i < cellCount; ++i) {
+            if (!drawn[size_t(i)])
+                continue;
+            if (i == focused)
+                ImGui::RenderNavHighlight(cells[size_t(i)].box, idOf(i));
+            drawCell(i, fills[size_t(i)]);
+        }
     }
     cellCount = 0;
     added = 0;
     return clicked;
+}
+
+void SwatchGrid::drawPlainCells(int shown) const
+{
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    // A rectangle and two glyphs each at most; the room not used is given back.
+    const int indices = shown * 6 * (1 + labelLength), vertices = shown * 4 * (1 + labelLength);
+    list.PrimReserve(indices, vertices);
+    int written = 0;
+    for (int i = 0; i < cellCount; ++i) {
+        if (!drawn[size_t(i)])
+            continue;
+        const Cell& cell = cells[size_t(i)];
+        if ((fills[size_t(i)] & IM_COL32_A_MASK) != 0) {  // as AddRectFilled: nothing for a clear fill
+            list.PrimRect(cell.box.Min, cell.box.Max, fills[size_t(i)]);
+            ++written;
+        }
+        const Look& look = looks[size_t(cell.code)];
+        written += writeLabelGlyphs(list, labelPosition(cell.box, look), look.text, codeLabels[cell.code]);
+    }
+    list.PrimUnreserve(indices - 6 * written, vertices - 4 * written);
+}
+
+bool SwatchGrid::labelFits(const ImRect& box, const Look& look)
+{
+    const ImVec2 padding = ImGui::GetStyle().FramePadding;
+    const ImVec2 posMin(box.Min.x + padding.x, box.Min.y + padding.y);
+    // ImGui clips a button's label that reaches its edge.
+    return !(posMin.x + look.labelSize.x >= box.Max.x || posMin.y + look.labelSize.y >= box.Max.y
+             || posMin.x < box.Min.x || posMin.y < box.Min.y);
+}
+
+ImVec2 SwatchGrid::labelPosition(const ImRect& box, const Look& look)
+{
+    const ImGuiStyle& style = ImGui::GetStyle();
+    ImVec2 pos(box.Min.x + style.FramePadding.x, box.Min.y + style.FramePadding.y);
+    const ImVec2 posMax(box.Max.x - style.FramePadding.x, box.Max.y - style.FramePadding.y);
+    const ImVec2 align = style.ButtonTextAlign;
+    if (align.x > 0.0f)
+        pos.x = ImMax(pos.x, pos.x + (posMax.x - pos.x - look.labelSize.x) * align.x);
+    if (align.y > 0.0f)
+        pos.y = ImMax(pos.y, pos.y + (posMax.y - pos.y - look.labelSize.y) * align.y);
+    return pos;
 }
 
 void SwatchGrid::drawCell(int cell, ImU32 fill) const
@@ -173,23 +233,17 @@ void SwatchGrid::drawCell(int cell, ImU32 fill) const
 
 void SwatchGrid::drawLabel(ImDrawList& list, const ImRect& box, const Look& look, const char* label) const
 {
-    const ImGuiStyle& style = ImGui::GetStyle();
-    const ImVec2 posMin(box.Min.x + style.FramePadding.x, box.Min.y + style.FramePadding.y);
-    const ImVec2 posMax(box.Max.x - style.FramePadding.x, box.Max.y - style.FramePadding.y);
-    const ImVec2 size = look.labelSize;
-    const bool clipped = posMin.x + size.x >= box.Max.x || posMin.y + size.y >= box.Max.y || posMin.x < box.Min.x
-                         || posMin.y < box.Min.y;
-    if (clipped) {  // a large font in the small square: ImGui's own clipping
+    if (!labelFits(box, look)) {  // a large font in the small square: ImGui's own clipping
+        const ImGuiStyle& style = ImGui::GetStyle();
+        const ImVec2 posMin(box.Min.x + style.FramePadding.x, box.Min.y + style.FramePadding.y);
+        const ImVec2 posMax(box.Max.x - style.FramePadding.x, box.Max.y - style.FramePadding.y);
         ImGui::PushStyleColor(ImGuiCol_Text, look.textColour);
-        ImGui::RenderTextClipped(posMin, posMax, label, label + labelLength, &size, style.ButtonTextAlign, &box);
+        ImGui::RenderTextClipped(posMin, posMax, label, label + labelLength, &look.labelSize, style.ButtonTextAlign,
+                                 &box);
         ImGui::PopStyleColor();
         return;
     }
-    ImVec2 pos = posMin;
-    const ImVec2 align = style.ButtonTextAlign;
-    if (align.x > 0.0f)
-        pos.x = ImMax(pos.x, pos.x + (posMax.x - pos.x - size.x) * align.x);
-    if (align.y > 0.0f)
-        pos.y = ImMax(pos.y, pos.y + (posMax.y - pos.y - size.y) * align.y);
-    writeLabelGlyphs(list, pos, look.text, label);
+    list.PrimReserve(6 * labelLength, 4 * labelLength);
+    const int written = writeLabelGlyphs(list, labelPosition(box, look), look.text, label);
+    list.PrimUnreserve(6 * (labelLength - written), 4 * (labelLength - written));
 }

@@ -47,10 +47,16 @@ private:
     // The swatch's button behaviour; true when it was clicked.
     bool behave(int cell, bool* hovered, bool* held);
     void drawCell(int cell, ImU32 fill) const;
+    void drawPlainCells(int shown) const;
+    static bool labelFits(const ImRect& box, const Look& look);
+    static ImVec2 labelPosition(const ImRect& box, const Look& look);
     void drawLabel(ImDrawList& list, const ImRect& box, const Look& look, const char* label) const;
 
     std::array<Look, codeCount> looks{};
     std::array<Cell, capacity> cells{};
+    // This frame's fill of each cell, and whether it is inside the clip rectangle.
+    std::array<ImU32, capacity> fills{};
+    std::array<bool, capacity> drawn{};
     int cellCount = 0;
     int added = 0;
     ImRect bounds;
