@@ -6,6 +6,7 @@
 #include "gui/heavy_project.h"
 #include "gui/pattern_editing_fixture.h"
 #include "gui/sprite_gfx_fixture.h"
+#include "app/ui_fonts.h"
 #include "tools/animation/core/thumbnail_runs.h"
 #include "tools/sprite_editor/core/composition.h"
 
@@ -157,12 +158,19 @@ TEST_F(DrawingTest, TheCanvasShowsThePatternOverTheComposedLayers)
 TEST_F(DrawingTest, NoDrawListPassesTheSixteenBitIndexLimitInTheHeaviestView)
 {
     standForTheRenderer();
-    for (const PatternFill fill : fills)
-        for (const int zoom : {1, 16}) {
-            showHeaviestView(*program, fill, zoom);
-            frames(3);
-            EXPECT_LE(largestDrawList(), 65535) << fillName(fill) << " patterns, zoom x" << zoom;
-        }
+    for (const int percent : {100, 300}) {
+        ui_fonts::apply(percent);
+        for (const PatternFill fill : fills)
+            for (const int zoom : {1, 16}) {
+                showHeaviestView(*program, fill, zoom);
+                frames(3);
+                EXPECT_LE(largestDrawList(), 65535) << fillName(fill) << " patterns, zoom x" << zoom << ", " << percent
+                                                    << "%";
+            }
+        const ui_probe::Rect thumbnail = item("Animations/frame#1");
+        EXPECT_FLOAT_EQ(thumbnail.max.x - thumbnail.min.x, 48.0f * float(percent) / 100.0f) << "the thumbnails grow";
+        EXPECT_FLOAT_EQ(thumbnail.max.y - thumbnail.min.y, 48.0f * float(percent) / 100.0f);
+    }
 }
 
 // An animation frame's thumbnail shows its square of sprite space a sample a
@@ -172,23 +180,36 @@ TEST_F(DrawingTest, TheThumbnailsShowTheFramesLayers)
 {
     standForTheRenderer();
     SpriteGfx oneLayer{"one", {SpriteLayer{40, 50, 3, true}}};
-    for (const PatternFill fill : fills)
+    const std::pair<int, PatternFill> scalesAndFills[] = {
+        {100, PatternFill::Full}, {100, PatternFill::Checker}, {100, PatternFill::Sparse},
+        {300, PatternFill::Full}, {300, PatternFill::Checker}, {300, PatternFill::Sparse}};
+    for (const auto& [percent, fill] : scalesAndFills)
         for (const bool spread : {true, false}) {
+            ui_fonts::apply(percent);
+            const float side = 48.0f * float(percent) / 100.0f;
+            const std::string shown = std::string(fillName(fill)) + (spread ? " spread" : " one layer") + " at "
+                                      + std::to_string(percent) + "%";
             showHeaviestView(*program, fill, 4);
             if (!spread)
                 project().spritesGFX[0] = oneLayer;
             frames(2);
             const Animation& animation = project().animations[0];
             const SpriteSpaceSquare square = animationSquare(animation, project().spritesGFX);
-            const int samples = std::min(square.side, 48);
             std::vector<PixelStack> stacks;
             composeStacks(project().spritesGFX[0], project().sprites, stacks);
             const Palette& palette = project().palettes[size_t(editor().state.currentPalette)];
+            // Samples a screen pixel, halved for a busy frame (checked on its own in the thumbnail runs' tests).
+            ThumbnailRuns sampled;
+            sampled.build(stacks, square, int(side), 1400,
+                          [&](const PixelStack& stack) { return composePixel(stack, true, palette); });
+            const int samples = sampled.samples();
+            ASSERT_GE(samples, 1) << shown;
+            ASSERT_LE(samples, std::min(square.side, int(side))) << shown;
             const ImVec2 origin = item("Animations/frame#1").min;  // neither playing nor selected: no outline
             const ImGuiWindow* strip = windowNamed("/FrameStrip_");
             ASSERT_NE(strip, nullptr);
-            const DrawnPicture picture(*strip->DrawList, origin, ImVec2(origin.x + 48, origin.y + 48));
-            const float pixels = 48.0f / float(samples);
+            const DrawnPicture picture(*strip->DrawList, origin, ImVec2(origin.x + side, origin.y + side));
+            const float pixels = side / float(samples);
             int wrong = 0;
             for (int sy = 0; sy < samples; ++sy)
                 for (int sx = 0; sx < samples; ++sx) {
@@ -196,13 +217,13 @@ TEST_F(DrawingTest, TheThumbnailsShowTheFramesLayers)
                     const int y = sampledCell(square.top, square.side, samples, sy);
                     const PixelStack& stack = stacks[size_t(stackIndex(x, y))];
                     const ImU32 expected = stack.empty() ? IM_COL32(40, 40, 40, 255) : composePixel(stack, true, palette);
-                    const ImU32 shown = picture.at(origin.x + (float(sx) + 0.5f) * pixels,
+                    const ImU32 drawn = picture.at(origin.x + (float(sx) + 0.5f) * pixels,
                                                    origin.y + (float(sy) + 0.5f) * pixels).colour;
-                    if (shown != expected && ++wrong <= 3)
-                        ADD_FAILURE() << fillName(fill) << (spread ? " spread" : " one layer") << ": cell (" << x << ", "
-                                      << y << ") shows " << std::hex << shown << ", not " << expected;
+                    if (drawn != expected && ++wrong <= 3)
+                        ADD_FAILURE() << shown << ": cell (" << x << ", " << y << ") shows " << std::hex << drawn
+                                      << ", not " << expected;
                 }
-            EXPECT_EQ(wrong, 0) << fillName(fill) << (spread ? " spread" : " one layer");
+            EXPECT_EQ(wrong, 0) << shown;
         }
 }
 

@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include "app/core/display_text.h"
+#include "app/core/ui_scale.h"
 #include "app/keys.h"
 #include "app/ui_probe.h"
 #include "tools/animation/core/animation_edits.h"
@@ -15,9 +16,11 @@
 
 namespace {
 
-constexpr float thumbnailSide = 48.0f;
-// The strip shows at most nine thumbnails at once: at four vertices a run,
-// 1,400 runs each keep its draw list under 65,536 vertices.
+// A thumbnail's side and the strip's width at 100%; both grow with the
+// interface scale, so the strip shows at most nine thumbnails at once at any
+// scale: at four vertices a run, 1,400 runs each keep its draw list under 65,536 vertices.
+constexpr float thumbnailSideAt100 = 48.0f;
+constexpr float stripWidthAt100 = 440.0f;
 constexpr size_t maxThumbnailRuns = 1400;
 
 }  // namespace
@@ -212,9 +215,11 @@ void ToolAnimations::drawStrip(const Animation& animation)
 {
     // A thumbnail, its label and its ticks field, with room for the horizontal scroll bar.
     const ImGuiStyle& style = ImGui::GetStyle();
+    const float thumbnailSide = ui_scale::px(thumbnailSideAt100);
     const float height = thumbnailSide + style.ItemSpacing.y + ImGui::GetTextLineHeightWithSpacing()
         + ImGui::GetFrameHeight() + style.WindowPadding.y * 2 + style.ScrollbarSize;
-    ImGui::BeginChild("FrameStrip", ImVec2(440, height), true, ImGuiWindowFlags_HorizontalScrollbar);
+    ImGui::BeginChild("FrameStrip", ImVec2(ui_scale::px(stripWidthAt100), height), true,
+                      ImGuiWindowFlags_HorizontalScrollbar);
     const int playing = player.currentFrame(animation, document.project().spritesGFX.size());
     const SpriteSpaceSquare square = animationSquare(animation, document.project().spritesGFX);
     const Project& project = document.project();
@@ -256,6 +261,7 @@ void ToolAnimations::drawStrip(const Animation& animation)
 void ToolAnimations::drawThumbnail(const Animation& animation, int frame, const SpriteSpaceSquare& square)
 {
     const ImVec2 origin = ImGui::GetCursorScreenPos();
+    const float thumbnailSide = ui_scale::px(thumbnailSideAt100);
     const bool selected = frame == selectedFrame;
     if (ImGui::InvisibleButton("thumbnail", ImVec2(thumbnailSide, thumbnailSide)))
         selectedFrame = frame;
@@ -279,10 +285,19 @@ void ToolAnimations::drawThumbnail(const Animation& animation, int frame, const 
         = thumbnails.thumbnail(size_t(frame), *gfx, project.sprites, square, int(thumbnailSide), maxThumbnailRuns);
     const std::vector<ColourRun>& runs = thumbnail.runs();
     const float scale = thumbnailSide / float(thumbnail.samples());
+    // The rectangles AddRectFilled would add (none for a clear colour), reserved at once.
+    int shown = 0;
+    for (const ColourRun& run : runs)
+        shown += (run.colour & IM_COL32_A_MASK) != 0;
+    if (shown == 0)
+        return;
+    draw->PrimReserve(6 * shown, 4 * shown);
     for (const ColourRun& run : runs) {
+        if ((run.colour & IM_COL32_A_MASK) == 0)
+            continue;
         const float x = origin.x + float(run.x) * scale;
         const float y = origin.y + float(run.y) * scale;
-        draw->AddRectFilled(ImVec2(x, y), ImVec2(x + float(run.length) * scale, y + scale), run.colour);
+        draw->PrimRect(ImVec2(x, y), ImVec2(x + float(run.length) * scale, y + scale), run.colour);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "tools/palettes/palette_editor.h"
 
 #include <algorithm>
-#include <cstdio>
+#include "app/core/number_text.h"
 #include <string>
 
 #include <imgui.h>
@@ -55,7 +55,7 @@ int paletteRow(const std::vector<PaletteEntry>& entries, ColourEdit* edit)
     for (int i = 0; i < count; ++i) {
         ImGui::PushID(i);
         char label[12];
-        std::snprintf(label, sizeof label, "%d", i);
+        numberText(i, label, sizeof label);
 
         const ImVec4 rgb = rgbaToVec4(paletteEntryToRgba(entries[size_t(i)]));
         float h = 0, s = 0, v = 0;

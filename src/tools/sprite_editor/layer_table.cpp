@@ -1,8 +1,6 @@
 #include "tools/sprite_editor/layer_table.h"
 
-#include <cstdio>
-
-
+#include "app/core/number_text.h"
 #include "app/tool_base.h"
 #include "app/ui_probe.h"
 #include "tools/sprite_editor/core/layer_edits.h"
@@ -14,7 +12,7 @@ namespace {
 // field's text left in `text`.
 bool numberField(const char* id, int32_t value, float width, char* text, size_t size)
 {
-    std::snprintf(text, size, "%d", int(value));
+    numberText(int(value), text, size);
     ImGui::SetNextItemWidth(width);
     return ImGui::InputText(id, text, size, ImGuiInputTextFlags_CharsUppercase | ImGuiInputTextFlags_EnterReturnsTrue);
 }
@@ -72,7 +70,9 @@ void LayerTable::drawRow(int gfx, int i)
     }
     ui_probe::capture("Layer/Row", i);
     ImGui::SameLine();
-    ImGui::Text("%02i", i);
+    char number[8];
+    numberText(i, number, sizeof number, 2);
+    ImGui::TextUnformatted(number);
     ui_probe::capture("Layer/Number", i);
 
     ImGui::TableNextColumn();

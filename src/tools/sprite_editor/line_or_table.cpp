@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include "app/core/number_text.h"
 
 #include "app/core/contrast.h"
 #include "app/ui_probe.h"
@@ -105,7 +105,7 @@ void LineOrTable::draw()
             const ImVec2 corners[4] = {p, ImVec2(q.x, p.y), q, ImVec2(p.x, q.y)};
             drawList->AddPolyline(corners, 4, outlineGrey, ImDrawFlags_Closed, 1.0f);
         }
-        std::snprintf(number, sizeof number, "%02i", int(pattern->lineColour[line]));
+        numberText(int(pattern->lineColour[line]), number, sizeof number, 2);
         drawList->AddText(p, contrast, number);
         ImGui::SetCursorScreenPos(ImVec2(p.x, q.y));
     }

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr const char* labels[16] = {"00", "01", "02", "03", "04", "05", "06", "07",
+                                    "08", "09", "10", "11", "12", "13", "14", "15"};
 constexpr ImU32 highlightFill = IM_COL32(127, 127, 127, 255);
 constexpr ImU32 highlightOutline = IM_COL32(255, 0, 0, 255);
 
@@ -23,27 +25,20 @@ void highlight(float width)
 
 }  // namespace
 
-OrColoursTable::SwatchStyle OrColoursTable::swatchStyle(uint32_t rgba)
-{
-    const ImVec4 rgb = ImGui::ColorConvertU32ToFloat4(rgba);
-    float h = 0, s = 0, v = 0;
-    ImGui::ColorConvertRGBtoHSV(rgb.x, rgb.y, rgb.z, h, s, v);
-    return SwatchStyle{ImVec4(ImColor::HSV(h, s, v, 1.0f)), ImVec4(ImColor::HSV(h, 0.7f * s, 0.7f * v, 1.0f)),
-                       ImVec4(ImColor::HSV(h, 0.8f * s, 0.8f * v, 1.0f)), ImVec4(ImColor::HSV(h, s, 1.0f - v, 1.0f))};
-}
-
 void OrColoursTable::prepareSwatches()
 {
-    for (int code = 0; code < int(swatches.size()); ++code)
-        swatches[size_t(code)] = swatchStyle(state.paletteRgba(project(), code));
+    std::array<uint32_t, 16> rgba{};
+    for (int code = 0; code < int(rgba.size()); ++code) {
+        rgba[size_t(code)] = state.paletteRgba(project(), code);
+        swatches[size_t(code)] = swatchColours(rgba[size_t(code)]);
+    }
+    fullGrid.prepare(rgba);
 }
 
 void OrColoursTable::drawColourSwatchButton(int code)
 {
-    static constexpr const char* labels[16] = {"00", "01", "02", "03", "04", "05", "06", "07",
-                                               "08", "09", "10", "11", "12", "13", "14", "15"};
     const bool prepared = code >= 0 && code < 16;
-    const SwatchStyle style = prepared ? swatches[size_t(code)] : swatchStyle(state.paletteRgba(project(), code));
+    const SwatchColours style = prepared ? swatches[size_t(code)] : swatchColours(state.paletteRgba(project(), code));
     ImGui::PushStyleColor(ImGuiCol_Button, style.face);
     ImGui::PushStyleColor(ImGuiCol_ButtonHovered, style.hovered);
     ImGui::PushStyleColor(ImGuiCol_ButtonActive, style.active);
@@ -81,89 +76,99 @@ void OrColoursTable::draw()
             const bool fullTab = ImGui::BeginTabItem("Full OR Table");
             ui_probe::capture("OR Colors Table/Full OR Table");
             if (fullTab) {
-                constexpr ImGuiTableFlags fullFlags =
-                    ImGuiTableFlags_Borders | ImGuiTableFlags_NoBordersInBody | ImGuiTableFlags_SizingFixedFit;
-                if (ImGui::BeginTable("dataTable", 17, fullFlags)) {
-                    ImGui::TableNextRow();
-                    ImGui::TableNextColumn();
-                    ImGui::TextUnformatted(" ");
-                    for (int c = 0; c < or_colours::codeCount; ++c) {
-                        ImGui::TableNextColumn();
-                        ImGui::Text("%02i", c);
-                    }
-                    for (int r = 0; r < or_colours::codeCount; ++r) {
-                        ImGui::TableNextRow();
-                        ImGui::TableNextColumn();
-                        ImGui::Text("%02i", r);
-                        for (int c = 0; c < or_colours::codeCount; ++c) {
-                            ImGui::TableNextColumn();
-                            ImGui::PushID(r * 16 + c);
-                            drawColourSwatchButton(or_colours::orCode(r, c));
-                            ui_probe::capture("OR Full", r * 16 + c);
-                            ImGui::PopID();
-                        }
-                    }
-                    ImGui::EndTable();
-                }
+                drawFullTable();
                 ImGui::EndTabItem();
             }
             const bool pairTab = ImGui::BeginTabItem("2 Colors");
             ui_probe::capture("OR Colors Table/2 Colors");
             if (pairTab) {
-                constexpr ImGuiTableFlags pairFlags = ImGuiTableFlags_NoBordersInBody | ImGuiTableFlags_SizingFixedFit;
-                if (ImGui::BeginTable("dataTable", 6, pairFlags)) {
-                    or_colours::Luminosities luminosities{};
-                    if (orderByLuminosity)
-                        luminosities =
-                            or_colours::paletteLuminosities(project().palettes[size_t(state.currentPalette)]);
-                    const or_colours::TwoColourList entries =
-                        or_colours::twoColourEntries(orderByLuminosity ? &luminosities : nullptr);
-                    ImGui::TableNextRow();
-                    int previousFirst = -1;
-                    for (int i = 0; i < or_colours::twoColourEntryCount; ++i) {
-                        const or_colours::TwoColourEntry& entry = entries[size_t(i)];
-                        const int d = entry.first, e = entry.second;
-                        if (d != previousFirst) {
-                            previousFirst = d;
-                            if (d == 7) {
-                                ImGui::TableNextRow();
-                                ImGui::TableNextColumn();
-                                ImGui::TextUnformatted(" ");
-                                ImGui::TableNextRow();
-                            }
-                            ImGui::TableNextColumn();
-                        }
-                        const int a = entry.shown[0], b = entry.shown[1], z = entry.shown[2];
-                        ImGui::TextUnformatted(" ");
-                        ImGui::SameLine();
-                        if (a == state.paintColourIndex || b == state.paintColourIndex)
-                            highlight(50);
-                        ImGui::PushID(d * 16 + e * 1000);
-                        drawColourSwatchButton(a);
-                        ui_probe::capture("OR Pair", i * 3);
-                        ImGui::PopID();
-                        ImGui::SameLine();
-                        ImGui::PushID(d * 16 + e * 100);
-                        drawColourSwatchButton(b);
-                        ui_probe::capture("OR Pair", i * 3 + 1);
-                        ImGui::PopID();
-                        ImGui::SameLine();
-                        ImGui::TextUnformatted("=");
-                        ImGui::SameLine();
-                        if (z == state.paintColourIndex)
-                            highlight(22);
-                        ImGui::PushID(d * 16 + e);
-                        drawColourSwatchButton(z);
-                        ui_probe::capture("OR Pair", i * 3 + 2);
-                        ImGui::PopID();
-                        ImGui::SameLine();
-                        ImGui::TextUnformatted(" ");
-                    }
-                    ImGui::EndTable();
-                }
+                drawTwoColourTab();
                 ImGui::EndTabItem();
             }
             ImGui::EndTabBar();
         }
+    }
+}
+
+void OrColoursTable::drawFullTable()
+{
+    constexpr ImGuiTableFlags flags =
+        ImGuiTableFlags_Borders | ImGuiTableFlags_NoBordersInBody | ImGuiTableFlags_SizingFixedFit;
+    if (!ImGui::BeginTable("dataTable", 17, flags))
+        return;
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::TextUnformatted(" ");
+    for (int c = 0; c < or_colours::codeCount; ++c) {
+        ImGui::TableNextColumn();
+        ImGui::TextUnformatted(labels[c]);
+    }
+    for (int r = 0; r < or_colours::codeCount; ++r) {
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::TextUnformatted(labels[r]);
+        for (int c = 0; c < or_colours::codeCount; ++c) {
+            ImGui::TableNextColumn();
+            fullGrid.addCell(or_colours::orCode(r, c));
+        }
+    }
+    ImGui::EndTable();
+    const int clicked = fullGrid.finish("OR Full");
+    if (clicked >= 0)
+        state.paintColourIndex = clicked;
+}
+
+void OrColoursTable::drawTwoColourTab()
+{
+    constexpr ImGuiTableFlags pairFlags = ImGuiTableFlags_NoBordersInBody | ImGuiTableFlags_SizingFixedFit;
+    if (ImGui::BeginTable("dataTable", 6, pairFlags)) {
+        or_colours::Luminosities luminosities{};
+        if (orderByLuminosity)
+            luminosities =
+                or_colours::paletteLuminosities(project().palettes[size_t(state.currentPalette)]);
+        const or_colours::TwoColourList entries =
+            or_colours::twoColourEntries(orderByLuminosity ? &luminosities : nullptr);
+        ImGui::TableNextRow();
+        int previousFirst = -1;
+        for (int i = 0; i < or_colours::twoColourEntryCount; ++i) {
+            const or_colours::TwoColourEntry& entry = entries[size_t(i)];
+            const int d = entry.first, e = entry.second;
+            if (d != previousFirst) {
+                previousFirst = d;
+                if (d == 7) {
+                    ImGui::TableNextRow();
+                    ImGui::TableNextColumn();
+                    ImGui::TextUnformatted(" ");
+                    ImGui::TableNextRow();
+                }
+                ImGui::TableNextColumn();
+            }
+            const int a = entry.shown[0], b = entry.shown[1], z = entry.shown[2];
+            ImGui::TextUnformatted(" ");
+            ImGui::SameLine();
+            if (a == state.paintColourIndex || b == state.paintColourIndex)
+                highlight(50);
+            ImGui::PushID(d * 16 + e * 1000);
+            drawColourSwatchButton(a);
+            ui_probe::capture("OR Pair", i * 3);
+            ImGui::PopID();
+            ImGui::SameLine();
+            ImGui::PushID(d * 16 + e * 100);
+            drawColourSwatchButton(b);
+            ui_probe::capture("OR Pair", i * 3 + 1);
+            ImGui::PopID();
+            ImGui::SameLine();
+            ImGui::TextUnformatted("=");
+            ImGui::SameLine();
+            if (z == state.paintColourIndex)
+                highlight(22);
+            ImGui::PushID(d * 16 + e);
+            drawColourSwatchButton(z);
+            ui_probe::capture("OR Pair", i * 3 + 2);
+            ImGui::PopID();
+            ImGui::SameLine();
+            ImGui::TextUnformatted(" ");
+        }
+        ImGui::EndTable();
     }
 }

@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include "tools/sprite_editor/editor_panel.h"
+#include "tools/sprite_editor/swatch_grid.h"
 
 class OrColoursTable : public EditorPanel {
 public:
@@ -23,13 +24,11 @@ public:
     bool orderByLuminosity = false;
 
 private:
-    // A swatch's colours: its face, hovered, held, and its number.
-    struct SwatchStyle {
-        ImVec4 face, hovered, active, text;
-    };
-    static SwatchStyle swatchStyle(uint32_t rgba);
-    // The table shows 256 swatches of 16 colours: each colour's style is
+    // The table shows 256 swatches of 16 colours: each colour's look is
     // worked out once a frame.
     void prepareSwatches();
-    std::array<SwatchStyle, 16> swatches{};
+    void drawFullTable();
+    void drawTwoColourTab();
+    std::array<SwatchColours, 16> swatches{};
+    SwatchGrid fullGrid;
 };

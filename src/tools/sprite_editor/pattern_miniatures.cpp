@@ -1,6 +1,5 @@
 #include "tools/sprite_editor/pattern_miniatures.h"
 
-#include "tools/sprite_editor/core/pixel_runs.h"
 
 PatternMiniatures::PatternMiniatures(const EditorState& state, const Project& project) : state(state), project(project)
 {
@@ -19,17 +18,32 @@ uint32_t PatternMiniatures::lineColour(const SpritePattern& pattern, int y) cons
 
 void PatternMiniatures::draw(ImDrawList& drawList, ImVec2 origin, float pixel, const SpritePattern& pattern) const
 {
-    LineRuns runs;
+    draw(drawList, origin, pixel, pattern, patternRuns(pattern));
+}
+
+void PatternMiniatures::draw(ImDrawList& drawList, ImVec2 origin, float pixel, const SpritePattern& pattern,
+                             const PatternRuns& runs) const
+{
+    std::array<uint32_t, 16> colours{};
+    int total = 0;
     for (int y = 0; y < 16; ++y) {
-        const int count = lineRuns(pattern, y, runs);
-        if (count == 0)
+        colours[size_t(y)] = lineColour(pattern, y);
+        if ((colours[size_t(y)] & IM_COL32_A_MASK) != 0)  // as AddRectFilled, a clear line adds nothing
+            total += runs.counts[size_t(y)];
+    }
+    if (total == 0)
+        return;
+    // The same rectangles AddRectFilled would add, with one reservation for them all.
+    drawList.PrimReserve(6 * total, 4 * total);
+    for (int y = 0; y < 16; ++y) {
+        const uint32_t colour = colours[size_t(y)];
+        if ((colour & IM_COL32_A_MASK) == 0)
             continue;
-        const uint32_t colour = lineColour(pattern, y);
         const float top = origin.y + pixel * float(y);
-        for (int r = 0; r < count; ++r) {
-            const float left = origin.x + pixel * float(runs[size_t(r)].x);
-            drawList.AddRectFilled(ImVec2(left, top), ImVec2(left + pixel * float(runs[size_t(r)].length), top + pixel),
-                                   colour);
+        for (int r = 0; r < runs.counts[size_t(y)]; ++r) {
+            const PixelRun& run = runs.lines[size_t(y)][size_t(r)];
+            const float left = origin.x + pixel * float(run.x);
+            drawList.PrimRect(ImVec2(left, top), ImVec2(left + pixel * float(run.length), top + pixel), colour);
         }
     }
 }

@@ -11,6 +11,7 @@
 
 #include "project/project.h"
 #include "tools/sprite_editor/core/editor_state.h"
+#include "tools/sprite_editor/core/pattern_runs_cache.h"
 
 class PatternMiniatures {
 public:
@@ -18,6 +19,9 @@ public:
     PatternMiniatures(const EditorState& state, const Project& project);
 
     void draw(ImDrawList& drawList, ImVec2 origin, float pixel, const SpritePattern& pattern) const;
+    // The same with the pattern's runs already found.
+    void draw(ImDrawList& drawList, ImVec2 origin, float pixel, const SpritePattern& pattern,
+              const PatternRuns& runs) const;
 
 private:
     uint32_t lineColour(const SpritePattern& pattern, int y) const;

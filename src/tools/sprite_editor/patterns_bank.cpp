@@ -37,7 +37,7 @@ void PatternsBank::drawMiniatures(ImVec2 origin, int shown)
     for (int k = 0; k < shown; ++k) {
         const SpritePattern& pattern = project().sprites[size_t(k)];
         const ImVec2 cell = cellOrigin(origin, k);
-        miniatures.draw(*drawList, cell, 2.0f, pattern);
+        miniatures.draw(*drawList, cell, 2.0f, pattern, runs.runs(size_t(k), pattern));
         ui_probe::captureRect("Bank", k, cell, ImVec2(cell.x + cellSize, cell.y + cellSize));
     }
 }

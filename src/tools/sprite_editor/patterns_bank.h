@@ -7,6 +7,7 @@
 
 #include <imgui.h>
 
+#include "tools/sprite_editor/core/pattern_runs_cache.h"
 #include "tools/sprite_editor/editor_panel.h"
 #include "tools/sprite_editor/texture_loader.h"
 
@@ -25,4 +26,5 @@ private:
 
     const GridTexture& grid;
     SpritePattern exchangeTemp{};
+    PatternRunsCache runs;
 };

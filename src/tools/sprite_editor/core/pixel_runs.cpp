@@ -2,18 +2,17 @@
 
 int lineRuns(const SpritePattern& pattern, int y, LineRuns& runs)
 {
-    int count = 0;
     if (y < 0 || y > 15)
         return 0;
-    for (int x = 0; x < 16;) {
-        if (pattern.pixel(x, y) != 1) {
-            ++x;
-            continue;
-        }
-        const int start = x;
-        while (x < 16 && pattern.pixel(x, y) == 1)
-            ++x;
-        runs[size_t(count++)] = PixelRun{int8_t(start), int8_t(x - start)};
+    unsigned set = 0;  // bit x: pixel x of the line is set
+    for (int x = 0; x < 16; ++x)
+        set |= unsigned(pattern.pixel(x, y) == 1) << x;
+    int count = 0;
+    while (set != 0) {
+        const int start = __builtin_ctz(set);
+        const int length = __builtin_ctz(~(set >> start));
+        runs[size_t(count++)] = PixelRun{int8_t(start), int8_t(length)};
+        set &= ~(((1u << length) - 1u) << start);
     }
     return count;
 }
