@@ -118,6 +118,27 @@ TEST_F(AnimationsWindow, FramesAreAddedMovedRemovedAndTheirTicksSetOneStepEach)
     EXPECT_EQ(animations()[0].frames[1].ticks, 12);
 }
 
+// Until a frame is picked its buttons show, greyed out, and do nothing.
+TEST_F(AnimationsWindow, FrameButtonsWaitForAPickedFrame)
+{
+    clickItem("Add Animation");
+    addFrameOf(0);
+    addFrameOf(1);
+    tool().selectedFrame = -1;  // as after a load or an import
+    frame();
+    const uint64_t steps = program->document.steps().undoCount();
+    for (const char* button : {"Animations/Remove Frame", "Animations/Move Left", "Animations/Move Right"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(ui_probe::find(button).has_value()) << "the button shows";
+        clickItem(button);
+    }
+    EXPECT_EQ(frameGfx(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(program->document.steps().undoCount(), steps);
+    clickItem("Animations/frame#0");
+    clickItem("Animations/Move Right");
+    EXPECT_EQ(frameGfx(), (std::vector<int>{1, 0}));
+}
+
 TEST_F(AnimationsWindow, RateLoopAndNameAreUndoable)
 {
     clickItem("Add Animation");

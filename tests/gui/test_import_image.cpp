@@ -189,6 +189,20 @@ TEST_F(ImportImageTest, SheetOptionMakesAFrameEach)
     EXPECT_TRUE(project().animations.empty());
 }
 
+// A picture too large for sprite space opens as the sheet it most likely is.
+TEST_F(ImportImageTest, AStripOfSquareFramesStartsAsASheet)
+{
+    std::vector<std::string> rows(256, std::string(768, '.'));
+    for (int frame = 0; frame < 3; ++frame)
+        rows[size_t(10 + frame)].replace(size_t(frame * 256 + 20), 4, "1111");
+    writePicture("strip.png", import_fixture::drawn(rows));
+    importThroughMenu("strip.png");
+    EXPECT_TRUE(importWindow().session.choices.sheet);
+    EXPECT_EQ(importWindow().session.choices.frameWidth, 256);
+    EXPECT_EQ(importWindow().session.choices.frameHeight, 256);
+    expectLine(0, "Makes 3 Sprite GFX \"strip 1\" to \"strip 3\", 3 layers");
+}
+
 TEST_F(ImportImageTest, RefusedPictureSaysWhyAndImportDoesNothing)
 {
     std::vector<std::string> nine(16, std::string(48, '7'));

@@ -313,21 +313,25 @@ void ToolAnimations::drawFrameButtons(const Animation& animation)
         });
     }
     ui_probe::capture("Animations/Add Frame");
-    if (selectedFrame < 0)
-        return;
+    // Shown greyed out until a frame of the strip is picked, so that they can be found.
     const int frame = selectedFrame;
+    const bool picked = frame >= 0 && frame < int(animation.frames.size());
+    ImGui::BeginDisabled(!picked);
     ImGui::SameLine();
-    if (ImGui::Button("Remove Frame"))
+    if (ImGui::Button("Remove Frame") && picked)
         editCurrent("Remove Frame", [&](Animation& a) { removeFrame(a, frame, selectedFrame); });
     ui_probe::capture("Animations/Remove Frame");
     ImGui::SameLine();
-    if (ImGui::ArrowButton("##frameLeft", ImGuiDir_Left))
+    if (ImGui::ArrowButton("##frameLeft", ImGuiDir_Left) && picked)
         editCurrent("Move Frame", [&](Animation& a) { moveFrame(a, frame, -1, selectedFrame); });
     ui_probe::capture("Animations/Move Left");
     ImGui::SameLine();
-    if (ImGui::ArrowButton("##frameRight", ImGuiDir_Right))
+    if (ImGui::ArrowButton("##frameRight", ImGuiDir_Right) && picked)
         editCurrent("Move Frame", [&](Animation& a) { moveFrame(a, frame, +1, selectedFrame); });
     ui_probe::capture("Animations/Move Right");
+    ImGui::EndDisabled();
+    if (!picked && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        ImGui::SetTooltip("Click a frame in the strip to remove or move it");
 }
 
 void ToolAnimations::drawPlayer(const Animation& animation)

@@ -1,8 +1,20 @@
 #include "tools/sprite_editor/core/import_session.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tools/animation/core/animation_edits.h"
+#include "tools/sprite_editor/core/pixel_stack.h"
+
+std::optional<int> guessedSheetFrame(int width, int height)
+{
+    if (width <= 0 || height <= 0 || (width <= spriteSpaceSize && height <= spriteSpaceSize))
+        return std::nullopt;
+    const int side = std::min(width, height);
+    if (side > spriteSpaceSize || std::max(width, height) % side != 0)
+        return std::nullopt;
+    return side;
+}
 
 bool ImportSession::start(const std::string& path, int currentPalette, std::string& error)
 {
@@ -19,6 +31,12 @@ void ImportSession::start(Picture picture, std::string name, int currentPalette)
     baseName = name.empty() ? std::string("Image") : std::move(name);
     choices = ImportChoices{};
     choices.palette = currentPalette;
+    // A picture too large for sprite space starts as the sheet it most likely is.
+    if (const std::optional<int> side = guessedSheetFrame(source.width, source.height)) {
+        choices.sheet = true;
+        choices.frameWidth = *side;
+        choices.frameHeight = *side;
+    }
     planned = false;
     isActive = true;
 }

@@ -3,6 +3,7 @@
 // again only when they change), and the import carried out as one step.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct ImportChoices {
 };
 
 inline constexpr const char* importStepName = "Import Image";
+
+// The frame side of a sheet that a picture larger than sprite space most
+// likely is: a row or column of square frames as tall (or wide) as the
+// picture. Nothing when the picture fits sprite space or is no such strip.
+std::optional<int> guessedSheetFrame(int width, int height);
 
 class ImportSession {
 public:
