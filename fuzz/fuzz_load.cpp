@@ -22,6 +22,7 @@
 #include "tools/palettes/core/preset_palettes.h"
 #include "tools/properties_export/core/asm_writer.h"
 #include "tools/properties_export/core/export_formats.h"
+#include "unit/test_asm_writer_fixture.h"
 
 namespace {
 
@@ -125,7 +126,9 @@ std::vector<uint8_t> assembled(const std::string& source)
     return bytes;
 }
 
-// The bytes the V9938 takes for the model, computed from the model alone.
+// The palette bytes the V9938 takes, from the model's channels: a loaded word
+// may hold bits outside them, which the export leaves out. (The export tests'
+// reckoning of the patterns and Sprite GFX is used as it stands.)
 std::vector<uint8_t> modelPaletteBytes(const Project& project)
 {
     std::vector<uint8_t> bytes;
@@ -134,44 +137,6 @@ std::vector<uint8_t> modelPaletteBytes(const Project& project)
             bytes.push_back(uint8_t((paletteRed(word) << 4) | paletteBlue(word)));
             bytes.push_back(uint8_t(paletteGreen(word)));
         }
-    return bytes;
-}
-
-std::vector<uint8_t> modelPatternBytes(const Project& project)
-{
-    std::vector<uint8_t> bytes;
-    for (const SpritePattern& pattern : project.sprites)
-        for (int half = 0; half < 2; ++half)
-            for (int y = 0; y < 16; ++y) {
-                uint8_t value = 0;
-                for (int bit = 0; bit < 8; ++bit)
-                    if (pattern.pixel(half * 8 + bit, y) == 1)
-                        value = uint8_t(value | (0x80 >> bit));
-                bytes.push_back(value);
-            }
-    for (const SpritePattern& pattern : project.sprites)
-        for (int y = 0; y < 16; ++y)
-            bytes.push_back(uint8_t((pattern.lineOr[size_t(y)] ? 0x40 : 0) | pattern.lineColour[size_t(y)]));
-    return bytes;
-}
-
-std::vector<uint8_t> modelGfxBytes(const Project& project)
-{
-    std::vector<uint8_t> bytes;
-    size_t address = 2 * project.spritesGFX.size();
-    for (const SpriteGfx& gfx : project.spritesGFX) {
-        bytes.push_back(uint8_t(address & 0xFF));
-        bytes.push_back(uint8_t(address >> 8));
-        address += 1 + 3 * gfx.layers.size();
-    }
-    for (const SpriteGfx& gfx : project.spritesGFX) {
-        bytes.push_back(uint8_t(gfx.layers.size()));
-        for (const SpriteLayer& layer : gfx.layers) {
-            bytes.push_back(uint8_t(layer.x));
-            bytes.push_back(uint8_t(layer.y));
-            bytes.push_back(uint8_t(layer.pattern));
-        }
-    }
     return bytes;
 }
 
@@ -200,17 +165,18 @@ void checkExport(const Project& project)
     std::map<std::string, std::string> source = exportedFiles(project, asm_export::Format::Asm);
     check(!source.empty(), "every loaded model exports as assembler source");
     check(assembled(source["palettes.asm"]) == modelPaletteBytes(project), "exported palettes are the model's bytes");
-    check(assembled(source["sprite_patterns.asm"]) == modelPatternBytes(project),
+    check(assembled(source["sprite_patterns.asm"]) == export_fixture::patternBytes(project),
           "exported patterns are the model's bytes");
-    check(assembled(source["sprite_gfx.asm"]) == modelGfxBytes(project), "exported Sprite GFX are the model's bytes");
+    check(assembled(source["sprite_gfx.asm"]) == export_fixture::gfxBytes(project),
+          "exported Sprite GFX are the model's bytes");
 
     std::map<std::string, std::string> raw = exportedFiles(project, asm_export::Format::Bin);
     if (raw.empty())
         return;  // offsets beyond 16 bits
     check(bytesOf(raw["palettes.bin"]) == modelPaletteBytes(project), "raw palettes are the model's bytes");
-    check(bytesOf(raw["sprite_patterns.bin"] + raw["sprite_colors.bin"]) == modelPatternBytes(project),
+    check(bytesOf(raw["sprite_patterns.bin"] + raw["sprite_colors.bin"]) == export_fixture::patternBytes(project),
           "raw patterns and colours are the model's bytes");
-    check(bytesOf(raw["sprite_gfx.bin"]) == modelGfxBytes(project), "raw Sprite GFX are the model's bytes");
+    check(bytesOf(raw["sprite_gfx.bin"]) == export_fixture::gfxBytes(project), "raw Sprite GFX are the model's bytes");
 }
 
 bool sameLists(const Project& a, const Project& b)
