@@ -128,19 +128,18 @@ std::string_view Document::redoName() const
 bool Document::undo()
 {
     endOpenSteps();
-    const HistoryStep* step = history.undo(edited);
-    if (step == nullptr)
-        return false;
-    movedFocus = step->focus;
-    ++moves;
-    followHistory();
-    return true;
+    return followMove(history.undo(edited));
 }
 
 bool Document::redo()
 {
     endOpenSteps();
-    const HistoryStep* step = history.redo(edited);
+    return followMove(history.redo(edited));
+}
+
+// After an undo or redo: what the editors show next and the saved state.
+bool Document::followMove(const HistoryStep* step)
+{
     if (step == nullptr)
         return false;
     movedFocus = step->focus;

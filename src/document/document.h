@@ -150,6 +150,7 @@ public:
 private:
     bool record(std::string_view step, const StepFocus& focus, document_records::Snapshot before);
     void followHistory();
+    bool followMove(const HistoryStep* step);
     void startHistory();
 
     Project& edited;

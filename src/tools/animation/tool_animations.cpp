@@ -318,15 +318,15 @@ void ToolAnimations::drawFrameButtons(const Animation& animation)
     const bool picked = frame >= 0 && frame < int(animation.frames.size());
     ImGui::BeginDisabled(!picked);
     ImGui::SameLine();
-    if (ImGui::Button("Remove Frame") && picked)
+    if (ImGui::Button("Remove Frame"))
         editCurrent("Remove Frame", [&](Animation& a) { removeFrame(a, frame, selectedFrame); });
     ui_probe::capture("Animations/Remove Frame");
     ImGui::SameLine();
-    if (ImGui::ArrowButton("##frameLeft", ImGuiDir_Left) && picked)
+    if (ImGui::ArrowButton("##frameLeft", ImGuiDir_Left))
         editCurrent("Move Frame", [&](Animation& a) { moveFrame(a, frame, -1, selectedFrame); });
     ui_probe::capture("Animations/Move Left");
     ImGui::SameLine();
-    if (ImGui::ArrowButton("##frameRight", ImGuiDir_Right) && picked)
+    if (ImGui::ArrowButton("##frameRight", ImGuiDir_Right))
         editCurrent("Move Frame", [&](Animation& a) { moveFrame(a, frame, +1, selectedFrame); });
     ui_probe::capture("Animations/Move Right");
     ImGui::EndDisabled();
