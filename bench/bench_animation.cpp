@@ -7,8 +7,8 @@
 #include <gif_lib.h>
 
 #include "frame_fixture.h"
-#include "tools/animation/core/gif_writer.h"
-#include "tools/sprite_editor/core/composition.h"
+#include "msx/gif_writer.h"
+#include "msx/composition.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "alloc_counter.h"
 #include "frame_fixture.h"
-#include "tools/sprite_editor/core/composition.h"
+#include "msx/composition.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "alloc_counter.h"
 #include "frame_fixture.h"
-#include "tools/sprite_editor/core/composition_mode.h"
-#include "tools/sprite_editor/core/sprite_line_warnings.h"
+#include "msx/composition_mode.h"
+#include "msx/sprite_line_warnings.h"
 
 namespace {
 

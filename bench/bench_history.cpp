@@ -7,8 +7,8 @@
 #include "alloc_counter.h"
 #include "document/document.h"
 #include "frame_fixture.h"
-#include "tools/sprite_editor/core/layer_edits.h"
-#include "tools/sprite_editor/core/pattern_ops.h"
+#include "msx/layer_edits.h"
+#include "msx/pattern_ops.h"
 
 namespace {
 

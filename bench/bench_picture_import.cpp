@@ -4,8 +4,8 @@
 // check it).
 #include <benchmark/benchmark.h>
 
-#include "tools/sprite_editor/core/exact_composition.h"
-#include "tools/sprite_editor/core/picture_import.h"
+#include "msx/exact_composition.h"
+#include "msx/picture_import.h"
 
 namespace {
 

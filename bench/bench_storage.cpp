@@ -15,7 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "project/project.h"
-#include "tools/palettes/core/preset_palettes.h"
+#include "msx/preset_palettes.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "project/json_writer.h"
 #include "project/project.h"
 #include "project/project_rules.h"
-#include "tools/palettes/core/preset_palettes.h"
-#include "tools/properties_export/core/asm_writer.h"
-#include "tools/properties_export/core/export_formats.h"
+#include "msx/preset_palettes.h"
+#include "export/asm_writer.h"
+#include "export/export_formats.h"
 #include "unit/test_asm_writer_fixture.h"
 
 namespace {

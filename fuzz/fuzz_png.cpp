@@ -12,10 +12,10 @@
 
 #include "project/project.h"
 #include "project/project_rules.h"
-#include "tools/palettes/core/preset_palettes.h"
-#include "tools/properties_export/core/export_formats.h"
-#include "tools/sprite_editor/core/picture.h"
-#include "tools/sprite_editor/core/picture_import.h"
+#include "msx/preset_palettes.h"
+#include "export/export_formats.h"
+#include "msx/picture.h"
+#include "msx/picture_import.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "project/project.h"
-#include "tools/palettes/core/preset_palettes.h"
+#include "msx/preset_palettes.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <unistd.h>
 
 #include "project/project.h"
-#include "tools/palettes/core/preset_palettes.h"
+#include "msx/preset_palettes.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;

@@ -5,7 +5,7 @@
 
 #include <imgui.h>
 
-#include "app/core/display_text.h"
+#include "base/display_text.h"
 #include "app/core/ui_scale.h"
 #include "app/display_context.h"
 #include "app/file_chooser.h"

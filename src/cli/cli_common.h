@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "project/project.h"
-#include "tools/properties_export/core/asm_writer.h"
+#include "export/asm_writer.h"
 
 namespace cli {
 

@@ -6,7 +6,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
-#include "tools/properties_export/core/export_formats.h"
+#include "export/export_formats.h"
 
 namespace cli {
 

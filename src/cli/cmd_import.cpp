@@ -7,9 +7,9 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
-#include "tools/animation/core/animation_edits.h"
-#include "tools/sprite_editor/core/picture.h"
-#include "tools/sprite_editor/core/picture_import.h"
+#include "msx/animation_edits.h"
+#include "msx/picture.h"
+#include "msx/picture_import.h"
 
 namespace cli {
 

@@ -8,9 +8,9 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
 #include "project/png_writer.h"
-#include "tools/properties_export/core/asm_writer.h"
-#include "tools/sprite_editor/core/composition.h"
-#include "tools/sprite_editor/core/composition_mode.h"
+#include "export/asm_writer.h"
+#include "msx/composition.h"
+#include "msx/composition_mode.h"
 
 namespace cli {
 

@@ -6,10 +6,10 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
-#include "tools/animation/core/gif_writer.h"
-#include "tools/animation/core/playback.h"
-#include "tools/properties_export/core/asm_writer.h"
-#include "tools/sprite_editor/core/composition_mode.h"
+#include "msx/gif_writer.h"
+#include "msx/playback.h"
+#include "export/asm_writer.h"
+#include "msx/composition_mode.h"
 
 namespace cli {
 

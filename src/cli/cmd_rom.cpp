@@ -6,8 +6,8 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
-#include "tools/properties_export/core/asm_writer.h"
-#include "tools/sprite_editor/core/rom_builder.h"
+#include "export/asm_writer.h"
+#include "msx/rom_builder.h"
 
 namespace cli {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/version.h"
+#include "base/version.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
 

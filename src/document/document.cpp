@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tools/palettes/core/preset_palettes.h"
+#include "msx/preset_palettes.h"
 
 using document_records::Snapshot;
 

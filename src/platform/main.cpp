@@ -21,7 +21,7 @@
 #include "app/core/frame_pacer.h"
 #include "app/core/settings_folder.h"
 #include "app/core/ui_scale.h"
-#include "app/core/version.h"
+#include "base/version.h"
 #include "app/core/window_geometry.h"
 #include "app/display_context.h"
 #include "app/keys.h"

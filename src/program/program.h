@@ -6,8 +6,8 @@
 #include "document/document.h"
 #include "tools/animation/tool_animations.h"
 #include "tools/palettes/tool_palettes.h"
-#include "tools/properties_export/tool_export_asm.h"
-#include "tools/properties_export/tool_project_properties.h"
+#include "tools/export/tool_export_asm.h"
+#include "tools/project_properties/tool_project_properties.h"
 #include "tools/sprite_editor/tool_sprite_editor.h"
 
 struct Program {

@@ -23,7 +23,7 @@
 
 #include "project/project.h"
 #include "screen_image.h"
-#include "tools/sprite_editor/core/rom_builder.h"
+#include "msx/rom_builder.h"
 
 using namespace screen_image;
 

@@ -16,7 +16,7 @@
 
 #include "fixture_project.h"
 #include "project/project.h"
-#include "tools/sprite_editor/core/picture.h"
+#include "msx/picture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "gui/pattern_editing_fixture.h"
-#include "tools/sprite_editor/core/composition.h"
+#include "msx/composition.h"
 
 class SpriteGfxTest : public PatternEditingTest {
 protected:

@@ -7,8 +7,8 @@
 #include "gui/pattern_editing_fixture.h"
 #include "gui/sprite_gfx_fixture.h"
 #include "app/ui_fonts.h"
-#include "tools/animation/core/thumbnail_runs.h"
-#include "tools/sprite_editor/core/composition.h"
+#include "editor/thumbnail_runs.h"
+#include "msx/composition.h"
 
 namespace {
 

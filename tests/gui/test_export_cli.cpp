@@ -3,7 +3,7 @@
 #include <set>
 
 #include "gui/headless.h"
-#include "tools/properties_export/core/export_formats.h"
+#include "export/export_formats.h"
 #include "unit/test_asm_writer_fixture.h"
 #include "unit/test_cli_runner.h"
 

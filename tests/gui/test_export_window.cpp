@@ -4,9 +4,9 @@
 #include "app/file_chooser.h"
 #include "gui/headless.h"
 #include "gui/test_export_text.h"
-#include "tools/properties_export/core/asm_writer.h"
-#include "tools/properties_export/core/export_directory.h"
-#include "tools/properties_export/core/export_formats.h"
+#include "export/asm_writer.h"
+#include "export/export_directory.h"
+#include "export/export_formats.h"
 #include "unit/test_asm_writer_fixture.h"
 
 namespace fs = std::filesystem;

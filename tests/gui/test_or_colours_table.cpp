@@ -1,7 +1,7 @@
 #include <set>
 
 #include "gui/pattern_editing_fixture.h"
-#include "tools/sprite_editor/core/or_colours.h"
+#include "msx/or_colours.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "gui/headless.h"
 #include "gui/test_export_text.h"
-#include "tools/palettes/core/preset_palettes.h"
+#include "msx/preset_palettes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "gui/drawn_picture.h"
 #include "gui/pattern_editing_fixture.h"
-#include "tools/sprite_editor/core/pattern_ops.h"
+#include "msx/pattern_ops.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "gui/sprite_gfx_fixture.h"
-#include "tools/sprite_editor/core/rom_builder.h"
+#include "msx/rom_builder.h"
 #include "unit/test_asm_writer_fixture.h"
 #include "unit/test_scoped_env.h"
 #include "unit/test_stand_in_emulator.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "document/snapshot.h"
-#include "tools/sprite_editor/core/pattern_ops.h"
+#include "msx/pattern_ops.h"
 #include "gui/sprite_gfx_fixture.h"
 
 namespace fs = std::filesystem;

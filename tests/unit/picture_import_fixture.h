@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "project/project.h"
-#include "tools/sprite_editor/core/picture.h"
-#include "tools/sprite_editor/core/picture_import.h"
+#include "msx/picture.h"
+#include "msx/picture_import.h"
 #include "unit/test_project_file_support.h"
 
 namespace import_fixture {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tools/sprite_editor/core/picture.h"
+#include "msx/picture.h"
 #include "unit/png_bytes.h"
 
 namespace picture_png {

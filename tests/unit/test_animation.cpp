@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "project/project.h"
-#include "tools/animation/core/animation_bounds.h"
-#include "tools/animation/core/animation_edits.h"
-#include "tools/animation/core/gif_writer.h"
-#include "tools/animation/core/playback.h"
-#include "tools/sprite_editor/core/composition.h"
+#include "msx/animation_bounds.h"
+#include "msx/animation_edits.h"
+#include "msx/gif_writer.h"
+#include "msx/playback.h"
+#include "msx/composition.h"
 #include "unit/gif_decode.h"
 #include "unit/test_project_file_support.h"
 

@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tools/properties_export/core/asm_writer.h"
+#include "export/asm_writer.h"
 #include "unit/test_asm_writer_fixture.h"
 
 using namespace export_fixture;

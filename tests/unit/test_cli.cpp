@@ -11,9 +11,9 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
-#include "app/core/version.h"
-#include "tools/properties_export/core/asm_writer.h"
-#include "tools/sprite_editor/core/composition.h"
+#include "base/version.h"
+#include "export/asm_writer.h"
+#include "msx/composition.h"
 #include "unit/test_cli_runner.h"
 #include "unit/test_pipe_guard.h"
 #include "unit/test_asm_writer_fixture.h"

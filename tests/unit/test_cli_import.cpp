@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/sprite_editor/core/exact_composition.h"
+#include "msx/exact_composition.h"
 #include "unit/picture_import_fixture.h"
 #include "unit/picture_png.h"
 #include "unit/test_asm_writer_fixture.h"

@@ -4,9 +4,9 @@
 
 #include <stb_image.h>
 
-#include "tools/sprite_editor/core/composition.h"
-#include "tools/sprite_editor/core/exact_composition.h"
-#include "tools/sprite_editor/core/rom_builder.h"
+#include "msx/composition.h"
+#include "msx/exact_composition.h"
+#include "msx/rom_builder.h"
 #include "unit/test_asm_writer_fixture.h"
 #include "unit/test_cli_runner.h"
 

@@ -4,7 +4,7 @@
 #include <regex>
 
 #include "app/core/command_line.h"
-#include "app/core/version.h"
+#include "base/version.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/sprite_editor/core/composition.h"
+#include "msx/composition.h"
 
 namespace {
 

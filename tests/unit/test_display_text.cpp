@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/display_text.h"
+#include "base/display_text.h"
 
 TEST(DisplayText, ControlCharactersBecomeSpaces)
 {

@@ -10,9 +10,9 @@
 
 #include "app/core/key_repeat.h"
 #include "document/document.h"
-#include "tools/palettes/core/preset_palettes.h"
-#include "tools/sprite_editor/core/layer_edits.h"
-#include "tools/sprite_editor/core/pattern_ops.h"
+#include "msx/preset_palettes.h"
+#include "msx/layer_edits.h"
+#include "msx/pattern_ops.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/sprite_editor/core/composition.h"
-#include "tools/sprite_editor/core/composition_mode.h"
-#include "tools/sprite_editor/core/exact_composition.h"
-#include "tools/sprite_editor/core/sprite_line_warnings.h"
+#include "msx/composition.h"
+#include "msx/composition_mode.h"
+#include "msx/exact_composition.h"
+#include "msx/sprite_line_warnings.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "tools/properties_export/core/c_writer.h"
-#include "tools/properties_export/core/export_formats.h"
+#include "export/c_writer.h"
+#include "export/export_formats.h"
 #include "unit/test_asm_writer_fixture.h"
 #include "unit/test_export_toolchains.h"
 

@@ -15,8 +15,8 @@
 
 #include "project/file_replace.h"
 #include "project/file_set.h"
-#include "tools/properties_export/core/asm_writer.h"
-#include "tools/properties_export/core/export_formats.h"
+#include "export/asm_writer.h"
+#include "export/export_formats.h"
 #include "unit/test_project_file_support.h"
 
 using namespace storage_test;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/sprite_editor/core/import_session.h"
+#include "editor/import_session.h"
 
 TEST(GuessedSheetFrame, StripsOfSquareFramesLargerThanSpriteSpace)
 {

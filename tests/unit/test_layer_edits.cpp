@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/sprite_editor/core/layer_edits.h"
+#include "msx/layer_edits.h"
 
 namespace {
 SpriteGfx gfxWithLayers(int count)

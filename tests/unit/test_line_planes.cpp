@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/sprite_editor/core/line_planes.h"
+#include "msx/line_planes.h"
 
 namespace {
 

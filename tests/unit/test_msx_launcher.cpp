@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/sprite_editor/core/msx_launcher.h"
-#include "tools/sprite_editor/core/rom_builder.h"
+#include "emulator/msx_launcher.h"
+#include "msx/rom_builder.h"
 #include "unit/test_asm_writer_fixture.h"
 #include "unit/test_scoped_env.h"
 #include "unit/test_stand_in_emulator.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/palettes/core/name_draft.h"
+#include "editor/name_draft.h"
 
 namespace {
 

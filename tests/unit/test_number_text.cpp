@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/number_text.h"
+#include "base/number_text.h"
 
 // printf is the reference: the same text for every value, width and room.
 TEST(NumberText, PrintsWhatPrintfPrintsCutTheSameWay)

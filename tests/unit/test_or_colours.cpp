@@ -4,8 +4,8 @@
 #include <set>
 #include <utility>
 
-#include "tools/sprite_editor/core/or_colours.h"
-#include "tools/palettes/core/preset_palettes.h"
+#include "msx/or_colours.h"
+#include "msx/preset_palettes.h"
 
 using or_colours::Luminosities;
 using or_colours::TwoColourEntry;

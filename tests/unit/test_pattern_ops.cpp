@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "gui/pattern_print.h"
-#include "tools/sprite_editor/core/pattern_ops.h"
+#include "msx/pattern_ops.h"
 
 namespace {
 

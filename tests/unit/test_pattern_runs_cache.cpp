@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/sprite_editor/core/pattern_runs_cache.h"
+#include "editor/pattern_runs_cache.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/sprite_editor/core/picture_import.h"
+#include "msx/picture_import.h"
 #include "unit/picture_import_fixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/sprite_editor/core/exact_composition.h"
-#include "tools/sprite_editor/core/palette_maker.h"
-#include "tools/sprite_editor/core/picture_import.h"
+#include "msx/exact_composition.h"
+#include "msx/palette_maker.h"
+#include "msx/picture_import.h"
 #include "unit/picture_import_fixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/sprite_editor/core/picture.h"
+#include "msx/picture.h"
 #include "unit/png_bytes.h"
 #include "unit/test_asm_writer_fixture.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/sprite_editor/core/pixel_runs.h"
+#include "msx/pixel_runs.h"
 
 namespace {
 

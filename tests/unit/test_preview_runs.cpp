@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/sprite_editor/core/composition.h"
-#include "tools/sprite_editor/core/preview_runs.h"
+#include "msx/composition.h"
+#include "msx/preview_runs.h"
 
 namespace {
 

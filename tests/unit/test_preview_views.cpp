@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tools/sprite_editor/core/preview_views.h"
+#include "editor/preview_views.h"
 
 TEST(PreviewViews, EachSpriteGfxKeepsItsOwnOffsets)
 {

@@ -15,7 +15,7 @@
 
 #include "project/json_writer.h"
 #include "project/project.h"
-#include "tools/palettes/core/preset_palettes.h"
+#include "msx/preset_palettes.h"
 
 namespace storage_test {
 

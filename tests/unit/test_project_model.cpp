@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "project/project.h"
-#include "tools/palettes/core/preset_palettes.h"
+#include "msx/preset_palettes.h"
 
 TEST(PaletteEntryToRgba, ConvertsThroughChannelLevels)
 {

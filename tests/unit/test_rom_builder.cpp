@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/sprite_editor/core/exact_composition.h"
-#include "tools/sprite_editor/core/rom_builder.h"
-#include "tools/sprite_editor/core/rom_loader_bytes.h"
+#include "msx/exact_composition.h"
+#include "msx/rom_builder.h"
+#include "msx/rom_loader_bytes.h"
 
 using namespace msx_rom;
 

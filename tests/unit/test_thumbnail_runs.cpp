@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/animation/core/frame_thumbnails.h"
-#include "tools/animation/core/thumbnail_runs.h"
-#include "tools/sprite_editor/core/composition.h"
+#include "editor/frame_thumbnails.h"
+#include "editor/thumbnail_runs.h"
+#include "msx/composition.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "project/utf8.h"
+#include "base/utf8.h"
 
 TEST(Utf8Prefix, NeverSplitsACharacter)
 {

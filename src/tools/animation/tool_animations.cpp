@@ -6,13 +6,13 @@
 
 #include <imgui.h>
 
-#include "app/core/display_text.h"
+#include "base/display_text.h"
 #include "app/core/ui_scale.h"
 #include "app/keys.h"
 #include "app/ui_probe.h"
-#include "tools/animation/core/animation_edits.h"
-#include "tools/sprite_editor/core/composition.h"
-#include "tools/sprite_editor/core/layer_edits.h"
+#include "msx/animation_edits.h"
+#include "msx/composition.h"
+#include "msx/layer_edits.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include "app/tool_base.h"
 #include "document/document.h"
-#include "tools/animation/core/animation_bounds.h"
-#include "tools/animation/core/playback.h"
-#include "tools/animation/core/frame_thumbnails.h"
-#include "tools/sprite_editor/core/editor_state.h"
-#include "tools/sprite_editor/core/pixel_stack.h"
+#include "msx/animation_bounds.h"
+#include "msx/playback.h"
+#include "editor/frame_thumbnails.h"
+#include "editor/editor_state.h"
+#include "msx/pixel_stack.h"
 
 class ToolAnimations : public ToolBase {
 public:

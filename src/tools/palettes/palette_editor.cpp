@@ -1,7 +1,7 @@
 #include "tools/palettes/palette_editor.h"
 
 #include <algorithm>
-#include "app/core/number_text.h"
+#include "base/number_text.h"
 #include <string>
 
 #include <imgui.h>

@@ -7,9 +7,9 @@
 
 #include <imgui.h>
 
-#include "app/core/display_text.h"
+#include "base/display_text.h"
 #include "app/ui_probe.h"
-#include "tools/palettes/core/preset_palettes.h"
+#include "msx/preset_palettes.h"
 #include "tools/palettes/palette_editor.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "app/tool_base.h"
 #include "document/document.h"
-#include "tools/palettes/core/name_draft.h"
+#include "editor/name_draft.h"
 
 class ToolPalettes : public ToolBase {
 public:

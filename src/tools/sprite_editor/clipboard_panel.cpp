@@ -3,7 +3,7 @@
 #include <imgui.h>
 
 #include "app/ui_probe.h"
-#include "tools/sprite_editor/core/pattern_ops.h"
+#include "msx/pattern_ops.h"
 #include "tools/sprite_editor/pattern_miniatures.h"
 
 ClipboardPanel::ClipboardPanel(Document& document, EditorState& state, const GridTexture& grid)

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "document/document.h"
-#include "tools/sprite_editor/core/editor_state.h"
+#include "editor/editor_state.h"
 
 class EditorPanel {
 public:

@@ -4,7 +4,7 @@
 
 #include <imgui.h>
 
-#include "app/core/display_text.h"
+#include "base/display_text.h"
 #include "app/ui_probe.h"
 #include "project/animation.h"
 

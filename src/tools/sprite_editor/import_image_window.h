@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/sprite_editor/core/import_session.h"
+#include "editor/import_session.h"
 #include "tools/sprite_editor/editor_panel.h"
 
 class ImportImageWindow : public EditorPanel {

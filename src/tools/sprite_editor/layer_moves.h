@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "tools/sprite_editor/core/layer_edits.h"
+#include "msx/layer_edits.h"
 #include "tools/sprite_editor/editor_panel.h"
 
 class LayerTable;

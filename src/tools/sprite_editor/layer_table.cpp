@@ -1,9 +1,9 @@
 #include "tools/sprite_editor/layer_table.h"
 
-#include "app/core/number_text.h"
+#include "base/number_text.h"
 #include "app/tool_base.h"
 #include "app/ui_probe.h"
-#include "tools/sprite_editor/core/layer_edits.h"
+#include "msx/layer_edits.h"
 #include "tools/sprite_editor/preview_panel.h"
 
 namespace {

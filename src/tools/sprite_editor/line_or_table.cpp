@@ -3,11 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include "app/core/number_text.h"
+#include "base/number_text.h"
 
 #include "app/core/contrast.h"
 #include "app/ui_probe.h"
-#include "tools/sprite_editor/core/pattern_ops.h"
+#include "msx/pattern_ops.h"
 #include "tools/sprite_editor/pattern_canvas.h"
 
 namespace {

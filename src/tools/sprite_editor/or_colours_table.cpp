@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/ui_probe.h"
-#include "tools/sprite_editor/core/or_colours.h"
+#include "msx/or_colours.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "app/core/ui_scale.h"
 #include "app/keys.h"
 #include "app/ui_probe.h"
-#include "tools/sprite_editor/core/composition.h"
-#include "tools/sprite_editor/core/pattern_ops.h"
+#include "msx/composition.h"
+#include "msx/pattern_ops.h"
 #include "tools/sprite_editor/preview_panel.h"
 
 float PatternCanvas::cellSize() { return ui_scale::px(15.0f); }

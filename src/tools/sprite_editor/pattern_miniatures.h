@@ -10,8 +10,8 @@
 #include <imgui.h>
 
 #include "project/project.h"
-#include "tools/sprite_editor/core/editor_state.h"
-#include "tools/sprite_editor/core/pattern_runs_cache.h"
+#include "editor/editor_state.h"
+#include "editor/pattern_runs_cache.h"
 
 class PatternMiniatures {
 public:

@@ -3,7 +3,7 @@
 #include <imgui.h>
 
 #include "app/ui_probe.h"
-#include "tools/sprite_editor/core/pattern_ops.h"
+#include "msx/pattern_ops.h"
 
 // The door records a step only when the stored data changed (a mirror of a
 // symmetric pattern or a shift of a blank one leaves it as it was).

@@ -7,7 +7,7 @@
 
 #include <imgui.h>
 
-#include "tools/sprite_editor/core/pattern_runs_cache.h"
+#include "editor/pattern_runs_cache.h"
 #include "tools/sprite_editor/editor_panel.h"
 #include "tools/sprite_editor/texture_loader.h"
 

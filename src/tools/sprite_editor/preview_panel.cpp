@@ -6,8 +6,8 @@
 #include "app/core/ui_scale.h"
 #include "app/tool_base.h"
 #include "app/ui_probe.h"
-#include "tools/sprite_editor/core/composition.h"
-#include "tools/sprite_editor/core/layer_edits.h"
+#include "msx/composition.h"
+#include "msx/layer_edits.h"
 
 namespace {
 

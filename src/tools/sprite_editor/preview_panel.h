@@ -9,11 +9,11 @@
 
 #include <imgui.h>
 
-#include "tools/sprite_editor/core/composed_view.h"
-#include "tools/sprite_editor/core/composition_mode.h"
-#include "tools/sprite_editor/core/msx_launcher.h"
-#include "tools/sprite_editor/core/preview_views.h"
-#include "tools/sprite_editor/core/sprite_line_warnings.h"
+#include "editor/composed_view.h"
+#include "msx/composition_mode.h"
+#include "emulator/msx_launcher.h"
+#include "editor/preview_views.h"
+#include "msx/sprite_line_warnings.h"
 #include "tools/sprite_editor/editor_panel.h"
 
 class ToolBase;

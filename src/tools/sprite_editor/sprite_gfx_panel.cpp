@@ -6,7 +6,7 @@
 
 #include "app/tool_base.h"
 #include "app/ui_probe.h"
-#include "tools/sprite_editor/core/layer_edits.h"
+#include "msx/layer_edits.h"
 #include "tools/sprite_editor/layer_moves.h"
 #include "tools/sprite_editor/layer_table.h"
 #include "tools/sprite_editor/preview_panel.h"

@@ -1,0 +1,47 @@
+#include "editor/composed_view.h"
+
+#include "msx/composition.h"
+
+ComposedView::ComposedView()
+{
+    clearComposition(composed);
+    composed.stacks.resize(pixelStackCount);
+}
+
+bool ComposedView::compose(CompositionMode mode, const SpriteGfx* gfx, const std::vector<SpritePattern>& patterns)
+{
+    if (gfx == nullptr) {
+        if (valid && !hadGfx)
+            return false;
+        clearComposition(composed);
+    } else {
+        if (valid && hadGfx && mode == composedMode && gfx->layers == composedLayers && patterns == composedPatterns)
+            return false;
+        ::compose(mode, *gfx, patterns, composed);
+        composedLayers = gfx->layers;
+        composedPatterns = patterns;
+    }
+    valid = true;
+    hadGfx = gfx != nullptr;
+    composedMode = mode;
+    ++compositions;
+    return true;
+}
+
+const std::vector<ColourRun>& ComposedView::runs(CellWindow window, const Palette& palette,
+                                                 std::optional<uint8_t> alpha)
+{
+    if (runsValid && runsComposition == compositions && runsWindow == window && runsAlpha == alpha
+        && runsPalette == palette.entries)
+        return viewRuns.runs();
+    runsValid = true;
+    runsComposition = compositions;
+    runsWindow = window;
+    runsAlpha = alpha;
+    runsPalette = palette.entries;
+    const auto colourOf = [&](int32_t cell) {
+        const uint32_t colour = paletteCodeRgba(palette, composed.codes[size_t(cell)]);
+        return alpha ? (colour & 0x00FFFFFFu) | (uint32_t(*alpha) << 24) : colour;
+    };
+    return viewRuns.build(composed.filled, window, colourOf);
+}

@@ -1,0 +1,26 @@
+#include "editor/pattern_runs_cache.h"
+
+PatternRuns patternRuns(const SpritePattern& pattern)
+{
+    PatternRuns runs;
+    for (int y = 0; y < 16; ++y) {
+        runs.counts[size_t(y)] = lineRuns(pattern, y, runs.lines[size_t(y)]);
+        runs.total += runs.counts[size_t(y)];
+    }
+    return runs;
+}
+
+const PatternRuns& PatternRunsCache::runs(size_t slot, const SpritePattern& pattern)
+{
+    if (slot >= slots) {
+        uncached = patternRuns(pattern);
+        return uncached;
+    }
+    Entry& entry = entries[slot];
+    if (!entry.found || entry.pixels != pattern.pixels) {
+        entry.pixels = pattern.pixels;
+        entry.runs = patternRuns(pattern);
+        entry.found = true;
+    }
+    return entry.runs;
+}

@@ -1,0 +1,70 @@
+// The export in each of its formats: which formats there are, the options
+// the project stores for them, the files an export writes and the checks it
+// makes before writing any of them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/asm_writer.h"
+#include "export/export_data.h"
+
+namespace asm_export {
+
+enum class Format { Asm, Sdasz80, C, Bin };
+
+struct FormatInfo {
+    Format format;
+    const char* name;   // the stored and command-line name
+    const char* about;  // for menus and the help text
+};
+
+inline constexpr FormatInfo formats[] = {
+    {Format::Asm, "asm", "Z80 source for pasmo, z80asm and sjasm (db $2F)"},
+    {Format::Sdasz80, "sdasz80", "SDCC's assembler (.db 0x2F), labels global for C"},
+    {Format::C, "c", "a C header and source per kind, for SDCC"},
+    {Format::Bin, "bin", "raw files for VRAM and LDIRVM/BLOAD-style loaders"},
+};
+
+const char* formatName(Format format);
+std::optional<Format> formatNamed(std::string_view name);
+
+struct ExportOptions {
+    Format format = Format::Asm;
+    std::string prefix;
+};
+
+// The project document's keys, beside "exportDirectory".
+inline constexpr const char* formatKey = "exportFormat";
+inline constexpr const char* prefixKey = "exportPrefix";
+
+// The options the project stores: a missing or unknown format is asm, a
+// missing prefix none. A stored prefix is taken as it is (the export
+// refuses one that cannot start a name).
+ExportOptions optionsFrom(const Project& project);
+
+// The files of one data set in one format, inside `directory`, or the
+// reason nothing may be written (refusal.code 1): a prefix that cannot start
+// a name (refusal.file empty), or a count or value the format's numbers
+// cannot hold (refusal.file names the file).
+struct ExportPlan {
+    std::vector<OutputFile> files;
+    WriteResult refusal;
+};
+ExportPlan planExport(const ExportInput& input, DataSet set, const ExportOptions& options,
+                      const std::string& directory);
+
+// Plans, then writes every file with writeFiles, or none.
+WriteResult exportData(const ExportInput& input, DataSet set, const ExportOptions& options,
+                       const std::string& directory);
+
+// The "Error" popup text for a failed or refused export.
+std::string exportErrorMessage(const WriteResult& result);
+
+// Creates `directory` and its missing parents. A failure (a part of the
+// path is a regular file, no permission) comes back with the folder named.
+WriteResult createDirectories(const std::string& directory);
+
+}  // namespace asm_export

@@ -1,0 +1,150 @@
+// Import of a picture (or a sheet of frames) as Sprite GFX: the picture's
+// colours matched to a palette, the picture cut into 16x16 cells, each cell
+// built from as few OR-ed sprite planes as its lines need, the patterns put in
+// the bank. Planning changes nothing; applying a plan adds what it lists.
+//
+// Picture pixel (x, y) of a frame is sprite-space pixel (x, y). Composed with
+// the V9938's rules (every line's planes in layer order, a CC=0 plane starting
+// each OR run, at most 8 planes shown per line, code 0 transparent), the made
+// Sprite GFX show the frame pixel for pixel.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "project/project.h"
+#include "msx/picture.h"
+
+namespace picture_import {
+
+inline constexpr int cellSize = 16;
+inline constexpr int maxPlanesOnLine = 8;   // the chip hides the 9th plane of a line
+inline constexpr int maxFrameSide = 256;
+inline constexpr int levelTolerance = 8;    // per channel, around the displayed level
+inline constexpr int frameTicks = 4;        // of each frame of a sheet's animation
+
+// Alpha below 128, or the background (255, 0, 255) of `korvane-cli render`.
+bool isTransparent(const uint8_t* rgba);
+
+// Every channel within 8 of the displayed level of `word`.
+bool matchesWord(const uint8_t* rgba, PaletteEntry word);
+
+// "(r, g, b)" of a pixel, for messages.
+std::string rgbText(const uint8_t* rgba);
+
+// Weighted RGB distance (3 red, 4 green, 2 blue, squared differences).
+int colourDistance(const uint8_t* rgba, PaletteEntry word);
+
+// Colour codes of a picture, row-major, -1 where it is transparent.
+struct CodeGrid {
+    int width = 0;
+    int height = 0;
+    std::vector<int> codes;
+    int at(int x, int y) const { return codes[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+struct ColourMatch {
+    CodeGrid grid;
+    int movedPixels = 0;                 // approximate: pixels not within 8 of their code
+    std::vector<std::string> reasons;    // not approximate: the colours not in the palette
+};
+
+// Matches every opaque pixel to codes 1-15 of `palette` (code 0 is
+// transparent on the chip): the first code it matches, or, with `approximate`,
+// the nearest code when none matches.
+ColourMatch matchColours(const Picture& picture, const Palette& palette, bool approximate);
+
+struct Frame {
+    int x = 0;  // top left in the picture
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The frames of a picture: the whole picture when the frame size is 0 x 0,
+// else frames of that size left to right, top to bottom. False with the
+// reason when the sizes do not fit (a frame larger than 256 x 256, a picture
+// that is not a whole number of frames).
+bool cutFrames(int pictureWidth, int pictureHeight, int frameWidth, int frameHeight, std::vector<Frame>& frames,
+               std::string& reason);
+
+// One 16x16 cell of a frame: its top left (in frame coordinates, from the top
+// left of the opaque bounding box) and, per cell line, the set of values its
+// opaque pixels hold (bit v for value v; values 0-15).
+struct Cell {
+    int x = 0;
+    int y = 0;
+    std::array<uint16_t, 16> lineSets{};
+};
+
+// The cells of `frame` that hold opaque pixels, row by row, left to right.
+std::vector<Cell> cutCells(const CodeGrid& grid, const Frame& frame);
+
+struct Options {
+    int palette = 1;            // the palette to match (index into the project's palettes)
+    bool newPalette = false;    // make a new palette from the picture instead
+    bool approximate = false;
+    int frameWidth = 0;         // 0 x 0: the whole picture is one frame
+    int frameHeight = 0;
+    std::string name = "Image"; // of the Sprite GFX ("<name> 1", ... for a sheet) and the new palette
+};
+
+struct MadeGfx {
+    int frame = 0;              // counted from 1
+    int layers = 0;
+    int newPatterns = 0;        // patterns this Sprite GFX is the first to use
+};
+
+struct Plan {
+    bool ok = false;
+    std::vector<std::string> reasons;   // why it cannot be built (ok false)
+    std::vector<std::string> notes;     // what the user should know (moved pixels, empty frames)
+    std::optional<Palette> newPalette;  // appended first
+    int palette = 0;                    // the palette the Sprite GFX are in, once applied
+    int movedPixels = 0;
+    std::vector<std::pair<int, SpritePattern>> newPatterns;  // bank slot, pattern
+    std::vector<SpriteGfx> gfx;         // appended in order
+    std::vector<MadeGfx> made;          // one per element of gfx
+    std::vector<AnimationFrame> frames; // one per element of gfx, frameTicks each
+    int firstGfx = 0;                   // index the first one gets
+    int patternsUsed = 0;               // distinct bank patterns the new Sprite GFX use
+    int freePatternsLeft = 0;           // blank patterns in the bank afterwards
+};
+
+// A pattern slot counts as blank when no pixel is set in it and no layer of
+// any Sprite GFX uses it.
+std::vector<int> blankPatternSlots(const Project& project);
+
+// True when two patterns show the same: pixels and CC bits equal, and line
+// colours equal on the lines that hold pixels.
+bool sameShownPattern(const SpritePattern& a, const SpritePattern& b);
+
+// What importing `picture` into `project` makes, or why it cannot. Reads the
+// project only.
+Plan planImport(const Project& project, const Picture& picture, const Options& options);
+
+// Adds what `plan` lists to the project it was made for (which must not have
+// changed since) and marks it unsaved. Returns the animation frames.
+std::vector<AnimationFrame> applyImport(Project& project, const Plan& plan);
+
+// The three parts of applyImport, for callers that change the lists one at a
+// time (the editor's history): the new palette appended, the new patterns
+// put in their slots, the Sprite GFX appended.
+void addImportedPalette(std::vector<Palette>& palettes, const Plan& plan);
+void putImportedPatterns(std::vector<SpritePattern>& bank, const Plan& plan);
+void addImportedGfx(std::vector<SpriteGfx>& list, const Plan& plan);
+
+// "3 Sprite GFX, 7 layers, 9 patterns used (5 new), 40 blank patterns left";
+// the reasons joined by newlines when the plan is refused.
+std::string planSummary(const Plan& plan);
+
+// What an import window shows before anything changes: what the plan makes
+// (Sprite GFX and their names, layers, patterns, palette, notes), or why it
+// cannot, at most `maxLines` lines (the last one says how many were left out).
+std::vector<std::string> planPreview(const Plan& plan, const Project& project, size_t maxLines = 14);
+
+}  // namespace picture_import

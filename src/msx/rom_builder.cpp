@@ -1,0 +1,196 @@
+#include "msx/rom_builder.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+#include "msx/exact_composition.h"
+#include "msx/rom_loader_bytes.h"
+
+namespace msx_rom {
+
+namespace {
+
+struct Plane {
+    int layerIndex;
+    const SpriteLayer* layer;
+    const SpritePattern* pattern;
+};
+
+std::vector<Plane> planesOf(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns)
+{
+    std::vector<Plane> planes;
+    for (size_t i = 0; i < gfx.layers.size(); ++i)
+        if (const SpritePattern* pattern = shownPattern(gfx.layers[i], patterns))
+            planes.push_back({int(i), &gfx.layers[i], pattern});
+    return planes;
+}
+
+struct Box {
+    int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;  // inclusive
+    bool empty() const { return left > right; }
+    void add(int64_t x, int64_t y)
+    {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+};
+
+Box pixelBox(const std::vector<Plane>& planes)
+{
+    Box box;
+    for (const Plane& plane : planes)
+        for (int x = 0; x < 16; ++x)
+            for (int y = 0; y < 16; ++y)
+                if (plane.pattern->pixel(x, y) == 1)
+                    box.add(int64_t(plane.layer->x) + x, int64_t(plane.layer->y) + y);
+    if (box.empty())
+        for (const Plane& plane : planes) {
+            box.add(plane.layer->x, plane.layer->y);
+            box.add(int64_t(plane.layer->x) + 15, int64_t(plane.layer->y) + 15);
+        }
+    return box;
+}
+
+int lineColourCode(const SpritePattern& pattern, int y) { return std::clamp(pattern.lineColour[size_t(y)], 0, 15); }
+
+int squaredDistance(uint32_t a, uint32_t b)
+{
+    int sum = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int d = int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF);
+        sum += d * d;
+    }
+    return sum;
+}
+
+uint32_t codeRgba(const Palette& palette, int code)
+{
+    return paletteEntryToRgba(size_t(code) < palette.entries.size() ? palette.entries[size_t(code)] : 0);
+}
+
+int chooseBackdrop(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const std::vector<Plane>& planes,
+                   const Palette& palette)
+{
+    std::array<bool, 16> shown{}, used{};
+    std::vector<int> codes;
+    composeExactCodes(gfx, patterns, codes);
+    for (const int code : codes)
+        if (code >= 0 && code < 16)
+            shown[size_t(code)] = true;
+    for (const Plane& plane : planes)
+        for (int y = 0; y < 16; ++y)
+            used[size_t(lineColourCode(*plane.pattern, y))] = true;
+    // Code 0 is never shown (it is transparent), so a candidate always exists.
+    const bool anyUnused = [&] {
+        for (int code = 0; code < 16; ++code)
+            if (!shown[size_t(code)] && !used[size_t(code)])
+                return true;
+        return false;
+    }();
+    int best = -1, bestDistance = -1;
+    for (int code = 0; code < 16; ++code) {
+        if (shown[size_t(code)] || (anyUnused && used[size_t(code)]))
+            continue;
+        int nearest = INT_MAX;
+        for (int other = 0; other < 16; ++other)
+            if (shown[size_t(other)])
+                nearest = std::min(nearest, squaredDistance(codeRgba(palette, code), codeRgba(palette, other)));
+        if (nearest > bestDistance) {
+            best = code;
+            bestDistance = nearest;
+        }
+    }
+    return best;
+}
+
+uint8_t columnByte(const SpritePattern& pattern, int firstColumn, int y)
+{
+    uint8_t value = 0;
+    for (int x = 0; x < 8; ++x)
+        if (pattern.pixel(firstColumn + x, y) == 1)
+            value |= uint8_t(0x80 >> x);
+    return value;
+}
+
+uint8_t attributeY(int screenY)
+{
+    // The chip draws a plane from the line below its Y. A Y of 216 would end
+    // the plane list; it only comes up for planes wholly below the 212 lines,
+    // which one line lower are just as hidden.
+    const int y = (screenY - 1) & 0xFF;
+    return uint8_t(y == endOfPlanesY ? y + 1 : y);
+}
+
+}  // namespace
+
+uint8_t paletteHighByte(PaletteEntry word) { return uint8_t((paletteRed(word) << 4) | paletteBlue(word)); }
+uint8_t paletteLowByte(PaletteEntry word) { return uint8_t(paletteGreen(word)); }
+
+Layout layoutFor(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const Palette& palette)
+{
+    const std::vector<Plane> planes = planesOf(gfx, patterns);
+    Layout layout;
+    layout.backdrop = chooseBackdrop(gfx, patterns, planes, palette);
+    const Box box = pixelBox(planes);
+    if (box.empty())
+        return layout;
+    int64_t leftmostPlane = INT64_MAX;
+    for (const Plane& plane : planes)
+        leftmostPlane = std::min<int64_t>(leftmostPlane, plane.layer->x);
+    const int64_t width = box.right - box.left + 1, height = box.bottom - box.top + 1;
+    const int64_t centredX = (screenWidth - width) / 2 - box.left;
+    layout.dx = int(std::clamp<int64_t>(centredX, -leftmostPlane, std::max<int64_t>(255 - box.right, -leftmostPlane)));
+    layout.dy = int((screenHeight - height) / 2 - box.top);
+    return layout;
+}
+
+Result buildRom(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const Palette& palette)
+{
+    const std::vector<Plane> planes = planesOf(gfx, patterns);
+    if (planes.size() > size_t(planeCount))
+        return {{}, std::to_string(planes.size()) + " visible layers; the V9938 has " + std::to_string(planeCount)
+                        + " sprite planes"};
+    for (const Plane& plane : planes) {
+        const SpriteLayer& layer = *plane.layer;
+        if (layer.x < 0 || layer.y < 0 || layer.x > maxLayerOffset || layer.y > maxLayerOffset)
+            return {{}, "layer " + std::to_string(plane.layerIndex) + " is at (" + std::to_string(layer.x) + ", "
+                            + std::to_string(layer.y) + "), outside the sprite space"};
+    }
+    if (rom_loader_size > dataOffset)
+        return {{}, "the ROM loader (" + std::to_string(rom_loader_size) + " bytes) does not fit before its data"};
+
+    const Layout layout = layoutFor(gfx, patterns, palette);
+    std::string rom(romSize, char(0xFF));
+    std::copy(rom_loader, rom_loader + rom_loader_size, rom.begin());
+    auto put = [&rom](size_t offset, uint8_t value) { rom[offset] = char(value); };
+    for (size_t code = 0; code < 16; ++code) {
+        const PaletteEntry word = code < palette.entries.size() ? palette.entries[code] : 0;
+        put(paletteOffset + 2 * code, paletteHighByte(word));
+        put(paletteOffset + 2 * code + 1, paletteLowByte(word));
+    }
+    put(backdropOffset, uint8_t(layout.backdrop));
+    put(backdropOffset + 1, 0);
+    for (size_t i = 0; i < size_t(planeCount); ++i) {
+        const size_t attribute = attributesOffset + 4 * i;
+        const bool used = i < planes.size();
+        put(attribute, used ? attributeY(planes[i].layer->y + layout.dy) : uint8_t(endOfPlanesY));
+        put(attribute + 1, used ? uint8_t(planes[i].layer->x + layout.dx) : 0);
+        put(attribute + 2, uint8_t(4 * i));  // 16x16: four 8x8 pattern numbers per plane
+        put(attribute + 3, 0);
+        for (int y = 0; y < 16; ++y) {
+            const SpritePattern* pattern = used ? planes[i].pattern : nullptr;
+            const uint8_t colour = pattern == nullptr
+                                       ? 0
+                                       : uint8_t(lineColourCode(*pattern, y) | (pattern->lineOr[size_t(y)] ? 0x40 : 0));
+            put(coloursOffset + 16 * i + size_t(y), colour);
+            put(patternsOffset + 32 * i + size_t(y), pattern == nullptr ? 0 : columnByte(*pattern, 0, y));
+            put(patternsOffset + 32 * i + 16 + size_t(y), pattern == nullptr ? 0 : columnByte(*pattern, 8, y));
+        }
+    }
+    return {std::move(rom), {}};
+}
+
+}  // namespace msx_rom

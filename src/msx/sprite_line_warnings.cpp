@@ -1,0 +1,126 @@
+#include "msx/sprite_line_warnings.h"
+
+#include <algorithm>
+
+#include "msx/exact_composition.h"
+#include "msx/pixel_stack.h"
+
+namespace {
+
+bool hasPixelOnRow(const LinePlane& plane)
+{
+    for (int x = 0; x < 16; ++x)
+        if (plane.pattern->pixel(x, plane.row) == 1)
+            return true;
+    return false;
+}
+
+// What a warning says after its "Line N: " part.
+std::string warningMessage(const SpriteLineWarning& warning)
+{
+    if (warning.kind == SpriteLineWarning::Kind::TooManyLayers)
+        return std::to_string(warning.layerCount) + " layers, layers " + std::to_string(warning.layer)
+               + " and later hidden";
+    return "layer " + std::to_string(warning.layer) + " (OR) has no plain layer in front, not shown";
+}
+
+}  // namespace
+
+std::vector<SpriteLineWarning> spriteLineWarnings(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns)
+{
+    std::vector<SpriteLineWarning> warnings;
+    std::vector<LinePlane> planes;
+    for (int y = 0; y < spriteSpaceSize; ++y) {
+        planesOnLine(gfx, patterns, y, planes);
+        if (planes.size() > size_t(planesPerLine))
+            warnings.push_back({SpriteLineWarning::Kind::TooManyLayers, y, planes[size_t(planesPerLine)].layerIndex,
+                                int(planes.size())});
+        const size_t first = firstDrawnPlane(planes);
+        for (size_t i = 0; i < first; ++i)
+            if (hasPixelOnRow(planes[i]))
+                warnings.push_back({SpriteLineWarning::Kind::OrWithoutPlain, y, planes[i].layerIndex, 0});
+    }
+    return warnings;
+}
+
+std::string warningText(const SpriteLineWarning& warning)
+{
+    return "Line " + std::to_string(warning.line) + ": " + warningMessage(warning);
+}
+
+std::vector<std::string> warningTexts(const std::vector<SpriteLineWarning>& warnings)
+{
+    struct Group {
+        int firstLine;
+        int lastLine;
+        std::string message;
+    };
+    std::vector<Group> groups;
+    for (const SpriteLineWarning& warning : warnings) {
+        const std::string message = warningMessage(warning);
+        // A group continues when the same message was on the line just above.
+        auto open = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
+            return g.message == message && g.lastLine == warning.line - 1;
+        });
+        if (open != groups.end())
+            open->lastLine = warning.line;
+        else
+            groups.push_back({warning.line, warning.line, message});
+    }
+    std::vector<std::string> texts;
+    for (const Group& g : groups) {
+        if (g.firstLine == g.lastLine)
+            texts.push_back("Line " + std::to_string(g.firstLine) + ": " + g.message);
+        else
+            texts.push_back("Lines " + std::to_string(g.firstLine) + "-" + std::to_string(g.lastLine) + ": "
+                            + g.message);
+    }
+    return texts;
+}
+
+std::vector<int> overfullLines(const std::vector<SpriteLineWarning>& warnings)
+{
+    std::vector<int> lines;
+    for (const SpriteLineWarning& warning : warnings)
+        if (warning.kind == SpriteLineWarning::Kind::TooManyLayers && (lines.empty() || lines.back() != warning.line))
+            lines.push_back(warning.line);
+    return lines;
+}
+
+bool SpriteLineWarningCache::unchanged(const SpriteGfx* gfx, const std::vector<SpritePattern>& patterns) const
+{
+    if (!valid || hadGfx != (gfx != nullptr))
+        return false;
+    if (gfx == nullptr)
+        return true;
+    if (gfx->layers != layers)
+        return false;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const int32_t index = layers[i].pattern;
+        const bool inBank = index >= 0 && size_t(index) < patterns.size();
+        if (inBank != bool(layerPatterns[i]) || (inBank && !(patterns[size_t(index)] == *layerPatterns[i])))
+            return false;
+    }
+    return true;
+}
+
+bool SpriteLineWarningCache::refresh(const SpriteGfx* gfx, const std::vector<SpritePattern>& patterns)
+{
+    if (unchanged(gfx, patterns))
+        return false;
+    valid = true;
+    hadGfx = gfx != nullptr;
+    layers.clear();
+    layerPatterns.clear();
+    current.clear();
+    if (gfx != nullptr) {
+        layers = gfx->layers;
+        for (const SpriteLayer& layer : layers) {
+            const bool inBank = layer.pattern >= 0 && size_t(layer.pattern) < patterns.size();
+            layerPatterns.push_back(inBank ? std::optional(patterns[size_t(layer.pattern)]) : std::nullopt);
+        }
+        current = spriteLineWarnings(*gfx, patterns);
+    }
+    currentTexts = warningTexts(current);
+    return true;
+}

@@ -1,0 +1,49 @@
+#include "tools/project_properties/tool_project_properties.h"
+
+#include <string_view>
+
+#include <imgui.h>
+
+#include "base/display_text.h"
+#include "app/ui_probe.h"
+
+namespace {
+constexpr const char* appVersion = "0.95";
+}
+
+void ToolProjectProperties::init()
+{
+    title = "Project Properties";
+    windowFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize;
+    hue = 0.9f;
+}
+
+void ToolProjectProperties::drawContent()
+{
+    const Project& project = document.project();
+
+    ImGui::TextUnformatted("Name");
+    ImGui::SameLine();
+    // The first 99 bytes of the title; read without a copy, as every frame does.
+    char name[100] = {};
+    const std::string_view projectTitle = project.docStringView("title");
+    controlsAsSpaces(projectTitle, name, sizeof name);
+    const bool edited = ImGui::InputText("##ProjectName", name, sizeof name);
+    // One active edit of the field, however many keys it takes, is one step.
+    if (ImGui::IsItemActivated())
+        document.beginStep("Title");
+    if (edited)
+        document.setProperty("Title", "title", name);
+    if (ImGui::IsItemDeactivated())
+        document.endStep();
+    ui_probe::capture("##ProjectName");
+
+    const std::string_view version = project.docStringView("version");
+    ImGui::Text("Schema Version: %.*s", int(version.size()), version.data());
+    ui_probe::capture("Project Properties/Schema Version");
+    ImGui::Text("App Version: %s", appVersion);
+    ui_probe::capture("Project Properties/App Version");
+    controlsAsSpaces(project.fileName, shownFileName);
+    ImGui::Text("Filename: %s", shownFileName.c_str());
+    ui_probe::capture("Project Properties/Filename");
+}
