@@ -90,7 +90,7 @@ void BM_EditorFrameWhileAnimationPlays(benchmark::State& state)
     BenchApp bench;
     Project& project = *Project::instance();
     SpriteGfx gfx;
-    buildOverlappingGfx(project.sprites, gfx);
+    buildOverlappingGfx(project.patterns, gfx);
     project.spritesGFX.assign(2, gfx);
     for (SpriteLayer& layer : project.spritesGFX[1].layers)
         layer.x += 40;

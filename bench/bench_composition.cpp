@@ -56,7 +56,7 @@ void BM_SpriteEditorFrame(benchmark::State& state)
     BenchApp bench;
     Project& project = *Project::instance();
     SpriteGfx gfx;
-    buildOverlappingGfx(project.sprites, gfx);
+    buildOverlappingGfx(project.patterns, gfx);
     project.spritesGFX.assign(1, gfx);
     ToolSpriteEditor& editor = bench.program().spriteEditor;
     editor.preview.zoom = int(state.range(0));

@@ -74,7 +74,7 @@ void BM_SpriteEditorFrameInMode(benchmark::State& state)
     BenchApp bench;
     Project& project = *Project::instance();
     SpriteGfx gfx;
-    buildGfx(false, project.sprites, gfx);
+    buildGfx(false, project.patterns, gfx);
     project.spritesGFX.assign(1, gfx);
     ToolSpriteEditor& editor = bench.program().spriteEditor;
     editor.preview.zoom = 1;

@@ -15,8 +15,8 @@ namespace {
 // 64 busy patterns and 100 Sprite GFX of 32 layers each.
 void buildLargestProject(Project& project)
 {
-    for (size_t k = 0; k < project.sprites.size(); ++k) {
-        SpritePattern& pattern = project.sprites[k];
+    for (size_t k = 0; k < project.patterns.size(); ++k) {
+        SpritePattern& pattern = project.patterns[k];
         for (int i = 0; i < 256; ++i)
             pattern.pixels[size_t(i)] = (i * 7 + int(k)) % 3 == 0 ? 1 : 0;
         for (int y = 0; y < 16; ++y)
@@ -66,7 +66,7 @@ void BM_UndoAndRedo(benchmark::State& state)
         document.undo();
         document.redo();
     }
-    benchmark::DoNotOptimize(project.sprites.data());
+    benchmark::DoNotOptimize(project.patterns.data());
     state.counters["step_bytes"] = double(document.steps().bytes());
 }
 BENCHMARK(BM_UndoAndRedo)->Arg(int(Kind::Pattern))->Arg(int(Kind::Bank))->Arg(int(Kind::GfxList))->ArgName("kind");
@@ -81,10 +81,10 @@ void BM_CopyOfTheRecord(benchmark::State& state)
     const Kind kind = Kind(state.range(0));
     for (auto _ : state) {
         if (kind == Kind::Pattern) {
-            SpritePattern copy = project.sprites[5];
+            SpritePattern copy = project.patterns[5];
             benchmark::DoNotOptimize(copy);
         } else if (kind == Kind::Bank) {
-            std::vector<SpritePattern> copy = project.sprites;
+            std::vector<SpritePattern> copy = project.patterns;
             benchmark::DoNotOptimize(copy.data());
         } else {
             std::vector<SpriteGfx> copy = project.spritesGFX;

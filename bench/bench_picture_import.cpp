@@ -51,7 +51,7 @@ struct BenchProject {
         project.newProject();
         project.palettes.assign(1, Palette{});
         project.palettes.push_back(benchPalette());
-        project.sprites.assign(size_t(patternCount), SpritePattern::blank());
+        project.patterns.assign(size_t(patternCount), SpritePattern::blank());
     }
 };
 
@@ -101,7 +101,7 @@ void BM_ComposeExactOfImportFloor(benchmark::State& state)
         state.SkipWithError("the bench picture was refused");
         return;
     }
-    std::vector<SpritePattern> bank = bench.project.sprites;
+    std::vector<SpritePattern> bank = bench.project.patterns;
     for (const auto& [slot, pattern] : plan.newPatterns)
         bank[size_t(slot)] = pattern;
     std::vector<int> codes;

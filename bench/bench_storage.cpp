@@ -34,8 +34,8 @@ void buildLargestProject(Project& project)
             entry = packPaletteEntry(int(random() % 8), int(random() % 8), int(random() % 8));
         project.palettes.push_back(palette);
     }
-    project.sprites.assign(size_t(patternCount), SpritePattern::blank());
-    for (SpritePattern& pattern : project.sprites) {
+    project.patterns.assign(size_t(patternCount), SpritePattern::blank());
+    for (SpritePattern& pattern : project.patterns) {
         for (int32_t& pixel : pattern.pixels)
             pixel = int32_t(random() % 2);
         for (int y = 0; y < 16; ++y) {

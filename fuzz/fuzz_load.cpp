@@ -186,7 +186,7 @@ bool sameLists(const Project& a, const Project& b)
     for (size_t i = 0; i < a.palettes.size(); ++i)
         if (a.palettes[i].name != b.palettes[i].name || a.palettes[i].entries != b.palettes[i].entries)
             return false;
-    return a.sprites == b.sprites && a.spritesGFX == b.spritesGFX && a.animations == b.animations;
+    return a.patterns == b.patterns && a.spritesGFX == b.spritesGFX && a.animations == b.animations;
 }
 
 // What loaded can be saved, and the save loads back to the same model and
@@ -203,7 +203,7 @@ void checkSaveReloads(Project& project, bool part, PartKind kind)
         if (kind == PartKind::Patterns)
             reloaded.spritesGFX = project.spritesGFX;
         else
-            reloaded.sprites = project.sprites;
+            reloaded.patterns = project.patterns;
     }
     check((part ? reloaded.loadPart(saved, kind) : reloaded.load(saved)) == 0, "the save loads");
     check(sameLists(project, reloaded), "the save loads to the same model");
@@ -223,14 +223,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     Project project;
     seedNewProject(project);
-    const std::string fresh = json_writer::fileText(*project.document);
+    const std::string fresh = json_writer::fileText(*project.jsonMirror);
     if (project.load(path) == 0) {
         checkSafe(project);
         checkBackupReloads(path + ".bak", false, PartKind::Patterns);
         checkExport(project);
         checkSaveReloads(project, false, PartKind::Patterns);
     } else {
-        check(json_writer::fileText(*project.document) == fresh && project.fileName.empty(), "refused load");
+        check(json_writer::fileText(*project.jsonMirror) == fresh && project.fileName.empty(), "refused load");
         check(::access((path + ".bak").c_str(), F_OK) != 0, "no backup of a refused file");
     }
 
@@ -245,7 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             checkExport(part);
             checkSaveReloads(part, true, kind);
         } else {
-            check(json_writer::fileText(*part.document) == fresh && !part.unsaved, "refused partial load");
+            check(json_writer::fileText(*part.jsonMirror) == fresh && !part.unsaved, "refused partial load");
         }
     }
     return 0;

@@ -13,7 +13,7 @@ namespace {
 void drawPatterns(Project& project, int count)
 {
     for (int k = 0; k < count; ++k) {
-        SpritePattern& pattern = project.sprites[size_t(k)];
+        SpritePattern& pattern = project.patterns[size_t(k)];
         for (int x = 0; x < 16; ++x)
             for (int y = 0; y < 16; ++y)
                 pattern.setPixel(x, y, (x * 7 + y * 3 + k) % 5 == 0 ? 1 : 0);

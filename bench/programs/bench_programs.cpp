@@ -243,11 +243,11 @@ std::string renderProject()
     project.newProject();
     project.palettes.assign(1, Palette{});  // the placeholder before palette 1
     project.palettes.push_back(presetPalettes()[0]);
-    project.sprites.assign(size_t(patternCount), SpritePattern::blank());
-    for (size_t k = 0; k < project.sprites.size(); ++k)
+    project.patterns.assign(size_t(patternCount), SpritePattern::blank());
+    for (size_t k = 0; k < project.patterns.size(); ++k)
         for (int i = 0; i < 256; ++i) {
-            project.sprites[k].pixels[size_t(i)] = (i + int(k)) % 3 != 0 ? 1 : 0;
-            project.sprites[k].lineColour[size_t(i % 16)] = int(k + size_t(i)) % 15 + 1;
+            project.patterns[k].pixels[size_t(i)] = (i + int(k)) % 3 != 0 ? 1 : 0;
+            project.patterns[k].lineColour[size_t(i % 16)] = int(k + size_t(i)) % 15 + 1;
         }
     SpriteGfx gfx{"spread", {}};
     for (int l = 0; l < maxLayers; ++l)

@@ -336,11 +336,11 @@ void MainMenuBar::openProjectFile(const std::string& path)
 {
     // A load whose backup cannot be written has still replaced the
     // project: the tools must then follow it as after any other load.
-    const nlohmann::json* before = document.project().document.get();
+    const nlohmann::json* before = document.project().jsonMirror.get();
     const int n = document.load(path);
     if (n != 0)
         raiseError(storageError(document.project(), n));
-    if (n == 0 || document.project().document.get() != before)
+    if (n == 0 || document.project().jsonMirror.get() != before)
         reinitTools();
 }
 

@@ -65,7 +65,7 @@ int renderCommand(const std::vector<std::string>& args)
         return *refused;
 
     ComposedGfx composed;
-    compose(compositionMode(exact, orDraw), project.spritesGFX[size_t(gfxNumber - 1)], project.sprites, composed);
+    compose(compositionMode(exact, orDraw), project.spritesGFX[size_t(gfxNumber - 1)], project.patterns, composed);
     const Palette& palette = project.palettes[size_t(paletteNumber)];
     const int side = spriteSpaceSize * zoom;
     std::vector<uint8_t> image(size_t(side) * size_t(side) * 3);

@@ -35,7 +35,7 @@ int romCommand(const std::vector<std::string>& args)
     if (const auto refused = loadShowing(project, parsed.positional[0], gfxNumber, paletteNumber))
         return *refused;
 
-    const msx_rom::Result rom = msx_rom::buildRom(project.spritesGFX[size_t(gfxNumber - 1)], project.sprites,
+    const msx_rom::Result rom = msx_rom::buildRom(project.spritesGFX[size_t(gfxNumber - 1)], project.patterns,
                                                   project.palettes[size_t(paletteNumber)]);
     if (!rom.error.empty())
         return failure("can't build the ROM: " + rom.error);

@@ -13,7 +13,7 @@ void keepSixtyFourPatterns(std::vector<SpritePattern>& patterns)
 
 Document::Document(Project& project, HistoryLimits limits) : edited(project), history(limits)
 {
-    keepSixtyFourPatterns(edited.sprites);
+    keepSixtyFourPatterns(edited.patterns);
     startHistory();
 }
 
@@ -59,9 +59,9 @@ bool Document::record(std::string_view step, const StepFocus& focus, Snapshot be
 
 bool Document::setProperty(std::string_view step, const std::string& key, std::string_view text)
 {
-    if (!edited.document || !edited.document->is_object())
-        edited.document = std::make_unique<nlohmann::json>(nlohmann::json::object());
-    nlohmann::json& doc = *edited.document;
+    if (!edited.jsonMirror || !edited.jsonMirror->is_object())
+        edited.jsonMirror = std::make_unique<nlohmann::json>(nlohmann::json::object());
+    nlohmann::json& doc = *edited.jsonMirror;
     Snapshot before = document_records::PropertyRecord{key, std::nullopt};
     if (auto it = doc.find(key); it != doc.end())
         std::get<document_records::PropertyRecord>(before).value = *it;
@@ -165,11 +165,11 @@ void Document::newProject()
 int Document::load(const std::string& path)
 {
     endOpenSteps();
-    const nlohmann::json* before = edited.document.get();
+    const nlohmann::json* before = edited.jsonMirror.get();
     const int result = edited.load(path);
     // A load whose backup cannot be written has still replaced the project.
-    if (result == 0 || edited.document.get() != before) {
-        keepSixtyFourPatterns(edited.sprites);
+    if (result == 0 || edited.jsonMirror.get() != before) {
+        keepSixtyFourPatterns(edited.patterns);
         startHistory();
         followHistory();
     }
@@ -190,10 +190,10 @@ int Document::savePart(const std::string& path, PartKind kind) { return edited.s
 int Document::loadPart(const std::string& path, PartKind kind)
 {
     endOpenSteps();
-    Snapshot before = kind == PartKind::Patterns ? Snapshot(document_records::BankRecord{edited.sprites})
+    Snapshot before = kind == PartKind::Patterns ? Snapshot(document_records::BankRecord{edited.patterns})
                                                  : Snapshot(document_records::GfxListRecord{edited.spritesGFX});
     const int result = edited.loadPart(path, kind);
-    keepSixtyFourPatterns(edited.sprites);
+    keepSixtyFourPatterns(edited.patterns);
     const StepFocus focus = kind == PartKind::Patterns ? StepFocus{.pattern = 0} : StepFocus{.gfx = 0, .layer = 0};
     record(kind == PartKind::Patterns ? "Load Patterns" : "Load Sprites GFX", focus, std::move(before));
     followHistory();

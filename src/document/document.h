@@ -56,18 +56,18 @@ public:
     template <class Edit>
     bool editPattern(std::string_view step, int index, Edit&& edit)
     {
-        if (index < 0 || size_t(index) >= edited.sprites.size())
+        if (index < 0 || size_t(index) >= edited.patterns.size())
             return false;
-        document_records::Snapshot before = document_records::PatternRecord{index, edited.sprites[size_t(index)]};
-        std::forward<Edit>(edit)(edited.sprites[size_t(index)]);
+        document_records::Snapshot before = document_records::PatternRecord{index, edited.patterns[size_t(index)]};
+        std::forward<Edit>(edit)(edited.patterns[size_t(index)]);
         return record(step, StepFocus{.pattern = index}, std::move(before));
     }
 
     template <class Edit>
     bool editBank(std::string_view step, int focusPattern, Edit&& edit)
     {
-        document_records::Snapshot before = document_records::BankRecord{edited.sprites};
-        std::forward<Edit>(edit)(edited.sprites);
+        document_records::Snapshot before = document_records::BankRecord{edited.patterns};
+        std::forward<Edit>(edit)(edited.patterns);
         return record(step, StepFocus{.pattern = focusPattern}, std::move(before));
     }
 
@@ -109,7 +109,7 @@ public:
 
     // Pads or cuts the bank back to 64 patterns, without a step: only a
     // project built by hand holds another number.
-    void keepBankSize() { keepSixtyFourPatterns(edited.sprites); }
+    void keepBankSize() { keepSixtyFourPatterns(edited.patterns); }
 
     // Layer visibility is not kept in files: it changes without a step.
     void setLayerVisible(int gfx, int layer, bool visible);

@@ -22,10 +22,10 @@ bool inside(const std::vector<T>& list, int index)
 
 std::optional<nlohmann::json> propertyOf(const Project& project, const std::string& key)
 {
-    if (!project.document || !project.document->is_object())
+    if (!project.jsonMirror || !project.jsonMirror->is_object())
         return std::nullopt;
-    auto it = project.document->find(key);
-    if (it == project.document->end())
+    auto it = project.jsonMirror->find(key);
+    if (it == project.jsonMirror->end())
         return std::nullopt;
     return *it;
 }
@@ -69,9 +69,9 @@ bool matchesProject(const Snapshot& snapshot, const Project& project)
     return std::visit(
         Overloaded{
             [&](const PatternRecord& r) {
-                return inside(project.sprites, r.index) && project.sprites[size_t(r.index)] == r.value;
+                return inside(project.patterns, r.index) && project.patterns[size_t(r.index)] == r.value;
             },
-            [&](const BankRecord& r) { return project.sprites == r.value; },
+            [&](const BankRecord& r) { return project.patterns == r.value; },
             [&](const GfxRecord& r) {
                 return inside(project.spritesGFX, r.index) && project.spritesGFX[size_t(r.index)] == r.value;
             },
@@ -87,10 +87,10 @@ void exchange(Snapshot& snapshot, Project& project)
 {
     std::visit(Overloaded{
                    [&](PatternRecord& r) {
-                       if (inside(project.sprites, r.index))
-                           std::swap(project.sprites[size_t(r.index)], r.value);
+                       if (inside(project.patterns, r.index))
+                           std::swap(project.patterns[size_t(r.index)], r.value);
                    },
-                   [&](BankRecord& r) { std::swap(project.sprites, r.value); },
+                   [&](BankRecord& r) { std::swap(project.patterns, r.value); },
                    [&](GfxRecord& r) {
                        if (inside(project.spritesGFX, r.index))
                            std::swap(project.spritesGFX[size_t(r.index)], r.value);
@@ -98,9 +98,9 @@ void exchange(Snapshot& snapshot, Project& project)
                    [&](GfxListRecord& r) { std::swap(project.spritesGFX, r.value); },
                    [&](PalettesRecord& r) { std::swap(project.palettes, r.value); },
                    [&](PropertyRecord& r) {
-                       if (!project.document || !project.document->is_object())
-                           project.document = std::make_unique<nlohmann::json>(nlohmann::json::object());
-                       nlohmann::json& doc = *project.document;
+                       if (!project.jsonMirror || !project.jsonMirror->is_object())
+                           project.jsonMirror = std::make_unique<nlohmann::json>(nlohmann::json::object());
+                       nlohmann::json& doc = *project.jsonMirror;
                        std::optional<nlohmann::json> now = propertyOf(project, r.key);
                        if (r.value)
                            doc[r.key] = std::move(*r.value);

@@ -64,9 +64,9 @@ uint32_t EditorState::lineRgba(const Project& project, const SpritePattern& patt
 
 const SpritePattern* EditorState::currentPatternRecord(const Project& project) const
 {
-    if (currentPattern < 0 || size_t(currentPattern) >= project.sprites.size())
+    if (currentPattern < 0 || size_t(currentPattern) >= project.patterns.size())
         return nullptr;
-    return &project.sprites[size_t(currentPattern)];
+    return &project.patterns[size_t(currentPattern)];
 }
 
 const SpriteLayer* EditorState::currentLayerRecord(const Project& project) const

@@ -53,7 +53,7 @@ ExportInput inputFrom(const Project& project)
     input.title = project.getDocString("title");
     if (project.palettes.size() > 1)
         input.palettes = std::span<const Palette>(project.palettes).subspan(1);
-    input.patterns = project.sprites;
+    input.patterns = project.patterns;
     input.gfx = project.spritesGFX;
     input.animations = project.animations;
     return input;

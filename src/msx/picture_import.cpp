@@ -208,7 +208,7 @@ void appendColourReasons(const std::map<uint32_t, std::pair<int, int>>& offColou
 bool composesToFrames(const Project& project, const Plan& plan, const CodeGrid& grid, const std::vector<Frame>& frames,
                       const std::vector<int>& frameNumbers, std::string& mismatch)
 {
-    std::vector<SpritePattern> bank = project.sprites;
+    std::vector<SpritePattern> bank = project.patterns;
     for (const auto& [slot, pattern] : plan.newPatterns)
         bank[size_t(slot)] = pattern;
     std::vector<int> codes;
@@ -391,7 +391,7 @@ std::vector<Cell> cutCells(const CodeGrid& grid, const Frame& frame)
 
 std::vector<int> blankPatternSlots(const Project& project)
 {
-    const int slots = std::min(int(project.sprites.size()), patternCount);
+    const int slots = std::min(int(project.patterns.size()), patternCount);
     std::vector<bool> used(size_t(slots), false);
     for (const SpriteGfx& gfx : project.spritesGFX)
         for (const SpriteLayer& layer : gfx.layers)
@@ -399,7 +399,7 @@ std::vector<int> blankPatternSlots(const Project& project)
                 used[size_t(layer.pattern)] = true;
     std::vector<int> blank;
     for (int slot = 0; slot < slots; ++slot) {
-        const auto& pixels = project.sprites[size_t(slot)].pixels;
+        const auto& pixels = project.patterns[size_t(slot)].pixels;
         if (!used[size_t(slot)] && std::all_of(pixels.begin(), pixels.end(), [](int32_t p) { return p == 0; }))
             blank.push_back(slot);
     }
@@ -503,11 +503,11 @@ Plan planImport(const Project& project, const Picture& picture, const Options& o
     std::vector<SpritePattern> added;
     std::vector<int> addedSlots;
     std::vector<bool> usedSlot(size_t(patternCount), false);
-    const int bankSlots = std::min(int(project.sprites.size()), patternCount);
+    const int bankSlots = std::min(int(project.patterns.size()), patternCount);
     int unplaced = 0;
     auto slotFor = [&](const SpritePattern& pattern, int& fresh) {
         for (int slot = 0; slot < bankSlots; ++slot)
-            if (sameShownPattern(project.sprites[size_t(slot)], pattern))
+            if (sameShownPattern(project.patterns[size_t(slot)], pattern))
                 return slot;
         for (size_t i = 0; i < added.size(); ++i)
             if (sameShownPattern(added[i], pattern))
@@ -598,7 +598,7 @@ std::vector<AnimationFrame> applyImport(Project& project, const Plan& plan)
     if (!plan.ok)
         return {};
     addImportedPalette(project.palettes, plan);
-    putImportedPatterns(project.sprites, plan);
+    putImportedPatterns(project.patterns, plan);
     addImportedGfx(project.spritesGFX, plan);
     project.unsaved = true;
     return plan.frames;

@@ -57,9 +57,9 @@ Animation animationFrom(const json& source)
 
 void Project::animationsToDocument()
 {
-    if (!document || !document->is_object())
-        document = std::make_unique<json>(json::object());
-    if (animations.empty() && !document->contains(animationsKey))
+    if (!jsonMirror || !jsonMirror->is_object())
+        jsonMirror = std::make_unique<json>(json::object());
+    if (animations.empty() && !jsonMirror->contains(animationsKey))
         return;
     json list = json::array();
     for (const Animation& animation : animations) {
@@ -68,16 +68,16 @@ void Project::animationsToDocument()
             frames.push_back(json::array({frame.gfx, frame.ticks}));
         list.push_back(json::array({animation.name, animation.rate, animation.loop, std::move(frames)}));
     }
-    (*document)[animationsKey] = std::move(list);
+    (*jsonMirror)[animationsKey] = std::move(list);
 }
 
 void Project::documentToAnimations()
 {
     animations.clear();
-    if (!document || !document->is_object())
+    if (!jsonMirror || !jsonMirror->is_object())
         return;
-    const auto it = document->find(animationsKey);
-    if (it == document->end() || !it->is_array())
+    const auto it = jsonMirror->find(animationsKey);
+    if (it == jsonMirror->end() || !it->is_array())
         return;
     animations.reserve(std::min<size_t>(it->size(), maxAnimations));
     for (const json& source : *it) {

@@ -29,8 +29,8 @@ Project* Project::instance()
 
 void Project::newProject()
 {
-    document = std::make_unique<nlohmann::json>(nlohmann::json::object());
-    auto& doc = *document;
+    jsonMirror = std::make_unique<nlohmann::json>(nlohmann::json::object());
+    auto& doc = *jsonMirror;
     doc["title"] = "NewSprites";
     doc["version"] = "0.9";
     doc["exportDirectory"] = ".";
@@ -44,9 +44,9 @@ void Project::newProject()
 
 void Project::setDocString(const std::string& key, const std::string& text)
 {
-    if (!document || !document->is_object())
-        document = std::make_unique<nlohmann::json>(nlohmann::json::object());
-    (*document)[key] = text;
+    if (!jsonMirror || !jsonMirror->is_object())
+        jsonMirror = std::make_unique<nlohmann::json>(nlohmann::json::object());
+    (*jsonMirror)[key] = text;
     unsaved = true;
 }
 
@@ -54,10 +54,10 @@ std::string Project::getDocString(const std::string& key) const { return std::st
 
 std::string_view Project::docStringView(const std::string& key) const
 {
-    if (!document || !document->is_object())
+    if (!jsonMirror || !jsonMirror->is_object())
         return {};
-    auto it = document->find(key);
-    if (it == document->end() || !it->is_string())
+    auto it = jsonMirror->find(key);
+    if (it == jsonMirror->end() || !it->is_string())
         return {};
     return it->get_ref<const std::string&>();
 }

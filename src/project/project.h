@@ -84,10 +84,12 @@ public:
     static Project* instance();
 
     std::vector<Palette> palettes;
-    std::vector<SpritePattern> sprites;
+    std::vector<SpritePattern> patterns;  // the pattern bank
     std::vector<SpriteGfx> spritesGFX;
     std::vector<Animation> animations;
-    std::unique_ptr<nlohmann::json> document;
+    // The project file as read and as the next save writes it: unknown keys
+    // and the lists in their stored form.
+    std::unique_ptr<nlohmann::json> jsonMirror;
     std::string fileName;
     bool unsaved = false;
     bool quitRequested = false;

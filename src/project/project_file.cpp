@@ -432,7 +432,7 @@ std::optional<json> readJsonFile(const std::string& path)
 void Project::palettesToDocument()
 {
     const size_t count = palettes.empty() ? 0 : palettes.size() - 1;
-    auto& list = arrayOfSize(documentObject(document)["palettes"], count);
+    auto& list = arrayOfSize(documentObject(jsonMirror)["palettes"], count);
     for (size_t i = 0; i < count; ++i) {
         auto& element = arrayOfSize(list[i], 2);
         setString(element[0], palettes[i + 1].name);
@@ -442,9 +442,9 @@ void Project::palettesToDocument()
 
 void Project::spritesToDocument()
 {
-    auto& list = arrayOfSize(documentObject(document)["sprites"], sprites.size());
-    for (size_t i = 0; i < sprites.size(); ++i) {
-        const SpritePattern& pattern = sprites[i];
+    auto& list = arrayOfSize(documentObject(jsonMirror)["sprites"], patterns.size());
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        const SpritePattern& pattern = patterns[i];
         auto& element = arrayOfSize(list[i], 3);
         setInts(element[0], pattern.pixels);
         auto& lineOr = arrayOfSize(element[1], pattern.lineOr.size());
@@ -456,7 +456,7 @@ void Project::spritesToDocument()
 
 void Project::gfxToDocument()
 {
-    auto& list = arrayOfSize(documentObject(document)["spritesGFX"], spritesGFX.size());
+    auto& list = arrayOfSize(documentObject(jsonMirror)["spritesGFX"], spritesGFX.size());
     for (size_t i = 0; i < spritesGFX.size(); ++i) {
         const SpriteGfx& gfx = spritesGFX[i];
         auto& element = arrayOfSize(list[i], gfx.layers.empty() ? 1 : 2);  // [name] alone without layers
@@ -474,7 +474,7 @@ void Project::gfxToDocument()
 
 void Project::documentToPalettes()
 {
-    const json& list = member(document.get(), "palettes");
+    const json& list = member(jsonMirror.get(), "palettes");
     palettes.clear();
     palettes.reserve(arraySize(list) + 1);
     palettes.push_back(Palette{});  // the placeholder
@@ -493,12 +493,12 @@ void Project::documentToPalettes()
 void Project::documentToSprites()
 {
     // The bank always has 64 patterns: the editors address it by pattern number.
-    const json& list = member(document.get(), "sprites");
-    sprites.assign(size_t(patternCount), SpritePattern::blank());
+    const json& list = member(jsonMirror.get(), "sprites");
+    patterns.assign(size_t(patternCount), SpritePattern::blank());
     const size_t count = std::min(arraySize(list), size_t(patternCount));
     for (size_t i = 0; i < count; ++i) {
         const json& source = list[i];
-        SpritePattern& pattern = sprites[i];
+        SpritePattern& pattern = patterns[i];
         const json& pixels = element(source, 0);
         const json& lineOr = element(source, 1);
         const json& lineColour = element(source, 2);
@@ -515,7 +515,7 @@ void Project::documentToGfx()
 {
     // Held to what the editors can build: at most maxSpriteGfx Sprite GFX of
     // 1 to maxLayers layers inside the sprite space and the bank.
-    const json& list = member(document.get(), "spritesGFX");
+    const json& list = member(jsonMirror.get(), "spritesGFX");
     spritesGFX.clear();
     const size_t count = std::min(arraySize(list), size_t(maxSpriteGfx));
     spritesGFX.reserve(count);
@@ -554,7 +554,7 @@ int Project::save(const std::string& path, bool backupOnly)
         lastFileResult = storage::failure(action, storage::Fault::NoPath, target);
         return 1;
     }
-    const std::optional<std::string> text = textOf(documentObject(document), target, action, lastFileResult);
+    const std::optional<std::string> text = textOf(documentObject(jsonMirror), target, action, lastFileResult);
     if (!text)
         return 1;
     lastFileResult = writeText(target, *text, backupOnly, fileName);
@@ -568,9 +568,9 @@ int Project::save(const std::string& path, bool backupOnly)
 
 void Project::takeDocument(nlohmann::json value, const std::string& path)
 {
-    if (document)
-        emptyInnermostFirst(*document);
-    document = std::make_unique<json>(std::move(value));
+    if (jsonMirror)
+        emptyInnermostFirst(*jsonMirror);
+    jsonMirror = std::make_unique<json>(std::move(value));
     fileName = path;
     documentToPalettes();
     documentToSprites();
@@ -597,7 +597,7 @@ size_t Project::savedTextSize(size_t loadedSize)
         json_writer::append(out, value, 2);
         return out.size();
     };
-    json& doc = documentObject(document);
+    json& doc = documentObject(jsonMirror);
     json kept[std::size(listKeys)];
     bool present[std::size(listKeys)];
     size_t size = loadedSize;
@@ -652,9 +652,9 @@ int Project::load(const std::string& path)
     loaded.takeDocument(std::move(*value), path);
     if (!fitsWhenWritten(loaded.savedTextSize(text->size()), path, lastFileResult))
         return 1;
-    document = std::move(loaded.document);
+    jsonMirror = std::move(loaded.jsonMirror);
     palettes = std::move(loaded.palettes);
-    sprites = std::move(loaded.sprites);
+    patterns = std::move(loaded.patterns);
     spritesGFX = std::move(loaded.spritesGFX);
     animations = std::move(loaded.animations);
     fileName = path;
@@ -672,14 +672,14 @@ int Project::savePart(const std::string& path, PartKind kind, bool backupOnly)
         lastFileResult = storage::systemFailure(action, path, EINVAL);
         return 1;
     }
-    const bool present = document && document->is_object() && document->contains(key);
+    const bool present = jsonMirror && jsonMirror->is_object() && jsonMirror->contains(key);
     if (!backupOnly || !present) {
         if (kind == PartKind::Patterns)
             spritesToDocument();
         else
             gfxToDocument();
     }
-    const std::optional<std::string> text = textOf((*document)[key], path, action, lastFileResult);
+    const std::optional<std::string> text = textOf((*jsonMirror)[key], path, action, lastFileResult);
     if (!text)
         return 1;
     lastFileResult = writeText(path, *text, backupOnly, std::string());
@@ -699,7 +699,7 @@ int Project::loadPart(const std::string& path, PartKind kind)
     const std::optional<std::string> text = textOf(*value, path, storage::Action::Open, lastFileResult);
     if (!text || !fitsWhenWritten(text->size(), path, lastFileResult))
         return 1;
-    json& part = documentObject(document)[key];
+    json& part = documentObject(jsonMirror)[key];
     emptyInnermostFirst(part);
     part = std::move(*value);
     if (kind == PartKind::Patterns)

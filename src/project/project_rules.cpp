@@ -15,10 +15,10 @@ std::string paletteRule(const Project& project)
 
 std::string patternRule(const Project& project)
 {
-    if (project.sprites.size() != size_t(patternCount))
-        return "the bank holds " + std::to_string(project.sprites.size()) + " patterns, not 64";
-    for (size_t i = 0; i < project.sprites.size(); ++i) {
-        const SpritePattern& pattern = project.sprites[i];
+    if (project.patterns.size() != size_t(patternCount))
+        return "the bank holds " + std::to_string(project.patterns.size()) + " patterns, not 64";
+    for (size_t i = 0; i < project.patterns.size(); ++i) {
+        const SpritePattern& pattern = project.patterns[i];
         for (int32_t pixel : pattern.pixels)
             if (pixel != 0 && pixel != 1)
                 return "pattern " + std::to_string(i) + " has a pixel of " + std::to_string(pixel);
@@ -69,7 +69,7 @@ std::string animationRule(const Project& project)
 
 std::string brokenProjectRule(const Project& project)
 {
-    if (!project.document || !project.document->is_object())
+    if (!project.jsonMirror || !project.jsonMirror->is_object())
         return "the project document is not an object";
     for (std::string (*rule)(const Project&) : {paletteRule, patternRule, gfxRule, animationRule}) {
         std::string broken = rule(project);

@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     std::vector<Rgb> palette;
     if (!paletteColours(project, paletteNumber, palette))
         return 2;
-    const msx_rom::Layout layout = msx_rom::layoutFor(project.spritesGFX[size_t(gfxNumber - 1)], project.sprites,
+    const msx_rom::Layout layout = msx_rom::layoutFor(project.spritesGFX[size_t(gfxNumber - 1)], project.patterns,
                                                       project.palettes[size_t(paletteNumber)]);
 
     Screenshot screen;

@@ -39,14 +39,14 @@ int main(int argc, char** argv)
     for (int c = 0; c < 16; ++c)
         palette.entries.push_back(packPaletteEntry((c >> 2) * 2 + (c & 1), ((c >> 1) & 1) * 5 + (c >> 3), (c * 5) % 8));
     project.palettes.push_back(palette);
-    project.sprites[1] = patternOf([](int x, int y) { return x == y || x == 15 - y || x == 7; }, 0);
-    project.sprites[2] = patternOf([](int x, int y) { return x < 3 || y < 3 || x > 12 || y > 12; }, 4);
-    project.sprites[3] = patternOf([](int x, int y) { return (x / 4 + y / 4) % 2 == 0; }, 8);
+    project.patterns[1] = patternOf([](int x, int y) { return x == y || x == 15 - y || x == 7; }, 0);
+    project.patterns[2] = patternOf([](int x, int y) { return x < 3 || y < 3 || x > 12 || y > 12; }, 4);
+    project.patterns[3] = patternOf([](int x, int y) { return (x / 4 + y / 4) % 2 == 0; }, 8);
     // Laid over the others from behind with the OR bit on every line, always
     // on lines where a plain layer is in front, where the chip and the
     // preview mix alike.
-    project.sprites[4] = patternOf([](int x, int y) { return (x + y) % 3 != 0; }, 11);
-    project.sprites[4].lineOr.fill(true);
+    project.patterns[4] = patternOf([](int x, int y) { return (x + y) % 3 != 0; }, 11);
+    project.patterns[4].lineOr.fill(true);
     project.spritesGFX = {
         SpriteGfx{"cross", {{20, 30, 1, true}, {26, 30, 4, true}, {60, 30, 1, true}}},
         SpriteGfx{"frame", {{40, 80, 2, true}, {47, 80, 4, true}, {56, 100, 3, true}}},

@@ -178,31 +178,31 @@ int main(int argc, char** argv)
     project.palettes.push_back({"Greys", grey});
 
     // 1: the front shape, no OR bit.
-    project.sprites[1] = pattern(disc, repeat({2, 4, 8}, false));
+    project.patterns[1] = pattern(disc, repeat({2, 4, 8}, false));
     // 2: behind it, 8 lines lower: OR bits on its lines 0-3 and 6-7 (which
     // cross lines 8-15 of pattern 1), none on 4-5 and 8-15.
-    project.sprites[2] = pattern(block, {{1, true}, {1, true}, {1, true}, {6, true}, {9, false}, {9, false},
+    project.patterns[2] = pattern(block, {{1, true}, {1, true}, {1, true}, {6, true}, {9, false}, {9, false},
                                          {1, true}, {10, true}, {12, false}, {12, false}, {13, false},
                                          {13, false}, {14, false}, {14, false}, {15, false}, {15, false}});
     // 3: the leader of an OR group of three planes.
-    project.sprites[3] = pattern(house, {{8, false}, {8, false}, {8, false}, {8, false}, {2, false}, {2, false},
+    project.patterns[3] = pattern(house, {{8, false}, {8, false}, {8, false}, {8, false}, {2, false}, {2, false},
                                          {2, false}, {2, false}, {4, false}, {4, false}, {4, false}, {4, false},
                                          {8, false}, {2, false}, {4, false}, {8, false}});
     // 4 and 5: OR on every line.
-    project.sprites[4] = pattern(cross, repeat({1, 1, 4, 4}, true));
-    project.sprites[5] = pattern(bars, repeat({2, 2, 2, 1}, true));
+    project.patterns[4] = pattern(cross, repeat({1, 1, 4, 4}, true));
+    project.patterns[5] = pattern(bars, repeat({2, 2, 2, 1}, true));
     // 6: for the screen corners, no OR bit.
-    project.sprites[6] = pattern(frame, repeat({13, 7, 15, 11}, false));
-    project.sprites[7] = pattern(solid, repeat({5, 10}, false));
-    project.sprites[8] = pattern(solid, repeat({2}, true));
-    project.sprites[9] = pattern(disc, repeat({0, 0, 13}, false));
-    project.sprites[10] = pattern(solid, repeat({4}, true));
-    project.sprites[11] = pattern(solid, repeat({0}, false));
-    project.sprites[12] = pattern(solid, repeat({0}, true));
+    project.patterns[6] = pattern(frame, repeat({13, 7, 15, 11}, false));
+    project.patterns[7] = pattern(solid, repeat({5, 10}, false));
+    project.patterns[8] = pattern(solid, repeat({2}, true));
+    project.patterns[9] = pattern(disc, repeat({0, 0, 13}, false));
+    project.patterns[10] = pattern(solid, repeat({4}, true));
+    project.patterns[11] = pattern(solid, repeat({0}, false));
+    project.patterns[12] = pattern(solid, repeat({0}, true));
     std::vector<Line> alternating;
     for (int y = 0; y < 16; ++y)
         alternating.push_back(y % 2 == 0 ? Line{1, true} : Line{12, false});
-    project.sprites[13] = pattern(block, alternating);
+    project.patterns[13] = pattern(block, alternating);
 
     auto gfx = [&](const char* name, std::vector<SpriteLayer> layers) {
         project.spritesGFX.push_back({name, std::move(layers)});

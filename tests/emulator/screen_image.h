@@ -110,7 +110,7 @@ inline int screenCode(const Rgb& rgb, const std::vector<Rgb>& palette)
 
 inline bool loadProject(const char* tool, const char* path, Project& project)
 {
-    if (project.load(path) != 0 && project.document == nullptr) {
+    if (project.load(path) != 0 && project.jsonMirror == nullptr) {
         std::fprintf(stderr, "%s: can't load %s\n", tool, path);
         return false;
     }

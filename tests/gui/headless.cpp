@@ -66,7 +66,7 @@ void resetProject()
 {
     Project& project = *Project::instance();
     project.palettes.clear();
-    project.sprites.clear();
+    project.patterns.clear();
     project.spritesGFX.clear();
     project.quitRequested = false;
     project.newProject();

@@ -46,7 +46,7 @@ inline SpriteGfx spreadGfx()
 inline void showHeaviestView(Program& program, PatternFill fill, int zoom)
 {
     Project& project = *Project::instance();
-    fillPatterns(project.sprites, fill);
+    fillPatterns(project.patterns, fill);
     project.spritesGFX.assign(1, spreadGfx());
     project.animations.assign(1, Animation{"heavy", 60, true, std::vector<AnimationFrame>(24, AnimationFrame{0, 4})});
     for (ToolBase* tool : program.frameLoop.tools)

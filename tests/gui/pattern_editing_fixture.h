@@ -22,7 +22,7 @@ protected:
     }
 
     ToolSpriteEditor& editor() { return program->spriteEditor; }
-    SpritePattern& pattern(int index) { return project().sprites[size_t(index)]; }
+    SpritePattern& pattern(int index) { return project().patterns[size_t(index)]; }
     SpritePattern& current() { return pattern(editor().state.currentPattern); }
 
     ImVec2 cellCentre(int x, int y) const

@@ -104,7 +104,7 @@ protected:
     // Pattern `index` with pixel (x, y) set on line y of colour `code`.
     void setPixel(int index, int x, int y, int code, bool orBit)
     {
-        SpritePattern& p = project().sprites.at(size_t(index));
+        SpritePattern& p = project().patterns.at(size_t(index));
         p.setPixel(x, y, 1);
         p.lineColour[size_t(y)] = code;
         p.lineOr[size_t(y)] = orBit;

@@ -49,7 +49,7 @@ TEST_F(DrawingTest, TheBankShowsEveryPixelOfEveryPattern)
 {
     standForTheRenderer();
     for (const PatternFill fill : fills) {
-        fillPatterns(project().sprites, fill);
+        fillPatterns(project().patterns, fill);
         frames(2);
         const ImGuiWindow* map = windowNamed("Patterns Map");
         ASSERT_NE(map, nullptr);
@@ -57,7 +57,7 @@ TEST_F(DrawingTest, TheBankShowsEveryPixelOfEveryPattern)
         const DrawnPicture picture(*map->DrawList, origin, ImVec2(origin.x + 512, origin.y + 128));
         int wrong = 0;
         for (int k = 0; k < patternCount; ++k) {
-            const SpritePattern& pattern = project().sprites[size_t(k)];
+            const SpritePattern& pattern = project().patterns[size_t(k)];
             const bool outlined = k == editor().state.currentPattern;
             for (int y = 0; y < 16; ++y)
                 for (int x = 0; x < 16; ++x) {
@@ -131,7 +131,7 @@ TEST_F(DrawingTest, TheCanvasShowsThePatternOverTheComposedLayers)
         const ImVec2 end(origin.x + 240, origin.y + 240);
         const DrawnPicture top(*canvas->DrawList, origin, end);
         const DrawnPicture beneath(*canvas->DrawList, origin, end, DrawnPicture::Parts::WithoutImages);
-        const SpritePattern& pattern = project().sprites[size_t(editor().state.currentPattern)];
+        const SpritePattern& pattern = project().patterns[size_t(editor().state.currentPattern)];
         const SpriteLayer& layer = currentGfx().layers[size_t(editor().state.currentLayer)];
         int wrong = 0;
         for (int y = 0; y < 16; ++y)
@@ -196,7 +196,7 @@ TEST_F(DrawingTest, TheThumbnailsShowTheFramesLayers)
             const Animation& animation = project().animations[0];
             const SpriteSpaceSquare square = animationSquare(animation, project().spritesGFX);
             std::vector<PixelStack> stacks;
-            composeStacks(project().spritesGFX[0], project().sprites, stacks);
+            composeStacks(project().spritesGFX[0], project().patterns, stacks);
             const Palette& palette = project().palettes[size_t(editor().state.currentPalette)];
             // Samples a screen pixel, halved for a busy frame (checked on its own in the thumbnail runs' tests).
             ThumbnailRuns sampled;
@@ -240,7 +240,7 @@ TEST_F(DrawingTest, ThePreviewFollowsEveryChangeToWhatItShows)
     project().spritesGFX.push_back(spreadGfx());
     project().spritesGFX.back().layers.resize(3);
     frames(2);
-    SpritePattern& back = project().sprites[31];
+    SpritePattern& back = project().patterns[31];
     const struct {
         const char* change;
         std::function<void()> make;
@@ -263,7 +263,7 @@ TEST_F(DrawingTest, ThePreviewFollowsEveryChangeToWhatItShows)
     for (const auto& c : changes) {
         c.make();
         frames(1);
-        compose(editor().preview.mode(), currentGfx(), project().sprites, fresh);
+        compose(editor().preview.mode(), currentGfx(), project().patterns, fresh);
         const PreviewPanel& view = editor().preview;
         const Palette& palette = project().palettes[size_t(editor().state.currentPalette)];
         const ImVec2 origin = previewOrigin();

@@ -362,7 +362,7 @@ TEST_F(ExportWindow, FormatComboStoresTheChoiceAndTheButtonsExportInIt)
     ASSERT_TRUE(program->document.undo());
     frame();
     EXPECT_EQ(tool().format, asm_export::Format::Asm);
-    EXPECT_EQ(project().document->count(asm_export::formatKey), 0u);
+    EXPECT_EQ(project().jsonMirror->count(asm_export::formatKey), 0u);
     TempDir asmDir;
     useDirectory(asmDir.str() + "/");
     clickButton("Sprites GFX");

@@ -95,7 +95,7 @@ TEST_F(ImportImageTest, PreviewBeforeAnythingChangesThenOneStep)
     EXPECT_TRUE(project().spritesGFX.empty()) << "nothing changes before Import";
     EXPECT_FALSE(document().canUndo());
 
-    const std::vector<SpritePattern> bankBefore = project().sprites;
+    const std::vector<SpritePattern> bankBefore = project().patterns;
     clickItem("Import Image/Import");
     frame();
     EXPECT_FALSE(popupOpen(windowName));
@@ -111,12 +111,12 @@ TEST_F(ImportImageTest, PreviewBeforeAnythingChangesThenOneStep)
     ASSERT_TRUE(document().undo());
     frame();
     EXPECT_TRUE(project().spritesGFX.empty());
-    EXPECT_TRUE(project().sprites == bankBefore);
+    EXPECT_TRUE(project().patterns == bankBefore);
     EXPECT_FALSE(document().canUndo());
     ASSERT_TRUE(document().redo());
     frame();
     EXPECT_EQ(project().spritesGFX.size(), 1u);
-    EXPECT_FALSE(project().sprites == bankBefore);
+    EXPECT_FALSE(project().patterns == bankBefore);
 }
 
 TEST_F(ImportImageTest, NewPaletteChoiceShowsAndIsUndoneWithTheImport)

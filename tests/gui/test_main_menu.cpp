@@ -111,7 +111,7 @@ public:
 
 TEST_F(MainMenuTest, NewOnAFreshProjectResetsAtOnce)
 {
-    (*project().document)["title"] = "Edited behind the menu";
+    (*project().jsonMirror)["title"] = "Edited behind the menu";
     program->spriteEditor.open = false;
     menuItem("New");
     EXPECT_FALSE(popupOpen("Attention !"));
@@ -133,13 +133,13 @@ TEST_F(MainMenuTest, NewAsksOnlyWithUnsavedChanges)
         SCOPED_TRACE(testing::Message() << "file name " << c.withFileName << ", unsaved " << c.unsaved);
         project().fileName = c.withFileName ? at("old.vedrak") : "";
         project().unsaved = c.unsaved;
-        project().sprites[0].setPixel(3, 4, 1);
+        project().patterns[0].setPixel(3, 4, 1);
 
         if (c.unsaved) {
             menuItem("New");
             EXPECT_EQ(menu().attentionText, destroyText);
             answer(false);
-            EXPECT_EQ(project().sprites[0].pixel(3, 4), 1) << "Cancel keeps the data";
+            EXPECT_EQ(project().patterns[0].pixel(3, 4), 1) << "Cancel keeps the data";
             EXPECT_EQ(project().fileName, c.withFileName ? at("old.vedrak") : "");
             menuItem("New");
             answer(true);
@@ -147,7 +147,7 @@ TEST_F(MainMenuTest, NewAsksOnlyWithUnsavedChanges)
             menuItem("New");
             EXPECT_FALSE(menu().showAttention) << "nothing to lose, nothing asked";
         }
-        EXPECT_EQ(project().sprites[0].pixel(3, 4), 0);
+        EXPECT_EQ(project().patterns[0].pixel(3, 4), 0);
         EXPECT_EQ(project().fileName, "");
         EXPECT_FALSE(project().unsaved);
         EXPECT_FALSE(popupOpen("Attention !"));
@@ -181,7 +181,7 @@ TEST_F(MainMenuTest, SaveWithoutAFileNameOpensTheSaveChooserAndSaysDone)
 TEST_F(MainMenuTest, SaveWithAFileNameWritesAndSaysDone)
 {
     saveAs("level1.vedrak");
-    project().sprites[5].setPixel(0, 0, 1);
+    project().patterns[5].setPixel(0, 0, 1);
     project().unsaved = true;
     const std::string before = readAll(dir / "level1.vedrak");
 
@@ -226,10 +226,10 @@ TEST_F(MainMenuTest, FailedSaveShowsTheErrorAndKeepsTheProjectUnsaved)
 TEST_F(MainMenuTest, OpenOnASavedProjectGoesStraightToTheChooser)
 {
     saveAs("level1.vedrak");
-    project().sprites[7].setPixel(1, 2, 1);
+    project().patterns[7].setPixel(1, 2, 1);
     ASSERT_EQ(project().save("", false), 0);  // saved, no changes since
     ASSERT_FALSE(project().unsaved);
-    project().sprites[7].setPixel(1, 2, 0);  // differs from the file, not marked
+    project().patterns[7].setPixel(1, 2, 0);  // differs from the file, not marked
     program->palettes.open = true;
     program->spriteEditor.open = false;
 
@@ -239,7 +239,7 @@ TEST_F(MainMenuTest, OpenOnASavedProjectGoesStraightToTheChooser)
     EXPECT_EQ(menu().chooserKind, ChooserKind::OpenProject);
     choose("Load Project", "level1.vedrak");
 
-    EXPECT_EQ(project().sprites[7].pixel(1, 2), 1);
+    EXPECT_EQ(project().patterns[7].pixel(1, 2), 1);
     EXPECT_EQ(project().fileName, at("level1.vedrak"));
     EXPECT_FALSE(project().unsaved);
     EXPECT_TRUE(fs::exists(dir / "level1.vedrak.bak"));
@@ -347,8 +347,8 @@ TEST_F(MainMenuTest, FailedLoadShowsTheErrorAndDoesNotReinitialise)
     };
     for (const auto& [name, why] : cases) {
         SCOPED_TRACE(name);
-        (*project().document)["title"] = "Kept";
-        project().sprites[2].setPixel(5, 5, 1);
+        (*project().jsonMirror)["title"] = "Kept";
+        project().patterns[2].setPixel(5, 5, 1);
         program->spriteEditor.open = false;
 
         menuItem("Open");
@@ -357,7 +357,7 @@ TEST_F(MainMenuTest, FailedLoadShowsTheErrorAndDoesNotReinitialise)
         EXPECT_EQ(menu().errorText, "Can't open file: " + at(name) + "\n" + why + "\nErrorNum: 1");
         EXPECT_FALSE(program->spriteEditor.open) << "init must not run again";
         EXPECT_EQ(project().getDocString("title"), "Kept");
-        EXPECT_EQ(project().sprites[2].pixel(5, 5), 1);
+        EXPECT_EQ(project().patterns[2].pixel(5, 5), 1);
         EXPECT_EQ(project().fileName, "");
         EXPECT_FALSE(fs::exists(dir / (std::string(name) + ".bak")));
         EXPECT_FALSE(menu().chooserOpen);
@@ -425,12 +425,12 @@ TEST_F(MainMenuTest, ChooserCancelChangesNothing)
     EXPECT_EQ(project().fileName, "");
     EXPECT_TRUE(fs::is_empty(dir));
 
-    project().sprites[1].setPixel(2, 2, 1);
+    project().patterns[1].setPixel(2, 2, 1);
     project().unsaved = true;
     editorButton("Load Patterns");
     answer(true);
     cancelChooser("Load Sprites Patterns ONLY");
-    EXPECT_EQ(project().sprites[1].pixel(2, 2), 1);
+    EXPECT_EQ(project().patterns[1].pixel(2, 2), 1);
     EXPECT_TRUE(project().unsaved);
     EXPECT_FALSE(menu().showError);
 
@@ -459,7 +459,7 @@ TEST_F(MainMenuTest, PartialFilesGoThroughConfirmationAndChooser)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileName);
-        project().sprites[9].setPixel(4, 4, 1);
+        project().patterns[9].setPixel(4, 4, 1);
         project().spritesGFX = {SpriteGfx{"SHIP", {SpriteLayer{16, 8, 9, true}}}};
         const std::string stem = fs::path(c.fileName).stem().string();
         const std::string projectFile = stem + ".vedrak";
@@ -474,7 +474,7 @@ TEST_F(MainMenuTest, PartialFilesGoThroughConfirmationAndChooser)
         EXPECT_EQ(menu().doneText, at(c.fileName) + "  Saved!") << "a partial save says Done as any save";
         dismissDone();
 
-        project().sprites[9].setPixel(4, 4, 0);
+        project().patterns[9].setPixel(4, 4, 0);
         project().spritesGFX.clear();
         project().unsaved = false;
         program->spriteEditor.state.currentPattern = 33;
@@ -491,12 +491,12 @@ TEST_F(MainMenuTest, PartialFilesGoThroughConfirmationAndChooser)
         EXPECT_TRUE(fs::exists(dir / (std::string(c.fileName) + ".bak")));
         EXPECT_EQ(program->spriteEditor.state.currentPattern, 33) << "no tool is re-initialised";
         if (c.action == ConfirmAction::LoadPatterns) {
-            EXPECT_EQ(project().sprites[9].pixel(4, 4), 1);
+            EXPECT_EQ(project().patterns[9].pixel(4, 4), 1);
             EXPECT_TRUE(project().spritesGFX.empty()) << "only the patterns are loaded";
         } else {
             ASSERT_EQ(project().spritesGFX.size(), 1u);
             EXPECT_EQ(project().spritesGFX[0].name, "SHIP");
-            EXPECT_EQ(project().sprites[9].pixel(4, 4), 0) << "only the sprite GFX are loaded";
+            EXPECT_EQ(project().patterns[9].pixel(4, 4), 0) << "only the sprite GFX are loaded";
         }
         menuItem("New");
         answer(true);
@@ -530,7 +530,7 @@ TEST_F(MainMenuTest, APartialLoadOfAnotherKindOfFileSaysWhatTheFileIs)
         {"Load Patterns", "Load Sprites Patterns ONLY", "level.vedrak", "It is a Korvane project (.vedrak), not a pattern-only file."},
     };
     project().spritesGFX = {SpriteGfx{"KEPT", {SpriteLayer{1, 2, 3, true}}}};
-    project().sprites[4].setPixel(1, 1, 1);
+    project().patterns[4].setPixel(1, 1, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         editorButton(c.button);
@@ -540,7 +540,7 @@ TEST_F(MainMenuTest, APartialLoadOfAnotherKindOfFileSaysWhatTheFileIs)
         EXPECT_FALSE(fs::exists(dir / (std::string(c.file) + ".bak")));
         ASSERT_EQ(project().spritesGFX.size(), 1u);
         EXPECT_EQ(project().spritesGFX[0].name, "KEPT");
-        EXPECT_EQ(project().sprites[4].pixel(1, 1), 1);
+        EXPECT_EQ(project().patterns[4].pixel(1, 1), 1);
         clickItem("No Tool Title/Understood");
     }
 }

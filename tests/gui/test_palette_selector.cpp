@@ -117,7 +117,7 @@ TEST_F(PaletteSelectorTest, DeletingTheShownPaletteMovesToTheNewLast)
     clickItem("##rightPalette");
     ASSERT_EQ(editor().state.currentPalette, 3);
     editor().state.paintColourIndex = 2;
-    project().sprites[5].lineColour[7] = 3;
+    project().patterns[5].lineColour[7] = 3;
     openOrFocus(program->palettes);
     frames(3);
     deleteInPalettesTool(3);
@@ -125,7 +125,7 @@ TEST_F(PaletteSelectorTest, DeletingTheShownPaletteMovesToTheNewLast)
     frame();
     EXPECT_EQ(editor().state.currentPalette, 2);
     EXPECT_EQ(editor().state.paintColour, paletteEntryToRgba(0x2104));
-    EXPECT_EQ(editor().state.lineRgba(project(), project().sprites[5], 7), paletteEntryToRgba(0x5106));
+    EXPECT_EQ(editor().state.lineRgba(project(), project().patterns[5], 7), paletteEntryToRgba(0x5106));
     EXPECT_TRUE(drawnNextFrame("Palette 02 [MSX2-KETRA]"));
 }
 

@@ -282,7 +282,7 @@ TEST_F(PalettesToolTest, SameEntryOfTwoPalettesOpensTwoPopups)
 TEST_F(PalettesToolTest, ASelectorEntryEditedHereRepaintsTheSpriteEditorNextFrame)
 {
     program->spriteEditor.state.paintColourIndex = 2;
-    project().sprites[0].lineColour[3] = 2;
+    project().patterns[0].lineColour[3] = 2;
     frame();
     EXPECT_EQ(program->spriteEditor.state.paintColour, paletteEntryToRgba(0x2205));
     openEditor(1, 2);
@@ -290,7 +290,7 @@ TEST_F(PalettesToolTest, ASelectorEntryEditedHereRepaintsTheSpriteEditorNextFram
     ASSERT_EQ(palettes()[1].entries[2], 0x2705);
     release();
     EXPECT_EQ(program->spriteEditor.state.paintColour, paletteEntryToRgba(0x2705));
-    EXPECT_EQ(program->spriteEditor.state.lineRgba(project(), project().sprites[0], 3), paletteEntryToRgba(0x2705));
+    EXPECT_EQ(program->spriteEditor.state.lineRgba(project(), project().patterns[0], 3), paletteEntryToRgba(0x2705));
 }
 
 TEST_F(PalettesToolTest, NameTakesCapitalsOnEnter)

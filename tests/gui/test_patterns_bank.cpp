@@ -16,7 +16,7 @@ protected:
             p.lineOr[1] = k % 2 == 1;
         }
         frame();  // display colours follow the palette
-        original.assign(project().sprites.begin(), project().sprites.end());
+        original.assign(project().patterns.begin(), project().patterns.end());
     }
 
     void clickBank(int k, int button) { clickItem("Bank#" + std::to_string(k), button); }
@@ -62,7 +62,7 @@ TEST_F(PatternsBankTest, RightClickingTheSamePatternTwiceChangesNothing)
     clickBank(7, 1);
     clickBank(7, 1);
     EXPECT_EQ(editor().bank.exchangeSource, -1);
-    EXPECT_EQ(project().sprites, original);
+    EXPECT_EQ(project().patterns, original);
     EXPECT_FALSE(unsavedAfterNextFrame());
 }
 
@@ -89,7 +89,7 @@ TEST_F(PatternsBankTest, LeftClickWithoutSpriteGfxOnlySelects)
 {
     clickBank(33, 0);
     EXPECT_EQ(editor().state.currentPattern, 33);
-    EXPECT_EQ(project().sprites, original);
+    EXPECT_EQ(project().patterns, original);
     EXPECT_FALSE(unsavedAfterNextFrame());
 }
 
@@ -131,14 +131,14 @@ TEST_F(PatternsBankTest, AShorterBankIsDrawnAndClickedWithinItsLength)
     frame();
     io.MouseDown[1] = true;
     app->beforeGuiFrame(false);
-    project().sprites.resize(40);
+    project().patterns.resize(40);
     ImGui::NewFrame();
     app->drawTools();
     ImGui::Render();
     io.MouseDown[1] = false;
     frame();
     EXPECT_EQ(editor().bank.exchangeSource, -1) << "the mark past the end is dropped";
-    ASSERT_EQ(project().sprites.size(), 64u);
+    ASSERT_EQ(project().patterns.size(), 64u);
     for (int k = 0; k < 40; ++k)
         EXPECT_EQ(pattern(k), original[size_t(k)]) << k;
 }
@@ -158,8 +158,8 @@ TEST_F(PatternsBankTest, AMarkDoesNotCarryIntoTheNextProject)
 
     // A right-click in the new project only marks; it exchanges nothing.
     pattern(9).pixels[0] = 1;
-    const std::vector<SpritePattern> before(project().sprites.begin(), project().sprites.end());
+    const std::vector<SpritePattern> before(project().patterns.begin(), project().patterns.end());
     clickBank(9, 1);
     EXPECT_EQ(program->spriteEditor.bank.exchangeSource, 9);
-    EXPECT_EQ(project().sprites, before);
+    EXPECT_EQ(project().patterns, before);
 }

@@ -184,7 +184,7 @@ TEST_F(PreviewExactTest, RunOnMsx2StartsTheEmulatorOnTheRomAndTheEditorKeepsRunn
     EXPECT_EQ(args[1], "C-BIOS_MSX2");
     EXPECT_EQ(args[2], "-cart");
     EXPECT_EQ(export_fixture::readFile(dir.path / "rom"),
-              msx_rom::buildRom(currentGfx(), project().sprites, palette()).rom);
+              msx_rom::buildRom(currentGfx(), project().patterns, palette()).rom);
 
     export_fixture::writeFile(dir.path / "go", "");
     ASSERT_TRUE(eventually([&] {

@@ -379,9 +379,9 @@ protected:
     std::string savedBytes()
     {
         Project copy;
-        copy.document = std::make_unique<nlohmann::json>(*project().document);
+        copy.jsonMirror = std::make_unique<nlohmann::json>(*project().jsonMirror);
         copy.palettes = project().palettes;
-        copy.sprites = project().sprites;
+        copy.patterns = project().patterns;
         copy.spritesGFX = project().spritesGFX;
         copy.animations = project().animations;
         const std::string path = (dir / "state.check").string();

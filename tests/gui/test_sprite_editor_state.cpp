@@ -11,7 +11,7 @@ TEST_F(SpriteEditorState, NewProjectState)
     EXPECT_EQ(p.palettes[1].name, "MSX1");
     EXPECT_EQ(p.palettes[2].name, "MSX2-KETRA");
     EXPECT_EQ(p.palettes[3].name, "MSX2-KETRA2");
-    ASSERT_EQ(p.sprites.size(), 64u);
+    ASSERT_EQ(p.patterns.size(), 64u);
     EXPECT_TRUE(p.spritesGFX.empty());
     const ToolSpriteEditor& editor = program->spriteEditor;
     EXPECT_EQ(editor.state.currentPalette, 1);
@@ -22,7 +22,7 @@ TEST_F(SpriteEditorState, NewProjectState)
     EXPECT_EQ(editor.preview.composed().codes.size(), 65536u);
     EXPECT_FALSE(editor.preview.exact);
     // Line colours follow palette 1, whose entry 0 is black.
-    for (const SpritePattern& pattern : p.sprites)
+    for (const SpritePattern& pattern : p.patterns)
         for (int y = 0; y < 16; ++y) {
             EXPECT_EQ(pattern.lineColour[y], 0);
             EXPECT_EQ(editor.state.lineRgba(p, pattern, y), 0xFF000000u);
@@ -33,7 +33,7 @@ TEST_F(SpriteEditorState, BlankPatternsBeforeAnyPaletteRefresh)
 {
     project().palettes.resize(1);  // only the placeholder: nothing refreshes the colours
     program->spriteEditor.init();
-    for (const SpritePattern& pattern : project().sprites)
+    for (const SpritePattern& pattern : project().patterns)
         for (int y = 0; y < 16; ++y)
             EXPECT_EQ(program->spriteEditor.state.lineRgba(project(), pattern, y), 0xFF0000FFu);
     EXPECT_EQ(program->spriteEditor.state.paintColour, 0u);
@@ -61,15 +61,15 @@ TEST_F(SpriteEditorState, EnsureSixtyFourPatterns)
     SpritePattern marked = SpritePattern::blank();
     marked.pixels[0] = 1;
     for (size_t count : {0u, 1u, 63u, 64u, 65u, 200u}) {
-        project().sprites.assign(count, marked);
-        keepSixtyFourPatterns(project().sprites);
-        ASSERT_EQ(project().sprites.size(), 64u) << count;
+        project().patterns.assign(count, marked);
+        keepSixtyFourPatterns(project().patterns);
+        ASSERT_EQ(project().patterns.size(), 64u) << count;
         const size_t kept = std::min<size_t>(count, 64);
         for (size_t i = 0; i < 64; ++i) {
             // Kept patterns are untouched, appended ones are blank.
-            EXPECT_EQ(project().sprites[i].pixels[0], i < kept ? 1 : 0) << count << " at " << i;
+            EXPECT_EQ(project().patterns[i].pixels[0], i < kept ? 1 : 0) << count << " at " << i;
             if (i >= kept) {
-                EXPECT_EQ(project().sprites[i], SpritePattern::blank());
+                EXPECT_EQ(project().patterns[i], SpritePattern::blank());
             }
         }
     }
@@ -77,26 +77,26 @@ TEST_F(SpriteEditorState, EnsureSixtyFourPatterns)
 
 TEST_F(SpriteEditorState, LineColoursFollowThePaletteEveryFrame)
 {
-    project().sprites[5].lineColour[3] = 15;
+    project().patterns[5].lineColour[3] = 15;
     program->spriteEditor.state.paintColourIndex = 2;
     frame();
     const EditorState& state = program->spriteEditor.state;
-    EXPECT_EQ(state.lineRgba(project(), project().sprites[5], 3), 0xFFFFFFFFu);
+    EXPECT_EQ(state.lineRgba(project(), project().patterns[5], 3), 0xFFFFFFFFu);
     EXPECT_EQ(program->spriteEditor.state.paintColour, paletteEntryToRgba(0x2205));
 
     project().palettes[1].entries[15] = 0x7000;
     frame();
-    EXPECT_EQ(state.lineRgba(project(), project().sprites[5], 3), 0xFF0000FFu);
+    EXPECT_EQ(state.lineRgba(project(), project().patterns[5], 3), 0xFF0000FFu);
 }
 
 TEST_F(SpriteEditorState, OutOfRangeLineColourNeverReadsOutsideThePalette)
 {
-    project().sprites[0].lineColour[0] = 99;
-    project().sprites[0].lineColour[1] = -3;
+    project().patterns[0].lineColour[0] = 99;
+    project().patterns[0].lineColour[1] = -3;
     frame();
     const EditorState& state = program->spriteEditor.state;
-    EXPECT_EQ(state.lineRgba(project(), project().sprites[0], 0), 0xFF000000u);
-    EXPECT_EQ(state.lineRgba(project(), project().sprites[0], 1), 0xFF000000u);
+    EXPECT_EQ(state.lineRgba(project(), project().patterns[0], 0), 0xFF000000u);
+    EXPECT_EQ(state.lineRgba(project(), project().patterns[0], 1), 0xFF000000u);
 }
 
 TEST_F(SpriteEditorState, LoadProjectClickRequestsLoadUnlessAnotherActionIsPending)

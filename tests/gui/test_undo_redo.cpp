@@ -20,7 +20,7 @@ namespace {
 
 struct ProjectState {
     std::vector<Palette> palettes;
-    std::vector<SpritePattern> sprites;
+    std::vector<SpritePattern> patterns;
     std::vector<SpriteGfx> gfx;
     nlohmann::json keys;  // the document's keys besides the three lists
     std::string savedBytes;
@@ -28,7 +28,7 @@ struct ProjectState {
 
 bool sameState(const ProjectState& a, const ProjectState& b)
 {
-    return document_records::samePalettes(a.palettes, b.palettes) && a.sprites == b.sprites && a.gfx == b.gfx &&
+    return document_records::samePalettes(a.palettes, b.palettes) && a.patterns == b.patterns && a.gfx == b.gfx &&
            a.keys == b.keys && a.savedBytes == b.savedBytes;
 }
 
@@ -75,9 +75,9 @@ protected:
         ProjectState state;
         state.savedBytes = bytesASaveWrites();
         state.palettes = project().palettes;
-        state.sprites = project().sprites;
+        state.patterns = project().patterns;
         state.gfx = project().spritesGFX;
-        state.keys = *project().document;
+        state.keys = *project().jsonMirror;
         for (const char* list : {"palettes", "sprites", "spritesGFX"})
             state.keys.erase(list);
         return state;

@@ -72,7 +72,7 @@ inline const SpritePattern& patternOf(const picture_import::Plan& plan, const Pr
     for (const auto& [at, pattern] : plan.newPatterns)
         if (at == slot)
             return pattern;
-    return project.sprites[size_t(slot)];
+    return project.patterns[size_t(slot)];
 }
 
 inline picture_import::Options withPalette(int palette)

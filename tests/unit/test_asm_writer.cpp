@@ -207,11 +207,11 @@ TEST(AsmWriter, OutOfRangeModelValuesGiveHardwareBytes)
     Project project;
     project.newProject();
     project.palettes = {Palette{}, Palette{"short", {0x7707, 0x0102}}, Palette{"wide", {0xF0F, -1}}};
-    project.sprites.assign(3, SpritePattern::blank());  // fewer than 64
-    project.sprites[0].setPixel(0, 0, 7);                // not 1: clear
-    project.sprites[0].setPixel(1, 0, 1);
-    project.sprites[0].lineColour[0] = 99;
-    project.sprites[0].lineColour[1] = -4;
+    project.patterns.assign(3, SpritePattern::blank());  // fewer than 64
+    project.patterns[0].setPixel(0, 0, 7);                // not 1: clear
+    project.patterns[0].setPixel(1, 0, 1);
+    project.patterns[0].lineColour[0] = 99;
+    project.patterns[0].lineColour[1] = -4;
     project.spritesGFX = {SpriteGfx{"no layers", {}}, SpriteGfx{"far", {{999, -5, 500, true}}}};
     TempDir dir;
     ASSERT_EQ(exportAll(project, dir.str()).code, 0);
@@ -243,7 +243,7 @@ TEST(AsmWriter, EmptyListsGiveCountsOfZero)
     Project project;
     project.newProject();
     project.palettes = {Palette{}};  // only the placeholder
-    project.sprites.assign(64, SpritePattern::blank());
+    project.patterns.assign(64, SpritePattern::blank());
     project.spritesGFX.clear();
     TempDir dir;
     ASSERT_EQ(exportAll(project, dir.str()).code, 0);

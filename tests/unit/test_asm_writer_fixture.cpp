@@ -26,9 +26,9 @@ void fill(Project& project, const std::string& title, const std::string& firstNa
     project.palettes.push_back(day);
     project.palettes.push_back(night);
 
-    project.sprites.assign(patternCount, SpritePattern::blank());
+    project.patterns.assign(patternCount, SpritePattern::blank());
     // Pattern 1: one pixel in each corner of each half, so the column and bit order show.
-    SpritePattern& corners = project.sprites[1];
+    SpritePattern& corners = project.patterns[1];
     corners.setPixel(0, 0, 1);
     corners.setPixel(7, 1, 1);
     corners.setPixel(8, 2, 1);
@@ -38,7 +38,7 @@ void fill(Project& project, const std::string& title, const std::string& firstNa
     corners.lineOr[1] = true;
     corners.lineColour[15] = 9;
     // Pattern 2: a diagonal, every line another colour, odd lines with the OR bit.
-    SpritePattern& diagonal = project.sprites[2];
+    SpritePattern& diagonal = project.patterns[2];
     for (int i = 0; i < 16; ++i) {
         diagonal.setPixel(i, i, 1);
         diagonal.setPixel(15 - i, i, 1);
@@ -46,7 +46,7 @@ void fill(Project& project, const std::string& title, const std::string& firstNa
         diagonal.lineOr[size_t(i)] = i % 2 == 1;
     }
     // Pattern 63: full, with the OR bit on every line.
-    SpritePattern& full = project.sprites[63];
+    SpritePattern& full = project.patterns[63];
     full.pixels.fill(1);
     full.lineOr.fill(true);
     full.lineColour.fill(4);
@@ -74,7 +74,7 @@ std::vector<uint8_t> paletteBytes(const Project& project)
 std::vector<uint8_t> patternBytes(const Project& project)
 {
     std::vector<uint8_t> bytes;
-    for (const SpritePattern& pattern : project.sprites)
+    for (const SpritePattern& pattern : project.patterns)
         for (int half = 0; half < 2; ++half)
             for (int y = 0; y < 16; ++y) {
                 uint8_t value = 0;
@@ -83,7 +83,7 @@ std::vector<uint8_t> patternBytes(const Project& project)
                         value = uint8_t(value | (0x80 >> bit));
                 bytes.push_back(value);
             }
-    for (const SpritePattern& pattern : project.sprites)
+    for (const SpritePattern& pattern : project.patterns)
         for (int y = 0; y < 16; ++y)
             bytes.push_back(uint8_t((pattern.lineOr[size_t(y)] ? 0x40 : 0) | pattern.lineColour[size_t(y)]));
     return bytes;

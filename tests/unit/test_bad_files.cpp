@@ -123,7 +123,7 @@ void expectRefused(const std::string& text, const std::function<int(Project&, co
     Project project;
     makeEditedProject(project);
     ASSERT_EQ(project.save(dir / "own.vedrak", false), 0);
-    project.sprites[1].setPixel(2, 2, 1);
+    project.patterns[1].setPixel(2, 2, 1);
     project.unsaved = true;
     writeBytes(dir / "bad", text);
     writeBytes(dir / "bad.bak", "EARLIER BACKUP\n");
@@ -197,7 +197,7 @@ TEST(BadProjectFiles, LoadedWithSafeValues)
         {"lists of the wrong kind", R"({"palettes": "x", "sprites": {"a": 1}, "spritesGFX": 5, "title": 3})",
          [](const Project& p) {
              EXPECT_EQ(p.palettes.size(), 1u);
-             EXPECT_EQ(p.sprites, std::vector<SpritePattern>(64, SpritePattern::blank()));
+             EXPECT_EQ(p.patterns, std::vector<SpritePattern>(64, SpritePattern::blank()));
              EXPECT_TRUE(p.spritesGFX.empty());
              EXPECT_EQ(p.getDocString("title"), "");
          }},
@@ -213,13 +213,13 @@ TEST(BadProjectFiles, LoadedWithSafeValues)
         {"pattern elements of the wrong kind",
          R"({"sprites": [5, [[1, true, "1", 1.0, null], "no", [1, 2]], [[], [1, 0, true], ["x", 15, -1]]]})",
          [](const Project& p) {
-             EXPECT_EQ(p.sprites[0], SpritePattern::blank());
-             EXPECT_EQ(p.sprites[1], blankWith([](SpritePattern& s) {
+             EXPECT_EQ(p.patterns[0], SpritePattern::blank());
+             EXPECT_EQ(p.patterns[1], blankWith([](SpritePattern& s) {
                            s.pixels[0] = 1;
                            s.lineColour[0] = 1;
                            s.lineColour[1] = 2;
                        }));
-             EXPECT_EQ(p.sprites[2], blankWith([](SpritePattern& s) {
+             EXPECT_EQ(p.patterns[2], blankWith([](SpritePattern& s) {
                            s.lineOr[2] = true;
                            s.lineColour[1] = 15;
                        }));
@@ -242,20 +242,20 @@ TEST(BadProjectFiles, LoadedWithSafeValues)
              // Integers are clamped, never wrapped: 4294967297 is not pixel value 1.
              EXPECT_EQ(p.palettes.at(1).entries,
                        entries({0, 0, int32Max, int32Min, int32Max, int32Max, int32Min, 0}));
-             EXPECT_EQ(p.sprites[0], blankWith([](SpritePattern& s) {
+             EXPECT_EQ(p.patterns[0], blankWith([](SpritePattern& s) {
                            s.pixels[2] = 1;
                            s.lineColour[0] = 15;
                        }));
              EXPECT_EQ(p.spritesGFX, (std::vector<SpriteGfx>{{"B", {{240, 0, 63, true}}}}));
          }},
         {"no patterns", R"({"sprites": []})",
-         [](const Project& p) { EXPECT_EQ(p.sprites, std::vector<SpritePattern>(64, SpritePattern::blank())); }},
+         [](const Project& p) { EXPECT_EQ(p.patterns, std::vector<SpritePattern>(64, SpritePattern::blank())); }},
         {"200 patterns", "{\"sprites\": " + patternsText(200) + "}",
          [](const Project& p) {
              for (int i = 0; i < 64; ++i) {
-                 EXPECT_EQ(p.sprites[size_t(i)].pixels[0], i % 2);
-                 EXPECT_EQ(p.sprites[size_t(i)].lineOr[0], i % 3 == 0);
-                 EXPECT_EQ(p.sprites[size_t(i)].lineColour[0], i % 16);
+                 EXPECT_EQ(p.patterns[size_t(i)].pixels[0], i % 2);
+                 EXPECT_EQ(p.patterns[size_t(i)].lineOr[0], i % 3 == 0);
+                 EXPECT_EQ(p.patterns[size_t(i)].lineColour[0], i % 16);
              }
          }},
         {"layer at (999, -5) with pattern 500", R"({"spritesGFX": [["L", [[999, -5, 500], [-1, 241, -64]]]]})",
@@ -265,11 +265,11 @@ TEST(BadProjectFiles, LoadedWithSafeValues)
         {"line colours 99 and -3", R"({"sprites": [[[], [], [99, -3, 16, 15]]]})",
          [](const Project& p) {
              const std::array<int32_t, 16> colours = {15, 0, 15, 15};
-             EXPECT_EQ(p.sprites[0].lineColour, colours);
+             EXPECT_EQ(p.patterns[0].lineColour, colours);
          }},
         {"pixels of 7", R"({"sprites": [[[7, -1, 2, 1, 0, 7]]]})",
          [](const Project& p) {
-             EXPECT_EQ(p.sprites[0], blankWith([](SpritePattern& s) { s.pixels[3] = 1; }));
+             EXPECT_EQ(p.patterns[0], blankWith([](SpritePattern& s) { s.pixels[3] = 1; }));
          }},
         {"palettes of 3 and of 40 words",
          "{\"palettes\": [[\"Three\", [1, 2, 3]], [\"Forty\", " + json(std::vector<int>(40, 5)).dump() + "]]}",
@@ -296,7 +296,7 @@ TEST(BadProjectFiles, LoadedWithSafeValues)
              }
          }},
         {"nesting of 256 levels", nested(256),
-         [](const Project& p) { EXPECT_TRUE(p.document->at("deep").is_array()); }},
+         [](const Project& p) { EXPECT_TRUE(p.jsonMirror->at("deep").is_array()); }},
         {"file at the size limit", padded(dataBytes("edited_project.vedrak"), text_file::maxFileSize),
          [](const Project& p) { EXPECT_EQ(p.spritesGFX.size(), 3u); }, dataBytes("edited_project.vedrak")},
     };
@@ -313,7 +313,7 @@ TEST(BadProjectFiles, LoadedWithSafeValues)
         c.check(project);
         // Nothing is lost: the document and the backup hold the file's own values.
         const json value = json::parse(c.sameValueAs.empty() ? c.text : c.sameValueAs);
-        EXPECT_EQ(*project.document, value);
+        EXPECT_EQ(*project.jsonMirror, value);
         EXPECT_EQ(json::parse(readBytes(dir / "odd.vedrak.bak")), value);
         EXPECT_EQ(readBytes(dir / "odd.vedrak"), c.text);
     }
@@ -338,7 +338,7 @@ TEST(BadProjectFiles, InvalidUtf8IsReplacedPerByte)
     // The backup is well-formed and loads as the same document.
     Project again;
     ASSERT_EQ(again.load(dir / "latin1.vedrak.bak"), 0);
-    EXPECT_EQ(*again.document, *project.document);
+    EXPECT_EQ(*again.jsonMirror, *project.jsonMirror);
 }
 
 TEST(BadPartFiles, LoadedWithSafeValuesAndTheRestKept)
@@ -351,17 +351,17 @@ TEST(BadPartFiles, LoadedWithSafeValuesAndTheRestKept)
     };
     const Case cases[] = {
         {"no patterns", PartKind::Patterns, "[]",
-         [](const Project& p) { EXPECT_EQ(p.sprites, std::vector<SpritePattern>(64, SpritePattern::blank())); }},
+         [](const Project& p) { EXPECT_EQ(p.patterns, std::vector<SpritePattern>(64, SpritePattern::blank())); }},
         {"200 patterns", PartKind::Patterns, patternsText(200),
-         [](const Project& p) { EXPECT_EQ(p.sprites[63].lineColour[0], 15); }},
+         [](const Project& p) { EXPECT_EQ(p.patterns[63].lineColour[0], 15); }},
         {"pixels of 7 and line colour 99", PartKind::Patterns, "[[[7, 1], [true], [99]], 3, \"x\"]",
          [](const Project& p) {
-             EXPECT_EQ(p.sprites[0], blankWith([](SpritePattern& s) {
+             EXPECT_EQ(p.patterns[0], blankWith([](SpritePattern& s) {
                            s.pixels[1] = 1;
                            s.lineOr[0] = true;
                            s.lineColour[0] = 15;
                        }));
-             EXPECT_EQ(p.sprites[1], SpritePattern::blank());
+             EXPECT_EQ(p.patterns[1], SpritePattern::blank());
          }},
         {"GFX without layers", PartKind::Gfx, "[[\"Name only\"], 4]",
          [](const Project& p) {
@@ -392,11 +392,11 @@ TEST(BadPartFiles, LoadedWithSafeValuesAndTheRestKept)
         if (c.kind == PartKind::Patterns)
             EXPECT_EQ(project.spritesGFX, original.spritesGFX);
         else
-            EXPECT_EQ(project.sprites, original.sprites);
+            EXPECT_EQ(project.patterns, original.patterns);
         EXPECT_EQ(project.getDocString("title"), original.getDocString("title"));
         EXPECT_EQ(project.palettes.size(), original.palettes.size());
         const char* key = c.kind == PartKind::Patterns ? "sprites" : "spritesGFX";
-        EXPECT_EQ((*project.document)[key], json::parse(c.text));
+        EXPECT_EQ((*project.jsonMirror)[key], json::parse(c.text));
         EXPECT_EQ(json::parse(readBytes(dir / "part.bak")), json::parse(c.text));
     }
 }
@@ -456,7 +456,7 @@ TEST(BadFiles, TextThatWouldOutgrowTheSizeLimitIsNotWritten)
     }
 
     project.fileName = dir / "p.vedrak";
-    (*project.document)["huge"] = json::parse(text)["huge"];
+    (*project.jsonMirror)["huge"] = json::parse(text)["huge"];
     project.unsaved = true;
     EXPECT_EQ(project.save("", false), 1);
     EXPECT_EQ(project.lastFileResult.fault, storage::Fault::TooLargeWritten);

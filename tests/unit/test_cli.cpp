@@ -82,7 +82,7 @@ std::array<uint8_t, 3> rgbOf(uint32_t packed)
 std::vector<std::array<uint8_t, 3>> expectedPreview(const Project& project, int gfx, int palette, bool orDraw)
 {
     std::vector<PixelStack> stacks;
-    composeStacks(project.spritesGFX[size_t(gfx - 1)], project.sprites, stacks);
+    composeStacks(project.spritesGFX[size_t(gfx - 1)], project.patterns, stacks);
     std::vector<std::array<uint8_t, 3>> cells(size_t(pixelStackCount), {255, 0, 255});
     for (int x = 0; x < 256; ++x)
         for (int y = 0; y < 256; ++y) {
@@ -390,9 +390,9 @@ TEST(CliRender, OrMixingCases)
     for (int code = 0; code < 16; ++code)
         palette.entries.push_back(packPaletteEntry(code % 8, code / 2, 7 - code % 8));
     project.palettes = {Palette{}, palette};
-    project.sprites.assign(64, SpritePattern::blank());
+    project.patterns.assign(64, SpritePattern::blank());
     auto full = [&](int index, int code, bool orBit) {
-        SpritePattern& pattern = project.sprites[size_t(index)];
+        SpritePattern& pattern = project.patterns[size_t(index)];
         pattern.pixels.fill(1);
         pattern.lineColour.fill(code);
         pattern.lineOr.fill(orBit);

@@ -19,11 +19,11 @@ std::string projectWithAnimation(const TempDir& dir)
     storage_test::makeNewProject(project);
     for (int p = 0; p < 3; ++p) {
         for (int i = 0; i < 256; i += 3 + p)
-            project.sprites[size_t(p)].pixels[size_t(i)] = 1;
+            project.patterns[size_t(p)].pixels[size_t(i)] = 1;
         for (int line = 0; line < 16; ++line)
-            project.sprites[size_t(p)].lineColour[size_t(line)] = (line + p * 5) % 16;
+            project.patterns[size_t(p)].lineColour[size_t(line)] = (line + p * 5) % 16;
     }
-    project.sprites[1].lineOr.fill(true);
+    project.patterns[1].lineOr.fill(true);
     project.spritesGFX = {{"a", {{10, 20, 0, true}, {14, 24, 1, true}}}, {"b", {{100, 90, 2, true}}}};
     Animation walk;
     walk.name = "walk";

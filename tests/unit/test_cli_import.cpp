@@ -55,7 +55,7 @@ TEST_F(CliImport, AddsTheSpriteGfxAndSavesTheProject)
     ASSERT_EQ(saved.read(projectFile), 0);
     ASSERT_EQ(saved.spritesGFX.size(), 1u);
     std::vector<int> codes;
-    composeExactCodes(saved.spritesGFX[0], saved.sprites, codes);
+    composeExactCodes(saved.spritesGFX[0], saved.patterns, codes);
     EXPECT_EQ(codes[0 * 256 + 5], 1);
     EXPECT_EQ(codes[2 * 256 + 5], 3);
     EXPECT_EQ(codes[3 * 256 + 5], -1);

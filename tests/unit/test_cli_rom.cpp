@@ -26,9 +26,9 @@ protected:
         for (int code = 0; code < 16; ++code)
             palette.entries.push_back(packPaletteEntry(code % 8, code / 2, 7 - code % 8));
         project.palettes = {Palette{}, palette, Palette{"second", std::vector<PaletteEntry>(16, 0x0707)}};
-        project.sprites.assign(64, SpritePattern::blank());
+        project.patterns.assign(64, SpritePattern::blank());
         auto full = [&](int index, int code, bool orBit) {
-            SpritePattern& pattern = project.sprites[size_t(index)];
+            SpritePattern& pattern = project.patterns[size_t(index)];
             pattern.pixels.fill(1);
             pattern.lineColour.fill(code);
             pattern.lineOr.fill(orBit);
@@ -96,7 +96,7 @@ TEST_F(CliExact, RomIsTheBuildersRom)
                                   + c.option);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
-        const msx_rom::Result expected = msx_rom::buildRom(project.spritesGFX[size_t(c.gfx - 1)], project.sprites,
+        const msx_rom::Result expected = msx_rom::buildRom(project.spritesGFX[size_t(c.gfx - 1)], project.patterns,
                                                            project.palettes[size_t(c.palette)]);
         EXPECT_EQ(readFile(rom), expected.rom) << c.gfx << c.option;
     }

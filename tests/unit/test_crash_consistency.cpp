@@ -66,7 +66,7 @@ struct NamedTemporaries {
 void makeLargeProject(Project& project, char fill)
 {
     makeEditedProject(project);
-    (*project.document)["zLarge"] = std::string(2u * 1024 * 1024, fill);
+    (*project.jsonMirror)["zLarge"] = std::string(2u * 1024 * 1024, fill);
 }
 
 }  // namespace
@@ -116,8 +116,8 @@ void makeSecondExport(Project& project)
 {
     export_fixture::fill(project, "Set B");
     project.palettes[1].entries[0] = packPaletteEntry(7, 7, 7);
-    project.sprites[1].setPixel(3, 3, 1);
-    project.sprites[1].lineColour[3] = 11;
+    project.patterns[1].setPixel(3, 3, 1);
+    project.patterns[1].lineColour[3] = 11;
     project.spritesGFX[0].layers[0].x = 4;
     project.animations[0].frames[0].ticks = 9;
 }

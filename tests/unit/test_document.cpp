@@ -37,7 +37,7 @@ TEST_F(DocumentTest, ANewProjectHoldsThePresetsAndSixtyFourBlankPatterns)
     ASSERT_EQ(project.palettes.size(), 1 + presetPalettes().size());
     EXPECT_TRUE(project.palettes[0].entries.empty());
     EXPECT_EQ(project.palettes[1].name, presetPalettes()[0].name);
-    EXPECT_EQ(project.sprites, std::vector<SpritePattern>(64, SpritePattern::blank()));
+    EXPECT_EQ(project.patterns, std::vector<SpritePattern>(64, SpritePattern::blank()));
     EXPECT_TRUE(project.spritesGFX.empty());
     EXPECT_FALSE(document.unsaved());
     EXPECT_FALSE(document.canUndo());
@@ -68,10 +68,10 @@ TEST_F(DocumentTest, StepsNestAndTheOutermostEndRecordsOnce)
     ASSERT_EQ(document.steps().undoCount(), 1u);
     EXPECT_EQ(document.undoName(), "Import");
     document.undo();
-    EXPECT_EQ(project.sprites[1], SpritePattern::blank());
+    EXPECT_EQ(project.patterns[1], SpritePattern::blank());
     EXPECT_TRUE(project.spritesGFX.empty());
     document.redo();
-    EXPECT_EQ(project.sprites[1].pixel(1, 0), 1);
+    EXPECT_EQ(project.patterns[1].pixel(1, 0), 1);
     EXPECT_EQ(project.spritesGFX.size(), 1u);
 }
 
@@ -96,10 +96,10 @@ TEST_F(DocumentTest, OverlappingRecordsOfOneStepUndoToTheStart)
     document.endStep();
     ASSERT_TRUE(document.canUndo());
     document.undo();
-    EXPECT_EQ(project.sprites, std::vector<SpritePattern>(64, SpritePattern::blank()));
+    EXPECT_EQ(project.patterns, std::vector<SpritePattern>(64, SpritePattern::blank()));
     document.redo();
-    EXPECT_EQ(project.sprites[5], SpritePattern::blank());
-    EXPECT_EQ(project.sprites[6].pixel(3, 3), 1);
+    EXPECT_EQ(project.patterns[5], SpritePattern::blank());
+    EXPECT_EQ(project.patterns[6].pixel(3, 3), 1);
 }
 
 TEST_F(DocumentTest, AnAbsentPropertyIsAbsentAgainAfterTheUndo)
@@ -107,7 +107,7 @@ TEST_F(DocumentTest, AnAbsentPropertyIsAbsentAgainAfterTheUndo)
     ASSERT_TRUE(document.setProperty("Format", "exportFormat", "sdcc"));
     EXPECT_EQ(project.getDocString("exportFormat"), "sdcc");
     document.undo();
-    EXPECT_FALSE(project.document->contains("exportFormat"));
+    EXPECT_FALSE(project.jsonMirror->contains("exportFormat"));
     document.redo();
     EXPECT_EQ(project.getDocString("exportFormat"), "sdcc");
 }
@@ -162,7 +162,7 @@ TEST(DocumentHistory, TheOldestStepsGoFirstWhenTheBoundIsPassed)
         }
         // What is left is the state after the dropped steps: pixels 0 .. 7 - kept.
         for (int x = 0; x < 8; ++x)
-            EXPECT_EQ(project.sprites[0].pixel(x, 0), x < 8 - int(c.kept) ? 1 : 0) << x << " of " << c.kept;
+            EXPECT_EQ(project.patterns[0].pixel(x, 0), x < 8 - int(c.kept) ? 1 : 0) << x << " of " << c.kept;
         EXPECT_TRUE(document.unsaved()) << "the saved state went with the dropped steps";
     }
 }

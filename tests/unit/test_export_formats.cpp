@@ -312,7 +312,7 @@ TEST(ExportPrefix, TwoProjectsLinkIntoOneProgram)
     fill(hero, "Hero", "Hero day", "Hero");
     fill(enemy, "Enemy", "Enemy day", "Bat");
     enemy.palettes.pop_back();
-    enemy.sprites[5].pixels.fill(1);
+    enemy.patterns[5].pixels.fill(1);
     enemy.spritesGFX.push_back(SpriteGfx{"Bat wing", {{4, 4, 5, true}, {20, 4, 5, true}}});
     for (Format format : {Format::Sdasz80, Format::C}) {
         SCOPED_TRACE(asm_export::formatName(format));
@@ -517,7 +517,7 @@ TEST(ExportC, EmptyListsStillCompileAndLink)
     Project project;
     project.newProject();
     project.palettes = {Palette{}};
-    project.sprites.assign(64, SpritePattern::blank());
+    project.patterns.assign(64, SpritePattern::blank());
     project.spritesGFX.clear();
     TempDir dir;
     ASSERT_EQ(exportTo(project, dir.path, Format::C).code, 0);
@@ -573,9 +573,9 @@ TEST(ExportOptionsStored, DocumentKeysWithDefaults)
         Project project;
         fill(project);
         if (!c.format.is_null())
-            (*project.document)[asm_export::formatKey] = c.format;
+            (*project.jsonMirror)[asm_export::formatKey] = c.format;
         if (!c.prefix.is_null())
-            (*project.document)[asm_export::prefixKey] = c.prefix;
+            (*project.jsonMirror)[asm_export::prefixKey] = c.prefix;
         const std::string file = (dir.path / "p.vedrak").string();
         ASSERT_EQ(project.save(file, false), 0);
         Project loaded;
@@ -585,7 +585,7 @@ TEST(ExportOptionsStored, DocumentKeysWithDefaults)
         EXPECT_EQ(options.prefix, c.expectedPrefix);
         // Values this version does not know stay in the file.
         if (!c.format.is_null()) {
-            EXPECT_EQ(loaded.document->at(asm_export::formatKey), c.format);
+            EXPECT_EQ(loaded.jsonMirror->at(asm_export::formatKey), c.format);
         }
     }
 }

@@ -310,7 +310,7 @@ TEST(PictureImport, NewPatternsGoIntoBlankSlotsAndEqualOnesAreShared)
     Project project;
     import_fixture::makeProject(project);
     // Slot 0 holds pixels, slot 1 is empty but used by a Sprite GFX: neither is blank.
-    project.sprites[0].setPixel(3, 3, 1);
+    project.patterns[0].setPixel(3, 3, 1);
     project.spritesGFX.push_back({"Uses 1", {{0, 0, 1, true}}});
     const Picture picture = drawn(rows(15, "aaaa"));
     Plan plan = planImport(project, picture, withPalette(distinct));
@@ -325,11 +325,11 @@ TEST(PictureImport, NewPatternsGoIntoBlankSlotsAndEqualOnesAreShared)
     ASSERT_EQ(project.spritesGFX.size(), 2u);
     EXPECT_EQ(project.spritesGFX[1].name, "Pic");
     EXPECT_EQ(project.spritesGFX[1].layers[0].pattern, 2);
-    EXPECT_EQ(project.sprites[2].lineColour[0], 10);
+    EXPECT_EQ(project.patterns[2].lineColour[0], 10);
 
     // The same picture again takes the pattern already in the bank, even when
     // that pattern's empty lines have another colour.
-    project.sprites[2].lineColour[15] = 3;
+    project.patterns[2].lineColour[15] = 3;
     const Plan again = planImport(project, picture, withPalette(distinct));
     ASSERT_TRUE(again.ok);
     EXPECT_TRUE(again.newPatterns.empty());
@@ -472,10 +472,10 @@ TEST(PictureImport, TheThreePartsOfApplyMakeTheSameProject)
     ASSERT_TRUE(plan.ok) << joined(plan.reasons);
     applyImport(whole, plan);
     addImportedPalette(parts.palettes, plan);
-    putImportedPatterns(parts.sprites, plan);
+    putImportedPatterns(parts.patterns, plan);
     addImportedGfx(parts.spritesGFX, plan);
     EXPECT_EQ(parts.palettes.size(), 6u);
-    EXPECT_TRUE(parts.sprites == whole.sprites);
+    EXPECT_TRUE(parts.patterns == whole.patterns);
     EXPECT_EQ(parts.spritesGFX, whole.spritesGFX);
 }
 

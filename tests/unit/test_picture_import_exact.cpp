@@ -55,7 +55,7 @@ std::vector<std::vector<int>> importedCodes(Project& project, const Plan& plan)
     std::vector<std::vector<int>> all;
     for (size_t g = 0; g < plan.gfx.size(); ++g) {
         std::vector<int> codes;
-        composeExactCodes(project.spritesGFX[size_t(plan.firstGfx) + g], project.sprites, codes);
+        composeExactCodes(project.spritesGFX[size_t(plan.firstGfx) + g], project.patterns, codes);
         all.push_back(std::move(codes));
     }
     return all;

@@ -131,7 +131,7 @@ TEST(ProjectFileGolden, PartFiles)
         EXPECT_TRUE(project.fileName.empty());
         EXPECT_EQ(dir.listing(), "part\n");
         // Only the array of the part is brought up to date.
-        const json& doc = *project.document;
+        const json& doc = *project.jsonMirror;
         const bool patterns = c.kind == PartKind::Patterns;
         EXPECT_EQ(doc[patterns ? "sprites" : "spritesGFX"], json::parse(dataBytes(c.golden)));
         EXPECT_EQ(doc[patterns ? "spritesGFX" : "sprites"], json::array());
@@ -215,7 +215,7 @@ TEST(ProjectFileLoad, RebuildsTheModel)
         EXPECT_EQ(project.palettes[i].name, built.palettes[i].name);
         EXPECT_EQ(project.palettes[i].entries, built.palettes[i].entries);
     }
-    EXPECT_EQ(project.sprites, built.sprites);  // display colours of a blank pattern included
+    EXPECT_EQ(project.patterns, built.patterns);  // display colours of a blank pattern included
 
     const std::vector<SpriteGfx> gfx = {
         {"Ship", {{0, 0, 5, true}, {16, 0, 6, true}}},  // every loaded layer is visible
@@ -226,8 +226,8 @@ TEST(ProjectFileLoad, RebuildsTheModel)
     for (const char* key : {"title", "version", "exportDirectory"})
         EXPECT_EQ(project.getDocString(key), built.getDocString(key)) << key;
     // Six decimals: 0.1234567 comes back as 0.123457.
-    EXPECT_EQ((*project.document)["zNotes"], json::parse(dataBytes("edited_project.vedrak"))["zNotes"]);
-    EXPECT_EQ((*project.document)["zNotes"]["floats"][3], 0.123457);
+    EXPECT_EQ((*project.jsonMirror)["zNotes"], json::parse(dataBytes("edited_project.vedrak"))["zNotes"]);
+    EXPECT_EQ((*project.jsonMirror)["zNotes"]["floats"][3], 0.123457);
 }
 
 TEST(ProjectFileLoad, ReadingRules)
@@ -258,14 +258,14 @@ TEST(ProjectFileLoad, ReadingRules)
         {"missing keys", "{}",
          [](const Project& p) {
              EXPECT_EQ(p.palettes.size(), 1u);
-             EXPECT_EQ(p.sprites, std::vector<SpritePattern>(64, SpritePattern::blank()));
+             EXPECT_EQ(p.patterns, std::vector<SpritePattern>(64, SpritePattern::blank()));
              EXPECT_TRUE(p.spritesGFX.empty());
              EXPECT_EQ(p.getDocString("title"), "");
          }},
         {"lines of another layout", "{\r\n  \"title\":\r\n \"T\",\n\"sprites\" : [ [ [0,1] ] ]\r\n}\r\n",
          [](const Project& p) {
              EXPECT_EQ(p.getDocString("title"), "T");
-             EXPECT_EQ(p.sprites.at(0).pixel(0, 1), 1);
+             EXPECT_EQ(p.patterns.at(0).pixel(0, 1), 1);
          }},
         {"raw line break inside a string", "{\"title\": \"ab\ncd\r\nef\"}",
          [](const Project& p) { EXPECT_EQ(p.getDocString("title"), "abcdef"); }},
@@ -307,8 +307,8 @@ TEST(PartFiles, LoadReplacesOnlyItsList)
         Project original;
         makeEditedProject(original);
         if (kind == PartKind::Patterns) {
-            EXPECT_EQ(project.sprites, std::vector<SpritePattern>(64, SpritePattern::blank()));
-            project.sprites = original.sprites;
+            EXPECT_EQ(project.patterns, std::vector<SpritePattern>(64, SpritePattern::blank()));
+            project.patterns = original.patterns;
             project.spritesToDocument();
         } else {
             EXPECT_TRUE(project.spritesGFX.empty());
@@ -440,7 +440,7 @@ TEST(ProjectFileSave, WriteErrorKeepsTheOldFile)
     makeEditedProject(project);
     ASSERT_EQ(project.save(dir / "p.vedrak", false), 0);
     const std::string old = readBytes(dir / "p.vedrak");
-    project.sprites[7].setPixel(3, 3, 1);
+    project.patterns[7].setPixel(3, 3, 1);
     project.unsaved = true;
 
     // A file size limit makes the write fail as a full disk would.
@@ -492,8 +492,8 @@ TEST(ProjectFileSave, AfterEditsWritesTheListsAsAFreshProjectWould)
     project.palettes.erase(project.palettes.begin() + 1);
     project.palettes[1].name = "Renamed";
     project.palettes.push_back(presetPalettes()[2]);
-    project.sprites[63].pixels.fill(0);
-    project.sprites[0].lineOr[0] = true;
+    project.patterns[63].pixels.fill(0);
+    project.patterns[0].lineOr[0] = true;
     project.spritesGFX.erase(project.spritesGFX.begin());
     project.spritesGFX[0].layers.clear();  // written as [name] alone
     project.spritesGFX[1].layers.push_back({8, 9, 10, true});
@@ -502,11 +502,11 @@ TEST(ProjectFileSave, AfterEditsWritesTheListsAsAFreshProjectWould)
 
     Project fresh;
     makeNewProject(fresh);
-    *fresh.document = json::parse(dataBytes("edited_project.vedrak"));
+    *fresh.jsonMirror = json::parse(dataBytes("edited_project.vedrak"));
     for (const char* key : {"palettes", "sprites", "spritesGFX"})
-        (*fresh.document)[key] = "replaced";  // not an array: rebuilt from nothing
+        (*fresh.jsonMirror)[key] = "replaced";  // not an array: rebuilt from nothing
     fresh.palettes = project.palettes;
-    fresh.sprites = project.sprites;
+    fresh.patterns = project.patterns;
     fresh.spritesGFX = project.spritesGFX;
     ASSERT_EQ(fresh.save(dir / "fresh.vedrak", false), 0);
     EXPECT_EQ(readBytes(dir / "p.vedrak"), readBytes(dir / "fresh.vedrak"));

@@ -94,10 +94,10 @@ inline void makeNewProject(Project& project)
 inline void makeEditedProject(Project& project)
 {
     makeNewProject(project);
-    (*project.document)["title"] = "Say \"hi\" \\ \t\n\r\b\f\x01 \xC3\xB1 end";
-    (*project.document)["version"] = "1.2";
-    (*project.document)["exportDirectory"] = "out/asm";
-    (*project.document)["zNotes"] = nlohmann::json::parse(R"({
+    (*project.jsonMirror)["title"] = "Say \"hi\" \\ \t\n\r\b\f\x01 \xC3\xB1 end";
+    (*project.jsonMirror)["version"] = "1.2";
+    (*project.jsonMirror)["exportDirectory"] = "out/asm";
+    (*project.jsonMirror)["zNotes"] = nlohmann::json::parse(R"({
         "floats": [0.5, -2.25, 1e20, 0.1234567],
         "nested": {"deeper": {"n": null, "b": true}},
         "empty": {}, "list": [{"k": 1}, []],
@@ -110,14 +110,14 @@ inline void makeEditedProject(Project& project)
     project.palettes.push_back(own);
 
     for (int x = 0; x < 16; ++x)
-        project.sprites[0].setPixel(x, x, 1);
-    project.sprites[5].lineOr[3] = true;
+        project.patterns[0].setPixel(x, x, 1);
+    project.patterns[5].lineOr[3] = true;
     for (int y = 0; y < 16; ++y)
-        project.sprites[5].lineColour[y] = y;
-    project.sprites[5].setPixel(1, 0, 1);
-    project.sprites[63].pixels.fill(1);
-    project.sprites[63].lineColour.fill(15);
-    project.sprites[63].lineOr.fill(true);
+        project.patterns[5].lineColour[y] = y;
+    project.patterns[5].setPixel(1, 0, 1);
+    project.patterns[63].pixels.fill(1);
+    project.patterns[63].lineColour.fill(15);
+    project.patterns[63].lineOr.fill(true);
 
     project.spritesGFX = {
         {"Ship", {{0, 0, 5, true}, {16, 0, 6, false}}},
@@ -132,14 +132,14 @@ inline std::string stateOf(const Project& project)
 {
     std::ostringstream out;
     out << "fileName=" << project.fileName << " unsaved=" << project.unsaved << "\n";
-    out << (project.document ? json_writer::fileText(*project.document) : std::string("no document\n"));
+    out << (project.jsonMirror ? json_writer::fileText(*project.jsonMirror) : std::string("no document\n"));
     for (const Palette& palette : project.palettes) {
         out << "palette " << palette.name << ":";
         for (PaletteEntry entry : palette.entries)
             out << " " << entry;
         out << "\n";
     }
-    for (const SpritePattern& pattern : project.sprites) {
+    for (const SpritePattern& pattern : project.patterns) {
         out << "pattern";
         for (int32_t pixel : pattern.pixels)
             out << " " << pixel;
@@ -165,8 +165,8 @@ inline void expectSafe(const Project& project)
     EXPECT_TRUE(project.palettes[0].entries.empty());
     for (size_t i = 1; i < project.palettes.size(); ++i)
         EXPECT_EQ(project.palettes[i].entries.size(), 16u) << "palette " << i;
-    ASSERT_EQ(project.sprites.size(), size_t(patternCount));
-    for (const SpritePattern& pattern : project.sprites) {
+    ASSERT_EQ(project.patterns.size(), size_t(patternCount));
+    for (const SpritePattern& pattern : project.patterns) {
         for (int32_t pixel : pattern.pixels)
             ASSERT_TRUE(pixel == 0 || pixel == 1) << pixel;
         for (int y = 0; y < 16; ++y) {

@@ -32,7 +32,7 @@ TEST(ProjectModel, NewProjectDocument)
     project.unsaved = true;
     project.fileName = "old.vedrak";
     project.newProject();
-    const nlohmann::json& doc = *project.document;
+    const nlohmann::json& doc = *project.jsonMirror;
     EXPECT_EQ(doc.size(), 6u);
     EXPECT_EQ(doc["title"], "NewSprites");
     EXPECT_EQ(doc["version"], "0.9");
@@ -48,7 +48,7 @@ TEST(ProjectModel, DocStrings)
     Project project;
     project.newProject();
     EXPECT_EQ(project.getDocString("missing"), "");
-    (*project.document)["number"] = 12;
+    (*project.jsonMirror)["number"] = 12;
     EXPECT_EQ(project.getDocString("number"), "");
     const std::string title = "My \"quoted\" \\ title\n";
     project.setDocString("title", title);

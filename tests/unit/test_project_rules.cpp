@@ -12,7 +12,7 @@ void makeSound(Project& project)
 {
     project.newProject();
     project.palettes = {Palette{}, Palette{"Day", std::vector<PaletteEntry>(16, 0)}};
-    project.sprites.assign(size_t(patternCount), SpritePattern::blank());
+    project.patterns.assign(size_t(patternCount), SpritePattern::blank());
     project.spritesGFX = {SpriteGfx{"Hero", {{maxLayerOffset, 0, patternCount - 1, true}}}};
     project.animations = {Animation{"Walk", 50, true, {{0, maxAnimationTicks}, {7, minAnimationTicks}}}};
 }
@@ -29,12 +29,12 @@ TEST(ProjectRules, EachBrokenValueIsNamed)
         std::string rule;
     };
     const Case cases[] = {
-        {[](Project& p) { p.document.reset(); }, "the project document is not an object"},
+        {[](Project& p) { p.jsonMirror.reset(); }, "the project document is not an object"},
         {[](Project& p) { p.palettes[0].entries = {1}; }, "the first palette is the placeholder, without colours"},
         {[](Project& p) { p.palettes[1].entries.pop_back(); }, "palette 1 has 15 colours, not 16"},
-        {[](Project& p) { p.sprites.pop_back(); }, "the bank holds 63 patterns, not 64"},
-        {[](Project& p) { p.sprites[5].setPixel(3, 4, 2); }, "pattern 5 has a pixel of 2"},
-        {[](Project& p) { p.sprites[63].lineColour[15] = 16; }, "pattern 63 has a line colour of 16"},
+        {[](Project& p) { p.patterns.pop_back(); }, "the bank holds 63 patterns, not 64"},
+        {[](Project& p) { p.patterns[5].setPixel(3, 4, 2); }, "pattern 5 has a pixel of 2"},
+        {[](Project& p) { p.patterns[63].lineColour[15] = 16; }, "pattern 63 has a line colour of 16"},
         {[](Project& p) { p.spritesGFX.resize(size_t(maxSpriteGfx) + 1, p.spritesGFX[0]); },
          "101 Sprite GFX, more than 100"},
         {[](Project& p) { p.spritesGFX[0].layers.clear(); }, "Sprite GFX 0 has 0 layers"},

@@ -275,7 +275,7 @@ TEST(StorageMessages, LoadAndSaveLimitsAgreeAt16MB)
     makeEditedProject(base);
     ASSERT_EQ(base.save(dir / "base", false), 0);
     const size_t baseSize = readBytes(dir / "base").size();
-    (*base.document)["zLarge"] = std::string(text_file::maxFileSize - baseSize - 64, 'x');
+    (*base.jsonMirror)["zLarge"] = std::string(text_file::maxFileSize - baseSize - 64, 'x');
     ASSERT_EQ(base.save(dir / "big.vedrak", false), 0);
     const std::string big = readBytes(dir / "big.vedrak");
     ASSERT_LE(big.size(), text_file::maxFileSize);
@@ -287,7 +287,7 @@ TEST(StorageMessages, LoadAndSaveLimitsAgreeAt16MB)
     ASSERT_EQ(project.save(dir / "again.vedrak", false), 0) << storage::message(project.lastFileResult);
     Project again;
     ASSERT_EQ(again.load(dir / "again.vedrak"), 0);
-    EXPECT_EQ(*again.document, *project.document);
+    EXPECT_EQ(*again.jsonMirror, *project.jsonMirror);
 
     // Without its lists the first save adds 64 blank patterns (some 60 KB):
     // a file whose first save is exactly at the limit loads, one byte more
@@ -296,7 +296,7 @@ TEST(StorageMessages, LoadAndSaveLimitsAgreeAt16MB)
     Project measure;
     makeNewProject(measure);
     measure.palettes.resize(1);
-    *measure.document = nlohmann::json::parse(bareProject(0));
+    *measure.jsonMirror = nlohmann::json::parse(bareProject(0));
     ASSERT_EQ(measure.save(dir / "measure", false), 0);
     const size_t fitting = text_file::maxFileSize - readBytes(dir / "measure").size();
     writeBytes(dir / "fits.vedrak", bareProject(fitting));

@@ -224,7 +224,7 @@ void ToolAnimations::drawStrip(const Animation& animation)
     const SpriteSpaceSquare square = animationSquare(animation, document.project().spritesGFX);
     const Project& project = document.project();
     if (project.palettes.size() >= 2)
-        thumbnails.follow(project.sprites, project.palettes[size_t(std::clamp<int32_t>(
+        thumbnails.follow(project.patterns, project.palettes[size_t(std::clamp<int32_t>(
                                                spriteEditor.currentPalette, 1, int32_t(project.palettes.size()) - 1))]);
     for (size_t i = 0; i < animation.frames.size(); ++i) {
         if (i > 0)
@@ -282,7 +282,7 @@ void ToolAnimations::drawThumbnail(const Animation& animation, int frame, const 
     // The square every frame's layers fit in, the same for each thumbnail of
     // the strip, sampled once a screen pixel at most.
     const ThumbnailRuns& thumbnail
-        = thumbnails.thumbnail(size_t(frame), *gfx, project.sprites, square, int(thumbnailSide), maxThumbnailRuns);
+        = thumbnails.thumbnail(size_t(frame), *gfx, project.patterns, square, int(thumbnailSide), maxThumbnailRuns);
     const std::vector<ColourRun>& runs = thumbnail.runs();
     const float scale = thumbnailSide / float(thumbnail.samples());
     // The rectangles AddRectFilled would add (none for a clear colour), reserved at once.

@@ -35,7 +35,7 @@ void PatternsBank::drawMiniatures(ImVec2 origin, int shown)
     ImDrawList* drawList = ImGui::GetWindowDrawList();
     const PatternMiniatures miniatures(state, project());
     for (int k = 0; k < shown; ++k) {
-        const SpritePattern& pattern = project().sprites[size_t(k)];
+        const SpritePattern& pattern = project().patterns[size_t(k)];
         const ImVec2 cell = cellOrigin(origin, k);
         miniatures.draw(*drawList, cell, 2.0f, pattern, runs.runs(size_t(k), pattern));
         ui_probe::captureRect("Bank", k, cell, ImVec2(cell.x + cellSize, cell.y + cellSize));
@@ -76,7 +76,7 @@ void PatternsBank::draw()
     }
 
     ImDrawList* drawList = ImGui::GetWindowDrawList();
-    const int shown = std::min(int(project().sprites.size()), columns * rows);
+    const int shown = std::min(int(project().patterns.size()), columns * rows);
     drawMiniatures(origin, shown);
     if (state.currentPattern >= 0 && state.currentPattern < shown)
         outlineCell(drawList, cellOrigin(origin, state.currentPattern), highlightColour);

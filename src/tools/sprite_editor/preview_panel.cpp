@@ -99,7 +99,7 @@ void PreviewPanel::runOnMsx2()
     const SpriteGfx* gfx = gfxAt(project().spritesGFX, state.currentGfx);
     if (gfx == nullptr)
         return;
-    const std::string error = launcher.run(*gfx, project().sprites, currentPalette());
+    const std::string error = launcher.run(*gfx, project().patterns, currentPalette());
     if (!error.empty())
         messages.raiseError(error);
 }
@@ -282,13 +282,13 @@ void PreviewPanel::drawBackgroundColour()
 
 void PreviewPanel::composeGfxAt(int32_t index, ComposedView& out) const
 {
-    out.compose(mode(), gfxAt(project().spritesGFX, index), project().sprites);
+    out.compose(mode(), gfxAt(project().spritesGFX, index), project().patterns);
 }
 
 void PreviewPanel::composeCurrentGfx()
 {
     composeGfxAt(state.currentGfx, current);
-    warnings.refresh(gfxAt(project().spritesGFX, state.currentGfx), project().sprites);
+    warnings.refresh(gfxAt(project().spritesGFX, state.currentGfx), project().patterns);
 }
 
 // The Sprite GFX the preview shows: the current one, or the animation's
