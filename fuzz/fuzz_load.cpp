@@ -22,7 +22,7 @@
 #include "msx/preset_palettes.h"
 #include "export/asm_writer.h"
 #include "export/export_formats.h"
-#include "unit/test_asm_writer_fixture.h"
+#include "unit/export/export_fixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "gui/headless.h"
 #include "export/export_formats.h"
-#include "unit/test_asm_writer_fixture.h"
-#include "unit/test_cli_runner.h"
+#include "unit/export/export_fixture.h"
+#include "unit/cli/test_cli_runner.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include "export/asm_writer.h"
 #include "export/export_directory.h"
 #include "export/export_formats.h"
-#include "unit/test_asm_writer_fixture.h"
+#include "unit/export/export_fixture.h"
 
 namespace fs = std::filesystem;
 using export_fixture::readFile;

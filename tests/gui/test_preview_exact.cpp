@@ -3,9 +3,9 @@
 
 #include "gui/sprite_gfx_fixture.h"
 #include "msx/rom_builder.h"
-#include "unit/test_asm_writer_fixture.h"
-#include "unit/test_scoped_env.h"
-#include "unit/test_stand_in_emulator.h"
+#include "unit/export/export_fixture.h"
+#include "unit/emulator/test_scoped_env.h"
+#include "unit/emulator/test_stand_in_emulator.h"
 
 namespace fs = std::filesystem;
 

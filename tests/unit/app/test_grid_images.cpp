@@ -5,7 +5,7 @@
 
 #include "app/core/data_folders.h"
 #include "app/core/grid_images.h"
-#include "unit/test_asm_writer_fixture.h"
+#include "unit/export/export_fixture.h"
 
 #ifndef KORVANE_SOURCE_DIR
 #error "KORVANE_SOURCE_DIR must name the source tree"

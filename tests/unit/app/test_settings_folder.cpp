@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "app/core/settings_folder.h"
-#include "unit/test_asm_writer_fixture.h"
+#include "unit/export/export_fixture.h"
 
 namespace fs = std::filesystem;
 using export_fixture::readFile;

@@ -14,9 +14,9 @@
 #include "base/version.h"
 #include "export/asm_writer.h"
 #include "msx/composition.h"
-#include "unit/test_cli_runner.h"
-#include "unit/test_pipe_guard.h"
-#include "unit/test_asm_writer_fixture.h"
+#include "unit/cli/test_cli_runner.h"
+#include "unit/project/test_pipe_guard.h"
+#include "unit/export/export_fixture.h"
 
 using namespace export_fixture;
 namespace fs = std::filesystem;

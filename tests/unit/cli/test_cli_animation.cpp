@@ -5,9 +5,9 @@
 #include <stb_image.h>
 
 #include "project/project.h"
-#include "unit/gif_decode.h"
-#include "unit/test_cli_runner.h"
-#include "unit/test_project_file_support.h"
+#include "unit/msx/gif_decode.h"
+#include "unit/cli/test_cli_runner.h"
+#include "unit/project/test_project_file_support.h"
 
 namespace {
 

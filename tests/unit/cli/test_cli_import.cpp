@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "msx/exact_composition.h"
-#include "unit/picture_import_fixture.h"
-#include "unit/picture_png.h"
-#include "unit/test_asm_writer_fixture.h"
-#include "unit/test_cli_runner.h"
+#include "unit/msx/picture_import_fixture.h"
+#include "unit/msx/picture_png.h"
+#include "unit/export/export_fixture.h"
+#include "unit/cli/test_cli_runner.h"
 
 namespace {
 

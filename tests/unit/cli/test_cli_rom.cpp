@@ -7,8 +7,8 @@
 #include "msx/composition.h"
 #include "msx/exact_composition.h"
 #include "msx/rom_builder.h"
-#include "unit/test_asm_writer_fixture.h"
-#include "unit/test_cli_runner.h"
+#include "unit/export/export_fixture.h"
+#include "unit/cli/test_cli_runner.h"
 
 using namespace export_fixture;
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 
 #include <sys/wait.h>
 
-#include "unit/test_asm_writer_fixture.h"
+#include "unit/export/export_fixture.h"
 
 #ifndef KORVANE_CLI
 #error "KORVANE_CLI must name the korvane-cli binary"

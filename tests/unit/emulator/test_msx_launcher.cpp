@@ -8,9 +8,9 @@
 
 #include "emulator/msx_launcher.h"
 #include "msx/rom_builder.h"
-#include "unit/test_asm_writer_fixture.h"
-#include "unit/test_scoped_env.h"
-#include "unit/test_stand_in_emulator.h"
+#include "unit/export/export_fixture.h"
+#include "unit/emulator/test_scoped_env.h"
+#include "unit/emulator/test_stand_in_emulator.h"
 
 using namespace export_fixture;
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "unit/test_asm_writer_fixture.h"
+#include "unit/export/export_fixture.h"
 
 inline constexpr const char* standInEmulatorScript = R"(#!/bin/sh
 dir=$(dirname "$0")

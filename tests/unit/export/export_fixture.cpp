@@ -1,4 +1,4 @@
-#include "unit/test_asm_writer_fixture.h"
+#include "unit/export/export_fixture.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "export/asm_writer.h"
-#include "unit/test_asm_writer_fixture.h"
+#include "unit/export/export_fixture.h"
 
 using namespace export_fixture;
 namespace fs = std::filesystem;

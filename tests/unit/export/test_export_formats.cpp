@@ -7,8 +7,8 @@
 
 #include "export/c_writer.h"
 #include "export/export_formats.h"
-#include "unit/test_asm_writer_fixture.h"
-#include "unit/test_export_toolchains.h"
+#include "unit/export/export_fixture.h"
+#include "unit/export/test_export_toolchains.h"
 
 using namespace export_fixture;
 namespace fs = std::filesystem;

@@ -1,10 +1,10 @@
-#include "unit/test_export_toolchains.h"
+#include "unit/export/test_export_toolchains.h"
 
 #include <cstdlib>
 #include <regex>
 #include <sstream>
 
-#include "unit/test_asm_writer_fixture.h"
+#include "unit/export/export_fixture.h"
 
 namespace export_fixture {
 namespace {

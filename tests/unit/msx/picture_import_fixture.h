@@ -8,7 +8,7 @@
 #include "project/project.h"
 #include "msx/picture.h"
 #include "msx/picture_import.h"
-#include "unit/test_project_file_support.h"
+#include "unit/project/test_project_file_support.h"
 
 namespace import_fixture {
 

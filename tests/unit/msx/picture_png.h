@@ -4,7 +4,7 @@
 #include <string>
 
 #include "msx/picture.h"
-#include "unit/png_bytes.h"
+#include "unit/msx/png_bytes.h"
 
 namespace picture_png {
 

@@ -9,8 +9,8 @@
 #include "msx/gif_writer.h"
 #include "msx/playback.h"
 #include "msx/composition.h"
-#include "unit/gif_decode.h"
-#include "unit/test_project_file_support.h"
+#include "unit/msx/gif_decode.h"
+#include "unit/project/test_project_file_support.h"
 
 using namespace storage_test;
 using gif_test::DecodedGif;

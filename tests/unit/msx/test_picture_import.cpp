@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "msx/picture_import.h"
-#include "unit/picture_import_fixture.h"
+#include "unit/msx/picture_import_fixture.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "msx/picture.h"
-#include "unit/png_bytes.h"
-#include "unit/test_asm_writer_fixture.h"
+#include "unit/msx/png_bytes.h"
+#include "unit/export/export_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "project/text_file.h"
-#include "unit/test_project_file_support.h"
+#include "unit/project/test_project_file_support.h"
 
 using nlohmann::json;
 using namespace storage_test;

@@ -2,7 +2,7 @@
 // fuzzer's own checks.
 #include <functional>
 
-#include "unit/test_project_file_support.h"
+#include "unit/project/test_project_file_support.h"
 
 using namespace storage_test;
 

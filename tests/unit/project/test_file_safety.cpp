@@ -17,7 +17,7 @@
 #include "project/file_set.h"
 #include "export/asm_writer.h"
 #include "export/export_formats.h"
-#include "unit/test_project_file_support.h"
+#include "unit/project/test_project_file_support.h"
 
 using namespace storage_test;
 

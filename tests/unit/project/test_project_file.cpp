@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "unit/test_pipe_guard.h"
-#include "unit/test_project_file_support.h"
+#include "unit/project/test_pipe_guard.h"
+#include "unit/project/test_project_file_support.h"
 
 using nlohmann::json;
 using namespace storage_test;

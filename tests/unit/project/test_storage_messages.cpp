@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "project/text_file.h"
-#include "unit/test_project_file_support.h"
+#include "unit/project/test_project_file_support.h"
 
 using namespace storage_test;
 
