@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace asm_export {
+namespace exporter {
 namespace {
 
 void line(std::string& out, const std::string& text)
@@ -218,4 +218,4 @@ std::vector<FormatFile> cFiles(const KindData& data, const std::string& title, c
     return {{headerName, h}, {sourceName, c}};
 }
 
-}  // namespace asm_export
+}  // namespace exporter

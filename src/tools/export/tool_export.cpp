@@ -1,4 +1,4 @@
-#include "tools/export/tool_export_asm.h"
+#include "tools/export/tool_export.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,6 @@
 #include "app/display_context.h"
 #include "app/file_chooser.h"
 #include "app/ui_probe.h"
-#include "export/asm_writer.h"
 #include "export/export_directory.h"
 #include "export/export_formats.h"
 
@@ -54,14 +53,14 @@ std::string exportDirectoryFromChooser(std::string path)
     return path;
 }
 
-ToolExportAsm::ToolExportAsm(Document& document)
+ToolExport::ToolExport(Document& document)
     : document(document), exportDirectory(document.project().getDocString("exportDirectory")),
       lastStored(exportDirectory)
 {
     followDocument();
 }
 
-void ToolExportAsm::init()
+void ToolExport::init()
 {
     title = "Export to ASM";
     windowFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize;
@@ -75,21 +74,21 @@ void ToolExportAsm::init()
 
 // An undo or redo can give the project another directory, format or prefix;
 // copied only then, so a steady frame allocates nothing.
-void ToolExportAsm::followDocument()
+void ToolExport::followDocument()
 {
     static const std::string directoryKey = "exportDirectory";
-    static const std::string formatKey = asm_export::formatKey;
-    static const std::string prefixKey = asm_export::prefixKey;
+    static const std::string formatKey = exporter::formatKey;
+    static const std::string prefixKey = exporter::prefixKey;
     const Project& project = document.project();
     if (followed(lastStored, project.docStringView(directoryKey)))
         exportDirectory = lastStored;
     if (followed(lastFormat, project.docStringView(formatKey)))
-        format = asm_export::formatNamed(lastFormat).value_or(asm_export::Format::Asm);
+        format = exporter::formatNamed(lastFormat).value_or(exporter::Format::Asm);
     if (followed(lastPrefix, project.docStringView(prefixKey)))
         prefixField = lastPrefix;
 }
 
-void ToolExportAsm::update()
+void ToolExport::update()
 {
     followDocument();
     // A folder may go or come back while the window shows it: looked at twice a second.
@@ -100,50 +99,50 @@ void ToolExportAsm::update()
             fade = fade - 0.02f < 0.0f ? 0.0f : fade - 0.02f;
 }
 
-bool ToolExportAsm::animating() const
+bool ToolExport::animating() const
 {
     return std::any_of(doneFade.begin(), doneFade.end(), [](float fade) { return fade > 0.0f; });
 }
 
-void ToolExportAsm::checkDirectory()
+void ToolExport::checkDirectory()
 {
     checkedDirectory = exportDirectory;
     framesSinceCheck = 0;
-    directoryProblem = asm_export::directoryProblem(exportDirectory);
+    directoryProblem = exporter::directoryProblem(exportDirectory);
 }
 
 // The stored directory stays as it is, also when it is missing: the chooser
 // starts at the nearest folder that exists.
-void ToolExportAsm::openChooser()
+void ToolExport::openChooser()
 {
-    const std::string start = asm_export::chooserStart(exportDirectory);
+    const std::string start = exporter::chooserStart(exportDirectory);
     // A request refused while another chooser shows leaves nothing to wait for.
     chooserOpen = file_chooser::open(chooserKey, chooserTitle, "", start, 1, file_chooser::flagModal);
 }
 
-void ToolExportAsm::runExport(int button)
+void ToolExport::runExport(int button)
 {
-    static constexpr asm_export::DataSet sets[] = {asm_export::DataSet::All, asm_export::DataSet::Palettes,
-                                                   asm_export::DataSet::Patterns, asm_export::DataSet::Gfx,
-                                                   asm_export::DataSet::Anims};
+    static constexpr exporter::DataSet sets[] = {exporter::DataSet::All, exporter::DataSet::Palettes,
+                                                   exporter::DataSet::Patterns, exporter::DataSet::Gfx,
+                                                   exporter::DataSet::Anims};
     checkDirectory();
     if (!directoryProblem.empty()) {
         doneFade[size_t(button)] = 0.0f;
-        raiseError(asm_export::directoryRefusal(exportDirectory, directoryProblem));
+        raiseError(exporter::directoryRefusal(exportDirectory, directoryProblem));
         return;
     }
     const Project& project = document.project();
-    const asm_export::WriteResult result = asm_export::exportData(
-        asm_export::inputFrom(project), sets[button], asm_export::optionsFrom(project), exportDirectory);
+    const exporter::WriteResult result = exporter::exportData(
+        exporter::inputFrom(project), sets[button], exporter::optionsFrom(project), exportDirectory);
     if (result.code == 0) {
         doneFade[size_t(button)] = 1.0f;
     } else {
         doneFade[size_t(button)] = 0.0f;
-        raiseError(asm_export::exportErrorMessage(result));
+        raiseError(exporter::exportErrorMessage(result));
     }
 }
 
-void ToolExportAsm::exportButton(int button, const char* label)
+void ToolExport::exportButton(int button, const char* label)
 {
     const bool clicked = ImGui::Button(label, buttonSize);
     capture(label);
@@ -155,18 +154,18 @@ void ToolExportAsm::exportButton(int button, const char* label)
         runExport(button);
 }
 
-void ToolExportAsm::drawFormat()
+void ToolExport::drawFormat()
 {
     ImGui::TableNextRow();
     ImGui::TableSetColumnIndex(0);
     ImGui::TextUnformatted("Format");
     ImGui::TableSetColumnIndex(1);
     ImGui::SetNextItemWidth(200.0f);
-    const bool opened = ImGui::BeginCombo("##Format", asm_export::formatName(format));
+    const bool opened = ImGui::BeginCombo("##Format", exporter::formatName(format));
     capture("##Format");
     if (!opened)
         return;
-    for (const asm_export::FormatInfo& info : asm_export::formats) {
+    for (const exporter::FormatInfo& info : exporter::formats) {
         const bool chosen = ImGui::Selectable(info.name, info.format == format);
         if (ui_probe::enabled())
             ui_probe::capture((std::string("Export to ASM/Format/") + info.name).c_str());
@@ -174,7 +173,7 @@ void ToolExportAsm::drawFormat()
             ImGui::SetTooltip("%s", info.about);
         if (chosen && info.format != format) {
             format = info.format;
-            document.setProperty("Export Format", asm_export::formatKey, info.name);
+            document.setProperty("Export Format", exporter::formatKey, info.name);
         }
     }
     ImGui::EndCombo();
@@ -182,13 +181,13 @@ void ToolExportAsm::drawFormat()
 
 // A prefix is stored as it is typed, as long as it can start a name; one
 // active edit of the field is one step.
-void ToolExportAsm::drawPrefix()
+void ToolExport::drawPrefix()
 {
     ImGui::TableNextRow();
     ImGui::TableSetColumnIndex(0);
     ImGui::TextUnformatted("Prefix");
     ImGui::TableSetColumnIndex(1);
-    char text[asm_export::maxPrefixLength + 1] = {};
+    char text[exporter::maxPrefixLength + 1] = {};
     std::strncpy(text, prefixField.c_str(), sizeof text - 1);
     ImGui::SetNextItemWidth(200.0f);
     const bool edited = ImGui::InputText("##Prefix", text, sizeof text, ImGuiInputTextFlags_CallbackCharFilter,
@@ -198,19 +197,19 @@ void ToolExportAsm::drawPrefix()
         document.beginStep("Export Prefix");
     if (edited) {
         prefixField = text;
-        prefixRefusal = asm_export::prefixProblem(prefixField);
+        prefixRefusal = exporter::prefixProblem(prefixField);
         if (prefixRefusal.empty())
-            document.setProperty("Export Prefix", asm_export::prefixKey, prefixField);
+            document.setProperty("Export Prefix", exporter::prefixKey, prefixField);
     }
     if (ImGui::IsItemDeactivated()) {
         document.endStep();
         // A prefix that was not taken leaves the field: it shows what the export uses.
         if (!prefixRefusal.empty())
-            prefixField = document.project().getDocString(asm_export::prefixKey);
+            prefixField = document.project().getDocString(exporter::prefixKey);
     }
 }
 
-void ToolExportAsm::drawContent()
+void ToolExport::drawContent()
 {
     if (ImGui::BeginTable("ExportAsmTable", 2)) {
         ImGui::TableNextRow();
@@ -255,7 +254,7 @@ void ToolExportAsm::drawContent()
     ImGui::PopStyleColor(3);
 }
 
-void ToolExportAsm::drawModalWindows()
+void ToolExport::drawModalWindows()
 {
     if (open && chooserOpen) {
         const DisplayContext& display = *DisplayContext::instance();

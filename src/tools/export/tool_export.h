@@ -11,16 +11,16 @@
 #include "document/document.h"
 #include "export/export_formats.h"
 
-class ToolExportAsm : public ToolBase {
+class ToolExport : public ToolBase {
 public:
-    explicit ToolExportAsm(Document& document);
+    explicit ToolExport(Document& document);
     void init() override;
     void update() override;
     bool animating() const override;  // a "DONE" fading out
 
     Document& document;
     std::string exportDirectory;  // the project's, kept as the field shows it
-    asm_export::Format format = asm_export::Format::Asm;  // the project's ("asm" when it has none or an unknown one)
+    exporter::Format format = exporter::Format::Asm;  // the project's ("asm" when it has none or an unknown one)
     std::string prefixField;    // the Prefix field's text
     std::string prefixRefusal;  // why the prefix last typed was not taken; empty when it was
     bool chooserOpen = false;

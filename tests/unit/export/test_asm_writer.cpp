@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "export/asm_writer.h"
+#include "export/export_formats.h"
 #include "unit/export/export_fixture.h"
 
 using namespace export_fixture;
@@ -19,8 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path goldenDir = fs::path(KORVANE_SOURCE_DIR) / "tests/data/export";
-const char* const allFiles[] = {asm_export::palettesFileName, asm_export::patternsFileName, asm_export::gfxFileName,
-                                asm_export::animsFileName};
+const char* const allFiles[] = {exporter::palettesFileName, exporter::patternsFileName, exporter::gfxFileName,
+                                exporter::animsFileName};
 
 std::set<std::string> entries(const fs::path& dir)
 {
@@ -30,10 +31,10 @@ std::set<std::string> entries(const fs::path& dir)
     return names;
 }
 
-asm_export::WriteResult exportAll(const Project& project, const std::string& dir,
-                                  asm_export::DataSet set = asm_export::DataSet::All)
+exporter::WriteResult exportAll(const Project& project, const std::string& dir,
+                                  exporter::DataSet set = exporter::DataSet::All)
 {
-    return asm_export::exportData(asm_export::inputFrom(project), set, dir);
+    return exporter::exportData(exporter::inputFrom(project), set, dir);
 }
 
 std::vector<uint8_t> slice(const std::vector<uint8_t>& bytes, size_t from, size_t count)
@@ -70,7 +71,7 @@ TEST(AsmWriter, EveryFileAssemblesToTheModelsBytes)
     const size_t gfxCount = project.spritesGFX.size();
     for (const char* assembler : assemblers) {
         SCOPED_TRACE(assembler);
-        const Assembled palettes = assemble(assembler, dir.path / asm_export::palettesFileName);
+        const Assembled palettes = assemble(assembler, dir.path / exporter::palettesFileName);
         ASSERT_TRUE(palettes.ok) << palettes.log;
         EXPECT_EQ(palettes.bytes, paletteBytes(project));
         EXPECT_EQ(palettes.symbols.at("PALETTE_COUNT"), 2);
@@ -79,7 +80,7 @@ TEST(AsmWriter, EveryFileAssemblesToTheModelsBytes)
         EXPECT_EQ(palettes.symbols.at("palette_2"), 32);
         EXPECT_EQ(palettes.symbols.count("palette_3"), 0u);
 
-        const Assembled patterns = assemble(assembler, dir.path / asm_export::patternsFileName);
+        const Assembled patterns = assemble(assembler, dir.path / exporter::patternsFileName);
         ASSERT_TRUE(patterns.ok) << patterns.log;
         EXPECT_EQ(patterns.bytes, patternBytes(project));
         EXPECT_EQ(patterns.symbols.at("SPRITE_PATTERN_COUNT"), 64);
@@ -90,7 +91,7 @@ TEST(AsmWriter, EveryFileAssemblesToTheModelsBytes)
             EXPECT_EQ(patterns.symbols.at("sprite_color_" + std::to_string(k)), 64 * 32 + k * 16);
         }
 
-        const Assembled gfx = assemble(assembler, dir.path / asm_export::gfxFileName);
+        const Assembled gfx = assemble(assembler, dir.path / exporter::gfxFileName);
         ASSERT_TRUE(gfx.ok) << gfx.log;
         EXPECT_EQ(gfx.bytes, gfxBytes(project));
         EXPECT_EQ(gfx.symbols.at("SPRITE_GFX_COUNT"), long(gfxCount));
@@ -109,9 +110,9 @@ TEST(AsmWriter, HardwareByteOrder)
     project.palettes[1].entries[1] = 0x2502;  // red 2, blue 5, green 2
     TempDir dir;
     ASSERT_EQ(exportAll(project, dir.str()).code, 0);
-    const Assembled palettes = assemble("pasmo", dir.path / asm_export::palettesFileName);
-    const Assembled patterns = assemble("pasmo", dir.path / asm_export::patternsFileName);
-    const Assembled gfx = assemble("pasmo", dir.path / asm_export::gfxFileName);
+    const Assembled palettes = assemble("pasmo", dir.path / exporter::palettesFileName);
+    const Assembled patterns = assemble("pasmo", dir.path / exporter::patternsFileName);
+    const Assembled gfx = assemble("pasmo", dir.path / exporter::gfxFileName);
     ASSERT_TRUE(palettes.ok && patterns.ok && gfx.ok) << palettes.log << patterns.log << gfx.log;
 
     EXPECT_EQ(slice(palettes.bytes, 0, 4), (std::vector<uint8_t>{0x77, 0x07, 0x25, 0x02}));
@@ -156,7 +157,7 @@ TEST(AsmWriter, CommentTextReplacesEveryControlCharacter)
         {"\xc2", "\xc2"},  // a cut UTF-8 sequence stays as it is
     };
     for (const Case& c : cases)
-        EXPECT_EQ(asm_export::commentText(c.text), c.safe) << c.text;
+        EXPECT_EQ(exporter::commentText(c.text), c.safe) << c.text;
 }
 
 // Whatever the title and names hold, they stay inside comments: the files
@@ -193,11 +194,11 @@ TEST(AsmWriter, HostileTextAssemblesToTheSameBytes)
             }
         }
         // The text itself is there, in a comment, with its control characters as spaces.
-        const std::string palettes = readFile(dir.path / asm_export::palettesFileName);
-        EXPECT_NE(palettes.find("; Project: " + asm_export::commentText(text) + "\n"), std::string::npos);
-        EXPECT_NE(palettes.find("palette_1: ; " + asm_export::commentText(text) + "\n"), std::string::npos);
-        const std::string gfx = readFile(dir.path / asm_export::gfxFileName);
-        EXPECT_NE(gfx.find("sprite_gfx_1: ; " + asm_export::commentText(text) + "\n"), std::string::npos);
+        const std::string palettes = readFile(dir.path / exporter::palettesFileName);
+        EXPECT_NE(palettes.find("; Project: " + exporter::commentText(text) + "\n"), std::string::npos);
+        EXPECT_NE(palettes.find("palette_1: ; " + exporter::commentText(text) + "\n"), std::string::npos);
+        const std::string gfx = readFile(dir.path / exporter::gfxFileName);
+        EXPECT_NE(gfx.find("sprite_gfx_1: ; " + exporter::commentText(text) + "\n"), std::string::npos);
     }
 }
 
@@ -217,14 +218,14 @@ TEST(AsmWriter, OutOfRangeModelValuesGiveHardwareBytes)
     ASSERT_EQ(exportAll(project, dir.str()).code, 0);
     for (const char* assembler : assemblers) {
         SCOPED_TRACE(assembler);
-        const Assembled palettes = assemble(assembler, dir.path / asm_export::palettesFileName);
+        const Assembled palettes = assemble(assembler, dir.path / exporter::palettesFileName);
         ASSERT_TRUE(palettes.ok) << palettes.log;
         ASSERT_EQ(palettes.bytes.size(), 64u);
         EXPECT_EQ(slice(palettes.bytes, 0, 4), (std::vector<uint8_t>{0x77, 0x07, 0x01, 0x02}));
         EXPECT_EQ(slice(palettes.bytes, 4, 28), std::vector<uint8_t>(28, 0));  // missing colours are black
         EXPECT_EQ(slice(palettes.bytes, 32, 4), (std::vector<uint8_t>{0x07, 0x07, 0x07, 0x07}));
 
-        const Assembled patterns = assemble(assembler, dir.path / asm_export::patternsFileName);
+        const Assembled patterns = assemble(assembler, dir.path / exporter::patternsFileName);
         ASSERT_TRUE(patterns.ok) << patterns.log;
         ASSERT_EQ(patterns.bytes.size(), 64u * 48u);
         EXPECT_EQ(patterns.bytes[0], 0x40);
@@ -232,7 +233,7 @@ TEST(AsmWriter, OutOfRangeModelValuesGiveHardwareBytes)
         EXPECT_EQ(patterns.bytes[2049], 0x00);
         EXPECT_EQ(patterns.symbols.at("sprite_pattern_63"), 63 * 32);
 
-        const Assembled gfx = assemble(assembler, dir.path / asm_export::gfxFileName);
+        const Assembled gfx = assemble(assembler, dir.path / exporter::gfxFileName);
         ASSERT_TRUE(gfx.ok) << gfx.log;
         EXPECT_EQ(gfx.bytes, (std::vector<uint8_t>{0x04, 0x00, 0x05, 0x00, 0, 1, 240, 0, 63}));
     }
@@ -249,30 +250,30 @@ TEST(AsmWriter, EmptyListsGiveCountsOfZero)
     ASSERT_EQ(exportAll(project, dir.str()).code, 0);
     for (const char* assembler : assemblers) {
         SCOPED_TRACE(assembler);
-        const Assembled palettes = assemble(assembler, dir.path / asm_export::palettesFileName);
+        const Assembled palettes = assemble(assembler, dir.path / exporter::palettesFileName);
         ASSERT_TRUE(palettes.ok) << palettes.log;
         EXPECT_TRUE(palettes.bytes.empty());
         EXPECT_EQ(palettes.symbols.at("PALETTE_COUNT"), 0);
-        const Assembled gfx = assemble(assembler, dir.path / asm_export::gfxFileName);
+        const Assembled gfx = assemble(assembler, dir.path / exporter::gfxFileName);
         ASSERT_TRUE(gfx.ok) << gfx.log;
         EXPECT_TRUE(gfx.bytes.empty());
         EXPECT_EQ(gfx.symbols.at("SPRITE_GFX_COUNT"), 0);
     }
-    EXPECT_EQ(readFile(dir.path / asm_export::gfxFileName).find("dw"), std::string::npos);
+    EXPECT_EQ(readFile(dir.path / exporter::gfxFileName).find("dw"), std::string::npos);
 }
 
 TEST(AsmWriter, EachDataSetWritesItsFiles)
 {
     struct Case {
-        asm_export::DataSet set;
+        exporter::DataSet set;
         std::set<std::string> files;
     };
     const Case cases[] = {
-        {asm_export::DataSet::All, {"palettes.asm", "sprite_patterns.asm", "sprite_gfx.asm", "sprite_anims.asm"}},
-        {asm_export::DataSet::Anims, {"sprite_anims.asm"}},
-        {asm_export::DataSet::Palettes, {"palettes.asm"}},
-        {asm_export::DataSet::Patterns, {"sprite_patterns.asm"}},
-        {asm_export::DataSet::Gfx, {"sprite_gfx.asm"}},
+        {exporter::DataSet::All, {"palettes.asm", "sprite_patterns.asm", "sprite_gfx.asm", "sprite_anims.asm"}},
+        {exporter::DataSet::Anims, {"sprite_anims.asm"}},
+        {exporter::DataSet::Palettes, {"palettes.asm"}},
+        {exporter::DataSet::Patterns, {"sprite_patterns.asm"}},
+        {exporter::DataSet::Gfx, {"sprite_gfx.asm"}},
     };
     Project project;
     fill(project);
@@ -290,16 +291,16 @@ TEST(AsmWriter, DirectoryFormsTheChooserAndProjectGive)
     Project project;
     fill(project);
     TempDir dir;
-    const auto files = asm_export::filesFor(asm_export::inputFrom(project), asm_export::DataSet::All, dir.str() + "/");
+    const auto files = exporter::filesFor(exporter::inputFrom(project), exporter::DataSet::All, dir.str() + "/");
     ASSERT_EQ(files.size(), 3u);
     EXPECT_EQ(files[0].path, dir.str() + "/palettes.asm");
-    EXPECT_EQ(asm_export::filesFor(asm_export::inputFrom(project), asm_export::DataSet::Gfx, ".")[0].path,
+    EXPECT_EQ(exporter::filesFor(exporter::inputFrom(project), exporter::DataSet::Gfx, ".")[0].path,
               "./sprite_gfx.asm");
 
     // "." is the working directory.
     const fs::path previous = fs::current_path();
     fs::current_path(dir.path);
-    const int code = exportAll(project, ".", asm_export::DataSet::Palettes).code;
+    const int code = exportAll(project, ".", exporter::DataSet::Palettes).code;
     fs::current_path(previous);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(fs::exists(dir.path / "palettes.asm"));
@@ -313,26 +314,26 @@ TEST(AsmWriter, UnwritableFoldersFailAndNameTheFile)
     writeFile(dir.path / "plain_file", "not a folder");
     struct Case {
         std::string directory;
-        asm_export::DataSet set;
+        exporter::DataSet set;
         std::string file;
         int error;
         std::string why;
     };
     const Case cases[] = {
-        {dir.str() + "/missing", asm_export::DataSet::All, dir.str() + "/missing/palettes.asm", ENOENT,
+        {dir.str() + "/missing", exporter::DataSet::All, dir.str() + "/missing/palettes.asm", ENOENT,
          "Its folder does not exist."},
-        {dir.str() + "/missing/deeper/", asm_export::DataSet::Gfx, dir.str() + "/missing/deeper/sprite_gfx.asm",
+        {dir.str() + "/missing/deeper/", exporter::DataSet::Gfx, dir.str() + "/missing/deeper/sprite_gfx.asm",
          ENOENT, "Its folder does not exist."},
-        {dir.str() + "/plain_file", asm_export::DataSet::Patterns, dir.str() + "/plain_file/sprite_patterns.asm",
+        {dir.str() + "/plain_file", exporter::DataSet::Patterns, dir.str() + "/plain_file/sprite_patterns.asm",
          ENOTDIR, "A part of its path is a file, not a folder."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.directory);
-        const asm_export::WriteResult result = exportAll(project, c.directory, c.set);
+        const exporter::WriteResult result = exportAll(project, c.directory, c.set);
         EXPECT_EQ(result.code, 1);
         EXPECT_EQ(result.file, c.file);
         EXPECT_EQ(result.reason, std::strerror(c.error));
-        EXPECT_EQ(asm_export::errorMessage(result), "Can't write file: " + c.file + "\n" + c.why + "\nErrorNum: 1");
+        EXPECT_EQ(exporter::errorMessage(result), "Can't write file: " + c.file + "\n" + c.why + "\nErrorNum: 1");
     }
     EXPECT_EQ(entries(dir.path), std::set<std::string>{"plain_file"});
 }
@@ -345,7 +346,7 @@ TEST(AsmWriter, FailedRenameLeavesNoTemporaryAndKeepsOldFiles)
     TempDir dir;
     writeFile(dir.path / "palettes.asm", "old palettes\n");
     fs::create_directory(dir.path / "sprite_patterns.asm");
-    const asm_export::WriteResult result = exportAll(project, dir.str());
+    const exporter::WriteResult result = exportAll(project, dir.str());
     EXPECT_EQ(result.code, 1);
     EXPECT_EQ(result.file, dir.str() + "/sprite_patterns.asm");
     EXPECT_EQ(result.reason, std::strerror(EISDIR));
@@ -369,7 +370,7 @@ TEST(AsmWriter, FullDiskKeepsTheOldFile)
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
-        const asm_export::WriteResult result = exportAll(project, dir.str(), asm_export::DataSet::Patterns);
+        const exporter::WriteResult result = exportAll(project, dir.str(), exporter::DataSet::Patterns);
         const bool expected = result.code == 1 && result.file == dir.str() + "/sprite_patterns.asm"
             && result.reason == std::strerror(EFBIG);
         _exit(expected ? 0 : 3);
@@ -388,7 +389,7 @@ TEST(AsmWriter, ExportReplacesOldFilesWhole)
     fill(project);
     TempDir dir;
     writeFile(dir.path / "sprite_gfx.asm", std::string(100000, 'x'));
-    ASSERT_EQ(exportAll(project, dir.str(), asm_export::DataSet::Gfx).code, 0);
+    ASSERT_EQ(exportAll(project, dir.str(), exporter::DataSet::Gfx).code, 0);
     EXPECT_EQ(readFile(dir.path / "sprite_gfx.asm"), readFile(goldenDir / "sprite_gfx.asm"));
     EXPECT_EQ(entries(dir.path), std::set<std::string>{"sprite_gfx.asm"});
 }

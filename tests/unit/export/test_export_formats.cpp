@@ -12,9 +12,9 @@
 
 using namespace export_fixture;
 namespace fs = std::filesystem;
-using asm_export::DataSet;
-using asm_export::ExportOptions;
-using asm_export::Format;
+using exporter::DataSet;
+using exporter::ExportOptions;
+using exporter::Format;
 
 namespace {
 
@@ -23,7 +23,7 @@ const fs::path goldenRoot = fs::path(KORVANE_SOURCE_DIR) / "tests/data/export";
 // The asm goldens are the first export's, in the folder's top level.
 fs::path goldenDir(Format format)
 {
-    return format == Format::Asm ? goldenRoot : goldenRoot / asm_export::formatName(format);
+    return format == Format::Asm ? goldenRoot : goldenRoot / exporter::formatName(format);
 }
 
 std::set<std::string> filesIn(const fs::path& dir)
@@ -35,10 +35,10 @@ std::set<std::string> filesIn(const fs::path& dir)
     return names;
 }
 
-asm_export::WriteResult exportTo(const Project& project, const fs::path& dir, Format format,
+exporter::WriteResult exportTo(const Project& project, const fs::path& dir, Format format,
                                  const std::string& prefix = {}, DataSet set = DataSet::All)
 {
-    return asm_export::exportData(asm_export::inputFrom(project), set, ExportOptions{format, prefix}, dir.string());
+    return exporter::exportData(exporter::inputFrom(project), set, ExportOptions{format, prefix}, dir.string());
 }
 
 std::vector<uint8_t> gfxRecord(const SpriteGfx& gfx)
@@ -223,7 +223,7 @@ void expectToolchainBytes(Format format, const fs::path& dir, const Project& pro
 
 class EachFormat : public ::testing::TestWithParam<Format> {};
 
-std::string formatTestName(const ::testing::TestParamInfo<Format>& info) { return asm_export::formatName(info.param); }
+std::string formatTestName(const ::testing::TestParamInfo<Format>& info) { return exporter::formatName(info.param); }
 
 TEST_P(EachFormat, FixtureExportMatchesTheGoldenFiles)
 {
@@ -249,7 +249,7 @@ TEST_P(EachFormat, ToolchainGetsTheModelsBytes)
     fill(project);
     // The longest prefix taken, so that no tool cuts a name short.
     const std::string longest = "Abcdefghijklmnopqrstuvwxyz01234_";
-    ASSERT_EQ(longest.size(), asm_export::maxPrefixLength);
+    ASSERT_EQ(longest.size(), exporter::maxPrefixLength);
     for (const std::string& prefix : {std::string(), std::string("hero_"), longest}) {
         SCOPED_TRACE("prefix \"" + prefix + "\"");
         TempDir dir;
@@ -286,7 +286,7 @@ TEST_P(EachFormat, EachDataSetWritesItsOwnFiles)
     TempDir all;
     ASSERT_EQ(exportTo(project, all.path, GetParam(), "p_").code, 0);
     std::set<std::string> union_;
-    for (const asm_export::DataKindInfo& kind : asm_export::dataKinds) {
+    for (const exporter::DataKindInfo& kind : exporter::dataKinds) {
         SCOPED_TRACE(kind.optionName);
         TempDir dir;
         ASSERT_EQ(exportTo(project, dir.path, GetParam(), "p_", kind.set).code, 0);
@@ -315,7 +315,7 @@ TEST(ExportPrefix, TwoProjectsLinkIntoOneProgram)
     enemy.patterns[5].pixels.fill(1);
     enemy.spritesGFX.push_back(SpriteGfx{"Bat wing", {{4, 4, 5, true}, {20, 4, 5, true}}});
     for (Format format : {Format::Sdasz80, Format::C}) {
-        SCOPED_TRACE(asm_export::formatName(format));
+        SCOPED_TRACE(exporter::formatName(format));
         const char* extension = format == Format::C ? ".c" : ".s";
         TempDir dir;
         ASSERT_EQ(exportTo(hero, dir.path, format, "hero_").code, 0);
@@ -414,7 +414,7 @@ TEST(ExportPrefix, OnlyNameStartsAreTaken)
     fill(project);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.prefix);
-        const std::string problem = asm_export::prefixProblem(c.prefix);
+        const std::string problem = exporter::prefixProblem(c.prefix);
         if (c.problem.empty()) {
             EXPECT_EQ(problem, "");
             continue;
@@ -422,10 +422,10 @@ TEST(ExportPrefix, OnlyNameStartsAreTaken)
         EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
         EXPECT_EQ(problem.find('\n'), std::string::npos) << "the message is one line";
         TempDir dir;
-        const asm_export::WriteResult result = exportTo(project, dir.path, Format::C, c.prefix);
+        const exporter::WriteResult result = exportTo(project, dir.path, Format::C, c.prefix);
         EXPECT_EQ(result.code, 1);
         EXPECT_EQ(result.reason, problem);
-        EXPECT_EQ(asm_export::exportErrorMessage(result), "Can't export: " + problem + "\nErrorNum: 1");
+        EXPECT_EQ(exporter::exportErrorMessage(result), "Can't export: " + problem + "\nErrorNum: 1");
         EXPECT_TRUE(filesIn(dir.path).empty());
     }
 }
@@ -438,7 +438,7 @@ TEST(ExportCounts, CountsThatDoNotFitAreRefused)
     const Palette first = project.palettes[1];
     project.palettes.assign(65538, first);  // the placeholder and 65,537 palettes
     TempDir dir;
-    const asm_export::WriteResult refused = exportTo(project, dir.path, Format::Asm, "big_");
+    const exporter::WriteResult refused = exportTo(project, dir.path, Format::Asm, "big_");
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.file, (dir.path / "big_palettes.asm").string());
     EXPECT_EQ(refused.reason, "65537 palettes are more than the 16-bit count BIG_PALETTE_COUNT of the asm format "
@@ -451,19 +451,19 @@ TEST(ExportCounts, CountsThatDoNotFitAreRefused)
     // At the limit, in every format with counts: 65,535 Sprite GFX (without
     // layers, to keep the walk short) fit, one more does not.
     project.spritesGFX.assign(65535, SpriteGfx{"", {}});
-    const asm_export::ExportPlan fits =
-        asm_export::planExport(asm_export::inputFrom(project), DataSet::Gfx, ExportOptions{}, ".");
+    const exporter::ExportPlan fits =
+        exporter::planExport(exporter::inputFrom(project), DataSet::Gfx, ExportOptions{}, ".");
     EXPECT_EQ(fits.refusal.code, 0) << fits.refusal.reason;
     ASSERT_EQ(fits.files.size(), 1u);
     EXPECT_NE(fits.files[0].text.find("\nSPRITE_GFX_COUNT: equ $FFFF\n"), std::string::npos);
     project.spritesGFX.emplace_back();
-    const asm_export::ExportInput input = asm_export::inputFrom(project);
+    const exporter::ExportInput input = exporter::inputFrom(project);
     for (Format format : {Format::Asm, Format::Sdasz80, Format::C}) {
-        SCOPED_TRACE(asm_export::formatName(format));
-        const asm_export::ExportPlan gfx =
-            asm_export::planExport(input, DataSet::Gfx, ExportOptions{format, ""}, "out");
+        SCOPED_TRACE(exporter::formatName(format));
+        const exporter::ExportPlan gfx =
+            exporter::planExport(input, DataSet::Gfx, ExportOptions{format, ""}, "out");
         EXPECT_EQ(gfx.refusal.reason, std::string("65536 Sprite GFX are more than the 16-bit count SPRITE_GFX_COUNT of ")
-                                          + "the " + asm_export::formatName(format) + " format holds (at most 65535)");
+                                          + "the " + exporter::formatName(format) + " format holds (at most 65535)");
         const char* extension = format == Format::Asm ? "asm" : format == Format::C ? "h" : "s";
         EXPECT_EQ(gfx.refusal.file, std::string("out/sprite_gfx.") + extension);
         EXPECT_TRUE(gfx.files.empty());
@@ -475,16 +475,16 @@ TEST(ExportCounts, LayerCountsAboveOneByteAreRefusedInEveryFormat)
     Project project;
     fill(project);
     project.spritesGFX[1].layers.assign(255, SpriteLayer{1, 2, 3, true});
-    for (const asm_export::FormatInfo& info : asm_export::formats) {
+    for (const exporter::FormatInfo& info : exporter::formats) {
         SCOPED_TRACE(info.name);
         TempDir dir;
         ASSERT_EQ(exportTo(project, dir.path, info.format).code, 0);
     }
     project.spritesGFX[1].layers.push_back(SpriteLayer{});
-    for (const asm_export::FormatInfo& info : asm_export::formats) {
+    for (const exporter::FormatInfo& info : exporter::formats) {
         SCOPED_TRACE(info.name);
         TempDir dir;
-        const asm_export::WriteResult result = exportTo(project, dir.path, info.format);
+        const exporter::WriteResult result = exportTo(project, dir.path, info.format);
         EXPECT_EQ(result.code, 1);
         EXPECT_EQ(result.reason, "Sprite GFX 2 (\"Ship\") has 256 layers; its layer count is one byte (at most 255)");
         EXPECT_TRUE(filesIn(dir.path).empty());
@@ -500,7 +500,7 @@ TEST(ExportCounts, BinOffsetsBeyondSixteenBitsAreRefused)
     for (size_t count : {size_t(85), size_t(90)}) {
         project.spritesGFX.assign(count, SpriteGfx{"Big", std::vector<SpriteLayer>(255, SpriteLayer{1, 2, 3, true})});
         TempDir dir;
-        const asm_export::WriteResult result = exportTo(project, dir.path, Format::Bin, "", DataSet::Gfx);
+        const exporter::WriteResult result = exportTo(project, dir.path, Format::Bin, "", DataSet::Gfx);
         if (count == 85) {
             EXPECT_EQ(result.code, 0) << result.reason;
             EXPECT_EQ(readBytes(dir.path / "sprite_gfx.bin"), gfxBytes(project));
@@ -546,7 +546,7 @@ TEST(ExportC, CommentTextCannotEndOrOpenAComment)
         {"two\nlines", "two lines"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(asm_export::cCommentText(c.text), c.safe) << c.text;
+        EXPECT_EQ(exporter::cCommentText(c.text), c.safe) << c.text;
 }
 
 TEST(ExportOptionsStored, DocumentKeysWithDefaults)
@@ -573,19 +573,19 @@ TEST(ExportOptionsStored, DocumentKeysWithDefaults)
         Project project;
         fill(project);
         if (!c.format.is_null())
-            (*project.jsonMirror)[asm_export::formatKey] = c.format;
+            (*project.jsonMirror)[exporter::formatKey] = c.format;
         if (!c.prefix.is_null())
-            (*project.jsonMirror)[asm_export::prefixKey] = c.prefix;
+            (*project.jsonMirror)[exporter::prefixKey] = c.prefix;
         const std::string file = (dir.path / "p.vedrak").string();
         ASSERT_EQ(project.save(file, false), 0);
         Project loaded;
         ASSERT_EQ(loaded.read(file), 0);
-        const ExportOptions options = asm_export::optionsFrom(loaded);
+        const ExportOptions options = exporter::optionsFrom(loaded);
         EXPECT_EQ(options.format, c.expectedFormat);
         EXPECT_EQ(options.prefix, c.expectedPrefix);
         // Values this version does not know stay in the file.
         if (!c.format.is_null()) {
-            EXPECT_EQ(loaded.jsonMirror->at(asm_export::formatKey), c.format);
+            EXPECT_EQ(loaded.jsonMirror->at(exporter::formatKey), c.format);
         }
     }
 }

@@ -123,7 +123,7 @@ void makeSecondExport(Project& project)
 }
 
 // Which export the folder's files are: 'A', 'B', or '?' for a mix.
-char whichExport(const std::vector<asm_export::OutputFile>& a, const std::vector<asm_export::OutputFile>& b)
+char whichExport(const std::vector<exporter::OutputFile>& a, const std::vector<exporter::OutputFile>& b)
 {
     bool allA = true, allB = true;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -141,16 +141,16 @@ TEST(CrashConsistency, KilledExportsLeaveOneExportsSetOrAMarkedOne)
     Project first, second;
     export_fixture::fill(first, "Set A");
     makeSecondExport(second);
-    const auto firstInput = asm_export::inputFrom(first), secondInput = asm_export::inputFrom(second);
-    for (const asm_export::FormatInfo& format : asm_export::formats) {
+    const auto firstInput = exporter::inputFrom(first), secondInput = exporter::inputFrom(second);
+    for (const exporter::FormatInfo& format : exporter::formats) {
         SCOPED_TRACE(format.name);
         export_fixture::TempDir dir;
-        const asm_export::ExportOptions options{format.format, ""};
-        const auto exportOf = [&](const asm_export::ExportInput& input) {
-            return asm_export::exportData(input, asm_export::DataSet::All, options, dir.str());
+        const exporter::ExportOptions options{format.format, ""};
+        const auto exportOf = [&](const exporter::ExportInput& input) {
+            return exporter::exportData(input, exporter::DataSet::All, options, dir.str());
         };
-        const auto a = asm_export::planExport(firstInput, asm_export::DataSet::All, options, dir.str()).files;
-        const auto b = asm_export::planExport(secondInput, asm_export::DataSet::All, options, dir.str()).files;
+        const auto a = exporter::planExport(firstInput, exporter::DataSet::All, options, dir.str()).files;
+        const auto b = exporter::planExport(secondInput, exporter::DataSet::All, options, dir.str()).files;
         ASSERT_EQ(a.size(), b.size());
         for (size_t i = 0; i < a.size(); ++i)
             ASSERT_NE(a[i].text, b[i].text) << a[i].path << " must tell the exports apart";

@@ -171,22 +171,22 @@ std::string savedPatternsText()
 }
 
 // The files an export of the edited project in `format` writes into `work`.
-std::vector<asm_export::OutputFile> exportedFiles(asm_export::Format format, const fs::path& work)
+std::vector<exporter::OutputFile> exportedFiles(exporter::Format format, const fs::path& work)
 {
     Project project;
     makeEditedProject(project);
-    const asm_export::ExportPlan plan =
-        asm_export::planExport(asm_export::inputFrom(project), asm_export::DataSet::All, {format, ""}, work.string());
+    const exporter::ExportPlan plan =
+        exporter::planExport(exporter::inputFrom(project), exporter::DataSet::All, {format, ""}, work.string());
     EXPECT_EQ(plan.refusal.code, 0) << plan.refusal.reason;
     return plan.files;
 }
 
-Written exportAll(const fs::path& work, asm_export::Format format = asm_export::Format::Asm)
+Written exportAll(const fs::path& work, exporter::Format format = exporter::Format::Asm)
 {
     Project project;
     makeEditedProject(project);
-    const asm_export::WriteResult result =
-        asm_export::exportData(asm_export::inputFrom(project), asm_export::DataSet::All, {format, ""}, work.string());
+    const exporter::WriteResult result =
+        exporter::exportData(exporter::inputFrom(project), exporter::DataSet::All, {format, ""}, work.string());
     return {result.fault, result.throughLinks};
 }
 
@@ -213,14 +213,14 @@ std::vector<Writer> chosenTargetWriters()
          savedPatternsText()},
         {"render", "target",
          [](const fs::path&, const fs::path& target) {
-             const asm_export::WriteResult result = asm_export::writeFiles({{target.string(), renderedBytes}});
+             const exporter::WriteResult result = exporter::writeFiles({{target.string(), renderedBytes}});
              return Written{result.fault, result.throughLinks};
          },
          renderedBytes},
     };
     // Every format's export, with its first file as the hostile entry.
-    for (const asm_export::FormatInfo& format : asm_export::formats) {
-        const asm_export::OutputFile first = exportedFiles(format.format, ".").front();
+    for (const exporter::FormatInfo& format : exporter::formats) {
+        const exporter::OutputFile first = exportedFiles(format.format, ".").front();
         writers.push_back({std::string("export ") + format.name, fs::path(first.path).filename().string(),
                            [format = format.format](const fs::path& work, const fs::path&) {
                                return exportAll(work, format);
@@ -266,7 +266,7 @@ TEST(FileSafety, HostileTargetsOfTheWritesTheUserChose)
             (hostile.kind == Kind::LinkInside ? workAfter : elsewhereAfter)["linked.txt"] = fileEntry(writer.text);
             if (writer.exportSet) {
                 const std::string format = writer.name.substr(std::string("export ").size());
-                for (const asm_export::OutputFile& file : exportedFiles(*asm_export::formatNamed(format), work))
+                for (const exporter::OutputFile& file : exportedFiles(*exporter::formatNamed(format), work))
                     if (file.path != target.string())
                         workAfter[fs::path(file.path).filename().string()] = fileEntry(file.text);
             }
@@ -358,7 +358,7 @@ TEST(FileSafety, ModeAndOwnerOfAReplacedFileAreKept)
          "p.bak"},
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
-    for (const asm_export::FormatInfo& format : asm_export::formats) {
+    for (const exporter::FormatInfo& format : exporter::formats) {
         const std::string last = fs::path(exportedFiles(format.format, ".").back().path).filename().string();
         all.push_back({format.name,
                        [format = format.format](const fs::path& work) {
@@ -520,11 +520,11 @@ TEST(FileSafety, FailedRenameInTheExportSet)
 {
     Project project;
     makeEditedProject(project);
-    const auto input = asm_export::inputFrom(project);
+    const auto input = exporter::inputFrom(project);
     for (const int done : {0, 1, 2}) {
         SCOPED_TRACE(std::to_string(done) + " renames before the failure");
         TempDir dir;
-        const auto files = exportedFiles(asm_export::Format::Asm, dir.path());
+        const auto files = exportedFiles(exporter::Format::Asm, dir.path());
         std::set<std::string> names;
         for (const auto& file : files) {
             writeBytes(file.path, "OLD\n");
@@ -534,10 +534,10 @@ TEST(FileSafety, FailedRenameInTheExportSet)
         for (const std::string& name : names)
             listing += name + "\n";
         renamesBeforeFailure = done + 1;  // the list of moves is renamed into the stage first
-        asm_export::WriteResult result;
+        exporter::WriteResult result;
         {
             const RenameStep failing(renameThenFail);
-            result = asm_export::exportData(input, asm_export::DataSet::All, dir.path().string());
+            result = exporter::exportData(input, exporter::DataSet::All, dir.path().string());
         }
         EXPECT_EQ(result.code, 1);
         if (done == 0) {
@@ -548,14 +548,14 @@ TEST(FileSafety, FailedRenameInTheExportSet)
             continue;
         }
         EXPECT_EQ(result.fault.fault, storage::Fault::Interrupted);
-        EXPECT_NE(asm_export::errorMessage(result).find("the next export into this folder completes the set"),
+        EXPECT_NE(exporter::errorMessage(result).find("the next export into this folder completes the set"),
                   std::string::npos);
         EXPECT_TRUE(fs::is_directory(dir / file_set::stageName)) << "the set is marked";
         for (size_t i = 0; i < files.size(); ++i)
             EXPECT_EQ(readBytes(files[i].path), i < size_t(done) ? files[i].text : "OLD\n");
 
         // The next export, of one file only, completes the set first.
-        const auto next = asm_export::exportData(input, asm_export::DataSet::Palettes, dir.path().string());
+        const auto next = exporter::exportData(input, exporter::DataSet::Palettes, dir.path().string());
         EXPECT_EQ(next.code, 0);
         EXPECT_TRUE(next.finishedEarlierSet);
         for (const auto& file : files)
@@ -584,26 +584,26 @@ TEST(FileSafety, UnfinishedSetIsCompletedThroughLinks)
 {
     Project project;
     makeEditedProject(project);
-    const auto input = asm_export::inputFrom(project);
+    const auto input = exporter::inputFrom(project);
     TempDir dir;
     fs::create_directory(dir.path() / "out");
     fs::create_directory(dir.path() / "game");
     writeBytes(dir / "game/gfx.asm", "OLD\n");
-    fs::create_symlink("../game/gfx.asm", dir.path() / "out" / asm_export::gfxFileName);
+    fs::create_symlink("../game/gfx.asm", dir.path() / "out" / exporter::gfxFileName);
     renamesBeforeFailure = 2;  // the list of moves and the first file
-    asm_export::WriteResult result;
+    exporter::WriteResult result;
     {
         const RenameStep failing(renameThenFail);
-        result = asm_export::exportData(input, asm_export::DataSet::All, (dir.path() / "out").string());
+        result = exporter::exportData(input, exporter::DataSet::All, (dir.path() / "out").string());
     }
     ASSERT_EQ(result.fault.fault, storage::Fault::Interrupted);
     EXPECT_EQ(readBytes(dir / "game/gfx.asm"), "OLD\n");
     EXPECT_TRUE(file_set::finishUnfinished((dir.path() / "out").string()));
     // sprite_gfx.asm is read through its link: game/gfx.asm holds the new text.
-    for (const auto& file : exportedFiles(asm_export::Format::Asm, dir.path() / "out"))
+    for (const auto& file : exportedFiles(exporter::Format::Asm, dir.path() / "out"))
         EXPECT_EQ(readBytes(file.path), file.text) << file.path;
     EXPECT_NE(readBytes(dir / "game/gfx.asm"), "OLD\n");
-    EXPECT_TRUE(fs::is_symlink(dir.path() / "out" / asm_export::gfxFileName));
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "out" / exporter::gfxFileName));
     EXPECT_EQ(snapshot(dir.path() / "game").size(), 1u) << "no temporary beside the linked file";
 }
 
@@ -648,9 +648,9 @@ TEST(FileSafety, StageNameTakenByAnotherEntry)
     writeBytes(dir / file_set::stageName, "not a folder\n");
     Project project;
     makeEditedProject(project);
-    const auto result = asm_export::exportData(asm_export::inputFrom(project), asm_export::DataSet::All, dir.path().string());
+    const auto result = exporter::exportData(exporter::inputFrom(project), exporter::DataSet::All, dir.path().string());
     EXPECT_EQ(result.code, 1);
-    EXPECT_EQ(asm_export::errorMessage(result), "Can't write file: " + (dir / "palettes.asm") + "\nIts folder holds a "
+    EXPECT_EQ(exporter::errorMessage(result), "Can't write file: " + (dir / "palettes.asm") + "\nIts folder holds a "
                                                     + file_set::stageName
                                                     + " that is not an unfinished export; remove it to export here.\nErrorNum: 1");
     EXPECT_EQ(dir.listing(), std::string(file_set::stageName) + "\n");
