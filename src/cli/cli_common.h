@@ -45,7 +45,7 @@ Arguments splitArguments(const std::vector<std::string>& args, const std::vector
                          const std::vector<std::string>& flags);
 
 // Reads the project with the editor's own reader and its checks, printing
-// why it failed. The command line never writes the project back.
+// why it failed. Only the import command writes the project back.
 bool loadProject(Project& project, const std::string& path);
 
 // Names on stdout the written files that were links ("... written through its link").

@@ -20,7 +20,8 @@ namespace {
 
 const fs::path goldenRoot = fs::path(KORVANE_SOURCE_DIR) / "tests/data/export";
 
-// The asm goldens are the first export's, in the folder's top level.
+// The asm goldens stand in the folder's top level, the other formats' in a
+// folder named after the format.
 fs::path goldenDir(Format format)
 {
     return format == Format::Asm ? goldenRoot : goldenRoot / exporter::formatName(format);
@@ -434,7 +435,7 @@ TEST(ExportCounts, CountsThatDoNotFitAreRefused)
 {
     Project project;
     fill(project);
-    // The case found: 65,537 palettes used to give "PALETTE_COUNT: equ $01".
+    // 65,537 palettes would wrap the count round to "PALETTE_COUNT: equ $01".
     const Palette first = project.palettes[1];
     project.palettes.assign(65538, first);  // the placeholder and 65,537 palettes
     TempDir dir;
