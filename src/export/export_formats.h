@@ -34,7 +34,7 @@ struct FormatInfo {
     LimitCheck limit;
 };
 
-// One row per format; the first is the one taken when none is named.
+// One row per format, in the order the window and the help text list them.
 inline constexpr FormatInfo formats[] = {
     {Format::Asm, "asm", "Z80 source for pasmo, z80asm and sjasm (db $2F)", asmFiles, "asm", nullptr},
     {Format::Sdasz80, "sdasz80", "SDCC's assembler (.db 0x2F), labels global for C", sdasz80Files, "s", nullptr},

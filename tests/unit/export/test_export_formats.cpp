@@ -302,6 +302,23 @@ TEST_P(EachFormat, EachDataSetWritesItsOwnFiles)
     EXPECT_EQ(union_, filesIn(all.path));
 }
 
+// A refusal names the kind's first file with the extension of the format's row.
+TEST_P(EachFormat, ItsRowGivesTheExtensionOfEachKindsFirstFile)
+{
+    Project project;
+    fill(project);
+    const exporter::FormatInfo& row = exporter::formatInfo(GetParam());
+    EXPECT_EQ(row.format, GetParam());
+    const exporter::Names names{"p_"};
+    for (const exporter::DataKindInfo& kind : exporter::dataKinds) {
+        SCOPED_TRACE(kind.optionName);
+        const exporter::KindData data = exporter::walkData(kind.kind, exporter::inputFrom(project));
+        const std::vector<exporter::FormatFile> files = row.write(data, "Title", names);
+        ASSERT_FALSE(files.empty());
+        EXPECT_EQ(files[0].name, names.file(data.file, row.extension));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, EachFormat, ::testing::Values(Format::Asm, Format::Sdasz80, Format::C, Format::Bin),
                          formatTestName);
 
