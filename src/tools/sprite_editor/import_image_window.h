@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/tool_base.h"
 #include "editor/import_session.h"
 #include "tools/sprite_editor/editor_panel.h"
 
-class ImportImageWindow : public EditorPanel {
+class ImportImageWindow : public EditorPanel, public ModalWindow {
 public:
     ImportImageWindow(Document& document, EditorState& state) : EditorPanel(document, state) {}
 
@@ -28,9 +29,16 @@ public:
     // The frames of the last import, for an animation of a sheet.
     std::vector<AnimationFrame> lastFrames;
 
+protected:
+    bool wantsToShow() const override { return session.active(); }
+    const char* popupName() const override;
+    void drawContent() override;
+
 private:
     void drawPaletteChoice();
     void drawFrameChoice();
     void drawPreview();
     std::string paletteLabel(int index) const;
+
+    bool imported = false;  // in the frame the import was made
 };
