@@ -38,8 +38,8 @@ bool parseFrameSize(const std::string& text, int& width, int& height)
     const size_t cross = text.find_first_of("xX");
     if (cross == std::string::npos)
         return false;
-    const std::optional<int> w = parseNumber(text.substr(0, cross), 1, picture_import::maxFrameSide);
-    const std::optional<int> h = parseNumber(text.substr(cross + 1), 1, picture_import::maxFrameSide);
+    const std::optional<int> w = parseNumber(text.substr(0, cross), 1, spriteGeometry.spaceSide);
+    const std::optional<int> h = parseNumber(text.substr(cross + 1), 1, spriteGeometry.spaceSide);
     if (!w || !h)
         return false;
     width = *w;
@@ -74,7 +74,8 @@ int importCommand(const std::vector<std::string>& args)
             makeAnimation = false;
         } else if (name == "--frame") {
             if (!parseFrameSize(value, options.frameWidth, options.frameHeight))
-                return usageError("--frame takes WIDTHxHEIGHT, each 1 to 256, not \"" + value + "\"");
+                return usageError("--frame takes WIDTHxHEIGHT, each 1 to " + std::to_string(spriteGeometry.spaceSide)
+                                  + ", not \"" + value + "\"");
         } else if (value.empty()) {
             return usageError("--name takes a name that is not empty");
         } else {

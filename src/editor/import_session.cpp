@@ -8,10 +8,10 @@
 
 std::optional<int> guessedSheetFrame(int width, int height)
 {
-    if (width <= 0 || height <= 0 || (width <= spriteSpaceSize && height <= spriteSpaceSize))
+    if (width <= 0 || height <= 0 || (width <= spriteGeometry.spaceSide && height <= spriteGeometry.spaceSide))
         return std::nullopt;
     const int side = std::min(width, height);
-    if (side > spriteSpaceSize || std::max(width, height) % side != 0)
+    if (side > spriteGeometry.spaceSide || std::max(width, height) % side != 0)
         return std::nullopt;
     return side;
 }
