@@ -1,8 +1,8 @@
 // Edits of the Sprite GFX list and of the layers of a Sprite GFX, with the
 // limits the editors keep: at most 100 Sprite GFX, 1 to
 // spriteGeometry.layersPerGfx() layers each (32), layer positions 0 to
-// spriteGeometry.maxLayerOffset() (240) and layer patterns of the bank (0-63). Every edit that returns bool returns
-// whether it changed the project (the document records a step only then).
+// spriteGeometry.maxLayerOffset() (240) and layer patterns of the bank (0-63).
+// Every edit that returns bool returns whether it changed the project (the document records a step only then).
 #pragma once
 
 #include <cstddef>
@@ -20,8 +20,8 @@ inline constexpr int gfxNameLength = 14;
 // Values beyond the int range saturate.
 int readLeadingInt(const char* text);
 
-int clampLayerOffset(int value);   // 0..240
-int clampLayerPattern(int value);  // 0..63
+int clampLayerOffset(int value);   // 0 to spriteGeometry.maxLayerOffset()
+int clampLayerPattern(int value);  // a pattern of the bank
 
 // The Sprite GFX / layer at an index, or null when the list has no such element.
 SpriteGfx* gfxAt(std::vector<SpriteGfx>& list, int index);
