@@ -231,20 +231,20 @@ TEST_F(ImportImageTest, UnreadableFileShowsTheError)
     importThroughMenu("bad.png");
     frame();
     EXPECT_FALSE(importWindow().showing());
-    EXPECT_TRUE(app->mainMenuBar.showError);
-    EXPECT_NE(app->mainMenuBar.errorText.find("Can't import picture:"), std::string::npos);
-    EXPECT_NE(app->mainMenuBar.errorText.find("not a PNG file"), std::string::npos)
-        << app->mainMenuBar.errorText;
+    EXPECT_TRUE(app->mainMenuBar.errorShown());
+    EXPECT_NE(app->mainMenuBar.errorText().find("Can't import picture:"), std::string::npos);
+    EXPECT_NE(app->mainMenuBar.errorText().find("not a PNG file"), std::string::npos)
+        << app->mainMenuBar.errorText();
 }
 
 TEST_F(ImportImageTest, ImportFromTheMenuOpensAClosedSpriteEditor)
 {
-    editor().open = false;
+    editor().setOpen(false);
     writePicture("hero.png", hero());
     importThroughMenu("hero.png");
     clickItem("Import Image/Import");
     frame();
-    EXPECT_TRUE(editor().open);
+    EXPECT_TRUE(editor().isOpen());
     EXPECT_EQ(project().spritesGFX.size(), 1u);
 }
 
@@ -261,7 +261,7 @@ TEST_F(ImportImageTest, MessageRaisedWhileTheWindowShowsWaitsForIt)
     ASSERT_TRUE(popupOpen(windowName));
     app->mainMenuBar.saveProjectCommand();  // a save asked for while the window shows
     frames(3);
-    EXPECT_TRUE(app->mainMenuBar.showDone) << "the save was made and says so";
+    EXPECT_TRUE(app->mainMenuBar.doneShown()) << "the save was made and says so";
     EXPECT_TRUE(popupOpen(windowName)) << "the window keeps the input";
     EXPECT_EQ(ImGui::GetCurrentContext()->OpenPopupStack.Size, 1);
 
@@ -270,7 +270,7 @@ TEST_F(ImportImageTest, MessageRaisedWhileTheWindowShowsWaitsForIt)
     EXPECT_FALSE(importWindow().showing());
     clickItem("No Tool Title/Done/OK");
     frames(2);
-    EXPECT_FALSE(app->mainMenuBar.showDone);
+    EXPECT_FALSE(app->mainMenuBar.doneShown());
     EXPECT_TRUE(ImGui::GetCurrentContext()->OpenPopupStack.empty()) << "no window is left holding the input";
 }
 

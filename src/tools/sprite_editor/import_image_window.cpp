@@ -205,16 +205,16 @@ void ImportImageWindow::drawPreview()
 
 bool ImportImageWindow::draw()
 {
-    if (!session.active())
-        return false;
-    if (!ImGui::IsPopupOpen(windowId))
-        ImGui::OpenPopup(windowId);
-    const ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Appearing,
-                            ImVec2(0.5f, 0.5f));
-    if (!ImGui::BeginPopupModal(windowId, nullptr,
-                                ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings))
-        return false;
+    imported = false;
+    drawModal();
+    return imported;
+}
+
+const char* ImportImageWindow::popupName() const { return windowId; }
+
+// Centred once, sized to its content, nothing kept in imgui.ini (the base's defaults).
+void ImportImageWindow::drawContent()
+{
     const Picture& picture = session.picture();
     ImGui::Text("%s: %d x %d pixels", session.name().c_str(), picture.width, picture.height);
     drawPaletteChoice();
@@ -229,7 +229,6 @@ bool ImportImageWindow::draw()
     drawPreview();
     ImGui::Separator();
 
-    bool imported = false;
     const bool possible = session.plan(project()).ok;
     ImGui::BeginDisabled(!possible);
     const bool importClicked = ImGui::Button("Import", ImVec2(100, 0));
@@ -241,11 +240,9 @@ bool ImportImageWindow::draw()
     if (importClicked && possible) {
         imported = session.commit(document, state, &lastFrames);
         if (imported)
-            ImGui::CloseCurrentPopup();
+            closeModal();
     } else if (cancelClicked) {
         session.cancel();
-        ImGui::CloseCurrentPopup();
+        closeModal();
     }
-    ImGui::EndPopup();
-    return imported;
 }

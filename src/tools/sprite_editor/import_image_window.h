@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/tool_base.h"
 #include "editor/import_session.h"
 #include "tools/sprite_editor/editor_panel.h"
 #include "tools/sprite_editor/picture_view.h"
 
-class ImportImageWindow : public EditorPanel {
+class ImportImageWindow : public EditorPanel, public ModalWindow {
 public:
     ImportImageWindow(Document& document, EditorState& state) : EditorPanel(document, state) {}
 
@@ -31,6 +32,11 @@ public:
     // The frames of the last import, for an animation of a sheet.
     std::vector<AnimationFrame> lastFrames;
 
+protected:
+    bool wantsToShow() const override { return session.active(); }
+    const char* popupName() const override;
+    void drawContent() override;
+
 private:
     void drawPaletteChoice();
     void drawFrameChoice();
@@ -43,4 +49,5 @@ private:
 
     PictureView sourceView;
     PictureView resultView;
+    bool imported = false;  // in the frame the import was made
 };
