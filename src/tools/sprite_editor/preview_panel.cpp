@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/core/ui_scale.h"
+#include "base/display_text.h"
 #include "app/tool_base.h"
 #include "app/ui_probe.h"
 #include "msx/composition.h"
@@ -112,9 +113,27 @@ void PreviewPanel::centreOnLayer()
         clampPreviewOffsets(zoom, offsetX, offsetY);
 }
 
+// "Preview: walk, frame 3" while an animation's frame is shown instead of
+// the Sprite GFX being edited.
+void PreviewPanel::drawTitle()
+{
+    const std::vector<Animation>& animations = project().animations;
+    if (state.playingGfx < 0 || state.playingAnimation < 0 || size_t(state.playingAnimation) >= animations.size()) {
+        ImGui::TextUnformatted("Sprite GFX Preview");
+        ui_probe::capture("Preview/Title");
+        return;
+    }
+    controlsAsSpaces(animations[size_t(state.playingAnimation)].name, titleText);
+    titleText.insert(0, "Preview: ");
+    titleText += ", frame ";
+    titleText += std::to_string(state.playingFrame + 1);
+    ImGui::TextUnformatted(titleText.c_str());
+    ui_probe::capture("Preview/Title");
+}
+
 void PreviewPanel::draw()
 {
-    ImGui::TextUnformatted("Sprite GFX Preview");
+    drawTitle();
     const std::vector<SpriteGfx>& list = project().spritesGFX;
     if (!EditorState::hasPaintablePalette(project()) || list.empty()) {
         const char* message = list.empty() ? "No Sprite GFX created.\nAdd one SPRITE GFX to preview it"
