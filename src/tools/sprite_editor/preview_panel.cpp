@@ -18,6 +18,7 @@ constexpr ImU32 overfullMark = IM_COL32(255, 0, 0, 255);
 constexpr ImU32 hiddenOrMark = IM_COL32(255, 160, 0, 255);
 constexpr float markWidth = 4.0f;
 constexpr size_t listedWarnings = 8;  // more are summed up in one line
+constexpr int shownWarningLines = 3;  // the list's height; more lines scroll
 
 constexpr ImGuiInputTextFlags numberFieldFlags =
     ImGuiInputTextFlags_CharsUppercase | ImGuiInputTextFlags_EnterReturnsTrue;
@@ -371,9 +372,13 @@ void PreviewPanel::drawWarningMarks(ImVec2 origin) const
     }
 }
 
+// The list keeps its own scrolling area of a fixed height, there whether
+// warnings are listed or not, so nothing below it moves when they change.
 void PreviewPanel::drawWarningList() const
 {
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + ui_scale::px(256));
+    const float height = ImGui::GetTextLineHeightWithSpacing() * float(shownWarningLines);
+    ImGui::BeginChild("##LineWarnings", ImVec2(ui_scale::px(256), height), false);
+    ImGui::PushTextWrapPos(0.0f);
     const std::vector<std::string>& lines = warnings.texts();
     for (size_t i = 0; i < lines.size() && i < listedWarnings; ++i) {
         ImGui::TextUnformatted(lines[i].c_str());
@@ -382,6 +387,7 @@ void PreviewPanel::drawWarningList() const
     if (lines.size() > listedWarnings)
         ImGui::Text("... and %d more", int(lines.size() - listedWarnings));
     ImGui::PopTextWrapPos();
+    ImGui::EndChild();
 }
 
 // One sprite pixel on the screen: the zoom, grown with the interface scale.
