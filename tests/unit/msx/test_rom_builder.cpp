@@ -206,8 +206,9 @@ TEST(RomBuilder, BackdropEntryStandsApartFromEveryShownColour)
     }
     // Every other entry is the palette's own.
     for (size_t code = 0; code < 16; ++code) {
-        if (int(code) != backdrop)
+        if (int(code) != backdrop) {
             EXPECT_EQ(uint8_t(rom.rom[paletteOffset + 2 * code]), paletteHighByte(palette.entries[code])) << code;
+        }
     }
 }
 
