@@ -104,11 +104,11 @@ TEST_F(PaletteSelectorTest, PalettesButtonOpensThePalettesTool)
 {
     ASSERT_FALSE(program->palettes.open);
     clickItem("PALETTES");
-    EXPECT_EQ(editor().pendingAction, PendingAction::OpenPalettes);
+    EXPECT_EQ(editor().pendingAction, CommandId::OpenPalettes);
     EXPECT_FALSE(program->palettes.open);
     frame();  // the frame loop acts on it
     EXPECT_TRUE(program->palettes.open);
-    EXPECT_EQ(editor().pendingAction, PendingAction::None);
+    EXPECT_EQ(editor().pendingAction, CommandId::None);
 }
 
 TEST_F(PaletteSelectorTest, DeletingTheShownPaletteMovesToTheNewLast)
