@@ -18,7 +18,7 @@ void App::start()
 {
     for (ToolBase* tool : tools)
         tool->init();
-    mainMenuBar.open = true;
+    mainMenuBar.setOpen(true);
     mainMenuBar.tools = tools;
     mainMenuBar.palettes = given.palettes;
     mainMenuBar.exportTool = given.exportAsm;

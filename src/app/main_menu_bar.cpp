@@ -41,7 +41,7 @@ std::string storageError(const Project& project, int result)
 
 void MainMenuBar::drawWindows()
 {
-    if (!open || !ImGui::BeginMainMenuBar())
+    if (!isOpen() || !ImGui::BeginMainMenuBar())
         return;
     drawProjectMenu();
     drawToolsMenu();
@@ -53,7 +53,7 @@ void MainMenuBar::drawWindows()
 
 void MainMenuBar::drawModalWindows()
 {
-    if (!open)
+    if (!isOpen())
         return;
     handleConfirmation();
     handleChooserResult();
@@ -89,7 +89,7 @@ void MainMenuBar::drawToolsMenu()
     for (size_t i = 0; i < tools.size(); ++i) {
         ToolBase& tool = *tools[i];
         ImGui::PushID(int(i));
-        if (ImGui::MenuItem(tool.title.c_str(), shortcutText(toolCommand(i)), tool.open))
+        if (ImGui::MenuItem(tool.title().c_str(), shortcutText(toolCommand(i)), tool.isOpen()))
             openTool(i);
         ui_probe::capture("Tools/item", int(i));
         ImGui::PopID();
@@ -273,8 +273,8 @@ void MainMenuBar::openProjectFile(const std::string& path)
 
 void MainMenuBar::handleConfirmation()
 {
-    if (!confirmPending || !attentionAnswered)
+    if (!confirmPending || !attentionAnswered())
         return;
-    attentionAnswered = false;
-    answered(attentionAccepted);
+    forgetAnswer();
+    answer(attentionAccepted());
 }

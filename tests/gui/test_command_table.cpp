@@ -21,11 +21,11 @@ protected:
     {
         MainMenuBar& menu = app->mainMenuBar;
         std::string seen = "question " + std::to_string(int(menu.confirmPending ? menu.confirmAction : CommandId::None));
-        if (menu.showAttention)
-            seen += " [" + menu.attentionText + "]";
+        if (menu.attentionShown())
+            seen += " [" + menu.attentionText() + "]";
         seen += " chooser " + std::to_string(int(menu.chooserOpen ? menu.chooserKind : CommandId::None));
         for (size_t i = 0; i < app->tools.size(); ++i)
-            seen += app->tools[i]->open ? " open" + std::to_string(i) : "";
+            seen += app->tools[i]->isOpen() ? " open" + std::to_string(i) : "";
         return seen;
     }
     // Back to the state before: no question, no chooser, only the sprite editor open.
@@ -36,12 +36,12 @@ protected:
             frames(2);
             clickItem(std::string(commandRow(menu.chooserKind).chooser.title) + "/Cancel");
         }
-        if (menu.showAttention)
+        if (menu.attentionShown())
             clickItem("No Tool Title/Attention/Cancel");
         menu.confirmPending = false;
         menu.confirmAction = CommandId::None;
         for (ToolBase* tool : app->tools)
-            tool->open = tool == &program->spriteEditor;
+            tool->setOpen(tool == &program->spriteEditor);
         frames(2);
     }
     void pressChord(const Chord& chord)
@@ -102,9 +102,9 @@ TEST_F(CommandTableTest, EveryKeyedMenuItemAndItsKeysDoTheSame)
             const size_t toolIndex = size_t(int(row.id) - int(CommandId::Tool1));
             if (!inProject && (row.menu != MenuName::Tools || toolIndex >= app->tools.size()))
                 continue;
-            SCOPED_TRACE(std::string(inProject ? row.label : app->tools[toolIndex]->title) + " "
+            SCOPED_TRACE(std::string(inProject ? row.label : app->tools[toolIndex]->title()) + " "
                          + chordText(row.keys[0]) + (unsaved ? " unsaved" : ""));
-            program->spriteEditor.open = true;
+            program->spriteEditor.setOpen(true);
             project().unsaved = unsaved;
             openMenu(inProject ? "Project" : "Tools");
             clickItem(inProject ? std::string("Project/") + row.label : "Tools/item#" + std::to_string(toolIndex));

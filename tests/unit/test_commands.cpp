@@ -179,10 +179,10 @@ TEST(CommandFlow, NewAsksOnlyWithUnsavedData)
     EXPECT_EQ(host.calls, Calls{"ask Current data will be destroyed!"});
     EXPECT_TRUE(flow.confirmPending);
     EXPECT_EQ(flow.confirmAction, CommandId::NewProject);
-    flow.answered(false);
+    flow.answer(false);
     EXPECT_EQ(host.calls.size(), 1u) << "Cancel does nothing";
     EXPECT_TRUE(flow.confirmPending) << "as before: the question stays the last one asked";
-    flow.answered(true);
+    flow.answer(true);
     EXPECT_EQ(host.calls.back(), "new");
     EXPECT_FALSE(flow.confirmPending);
 }
@@ -194,7 +194,7 @@ TEST(CommandFlow, QuitAsksWithTheQuitText)
     CommandFlow flow(host);
     flow.run(CommandId::Quit);
     EXPECT_EQ(host.calls, Calls{std::string("ask ") + quitConfirmationText});
-    flow.answered(true);
+    flow.answer(true);
     EXPECT_EQ(host.calls.back(), "quit");
 }
 
@@ -206,7 +206,7 @@ TEST(CommandFlow, OpenAsksThenChoosesThenOpens)
     flow.run(CommandId::OpenProject);
     EXPECT_EQ(flow.confirmAction, CommandId::OpenProject);
     EXPECT_FALSE(flow.chooserOpen) << "no chooser before the answer";
-    flow.answered(true);
+    flow.answer(true);
     EXPECT_TRUE(flow.chooserOpen);
     EXPECT_EQ(flow.chooserKind, CommandId::OpenProject);
     EXPECT_STREQ(host.lastChooser.title, "Load Project");
@@ -265,7 +265,7 @@ TEST(CommandFlow, PartialLoadsAlwaysAskAndSavesNever)
     CommandFlow flow(host);
     flow.run(CommandId::LoadPatterns);
     EXPECT_EQ(host.calls, Calls{"ask Current Sprite PATTERNS data\nwill be destroyed!"});
-    flow.answered(true);
+    flow.answer(true);
     EXPECT_EQ(flow.chooserKind, CommandId::LoadPatterns);
     flow.chosen("bank.sprpat");
     flow.chooserClosed();

@@ -209,7 +209,7 @@ void CommandFlow::run(CommandId id)
     goOn(id);
 }
 
-void CommandFlow::answered(bool accepted)
+void CommandFlow::answer(bool accepted)
 {
     if (!accepted)
         return;

@@ -155,7 +155,7 @@ public:
 
     virtual bool unsaved() const = 0;
     virtual std::string projectFileName() const = 0;
-    // Shows the question; the answer comes back through CommandFlow::answered.
+    // Shows the question; the answer comes back through CommandFlow::answer.
     virtual void ask(const std::string& question) = 0;
     // False when the chooser is refused (another one is showing).
     virtual bool openChooser(const ChooserSetup& setup, const std::string& startPath) = 0;
@@ -187,7 +187,7 @@ public:
     void run(CommandId id);
     // The answer to the question asked for `confirmAction`: OK goes on, and
     // the question is done; Cancel leaves everything as it is.
-    void answered(bool accepted);
+    void answer(bool accepted);
     // OK in the chooser of `chooserKind`: the command acts on `path`.
     void chosen(const std::string& path);
     // The chooser has closed (after `chosen` when it ended with OK).
