@@ -11,7 +11,8 @@
 namespace cli {
 
 const char* const exportUsage =
-    "  korvane-cli export PROJECT DIR [--format asm|sdasz80|c|bin] [--prefix P] [--only palettes|patterns|gfx|anims]\n";
+    "  korvane-cli export PROJECT DIR [--format asm|sdasz80|c|bin] [--prefix P] [--only palettes|patterns|gfx|anims]\n"
+    "                     [--force]\n";
 const char* const exportHelp =
     "export  writes the palettes, the sprite patterns with their colour table,\n"
     "        the Sprite GFX and the animations (or only the kind --only names) into\n"
@@ -29,7 +30,15 @@ const char* const exportHelp =
     "                 BLOAD-style loaders.\n"
     "        --prefix P starts every label, identifier and file name with P (the\n"
     "        counts with P upper-cased), so that several projects share a program;\n"
-    "        P starts with a letter and holds letters, digits and underscores.\n";
+    "        P starts with a letter and holds letters, digits and underscores.\n"
+    "        Without --format or --prefix the project's own (set in the Export\n"
+    "        window) are taken; an option given wins.\n"
+    "        Sprite GFX and animations are also known by name: SPRITE_GFX_<NAME>\n"
+    "        is the 0-based index, sprite_gfx_<Name> a second label beside the\n"
+    "        numbered sprite_gfx_J, which counts from 1 as the editor does (the\n"
+    "        same for SPRITE_ANIM_ and sprite_anim_).\n"
+    "        A file that already holds what the export would write is left as it\n"
+    "        is (its time too, so make sees no change); --force rewrites every file.\n";
 
 namespace {
 
@@ -53,22 +62,25 @@ std::string formatNames()
 
 int exportCommand(const std::vector<std::string>& args)
 {
-    const Arguments parsed = splitArguments(args, {"--only", "--format", "--prefix"}, {});
+    const Arguments parsed = splitArguments(args, {"--only", "--format", "--prefix"}, {"--force"});
     if (parsed.positional.size() != 2)
         return usageError("export needs PROJECT and DIR");
     exporter::DataSet set = exporter::DataSet::All;
-    exporter::ExportOptions options;
+    std::optional<exporter::Format> givenFormat;
+    std::optional<std::string> givenPrefix;
+    exporter::Rewrite rewrite = exporter::Rewrite::Changed;
     for (const auto& [name, value] : parsed.options) {
-        if (name == "--format") {
-            const std::optional<exporter::Format> format = exporter::formatNamed(value);
-            if (!format)
+        if (name == "--force") {
+            rewrite = exporter::Rewrite::All;
+        } else if (name == "--format") {
+            givenFormat = exporter::formatNamed(value);
+            if (!givenFormat)
                 return usageError("--format takes " + formatNames() + ", not \"" + value + "\"");
-            options.format = *format;
         } else if (name == "--prefix") {
             const std::string problem = exporter::prefixProblem(value);
             if (!problem.empty())
                 return usageError("--prefix: " + problem);
-            options.prefix = value;
+            givenPrefix = value;
         } else {
             bool known = false;
             for (const exporter::DataKindInfo& info : exporter::dataKinds)
@@ -83,6 +95,11 @@ int exportCommand(const std::vector<std::string>& args)
     Project project;
     if (!loadProject(project, parsed.positional[0]))
         return exitFailure;
+    exporter::ExportOptions options = exporter::optionsFrom(project);
+    if (givenFormat)
+        options.format = *givenFormat;
+    if (givenPrefix)
+        options.prefix = *givenPrefix;
     const std::string& directory = parsed.positional[1];
     const exporter::ExportPlan plan = exporter::planExport(exporter::inputFrom(project), set, options, directory);
     if (plan.refusal.code != 0)
@@ -91,7 +108,7 @@ int exportCommand(const std::vector<std::string>& args)
     const exporter::WriteResult folder = exporter::createDirectories(directory);
     if (folder.code != 0)
         return failure("can't create folder " + folder.file + ": " + folder.reason);
-    const exporter::WriteResult result = exporter::writeFiles(plan.files);
+    const exporter::WriteResult result = exporter::writeFiles(plan.files, rewrite);
     if (result.code != 0)
         return failure(exporter::errorLine(result));
     reportLinks(result);

@@ -37,7 +37,7 @@ std::string blockComment(const DataBlock& block)
     return "/* " + text + " */";
 }
 
-std::vector<std::string> about(const KindData& data, const Names& names)
+std::vector<std::string> kindAbout(const KindData& data, const Names& names)
 {
     auto name = [&](const char* base) { return names.label(base); };
     const GeometryText geometry;
@@ -73,6 +73,15 @@ std::vector<std::string> about(const KindData& data, const Names& names)
             "is the front one: give it the lowest sprite plane. Place a layer at the",
             "sprite's position plus (x, y), with pattern number pattern*" + step + " in the",
             "attribute table, and its colours from " + name("sprite_colors") + "[pattern]."};
+}
+
+std::vector<std::string> about(const KindData& data, const Names& names)
+{
+    std::vector<std::string> lines = kindAbout(data, names);
+    for (std::string& text : numberingNote(data, names.label(data.itemLabel), names.constant(data.itemConstant),
+                                           names.label(data.tableLabel)))
+        lines.push_back(std::move(text));
+    return lines;
 }
 
 void header(std::string& out, const std::string& fileName, const std::string& title,
@@ -118,6 +127,21 @@ void declarations(std::string& out, const KindData& data, const Names& names)
             line(out, "extern const unsigned char " + names.label(block.label) + "[" + std::to_string(block.byteCount())
                           + "];" + (block.note.empty() ? "" : " /* " + cCommentText(block.note) + " */"));
     }
+}
+
+// The named labels of the data, as the numbered arrays they stand for.
+void aliases(std::string& out, const KindData& data, const Names& names)
+{
+    bool first = true;
+    for (const DataGroup& group : data.groups)
+        for (const DataBlock& block : group.blocks) {
+            if (block.alias.empty())
+                continue;
+            if (first)
+                line(out, "");
+            first = false;
+            line(out, "#define " + names.label(block.alias) + " " + names.label(block.label));
+        }
 }
 
 const char* const emptyNote = "/* None: C has no empty arrays, so one unused entry stands here. */";
@@ -197,8 +221,11 @@ std::vector<FormatFile> cFiles(const KindData& data, const std::string& title, c
     line(h, "#define " + guardName);
     line(h, "");
     line(h, "#define " + names.constant(data.countName) + " " + std::to_string(data.count));
+    for (const IndexConstant& index : data.indexes)
+        line(h, "#define " + names.constant(index.name) + " " + std::to_string(index.value));
     line(h, "");
     declarations(h, data, names);
+    aliases(h, data, names);
     line(h, "");
     line(h, "#endif");
 

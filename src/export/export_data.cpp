@@ -29,11 +29,93 @@ uint8_t colourByte(const SpritePattern& pattern, int y)
     return uint8_t((pattern.lineOr[size_t(y)] ? 0x40 : 0) | colourCode(pattern, y));
 }
 
-constexpr size_t maxLayerCount = 255;
+constexpr size_t maxLayerCount = 255;  // the layer count is one byte in every format
 
-std::string ticksText(int ticks) { return std::to_string(ticks) + (ticks == 1 ? " tick" : " ticks"); }  // the layer count is one byte in every format
+std::string ticksText(int ticks) { return std::to_string(ticks) + (ticks == 1 ? " tick" : " ticks"); }
+
+bool asciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool asciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string symbolOf(const std::string& name)
+{
+    std::string symbol;
+    for (char c : name) {
+        if (asciiLetter(c) || asciiDigit(c))
+            symbol += c;
+        else if (!symbol.empty() && symbol.back() != '_')
+            symbol += '_';
+    }
+    if (symbol.size() > maxSymbolLength)
+        symbol.resize(maxSymbolLength);
+    while (!symbol.empty() && symbol.back() == '_')
+        symbol.pop_back();
+    for (char c : symbol)
+        if (asciiLetter(c))
+            return symbol;
+    return {};
+}
+
+// Names for the blocks of `group` from the project's names: the alias
+// labels ("sprite_gfx_Knight") and the index constants, SPRITE_GFX_J for a
+// block whose name gives no symbol.
+void nameBlocks(KindData& data, const std::vector<std::string>& projectNames, const std::string& labelBase,
+                const std::string& constantBase)
+{
+    data.itemLabel = labelBase;
+    data.itemConstant = constantBase;
+    static constexpr const char* reserved[] = {"COUNT", "TABLE"};
+    const std::vector<std::string> symbols = nameSymbols(projectNames, reserved);
+    std::vector<DataBlock>& blocks = data.groups.front().blocks;
+    for (size_t i = 0; i < blocks.size() && i < symbols.size(); ++i) {
+        if (!symbols[i].empty())
+            blocks[i].alias = labelBase + symbols[i];
+        const std::string symbol = symbols[i].empty() ? std::to_string(i + 1) : upperCased(symbols[i]);
+        data.indexes.push_back({constantBase + symbol, i});
+    }
+}
 
 }  // namespace
+
+std::string upperCased(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return text;
+}
+
+std::vector<std::string> nameSymbols(std::span<const std::string> names, std::span<const char* const> reserved)
+{
+    std::vector<std::string> taken;
+    for (const char* word : reserved)
+        taken.push_back(upperCased(word));
+    auto isTaken = [&](const std::string& symbol) {
+        return std::find(taken.begin(), taken.end(), upperCased(symbol)) != taken.end();
+    };
+    std::vector<std::string> symbols;
+    for (const std::string& name : names) {
+        const std::string base = symbolOf(name);
+        std::string symbol = base;
+        for (int n = 2; !symbol.empty() && isTaken(symbol); ++n)
+            symbol = base + "_" + std::to_string(n);
+        if (!symbol.empty())
+            taken.push_back(upperCased(symbol));
+        symbols.push_back(symbol);
+    }
+    return symbols;
+}
+
+std::vector<std::string> numberingNote(const KindData& data, const std::string& label, const std::string& constant,
+                                       const std::string& table)
+{
+    if (data.itemLabel.empty())
+        return {};
+    return {"Numbering: " + label + "J counts from 1 as the editor lists them;",
+            table + " and every index count from 0, so " + label + "J is entry",
+            "J - 1. " + constant + "<NAME> is that index by the item's name, " + label + "<Name>",
+            "a second label of its data (the letters, digits and _ of the name;",
+            constant + "J when it has none)."};
+}
 
 std::vector<DataKind> kindsOf(DataSet set)
 {
@@ -163,6 +245,10 @@ KindData walkGfx(std::span<const SpriteGfx> gfx)
                                   "layer " + std::to_string(i) + ": x, y, pattern"});
         }
     }
+    std::vector<std::string> projectNames;
+    for (const SpriteGfx& sprite : gfx)
+        projectNames.push_back(sprite.name);
+    nameBlocks(data, projectNames, "sprite_gfx_", "SPRITE_GFX_");
     return data;
 }
 
@@ -201,6 +287,10 @@ KindData walkAnims(std::span<const Animation> animations, size_t gfxCount)
                                   "frame " + std::to_string(f) + ": Sprite GFX " + std::to_string(shown[f]->gfx + 1)
                                       + ", " + ticksText(safeAnimationTicks(shown[f]->ticks))});
     }
+    std::vector<std::string> projectNames;
+    for (const Animation& animation : animations)
+        projectNames.push_back(animation.name);
+    nameBlocks(data, projectNames, "sprite_anim_", "SPRITE_ANIM_");
     return data;
 }
 
@@ -223,11 +313,7 @@ std::string Names::label(std::string_view base) const { return prefix + std::str
 
 std::string Names::constant(std::string_view base) const
 {
-    std::string name = prefix;
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return name + std::string(base);
+    return upperCased(prefix) + std::string(base);
 }
 
 std::string Names::file(std::string_view base, std::string_view extension) const

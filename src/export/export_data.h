@@ -47,6 +47,9 @@ struct DataBlock {
     std::string note;                  // project text, already safe for a comment
     std::vector<std::string> picture;  // comment lines above the rows (the pattern's pixels)
     std::vector<DataRow> rows;
+    // A second label from the project's name, beside the numbered one
+    // ("sprite_gfx_Knight"); empty when the name gives no symbol.
+    std::string alias;
     size_t byteCount() const;
 };
 
@@ -60,6 +63,13 @@ struct DataGroup {
     size_t blockSize = 0;
 };
 
+// A Sprite GFX's or animation's 0-based index under a name from the
+// project ("SPRITE_GFX_KNIGHT", without prefix).
+struct IndexConstant {
+    std::string name;
+    size_t value = 0;
+};
+
 struct KindData {
     DataKind kind = DataKind::Palettes;
     std::string file;        // file name without prefix and extension: "palettes"
@@ -70,6 +80,12 @@ struct KindData {
     // comes first ("sprite_gfx_table").
     std::string tableLabel;
     std::vector<DataGroup> groups;
+    // After the count: the index of every block of the first group by name,
+    // for the kinds whose blocks the project names (Sprite GFX, animations);
+    // their labels start with itemLabel, the constants with itemConstant.
+    std::vector<IndexConstant> indexes;
+    std::string itemLabel;     // "sprite_gfx_"
+    std::string itemConstant;  // "SPRITE_GFX_"
     // A value no export format can hold (a layer count above one byte);
     // empty when there is none.
     std::string problem;
@@ -81,6 +97,25 @@ KindData walkPatterns(std::span<const SpritePattern> patterns);
 KindData walkGfx(std::span<const SpriteGfx> gfx);
 // Frames naming a Sprite GFX the list (of `gfxCount`) lacks are left out.
 KindData walkAnims(std::span<const Animation> animations, size_t gfxCount);
+
+// The longest symbol taken from a project name.
+inline constexpr size_t maxSymbolLength = 24;
+
+// The symbol each name gives, in order: its ASCII letters and digits, every
+// run of other characters one underscore (none at either end), cut at
+// maxSymbolLength. A symbol that equals (ignoring case) an earlier one or
+// one of `reserved` gets _2, _3, ...; a name without a letter gives an
+// empty symbol (its item is known by its number).
+std::vector<std::string> nameSymbols(std::span<const std::string> names, std::span<const char* const> reserved);
+
+// The lines the file headers give about the numbering of Sprite GFX and
+// animations, with the names as the format spells them: `label`
+// "sprite_gfx_", `constant` "SPRITE_GFX_", `table` "sprite_gfx_table".
+// Empty for the other kinds.
+std::vector<std::string> numberingNote(const KindData& data, const std::string& label, const std::string& constant,
+                                       const std::string& table);
+
+std::string upperCased(std::string text);
 
 // The names a prefix gives: labels and identifiers with the prefix as it is,
 // constants (the counts) with it upper-cased, files with it in front.

@@ -1,11 +1,46 @@
 #include "export/export_files.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
 
+#include <sys/stat.h>
+
+#include "project/file_replace.h"
 #include "project/file_set.h"
 
 namespace exporter {
 namespace {
+
+// Whether `path` is (or links to) a regular file of exactly `text`. Only
+// a regular file of the right size is read, never a device or a pipe.
+bool holdsAlready(const std::string& path, const std::string& text)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || size_t(info.st_size) != text.size())
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    const std::string contents{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return !in.bad() && contents == text;
+}
+
+// A folder with a set a killed write left unfinished: its files are not
+// what the folder will hold once the set is completed, so nothing there
+// counts as unchanged.
+bool holdsUnfinishedSet(const std::vector<OutputFile>& files)
+{
+    std::set<std::string> folders;
+    for (const OutputFile& file : files)
+        folders.insert(file_replace::folderOf(file.path));
+    for (const std::string& folder : folders) {
+        struct stat info;
+        const std::string stage = (folder.empty() || folder.back() == '/' ? folder : folder + "/") + file_set::stageName;
+        if (::lstat(stage.c_str(), &info) == 0)
+            return true;
+    }
+    return false;
+}
 
 WriteResult resultOf(const file_set::Outcome& outcome)
 {
@@ -24,13 +59,21 @@ WriteResult resultOf(const file_set::Outcome& outcome)
 
 }  // namespace
 
-WriteResult writeFiles(const std::vector<OutputFile>& files)
+WriteResult writeFiles(const std::vector<OutputFile>& files, Rewrite rewrite)
 {
+    const bool skipUnchanged = rewrite == Rewrite::Changed && !holdsUnfinishedSet(files);
     std::vector<file_set::File> set;
+    std::vector<std::string> unchanged;
     set.reserve(files.size());
-    for (const OutputFile& file : files)
-        set.push_back({file.path, file.text});
-    return resultOf(file_set::write(set));
+    for (const OutputFile& file : files) {
+        if (skipUnchanged && holdsAlready(file.path, file.text))
+            unchanged.push_back(file.path);
+        else
+            set.push_back({file.path, file.text});
+    }
+    WriteResult result = set.empty() ? WriteResult{} : resultOf(file_set::write(set));
+    result.unchanged = std::move(unchanged);
+    return result;
 }
 
 std::string errorMessage(const WriteResult& result)

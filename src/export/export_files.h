@@ -20,6 +20,7 @@ struct WriteResult {
     std::string reason;  // the system's text for the failure, else why in words
     storage::Result fault;                  // the failure in full (no fault when code is 0)
     std::vector<std::string> throughLinks;  // files (as named) that were links: the files they lead to were written
+    std::vector<std::string> unchanged;     // files (as named) that held the new contents already: left as they were
     bool finishedEarlierSet = false;        // an export killed in this folder was completed or discarded first
 };
 
@@ -28,7 +29,12 @@ struct WriteResult {
 // file and, before the renames, none of them replaced; a set cut short by a
 // crash is marked and completed by the next export into the folder. Only
 // regular files, or links to them, are replaced.
-WriteResult writeFiles(const std::vector<OutputFile>& files);
+//
+// A file that already holds exactly its new contents is left untouched
+// (its inode and modification time stay, so make sees no change) unless
+// `rewrite` is All.
+enum class Rewrite { Changed, All };
+WriteResult writeFiles(const std::vector<OutputFile>& files, Rewrite rewrite = Rewrite::Changed);
 
 // The "Error" popup text for a failed write, and the command line's line.
 std::string errorMessage(const WriteResult& result);

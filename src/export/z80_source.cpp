@@ -32,7 +32,7 @@ std::string byteList(const Z80Syntax& syntax, const std::vector<uint8_t>& values
 }
 
 // What the header says about the data, with the names the file uses.
-std::vector<std::string> about(const Z80Syntax& syntax, const KindData& data, const Names& names)
+std::vector<std::string> kindAbout(const Z80Syntax& syntax, const KindData& data, const Names& names)
 {
     const std::string hex = syntax.hexPrefix;
     const std::string immediate = syntax.immediate;
@@ -81,6 +81,15 @@ std::vector<std::string> about(const Z80Syntax& syntax, const KindData& data, co
             address("sprite_color_") + "<pattern> (" + names.file("sprite_patterns", syntax.extension) + ")."};
 }
 
+std::vector<std::string> about(const Z80Syntax& syntax, const KindData& data, const Names& names)
+{
+    std::vector<std::string> lines = kindAbout(syntax, data, names);
+    for (std::string& text : numberingNote(data, syntax.address(names.label(data.itemLabel)),
+                                           names.constant(data.itemConstant), syntax.address(names.label(data.tableLabel))))
+        lines.push_back(std::move(text));
+    return lines;
+}
+
 void header(std::string& out, const Z80Syntax& syntax, const std::string& fileName, const std::string& title,
             const std::vector<std::string>& lines)
 {
@@ -105,6 +114,8 @@ std::string z80Source(const Z80Syntax& syntax, const KindData& data, const Names
         for (const std::string& text : syntax.preamble(names.label(data.file)))
             line(out, text);
     line(out, syntax.constant(names.constant(data.countName), data.count));
+    for (const IndexConstant& index : data.indexes)
+        line(out, syntax.constant(names.constant(index.name), index.value));
     line(out, "");
     if (!data.tableLabel.empty()) {
         line(out, syntax.label(names.label(data.tableLabel)));
@@ -119,6 +130,8 @@ std::string z80Source(const Z80Syntax& syntax, const KindData& data, const Names
             if (group.spacing == DataGroup::Spacing::BlankBeforeBlock)
                 line(out, "");
             line(out, withNote(syntax.label(names.label(block.label)), block.note));
+            if (!block.alias.empty())
+                line(out, syntax.label(names.label(block.alias)));
             for (const std::string& picture : block.picture)
                 comment(out, picture);
             for (const DataRow& row : block.rows)

@@ -160,7 +160,33 @@ TEST(AsmWriter, CommentTextReplacesEveryControlCharacter)
         EXPECT_EQ(exporter::commentText(c.text), c.safe) << c.text;
 }
 
-// Whatever the title and names hold, they stay inside comments: the files
+// The plain fixture's symbols as they are when the Sprite GFX and the
+// animation named "Hero" are named `text`: their name symbols follow the
+// text, or fall back to the number when it gives none.
+std::map<std::string, long> renamedHero(const std::map<std::string, long>& plain, const std::string& text)
+{
+    const std::string names[] = {text};
+    const std::string symbol = exporter::nameSymbols(names, {}).front();
+    auto endsWith = [](const std::string& name, const std::string& end) {
+        return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+    };
+    std::map<std::string, long> symbols;
+    for (const auto& [name, value] : plain) {
+        if (endsWith(name, "_Hero")) {
+            if (!symbol.empty())
+                symbols[name.substr(0, name.size() - 4) + symbol] = value;
+        } else if (endsWith(name, "_HERO")) {
+            const std::string number = std::to_string(value + 1);
+            symbols[name.substr(0, name.size() - 4) + (symbol.empty() ? number : exporter::upperCased(symbol))] = value;
+        } else {
+            symbols[name] = value;
+        }
+    }
+    return symbols;
+}
+
+// Whatever the title and names hold, they stay inside comments (or give
+// only letters, digits and underscores to the name symbols): the files
 // assemble to the same bytes and labels as with plain names.
 TEST(AsmWriter, HostileTextAssemblesToTheSameBytes)
 {
@@ -190,7 +216,7 @@ TEST(AsmWriter, HostileTextAssemblesToTheSameBytes)
                 const Assembled want = assemble(assembler, plainDir.path / name);
                 ASSERT_TRUE(got.ok) << assembler << " " << name << "\n" << got.log;
                 EXPECT_EQ(got.bytes, want.bytes) << assembler << " " << name;
-                EXPECT_EQ(got.symbols, want.symbols) << assembler << " " << name;
+                EXPECT_EQ(got.symbols, renamedHero(want.symbols, text)) << assembler << " " << name;
             }
         }
         // The text itself is there, in a comment, with its control characters as spaces.

@@ -387,13 +387,21 @@ TEST(ExportPrefix, NamesLabelsConstantsAndFiles)
         EXPECT_EQ(patterns.symbols.at("Hero_sprite_colors"), 64 * 32);
         EXPECT_EQ(patterns.symbols.count("sprite_colors"), 0u);
         EXPECT_EQ(gfx.symbols, (std::map<std::string, long>{{"HERO_SPRITE_GFX_COUNT", 2},
+                                                             {"HERO_SPRITE_GFX_HERO", 0},
+                                                             {"HERO_SPRITE_GFX_SHIP", 1},
                                                              {"Hero_sprite_gfx_table", 0},
                                                              {"Hero_sprite_gfx_1", 4},
-                                                             {"Hero_sprite_gfx_2", 14}}));
+                                                             {"Hero_sprite_gfx_Hero", 4},
+                                                             {"Hero_sprite_gfx_2", 14},
+                                                             {"Hero_sprite_gfx_Ship", 14}}));
         EXPECT_EQ(anims.symbols, (std::map<std::string, long>{{"HERO_SPRITE_ANIM_COUNT", 2},
+                                                               {"HERO_SPRITE_ANIM_WALK", 0},
+                                                               {"HERO_SPRITE_ANIM_HERO", 1},
                                                                {"Hero_sprite_anim_table", 0},
                                                                {"Hero_sprite_anim_1", 4},
-                                                               {"Hero_sprite_anim_2", 12}}));
+                                                               {"Hero_sprite_anim_Walk", 4},
+                                                               {"Hero_sprite_anim_2", 12},
+                                                               {"Hero_sprite_anim_Hero", 12}}));
     }
     TempDir c;
     ASSERT_EQ(exportTo(project, c.path, Format::C, "hero_").code, 0);

@@ -6,6 +6,11 @@
  * is the front one: give it the lowest sprite plane. Place a layer at the
  * sprite's position plus (x, y), with pattern number pattern*4 in the
  * attribute table, and its colours from sprite_colors[pattern].
+ * Numbering: sprite_gfx_J counts from 1 as the editor lists them;
+ * sprite_gfx_table and every index count from 0, so sprite_gfx_J is entry
+ * J - 1. SPRITE_GFX_<NAME> is that index by the item's name, sprite_gfx_<Name>
+ * a second label of its data (the letters, digits and _ of the name;
+ * SPRITE_GFX_J when it has none).
  *
  * Numbers are hexadecimal. C99 for SDCC (-mz80) and host compilers alike.
  */

@@ -1,0 +1,119 @@
+// korvane-cli export with the project's own options and with files that
+// already hold what it writes.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include <sys/stat.h>
+
+#include "unit/cli/test_cli_runner.h"
+#include "unit/export/export_fixture.h"
+
+using namespace export_fixture;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::set<std::string> entries(const fs::path& dir)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+ino_t inodeOf(const fs::path& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+class CliExport : public ::testing::Test {
+protected:
+    void save(const std::string& format, const std::string& prefix)
+    {
+        fill(project);
+        if (!format.empty())
+            project.setDocString("exportFormat", format);
+        if (!prefix.empty())
+            project.setDocString("exportPrefix", prefix);
+        projectFile = (dir.path / "fixture.vedrak").string();
+        ASSERT_EQ(project.save(projectFile, false), 0);
+    }
+    CliRun exportTo(const fs::path& target, const std::string& options = "")
+    {
+        return runCli("export " + quote(projectFile) + " " + quote(target.string()) + options);
+    }
+
+    TempDir dir;
+    Project project;
+    std::string projectFile;
+};
+
+// The stored format and prefix are taken when no option names them; an
+// option given wins.
+TEST_F(CliExport, TakesTheProjectsFormatAndPrefix)
+{
+    save("c", "hero_");
+    struct Case {
+        const char* options;
+        std::set<std::string> files;
+    };
+    const Case cases[] = {
+        {"", {"hero_palettes.h", "hero_palettes.c"}},
+        {" --format asm", {"hero_palettes.asm"}},
+        {" --prefix lvl_", {"lvl_palettes.h", "lvl_palettes.c"}},
+        {" --format=bin --prefix=x", {"xpalettes.bin"}},
+    };
+    for (const Case& c : cases) {
+        TempDir target;
+        const CliRun run = exportTo(target.path, std::string(c.options) + " --only palettes");
+        ASSERT_EQ(run.status, 0) << c.options << run.err;
+        EXPECT_EQ(entries(target.path), c.files) << c.options;
+    }
+    const CliRun help = runCli("export --help");
+    EXPECT_NE(help.out.find("Without --format or --prefix the project's own"), std::string::npos);
+}
+
+TEST_F(CliExport, AStoredPrefixThatCannotStartANameIsRefused)
+{
+    save("", "9lives");
+    TempDir target;
+    const CliRun run = exportTo(target.path);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("the prefix \"9lives\" must start with a letter"), std::string::npos) << run.err;
+    EXPECT_TRUE(entries(target.path).empty());
+}
+
+// A second export leaves every file as it was and says nothing of a link it
+// did not write through; --force writes (and names) them all again.
+TEST_F(CliExport, LeavesUnchangedFilesAloneUnlessForced)
+{
+    save("", "");
+    TempDir target;
+    writeFile(dir.path / "game.asm", "old\n");
+    fs::create_symlink(dir.path / "game.asm", target.path / "sprite_gfx.asm");
+    const std::string linkLine =
+        "korvane-cli: " + (target.path / "sprite_gfx.asm").string() + " is a link: the file it leads to was written\n";
+    const CliRun first = exportTo(target.path);
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.out, linkLine);
+    const ino_t palettes = inodeOf(target.path / "palettes.asm");
+    const ino_t gfx = inodeOf(dir.path / "game.asm");
+
+    const CliRun second = exportTo(target.path);
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.out, "");
+    EXPECT_EQ(second.err, "");
+    EXPECT_EQ(inodeOf(target.path / "palettes.asm"), palettes);
+    EXPECT_EQ(inodeOf(dir.path / "game.asm"), gfx);
+
+    const CliRun forced = exportTo(target.path, " --force");
+    ASSERT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(forced.out, linkLine);
+    EXPECT_NE(inodeOf(target.path / "palettes.asm"), palettes);
+    EXPECT_EQ(runCli("export " + quote(projectFile) + " " + quote(target.path.string()) + " --force --force").status,
+              2);
+}
+
+}  // namespace
