@@ -42,7 +42,7 @@ std::vector<std::string> kindAbout(const KindData& data, const Names& names)
     auto name = [&](const char* base) { return names.label(base); };
     const GeometryText geometry;
     const std::string &bytes = geometry.bytes, &size = geometry.size, &mode = geometry.mode,
-                      &lastLine = geometry.lastLine, &count = geometry.count, &step = geometry.step,
+                      &lastLine = geometry.lastLine, &step = geometry.step,
                       &lines = geometry.lines;
     switch (data.kind) {
     case DataKind::Palettes:
@@ -55,7 +55,7 @@ std::vector<std::string> kindAbout(const KindData& data, const Names& names)
                     + mode + ")",
                 "in the V9938's order, the left 8-pixel column for lines 0 to " + lastLine + ", then",
                 "the right column; the most significant bit is the leftmost pixel. Copy",
-                "all " + count + " x " + bytes + " bytes to the sprite pattern table; in the attribute table",
+                "all " + std::to_string(data.count) + " x " + bytes + " bytes to the sprite pattern table; in the attribute table",
                 "pattern K is number K*" + step + ".",
                 name("sprite_colors") + "[K]: " + lines + " bytes, one per line, for the sprite colour table",
                 "of the plane that shows pattern K: bit 6 the OR (CC) bit, bits 0 to 3",
@@ -81,11 +81,13 @@ std::vector<std::string> about(const KindData& data, const Names& names)
     for (std::string& text : numberingNote(data, names.label(data.itemLabel), names.constant(data.itemConstant),
                                            names.label(data.tableLabel)))
         lines.push_back(std::move(text));
+    for (std::string& text : patternNote(data, names.label("sprite_colors") + "[n], n ="))
+        lines.push_back(std::move(text));
     return lines;
 }
 
 void header(std::string& out, const std::string& fileName, const std::string& title,
-            const std::vector<std::string>& lines)
+            const std::vector<std::string>& lines, const std::string& usedWith)
 {
     line(out, "/* " + fileName + " - exported by Korvane, the MSX2 sprite editor");
     const std::string safeTitle = cCommentText(title);
@@ -94,7 +96,7 @@ void header(std::string& out, const std::string& fileName, const std::string& ti
     for (const std::string& text : lines)
         line(out, " * " + text);
     line(out, " *");
-    line(out, " * Numbers are hexadecimal. C99 for SDCC (-mz80) and host compilers alike.");
+    line(out, " * " + usedWith);
     line(out, " */");
 }
 
@@ -189,6 +191,8 @@ void blockDefinition(std::string& out, const DataBlock& block, const Names& name
 
 }  // namespace
 
+const char* const cUsedWith = "Numbers are hexadecimal. C99 for SDCC (-mz80) and host compilers alike.";
+
 std::string cCommentText(const std::string& text)
 {
     const std::string safe = commentText(text);
@@ -205,32 +209,37 @@ std::string cCommentText(const std::string& text)
     return out;
 }
 
-std::vector<FormatFile> cFiles(const KindData& data, const std::string& title, const Names& names)
+std::string cHeader(const KindData& data, const std::string& title, const Names& names, const std::string& usedWith)
 {
     const std::string headerName = names.file(data.file, "h");
-    const std::string sourceName = names.file(data.file, "c");
-    const std::vector<std::string> lines = about(data, names);
     const std::string guard = "KORVANE_" + names.constant(data.file) + "_H";
     std::string guardName;
     for (char c : guard)
         guardName += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
 
     std::string h;
-    header(h, headerName, title, lines);
+    header(h, headerName, title, about(data, names), usedWith);
     line(h, "#ifndef " + guardName);
     line(h, "#define " + guardName);
     line(h, "");
     line(h, "#define " + names.constant(data.countName) + " " + std::to_string(data.count));
-    for (const IndexConstant& index : data.indexes)
+    for (const IndexConstant& index : data.constants)
         line(h, "#define " + names.constant(index.name) + " " + std::to_string(index.value));
     line(h, "");
     declarations(h, data, names);
     aliases(h, data, names);
     line(h, "");
     line(h, "#endif");
+    return h;
+}
 
+std::vector<FormatFile> cFiles(const KindData& data, const std::string& title, const Names& names)
+{
+    const std::string headerName = names.file(data.file, "h");
+    const std::string sourceName = names.file(data.file, "c");
+    const std::string h = cHeader(data, title, names, cUsedWith);
     std::string c;
-    header(c, sourceName, title, lines);
+    header(c, sourceName, title, about(data, names), cUsedWith);
     line(c, "#include \"" + headerName + "\"");
     if (!data.tableLabel.empty() && !data.groups.empty()) {
         line(c, "");

@@ -17,6 +17,10 @@ namespace exporter {
 // trigraph) taken apart by a space.
 std::string cCommentText(const std::string& text);
 
+// The header of the data's declarations; `usedWith` is its header's last
+// line ("Numbers are hexadecimal. ...").
+std::string cHeader(const KindData& data, const std::string& title, const Names& names, const std::string& usedWith);
+
 // The header (first) and the source.
 std::vector<FormatFile> cFiles(const KindData& data, const std::string& title, const Names& names);
 

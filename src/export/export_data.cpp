@@ -33,6 +33,14 @@ constexpr size_t maxLayerCount = 255;  // the layer count is one byte in every f
 
 std::string ticksText(int ticks) { return std::to_string(ticks) + (ticks == 1 ? " tick" : " ticks"); }
 
+// The pattern number a layer gives in the exported data; a number outside
+// the bank is taken as the nearest pattern, as the editor shows it.
+uint8_t patternNumber(const PatternNumbering& numbering, int pattern)
+{
+    const int number = numbering.number[size_t(std::clamp(pattern, 0, int(numbering.number.size()) - 1))];
+    return uint8_t(std::clamp(number, 0, 255));
+}
+
 bool asciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool asciiDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -70,7 +78,7 @@ void nameBlocks(KindData& data, const std::vector<std::string>& projectNames, co
         if (!symbols[i].empty())
             blocks[i].alias = labelBase + symbols[i];
         const std::string symbol = symbols[i].empty() ? std::to_string(i + 1) : upperCased(symbols[i]);
-        data.indexes.push_back({constantBase + symbol, i});
+        data.constants.push_back({constantBase + symbol, i});
     }
 }
 
@@ -115,6 +123,28 @@ std::vector<std::string> numberingNote(const KindData& data, const std::string& 
             "J - 1. " + constant + "<NAME> is that index by the item's name, " + label + "<Name>",
             "a second label of its data (the letters, digits and _ of the name;",
             constant + "J when it has none)."};
+}
+
+std::vector<std::string> patternNote(const KindData& data, const std::string& colours)
+{
+    std::vector<std::string> lines;
+    const std::string base = std::to_string(data.patternBase);
+    if (data.kind == DataKind::Patterns) {
+        if (data.partialBank)
+            lines.insert(lines.end(), {"Only the patterns the Sprite GFX use are here, K in the order of first",
+                                       "use; the note of each names its pattern in the project's bank."});
+        if (data.patternBase != 0)
+            lines.insert(lines.end(), {"Pattern base " + base + ": load them from pattern " + base
+                                           + " of the sprite pattern table on;",
+                                       "the layers' pattern numbers are K + " + base + "."});
+    } else if (data.kind == DataKind::Gfx) {
+        if (data.partialBank)
+            lines.push_back("Only the used patterns are exported: the pattern numbers are theirs.");
+        if (data.patternBase != 0)
+            lines.push_back("The pattern numbers hold the pattern base " + base + ": the colours of pattern P are "
+                            + colours + " P - " + base + ".");
+    }
+    return lines;
 }
 
 std::vector<DataKind> kindsOf(DataSet set)
@@ -162,14 +192,52 @@ KindData walkPalettes(std::span<const Palette> palettes)
     return data;
 }
 
+PatternNumbering numberPatterns(std::span<const SpriteGfx> gfx, const DataOptions& options)
+{
+    const int bank = spriteGeometry.patternsPerBank();
+    PatternNumbering numbering;
+    numbering.base = options.patternBase;
+    numbering.number.assign(size_t(bank), -1);
+    auto add = [&](int pattern) {
+        if (numbering.number[size_t(pattern)] >= 0)
+            return;
+        numbering.number[size_t(pattern)] = int(numbering.written.size()) + options.patternBase;
+        numbering.written.push_back(pattern);
+    };
+    if (options.usedOnly) {
+        for (const SpriteGfx& sprite : gfx)
+            for (size_t i = 0; i < sprite.layers.size() && i < maxLayerCount; ++i)
+                add(std::clamp(sprite.layers[i].pattern, 0, bank - 1));
+    } else {
+        for (int k = 0; k < bank; ++k)
+            add(k);
+    }
+    const long last = long(options.patternBase) + long(numbering.written.size()) - 1;
+    if (options.patternBase < 0 || last >= bank)
+        numbering.problem = "with the pattern base " + std::to_string(options.patternBase) + ", the "
+            + std::to_string(numbering.written.size()) + " patterns written need numbers up to " + std::to_string(last)
+            + "; the bank holds 0 to " + std::to_string(bank - 1);
+    return numbering;
+}
+
 KindData walkPatterns(std::span<const SpritePattern> patterns)
+{
+    return walkPatterns(patterns, numberPatterns({}, {}));
+}
+
+KindData walkPatterns(std::span<const SpritePattern> patterns, const PatternNumbering& numbering)
 {
     KindData data;
     data.kind = DataKind::Patterns;
     data.file = "sprite_patterns";
     data.countName = "SPRITE_PATTERN_COUNT";
-    data.count = spriteGeometry.patternsPerBank();
+    data.count = numbering.written.size();
     data.countedWhat = "sprite patterns";
+    data.constants.push_back({"SPRITE_PATTERN_BASE", size_t(std::max(numbering.base, 0))});
+    data.problem = numbering.problem;
+    const bool wholeBank = int(numbering.written.size()) == spriteGeometry.patternsPerBank();
+    data.partialBank = !wholeBank;
+    data.patternBase = numbering.base;
     const SpritePattern blank = SpritePattern::blank();
     auto patternAt = [&](int k) -> const SpritePattern& {
         return size_t(k) < patterns.size() ? patterns[size_t(k)] : blank;
@@ -179,10 +247,12 @@ KindData walkPatterns(std::span<const SpritePattern> patterns)
     bank.label = "sprite_patterns";
     bank.blockSize = size_t(spriteGeometry.bytesPerPattern());
     bank.spacing = DataGroup::Spacing::BlankAfterBlock;
-    for (int k = 0; k < spriteGeometry.patternsPerBank(); ++k) {
-        const SpritePattern& pattern = patternAt(k);
+    for (size_t k = 0; k < numbering.written.size(); ++k) {
+        const SpritePattern& pattern = patternAt(numbering.written[k]);
         DataBlock& block = bank.blocks.emplace_back();
         block.label = "sprite_pattern_" + std::to_string(k);
+        if (!wholeBank || numbering.written[k] != int(k))
+            block.note = "pattern " + std::to_string(numbering.written[k]) + " of the bank";
         for (int y = 0; y < spriteGeometry.patternSide; ++y) {
             std::string drawing;
             for (int x = 0; x < spriteGeometry.patternSide; ++x)
@@ -201,8 +271,8 @@ KindData walkPatterns(std::span<const SpritePattern> patterns)
     DataGroup& colours = data.groups.emplace_back();
     colours.label = "sprite_colors";
     colours.blockSize = size_t(spriteGeometry.colourLines());
-    for (int k = 0; k < spriteGeometry.patternsPerBank(); ++k) {
-        const SpritePattern& pattern = patternAt(k);
+    for (size_t k = 0; k < numbering.written.size(); ++k) {
+        const SpritePattern& pattern = patternAt(numbering.written[k]);
         DataBlock& block = colours.blocks.emplace_back();
         block.label = "sprite_color_" + std::to_string(k);
         for (int y = 0; y < spriteGeometry.colourLines(); ++y) {
@@ -215,9 +285,14 @@ KindData walkPatterns(std::span<const SpritePattern> patterns)
     return data;
 }
 
-KindData walkGfx(std::span<const SpriteGfx> gfx)
+KindData walkGfx(std::span<const SpriteGfx> gfx) { return walkGfx(gfx, numberPatterns(gfx, {})); }
+
+KindData walkGfx(std::span<const SpriteGfx> gfx, const PatternNumbering& numbering)
 {
     KindData data;
+    data.problem = numbering.problem;
+    data.partialBank = int(numbering.written.size()) != spriteGeometry.patternsPerBank();
+    data.patternBase = numbering.base;
     data.kind = DataKind::Gfx;
     data.file = "sprite_gfx";
     data.countName = "SPRITE_GFX_COUNT";
@@ -241,7 +316,7 @@ KindData walkGfx(std::span<const SpriteGfx> gfx)
             const SpriteLayer& layer = sprite.layers[i];
             block.rows.push_back({{uint8_t(std::clamp(layer.x, 0, spriteGeometry.maxLayerOffset())),
                                    uint8_t(std::clamp(layer.y, 0, spriteGeometry.maxLayerOffset())),
-                                   uint8_t(std::clamp(layer.pattern, 0, spriteGeometry.patternsPerBank() - 1))},
+                                   patternNumber(numbering, layer.pattern)},
                                   "layer " + std::to_string(i) + ": x, y, pattern"});
         }
     }
@@ -294,15 +369,15 @@ KindData walkAnims(std::span<const Animation> animations, size_t gfxCount)
     return data;
 }
 
-KindData walkData(DataKind kind, const ExportInput& input)
+KindData walkData(DataKind kind, const ExportInput& input, const DataOptions& options)
 {
     switch (kind) {
     case DataKind::Palettes:
         return walkPalettes(input.palettes);
     case DataKind::Patterns:
-        return walkPatterns(input.patterns);
+        return walkPatterns(input.patterns, numberPatterns(input.gfx, options));
     case DataKind::Gfx:
-        return walkGfx(input.gfx);
+        return walkGfx(input.gfx, numberPatterns(input.gfx, options));
     case DataKind::Anims:
         break;
     }

@@ -63,8 +63,9 @@ struct DataGroup {
     size_t blockSize = 0;
 };
 
-// A Sprite GFX's or animation's 0-based index under a name from the
-// project ("SPRITE_GFX_KNIGHT", without prefix).
+// A constant after the count: a Sprite GFX's or animation's 0-based index
+// under a name from the project ("SPRITE_GFX_KNIGHT", without prefix), the
+// pattern base.
 struct IndexConstant {
     std::string name;
     size_t value = 0;
@@ -83,17 +84,41 @@ struct KindData {
     // After the count: the index of every block of the first group by name,
     // for the kinds whose blocks the project names (Sprite GFX, animations);
     // their labels start with itemLabel, the constants with itemConstant.
-    std::vector<IndexConstant> indexes;
+    std::vector<IndexConstant> constants;
     std::string itemLabel;     // "sprite_gfx_"
     std::string itemConstant;  // "SPRITE_GFX_"
+    // The patterns and layers: fewer patterns than the bank holds (only
+    // the used ones), and the base added to the pattern numbers.
+    bool partialBank = false;
+    int patternBase = 0;
     // A value no export format can hold (a layer count above one byte);
     // empty when there is none.
     std::string problem;
 };
 
-KindData walkData(DataKind kind, const ExportInput& input);
+// What the pattern and Sprite GFX data hold beyond the model itself.
+struct DataOptions {
+    bool usedOnly = false;  // only the patterns some Sprite GFX shows, in order of first use
+    int patternBase = 0;    // added to every pattern number the layers give
+};
+
+// The patterns an export writes: `written` the bank's pattern of each
+// written one, in order; `number` the number the layer data gives each bank
+// pattern (its place in `written` plus the base; -1 when not written).
+struct PatternNumbering {
+    std::vector<int> written;
+    std::vector<int> number;
+    int base = 0;
+    // Why the numbers do not stay within the bank, or empty.
+    std::string problem;
+};
+PatternNumbering numberPatterns(std::span<const SpriteGfx> gfx, const DataOptions& options);
+
+KindData walkData(DataKind kind, const ExportInput& input, const DataOptions& options = {});
 KindData walkPalettes(std::span<const Palette> palettes);
+KindData walkPatterns(std::span<const SpritePattern> patterns, const PatternNumbering& numbering);
 KindData walkPatterns(std::span<const SpritePattern> patterns);
+KindData walkGfx(std::span<const SpriteGfx> gfx, const PatternNumbering& numbering);
 KindData walkGfx(std::span<const SpriteGfx> gfx);
 // Frames naming a Sprite GFX the list (of `gfxCount`) lacks are left out.
 KindData walkAnims(std::span<const Animation> animations, size_t gfxCount);
@@ -116,6 +141,11 @@ std::vector<std::string> numberingNote(const KindData& data, const std::string& 
                                        const std::string& table);
 
 std::string upperCased(std::string text);
+
+// The lines the pattern and Sprite GFX headers add when only the used
+// patterns are written or a pattern base is set (empty when neither);
+// `colours` is the colour table as the format names it.
+std::vector<std::string> patternNote(const KindData& data, const std::string& colours);
 
 // The names a prefix gives: labels and identifiers with the prefix as it is,
 // constants (the counts) with it upper-cased, files with it in front.

@@ -57,11 +57,28 @@ std::optional<Format> formatNamed(std::string_view name)
     return std::nullopt;
 }
 
+std::optional<int> patternBaseNamed(std::string_view text)
+{
+    if (text.empty() || text.size() > 4)
+        return std::nullopt;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value >= spriteGeometry.patternsPerBank())
+        return std::nullopt;
+    return value;
+}
+
 ExportOptions optionsFrom(const Project& project)
 {
     ExportOptions options;
     options.format = formatNamed(project.docStringView(formatKey)).value_or(Format::Asm);
     options.prefix = project.getDocString(prefixKey);
+    options.data.usedOnly = project.docStringView(usedOnlyKey) == "1";
+    options.data.patternBase = patternBaseNamed(project.docStringView(patternBaseKey)).value_or(0);
     return options;
 }
 
@@ -77,7 +94,7 @@ ExportPlan planExport(const ExportInput& input, DataSet set, const ExportOptions
     const Names names{options.prefix};
     const FormatInfo& format = formatInfo(options.format);
     for (DataKind kind : kindsOf(set)) {
-        const KindData data = walkData(kind, input);
+        const KindData data = walkData(kind, input, options.data);
         std::string problem = data.problem.empty() ? countProblem(format, data, names) : data.problem;
         if (!problem.empty()) {
             plan.files.clear();

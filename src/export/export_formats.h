@@ -37,7 +37,7 @@ struct FormatInfo {
 // One row per format, in the order the window and the help text list them.
 inline constexpr FormatInfo formats[] = {
     {Format::Asm, "asm", "Z80 source for pasmo, z80asm and sjasm (db $2F)", asmFiles, "asm", nullptr},
-    {Format::Sdasz80, "sdasz80", "SDCC's assembler (.db 0x2F), labels global for C", sdasz80Files, "s", nullptr},
+    {Format::Sdasz80, "sdasz80", "SDCC's assembler (.db 0x2F), global for C, with a C header", sdasz80Files, "s", nullptr},
     {Format::C, "c", "a C header and source per kind, for SDCC", cFiles, "h", nullptr},
     {Format::Bin, "bin", "raw files for VRAM and LDIRVM/BLOAD-style loaders", binFiles, "bin", binOffsetProblem},
 };
@@ -48,16 +48,29 @@ const char* formatName(Format format);
 std::optional<Format> formatNamed(std::string_view name);
 
 struct ExportOptions {
+    ExportOptions() = default;
+    ExportOptions(Format format, std::string prefix, DataOptions data = {})
+        : format(format), prefix(std::move(prefix)), data(data)
+    {
+    }
     Format format = Format::Asm;
     std::string prefix;
+    DataOptions data;
 };
 
 // The project document's keys, beside "exportDirectory".
 inline constexpr const char* formatKey = "exportFormat";
 inline constexpr const char* prefixKey = "exportPrefix";
+inline constexpr const char* usedOnlyKey = "exportUsedOnly";        // "1" for only the used patterns
+inline constexpr const char* patternBaseKey = "exportPatternBase";  // a decimal number
+
+// The pattern bases the options take: a base past the bank is refused
+// before anything else.
+std::optional<int> patternBaseNamed(std::string_view text);
 
 // The options the project stores: a missing or unknown format is asm, a
-// missing prefix none. A stored prefix is taken as it is (the export
+// missing prefix none, all patterns at base 0 when those keys are missing
+// or hold no such value. A stored prefix is taken as it is (the export
 // refuses one that cannot start a name).
 ExportOptions optionsFrom(const Project& project);
 

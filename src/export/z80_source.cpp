@@ -39,7 +39,7 @@ std::vector<std::string> kindAbout(const Z80Syntax& syntax, const KindData& data
     auto address = [&](const char* base) { return syntax.address(names.label(base)); };
     const GeometryText geometry;
     const std::string &bytes = geometry.bytes, &size = geometry.size, &mode = geometry.mode,
-                      &lastLine = geometry.lastLine, &count = geometry.count, &step = geometry.step,
+                      &lastLine = geometry.lastLine, &step = geometry.step,
                       &lines = geometry.lines;
     switch (data.kind) {
     case DataKind::Palettes:
@@ -53,11 +53,11 @@ std::vector<std::string> kindAbout(const Z80Syntax& syntax, const KindData& data
                     + "209A / otir); the colour number",
                 "advances by itself."};
     case DataKind::Patterns:
-        return {"The " + count + " sprite patterns (" + size + ", sprite mode " + mode + ") and their colour table.",
+        return {"The " + std::to_string(data.count) + " sprite patterns (" + size + ", sprite mode " + mode + ") and their colour table.",
                 address("sprite_pattern_K") + ": " + bytes + " bytes in the V9938's " + size
                     + " order, the left 8-pixel",
                 "column for lines 0 to " + lastLine + ", then the right column; the most significant",
-                "bit is the leftmost pixel. Copy " + address("sprite_patterns") + " (" + count + " x " + bytes
+                "bit is the leftmost pixel. Copy " + address("sprite_patterns") + " (" + std::to_string(data.count) + " x " + bytes
                     + " bytes) to the",
                 "sprite pattern table; in the attribute table pattern K is number K*" + step + ".",
                 address("sprite_color_K") + ": " + lines + " bytes, one per line, for the sprite colour table of",
@@ -84,8 +84,11 @@ std::vector<std::string> kindAbout(const Z80Syntax& syntax, const KindData& data
 std::vector<std::string> about(const Z80Syntax& syntax, const KindData& data, const Names& names)
 {
     std::vector<std::string> lines = kindAbout(syntax, data, names);
+    auto address = [&](const char* base) { return syntax.address(names.label(base)); };
     for (std::string& text : numberingNote(data, syntax.address(names.label(data.itemLabel)),
                                            names.constant(data.itemConstant), syntax.address(names.label(data.tableLabel))))
+        lines.push_back(std::move(text));
+    for (std::string& text : patternNote(data, address("sprite_color_") + "<n>, n ="))
         lines.push_back(std::move(text));
     return lines;
 }
@@ -114,7 +117,7 @@ std::string z80Source(const Z80Syntax& syntax, const KindData& data, const Names
         for (const std::string& text : syntax.preamble(names.label(data.file)))
             line(out, text);
     line(out, syntax.constant(names.constant(data.countName), data.count));
-    for (const IndexConstant& index : data.indexes)
+    for (const IndexConstant& index : data.constants)
         line(out, syntax.constant(names.constant(index.name), index.value));
     line(out, "");
     if (!data.tableLabel.empty()) {

@@ -430,7 +430,7 @@ TEST_F(ExportWindow, StoredOptionsAreShownAndUsed)
     };
     const Case cases[] = {
         {"bin", "hud_", "| Format | { bin } |", {"hud_sprite_patterns.bin", "hud_sprite_colors.bin"}},
-        {"sdasz80", "", "| Format | { sdasz80 } |", {"sprite_patterns.s"}},
+        {"sdasz80", "", "| Format | { sdasz80 } |", {"sprite_patterns.s", "sprite_patterns.h"}},
         {"rom", "", "| Format | { asm } |", {"sprite_patterns.asm"}},
         {"c", "9lives", "| Format | { c } |", {}},
     };

@@ -13,6 +13,7 @@
 ; Numbers are hexadecimal. Assembles with pasmo and z80asm.
 
 SPRITE_PATTERN_COUNT: equ $40
+SPRITE_PATTERN_BASE: equ $00
 
 sprite_patterns:
 sprite_pattern_0:

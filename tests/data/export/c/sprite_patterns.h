@@ -16,6 +16,7 @@
 #define KORVANE_SPRITE_PATTERNS_H
 
 #define SPRITE_PATTERN_COUNT 64
+#define SPRITE_PATTERN_BASE 0
 
 extern const unsigned char sprite_patterns[SPRITE_PATTERN_COUNT][32];
 extern const unsigned char sprite_colors[SPRITE_PATTERN_COUNT][16];

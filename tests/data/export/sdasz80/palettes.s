@@ -14,7 +14,7 @@
     .module palettes
     .area _CODE
 
-PALETTE_COUNT = 0x02
+PALETTE_COUNT == 0x02
 
 _palettes::
 _palette_1:: ; Daylight

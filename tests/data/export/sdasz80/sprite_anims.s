@@ -17,9 +17,9 @@
     .module sprite_anims
     .area _CODE
 
-SPRITE_ANIM_COUNT = 0x02
-SPRITE_ANIM_WALK = 0x00
-SPRITE_ANIM_HERO = 0x01
+SPRITE_ANIM_COUNT == 0x02
+SPRITE_ANIM_WALK == 0x00
+SPRITE_ANIM_HERO == 0x01
 
 _sprite_anim_table::
     .dw _sprite_anim_1

@@ -18,9 +18,9 @@
     .module sprite_gfx
     .area _CODE
 
-SPRITE_GFX_COUNT = 0x02
-SPRITE_GFX_HERO = 0x00
-SPRITE_GFX_SHIP = 0x01
+SPRITE_GFX_COUNT == 0x02
+SPRITE_GFX_HERO == 0x00
+SPRITE_GFX_SHIP == 0x01
 
 _sprite_gfx_table::
     .dw _sprite_gfx_1

@@ -15,7 +15,8 @@
     .module sprite_patterns
     .area _CODE
 
-SPRITE_PATTERN_COUNT = 0x40
+SPRITE_PATTERN_COUNT == 0x40
+SPRITE_PATTERN_BASE == 0x00
 
 _sprite_patterns::
 _sprite_pattern_0::
