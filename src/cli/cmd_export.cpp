@@ -12,7 +12,7 @@ namespace cli {
 
 const char* const exportUsage =
     "  korvane-cli export PROJECT DIR [--format asm|sdasz80|c|bin] [--prefix P] [--only palettes|patterns|gfx|anims]\n"
-    "                     [--force]\n";
+    "                     [--used-only] [--pattern-base N] [--force]\n";
 const char* const exportHelp =
     "export  writes the palettes, the sprite patterns with their colour table,\n"
     "        the Sprite GFX and the animations (or only the kind --only names) into\n"
@@ -32,8 +32,13 @@ const char* const exportHelp =
     "        --prefix P starts every label, identifier and file name with P (the\n"
     "        counts with P upper-cased), so that several projects share a program;\n"
     "        P starts with a letter and holds letters, digits and underscores.\n"
-    "        Without --format or --prefix the project's own (set in the Export\n"
-    "        window) are taken; an option given wins.\n"
+    "        --used-only writes only the patterns some Sprite GFX uses, numbered in\n"
+    "        the order of first use, and the layers' pattern numbers follow;\n"
+    "        --pattern-base N adds N to every pattern number the layers give (the\n"
+    "        numbers must stay within the pattern bank), so that two projects share\n"
+    "        one pattern table; SPRITE_PATTERN_BASE holds N.\n"
+    "        Without --format, --prefix, --used-only or --pattern-base the project's\n"
+    "        own (set in the Export window) are taken; an option given wins.\n"
     "        Sprite GFX and animations are also known by name: SPRITE_GFX_<NAME>\n"
     "        is the 0-based index, sprite_gfx_<Name> a second label beside the\n"
     "        numbered sprite_gfx_J, which counts from 1 as the editor does (the\n"
@@ -63,16 +68,26 @@ std::string formatNames()
 
 int exportCommand(const std::vector<std::string>& args)
 {
-    const Arguments parsed = splitArguments(args, {"--only", "--format", "--prefix"}, {"--force"});
+    const Arguments parsed = splitArguments(args, {"--only", "--format", "--prefix", "--pattern-base"},
+                                            {"--force", "--used-only"});
     if (parsed.positional.size() != 2)
         return usageError("export needs PROJECT and DIR");
     exporter::DataSet set = exporter::DataSet::All;
     std::optional<exporter::Format> givenFormat;
     std::optional<std::string> givenPrefix;
+    std::optional<int> givenBase;
+    bool usedOnly = false;
     exporter::Rewrite rewrite = exporter::Rewrite::Changed;
     for (const auto& [name, value] : parsed.options) {
         if (name == "--force") {
             rewrite = exporter::Rewrite::All;
+        } else if (name == "--used-only") {
+            usedOnly = true;
+        } else if (name == "--pattern-base") {
+            givenBase = exporter::patternBaseNamed(value);
+            if (!givenBase)
+                return usageError("--pattern-base takes a number from 0 to "
+                                  + std::to_string(spriteGeometry.patternsPerBank() - 1) + ", not \"" + value + "\"");
         } else if (name == "--format") {
             givenFormat = exporter::formatNamed(value);
             if (!givenFormat)
@@ -101,6 +116,9 @@ int exportCommand(const std::vector<std::string>& args)
         options.format = *givenFormat;
     if (givenPrefix)
         options.prefix = *givenPrefix;
+    if (givenBase)
+        options.data.patternBase = *givenBase;
+    options.data.usedOnly = options.data.usedOnly || usedOnly;
     const std::string& directory = parsed.positional[1];
     const exporter::ExportPlan plan = exporter::planExport(exporter::inputFrom(project), set, options, directory);
     if (plan.refusal.code != 0)

@@ -72,7 +72,38 @@ TEST_F(CliExport, TakesTheProjectsFormatAndPrefix)
         EXPECT_EQ(entries(target.path), c.files) << c.options;
     }
     const CliRun help = runCli("export --help");
-    EXPECT_NE(help.out.find("Without --format or --prefix the project's own"), std::string::npos);
+    EXPECT_NE(help.out.find("own (set in the Export window) are taken; an option given wins."), std::string::npos);
+}
+
+// --used-only and --pattern-base, or the project's stored choice of them.
+TEST_F(CliExport, UsedOnlyAndPatternBase)
+{
+    save("bin", "");
+    // Hero shows patterns 1, 2, 63; Ship 63: written as 0, 1, 2 from the base on.
+    const std::vector<uint8_t> gfx{4, 0, 14, 0, 3, 0, 0, 5, 16, 0, 6, 8, 8, 7, 1, 240, 240, 7};
+    TempDir target;
+    const CliRun run = exportTo(target.path, " --used-only --pattern-base 5");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readBytes(target.path / "sprite_gfx.bin"), gfx);
+    EXPECT_EQ(readBytes(target.path / "sprite_patterns.bin").size(), 3u * 32);
+
+    project.setDocString("exportUsedOnly", "1");
+    project.setDocString("exportPatternBase", "5");
+    ASSERT_EQ(project.save(projectFile, false), 0);
+    TempDir stored;
+    ASSERT_EQ(exportTo(stored.path).status, 0);
+    EXPECT_EQ(readBytes(stored.path / "sprite_gfx.bin"), gfx);
+    ASSERT_EQ(exportTo(stored.path, " --pattern-base 0").status, 0);
+    EXPECT_EQ(readBytes(stored.path / "sprite_gfx.bin")[7], 0);
+
+    for (const char* bad : {" --pattern-base 64", " --pattern-base -1", " --pattern-base x", " --used-only=1"}) {
+        const CliRun refused = exportTo(target.path, bad);
+        EXPECT_EQ(refused.status, 2) << bad;
+        EXPECT_NE(refused.err.find("korvane-cli: "), std::string::npos) << bad;
+    }
+    const CliRun tooHigh = exportTo(target.path, " --pattern-base 62");
+    EXPECT_EQ(tooHigh.status, 1);
+    EXPECT_NE(tooHigh.err.find("the bank holds 0 to 63"), std::string::npos) << tooHigh.err;
 }
 
 TEST_F(CliExport, AStoredPrefixThatCannotStartANameIsRefused)

@@ -39,7 +39,7 @@ void copyHeaders(const fs::path& work, const std::vector<fs::path>& sources)
     for (const fs::path& source : sources) {
         fs::path header = source;
         header.replace_extension(".h");
-        if (source.extension() == ".c" && fs::exists(header))
+        if ((source.extension() == ".c" || source.extension() == ".s") && fs::exists(header))
             fs::copy_file(header, work / header.filename(), fs::copy_options::overwrite_existing);
     }
 }
