@@ -45,9 +45,9 @@ const ChooserSetup& setupOf(ChooserKind kind)
 
 // Why the last load or save failed, with the file's path, and the storage
 // call's result after "ErrorNum: ".
-std::string storageError(const Project& project, int result)
+std::string storageError(const storage::Result& fileResult, int result)
 {
-    return storage::message(project.lastFileResult) + "\nErrorNum: " + std::to_string(result);
+    return storage::message(fileResult) + "\nErrorNum: " + std::to_string(result);
 }
 
 }  // namespace
@@ -197,7 +197,7 @@ void MainMenuBar::quitCommand()
     if (document.unsaved())
         requestConfirmation(quitConfirmationText, ConfirmAction::Quit);
     else
-        document.requestQuit();
+        quitRequested = true;
 }
 
 void MainMenuBar::reinitTools()
@@ -264,7 +264,7 @@ void MainMenuBar::loadPartFrom(const std::string& path, PartKind kind)
 {
     const int result = document.loadPart(path, kind);
     if (result != 0)
-        raiseError(storageError(document.project(), result));
+        raiseError(storageError(document.lastFileResult(), result));
 }
 
 // Every save, of the project or of a part, through the chooser or not, ends
@@ -272,7 +272,7 @@ void MainMenuBar::loadPartFrom(const std::string& path, PartKind kind)
 void MainMenuBar::reportSave(int result, const std::string& path)
 {
     if (result != 0)
-        raiseError(storageError(document.project(), result));
+        raiseError(storageError(document.lastFileResult(), result));
     else
         raiseDone(path + "  Saved!");
 }
@@ -339,7 +339,7 @@ void MainMenuBar::openProjectFile(const std::string& path)
     const nlohmann::json* before = document.project().jsonMirror.get();
     const int n = document.load(path);
     if (n != 0)
-        raiseError(storageError(document.project(), n));
+        raiseError(storageError(document.lastFileResult(), n));
     if (n == 0 || document.project().jsonMirror.get() != before)
         reinitTools();
 }
@@ -372,7 +372,7 @@ void MainMenuBar::carryOut(ConfirmAction action)
         openChooser(ChooserKind::LoadGfx);
         break;
     case ConfirmAction::Quit:
-        document.requestQuit();
+        quitRequested = true;
         break;
     default:
         break;

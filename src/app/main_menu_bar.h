@@ -63,6 +63,8 @@ public:
     ChooserKind chooserKind = ChooserKind::None;
     bool confirmPending = false;
     ConfirmAction confirmAction = ConfirmAction::None;
+    // Set by Quit (answered, when the project has changes); the frame loop then ends.
+    bool quitRequested = false;
 
 private:
     void reinitTools();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/apply_import.h"
 #include "document/document.h"
 #include "editor/editor_state.h"
 #include "msx/picture.h"
@@ -22,8 +23,6 @@ struct ImportChoices {
     bool makeAnimation = true;  // a sheet also makes an animation of its frames
     bool operator==(const ImportChoices&) const = default;
 };
-
-inline constexpr const char* importStepName = "Import Image";
 
 // The frame side of a sheet that a picture larger than sprite space most
 // likely is: a row or column of square frames as tall (or wide) as the
