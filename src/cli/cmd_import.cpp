@@ -106,14 +106,19 @@ int importCommand(const std::vector<std::string>& args)
             std::fprintf(stderr, "  %s\n", reason.c_str());
         return exitFailure;
     }
+    // Applied as the editor's import window applies it: one step of a document over the project.
     Document document(project);
-    const std::vector<AnimationFrame> frames = picture_import::applyImport(document, plan);
     const bool sheet = options.frameWidth > 0;
     bool animationMade = false;
-    if (sheet && makeAnimation)
-        document.editAnimations(importStepName, int(document.project().animations.size()), [&](std::vector<Animation>& list) {
-            animationMade = addAnimationOf(list, options.name, frames);
-        });
+    {
+        ScopedStep step(document, importStepName);
+        const std::vector<AnimationFrame> frames = picture_import::applyImport(document, plan);
+        if (sheet && makeAnimation)
+            document.editAnimations(importStepName, int(document.project().animations.size()),
+                                    [&](std::vector<Animation>& list) {
+                                        animationMade = addAnimationOf(list, options.name, frames);
+                                    });
+    }
     if (document.save(projectPath) != 0)
         return failure("can't write project file " + projectPath + ": " + storage::reason(document.lastFileResult())
                        + "; it is left as it was");
