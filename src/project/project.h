@@ -88,12 +88,12 @@ public:
     std::string fileName;
     bool unsaved = false;
 
-    // The document's default keys and no file name; the lists are left as
+    // The JSON mirror's default keys and no file name; the lists are left as
     // they are (Document::newProject gives them their new-project state).
     void newProject();
     void setDocString(const std::string& key, const std::string& text);
     std::string getDocString(const std::string& key) const;
-    // The same text without a copy; valid until the document changes.
+    // The same text without a copy; valid until the mirror changes.
     std::string_view docStringView(const std::string& key) const;
 
     // Whoever builds the program owns its project; tests build their own.
