@@ -106,6 +106,61 @@ int chooseBackdrop(const SpriteGfx& gfx, const std::vector<SpritePattern>& patte
     return best;
 }
 
+// A channel-level distance: the largest difference of one channel, in levels.
+int levelDistance(PaletteEntry a, PaletteEntry b)
+{
+    return std::max({std::abs(paletteRed(a) - paletteRed(b)), std::abs(paletteGreen(a) - paletteGreen(b)),
+                     std::abs(paletteBlue(a) - paletteBlue(b))});
+}
+
+// The colour the backdrop entry is programmed to: its own when it stands at
+// least two levels apart (in some channel) from every shown colour, else the
+// 9-bit colour farthest from them all, so no sprite pixel, black outlines in
+// a palette whose unused entries are black included, melts into the backdrop.
+PaletteEntry backdropWord(const std::vector<int>& codes, int backdrop, const Palette& palette)
+{
+    std::array<bool, 16> shown{};
+    for (const int code : codes)
+        if (code >= 0 && code < 16)
+            shown[size_t(code)] = true;
+    auto wordOf = [&palette](int code) {
+        return size_t(code) < palette.entries.size() ? packPaletteEntry(paletteRed(palette.entries[size_t(code)]),
+                                                                        paletteGreen(palette.entries[size_t(code)]),
+                                                                        paletteBlue(palette.entries[size_t(code)]))
+                                                     : PaletteEntry(0);
+    };
+    auto nearestShown = [&](PaletteEntry word) {
+        int nearest = INT_MAX;
+        for (int code = 0; code < 16; ++code)
+            if (shown[size_t(code)])
+                nearest = std::min(nearest, levelDistance(word, wordOf(code)));
+        return nearest;
+    };
+    const PaletteEntry own = backdrop >= 0 && size_t(backdrop) < palette.entries.size()
+                                 ? palette.entries[size_t(backdrop)]
+                                 : PaletteEntry(0);
+    if (nearestShown(wordOf(backdrop)) >= 2)
+        return own;
+    PaletteEntry best = own;
+    int bestDistance = -1, bestSquared = -1;
+    for (int red = 0; red < 8; ++red)
+        for (int green = 0; green < 8; ++green)
+            for (int blue = 0; blue < 8; ++blue) {
+                const PaletteEntry word = packPaletteEntry(red, green, blue);
+                const int distance = nearestShown(word);
+                int squared = INT_MAX;
+                for (int code = 0; code < 16; ++code)
+                    if (shown[size_t(code)])
+                        squared = std::min(squared, squaredDistance(paletteEntryToRgba(word), codeRgba(palette, code)));
+                if (distance > bestDistance || (distance == bestDistance && squared > bestSquared)) {
+                    best = word;
+                    bestDistance = distance;
+                    bestSquared = squared;
+                }
+            }
+    return best;
+}
+
 uint8_t columnByte(const SpritePattern& pattern, int firstColumn, int y)
 {
     uint8_t value = 0;
@@ -147,6 +202,19 @@ Layout layoutFor(const SpriteGfx& gfx, const std::vector<SpritePattern>& pattern
     return layout;
 }
 
+std::vector<PaletteEntry> programmedPalette(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns,
+                                            const Palette& palette)
+{
+    std::vector<PaletteEntry> colours(16, 0);
+    for (size_t code = 0; code < 16 && code < palette.entries.size(); ++code)
+        colours[code] = palette.entries[code];
+    const Layout layout = layoutFor(gfx, patterns, palette);
+    std::vector<int> shownCodes;
+    composeExactCodes(gfx, patterns, shownCodes);
+    colours[size_t(layout.backdrop)] = backdropWord(shownCodes, layout.backdrop, palette);
+    return colours;
+}
+
 Result buildRom(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const Palette& palette)
 {
     const std::vector<Plane> planes = planesOf(gfx, patterns);
@@ -166,10 +234,10 @@ Result buildRom(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns
     std::string rom(romSize, char(0xFF));
     std::copy(rom_loader, rom_loader + rom_loader_size, rom.begin());
     auto put = [&rom](size_t offset, uint8_t value) { rom[offset] = char(value); };
+    const std::vector<PaletteEntry> colours = programmedPalette(gfx, patterns, palette);
     for (size_t code = 0; code < 16; ++code) {
-        const PaletteEntry word = code < palette.entries.size() ? palette.entries[code] : 0;
-        put(paletteOffset + 2 * code, paletteHighByte(word));
-        put(paletteOffset + 2 * code + 1, paletteLowByte(word));
+        put(paletteOffset + 2 * code, paletteHighByte(colours[code]));
+        put(paletteOffset + 2 * code + 1, paletteLowByte(colours[code]));
     }
     put(backdropOffset, uint8_t(layout.backdrop));
     put(backdropOffset + 1, 0);

@@ -41,6 +41,13 @@ struct Layout {
 // not show, whose colour lies farthest from every colour shown.
 Layout layoutFor(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const Palette& palette);
 
+// The 16 colours the ROM programs: the palette's own (black past its end),
+// but for the backdrop entry, which is set apart by at least two levels in
+// some channel from every colour the Sprite GFX shows, so that no sprite
+// pixel melts into the backdrop.
+std::vector<PaletteEntry> programmedPalette(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns,
+                                            const Palette& palette);
+
 struct Result {
     std::string rom;    // romSize bytes when built
     std::string error;  // why not, else empty

@@ -49,7 +49,7 @@ inline void showHeaviestView(Program& program, Project& project, PatternFill fil
     project.spritesGFX.assign(1, spreadGfx());
     project.animations.assign(1, Animation{"heavy", 60, true, std::vector<AnimationFrame>(24, AnimationFrame{0, 4})});
     for (ToolBase* tool : program.frameLoop.tools)
-        tool->open = true;
+        tool->setOpen(true);
     ToolSpriteEditor& editor = program.spriteEditor;
     editor.orColours.open = true;
     editor.state.currentGfx = 0;

@@ -19,10 +19,12 @@ ToolSpriteEditor::ToolSpriteEditor(Document& document)
 
 void ToolSpriteEditor::init()
 {
-    title = "Sprite Editor";
-    windowFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize;
-    hue = 0.4f;
-    open = true;
+    setTitle("Sprite Editor");
+    setWindowFlags(ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize);
+    setHue(0.4f);
+    // About 815 x 730 at its largest: the first window from the left.
+    setFirstPosition(ImVec2(60, 60));
+    setOpen(true);
     const Project& project = document.project();
     state.currentGfx = 0;
     state.currentLayer = 0;
@@ -62,7 +64,7 @@ void ToolSpriteEditor::update()
 
 void ToolSpriteEditor::drawWindows()
 {
-    if (open) {
+    if (isOpen()) {
         state.clampPalette(document.project());
         state.clampSelection(document.project());
     }
@@ -92,10 +94,13 @@ void ToolSpriteEditor::drawContent()
 
 void ToolSpriteEditor::afterWindow() { gfxList.finishDeletion(); }
 
+// 505 x 480 at its largest (wider with its "2 Colors" tab), under the Palettes.
+const ImVec2 ToolSpriteEditor::orColoursFirstPosition(890, 530);
+
 void ToolSpriteEditor::drawSideWindows()
 {
     if (orColours.shows())
-        drawWindow("OR Colors Table", &orColours.open, [this] { orColours.draw(); });
+        drawWindow("OR Colors Table", &orColours.open, orColoursFirstPosition, [this] { orColours.draw(); });
 }
 
 void ToolSpriteEditor::drawModalWindows()
@@ -103,7 +108,7 @@ void ToolSpriteEditor::drawModalWindows()
     // The import may come from the "Project" menu while this window is closed:
     // it opens to show what was made.
     if (importWindow.draw())
-        open = true;
+        setOpen(true);
 }
 
 void ToolSpriteEditor::drawDesignColumn()
