@@ -30,7 +30,7 @@ void addGfx(Project& project, int count, int layers)
     for (int g = 0; g < count; ++g) {
         SpriteGfx gfx{"Sprite " + std::to_string(g + 1), {}};
         for (int l = 0; l < layers; ++l)
-            gfx.layers.push_back({(l * 16) % 241, (l / 15) * 16, (g + l) % patternCount, true});
+            gfx.layers.push_back({(l * 16) % 241, (l / 15) * 16, (g + l) % spriteGeometry.patternsPerBank(), true});
         project.spritesGFX.push_back(gfx);
     }
 }
@@ -73,8 +73,8 @@ int main(int argc, char** argv)
     addGfx(edited, 3, 4);
     addPalettes(edited, 1);
     seedNewProject(full);
-    drawPatterns(full, patternCount);
-    addGfx(full, maxSpriteGfx, maxLayers);
+    drawPatterns(full, spriteGeometry.patternsPerBank());
+    addGfx(full, maxSpriteGfx, spriteGeometry.layersPerGfx());
     addPalettes(full, 40);
     storage::Result result = writeAll(fresh, folder, "seed_new");
     if (result.ok())

@@ -51,8 +51,8 @@ bool parseFrameSize(const std::string& text, int& width, int& height)
     const size_t cross = text.find_first_of("xX");
     if (cross == std::string::npos)
         return false;
-    const std::optional<int> w = parseNumber(text.substr(0, cross), 1, picture_import::maxFrameSide);
-    const std::optional<int> h = parseNumber(text.substr(cross + 1), 1, picture_import::maxFrameSide);
+    const std::optional<int> w = parseNumber(text.substr(0, cross), 1, spriteGeometry.spaceSide);
+    const std::optional<int> h = parseNumber(text.substr(cross + 1), 1, spriteGeometry.spaceSide);
     if (!w || !h)
         return false;
     width = *w;
@@ -108,7 +108,8 @@ int importCommand(const std::vector<std::string>& args)
             makeAnimation = false;
         } else if (name == "--frame") {
             if (!parseFrameSize(value, options.frameWidth, options.frameHeight))
-                return usageError("--frame takes WIDTHxHEIGHT, each 1 to 256, not \"" + value + "\"");
+                return usageError("--frame takes WIDTHxHEIGHT, each 1 to " + std::to_string(spriteGeometry.spaceSide)
+                                  + ", not \"" + value + "\"");
         } else if (name == "--frames") {
             std::string reason;
             if (!picture_import::parseFrameList(value, options.frames, reason))

@@ -6,9 +6,9 @@
 
 using document_records::Snapshot;
 
-void keepSixtyFourPatterns(std::vector<SpritePattern>& patterns)
+void keepFullBank(std::vector<SpritePattern>& patterns)
 {
-    patterns.resize(size_t(patternCount), SpritePattern::blank());
+    patterns.resize(size_t(spriteGeometry.patternsPerBank()), SpritePattern::blank());
 }
 
 void seedNewProject(Project& project)
@@ -16,13 +16,13 @@ void seedNewProject(Project& project)
     project.newProject();
     project.palettes.assign(1, Palette{});
     project.palettes.insert(project.palettes.end(), presetPalettes().begin(), presetPalettes().end());
-    project.patterns.assign(size_t(patternCount), SpritePattern::blank());
+    project.patterns.assign(size_t(spriteGeometry.patternsPerBank()), SpritePattern::blank());
     project.spritesGFX.clear();
 }
 
 Document::Document(Project& project, HistoryLimits limits) : edited(project), history(limits)
 {
-    keepSixtyFourPatterns(edited.patterns);
+    keepFullBank(edited.patterns);
     startHistory();
 }
 
@@ -179,7 +179,7 @@ int Document::load(const std::string& path)
     const int result = fileResult.code();
     // A load whose backup cannot be written has still replaced the project.
     if (result == 0 || edited.jsonMirror.get() != before) {
-        keepSixtyFourPatterns(edited.patterns);
+        keepFullBank(edited.patterns);
         startHistory();
         followHistory();
     }
@@ -209,7 +209,7 @@ int Document::loadPart(const std::string& path, PartKind kind)
                                                  : Snapshot(document_records::GfxListRecord{edited.spritesGFX});
     fileResult = storage::loadPart(edited, path, kind);
     const int result = fileResult.code();
-    keepSixtyFourPatterns(edited.patterns);
+    keepFullBank(edited.patterns);
     const StepFocus focus = kind == PartKind::Patterns ? StepFocus{.pattern = 0} : StepFocus{.gfx = 0, .layer = 0};
     record(kind == PartKind::Patterns ? "Load Patterns" : "Load Sprites GFX", focus, std::move(before));
     followHistory();

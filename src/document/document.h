@@ -43,11 +43,12 @@
 #include "project/project.h"
 #include "project/project_storage.h"
 
-// A bank always holds 64 patterns: the editors address it by pattern number.
-void keepSixtyFourPatterns(std::vector<SpritePattern>& patterns);
+// A bank always holds spriteGeometry.patternsPerBank() patterns (64): the
+// editors address it by pattern number.
+void keepFullBank(std::vector<SpritePattern>& patterns);
 
 // A project as New leaves it: a new JSON mirror, the list's placeholder and
-// the presets, 64 blank patterns and no Sprite GFX.
+// the presets, a bank of blank patterns and no Sprite GFX.
 void seedNewProject(Project& project);
 
 class Document {
@@ -112,9 +113,9 @@ public:
 
     bool setProperty(std::string_view step, const std::string& key, std::string_view text);
 
-    // Pads or cuts the bank back to 64 patterns, without a step: only a
+    // Pads or cuts the bank back to a full bank, without a step: only a
     // project built by hand holds another number.
-    void keepBankSize() { keepSixtyFourPatterns(edited.patterns); }
+    void keepBankSize() { keepFullBank(edited.patterns); }
 
     // Layer visibility is not kept in files: it changes without a step.
     void setLayerVisible(int gfx, int layer, bool visible);
@@ -145,7 +146,7 @@ public:
 
     // Storage (project_storage.h): 0 on success, 1 on failure, and
     // lastFileResult says which file failed and why. A new project holds the
-    // placeholder and the preset palettes, 64 blank patterns, no Sprite GFX.
+    // placeholder and the preset palettes, a bank of blank patterns, no Sprite GFX.
     void newProject();
     int load(const std::string& path);
     int save(const std::string& path);

@@ -11,10 +11,10 @@
 
 std::optional<int> guessedSheetFrame(int width, int height)
 {
-    if (width <= 0 || height <= 0 || (width <= spriteSpaceSize && height <= spriteSpaceSize))
+    if (width <= 0 || height <= 0 || (width <= spriteGeometry.spaceSide && height <= spriteGeometry.spaceSide))
         return std::nullopt;
     const int side = std::min(width, height);
-    if (side > spriteSpaceSize || std::max(width, height) % side != 0)
+    if (side > spriteGeometry.spaceSide || std::max(width, height) % side != 0)
         return std::nullopt;
     return side;
 }
@@ -22,15 +22,15 @@ std::optional<int> guessedSheetFrame(int width, int height)
 int likelyFrameSide(int width, int height)
 {
     if (width <= 0 || height <= 0)
-        return 16;
+        return spriteGeometry.patternSide;
     const int side = std::min(width, height);
-    if (side <= spriteSpaceSize && std::max(width, height) % side == 0 && std::max(width, height) / side >= 2)
+    if (side <= spriteGeometry.spaceSide && std::max(width, height) % side == 0 && std::max(width, height) / side >= 2)
         return side;
     for (const int usual : {16, 32, 8, 24, 64, 48, 128})
         if (width % usual == 0 && height % usual == 0)
             return usual;
     const int common = std::gcd(width, height);
-    return common <= spriteSpaceSize ? common : 16;
+    return common <= spriteGeometry.spaceSide ? common : spriteGeometry.patternSide;
 }
 
 bool ImportSession::start(const std::string& path, int currentPalette, std::string& error)
@@ -193,9 +193,9 @@ const ImportResult& ImportSession::result(const Project& project)
         composeExactCodes(current.gfx[g], bank, codes);
         const int frame = current.made[g].frame - 1;
         const int left = (frame % columns) * frameWidth, top = (frame / columns) * frameHeight;
-        for (int x = 0; x < frameWidth && x < spriteSpaceSize; ++x) {
-            for (int y = 0; y < frameHeight && y < spriteSpaceSize; ++y) {
-                const int code = codes[size_t(x * spriteSpaceSize + y)];
+        for (int x = 0; x < frameWidth && x < spriteGeometry.spaceSide; ++x) {
+            for (int y = 0; y < frameHeight && y < spriteGeometry.spaceSide; ++y) {
+                const int code = codes[size_t(x * spriteGeometry.spaceSide + y)];
                 if (code >= 0 && size_t(code) < palette->entries.size()) {
                     const uint32_t rgba = paletteEntryToRgba(palette->entries[size_t(code)]);
                     made.picture.setPixel(left + x, top + y, uint8_t(rgba), uint8_t(rgba >> 8), uint8_t(rgba >> 16));

@@ -17,8 +17,8 @@ struct ImportChoices {
     int palette = 1;           // the palette to match, 1 .. palettes - 1
     bool newPalette = false;   // make one from the picture instead
     bool sheet = false;        // cut the picture into frames of frameWidth x frameHeight
-    int frameWidth = 16;
-    int frameHeight = 16;
+    int frameWidth = spriteGeometry.patternSide;
+    int frameHeight = spriteGeometry.patternSide;
     bool approximate = false;
     bool makeAnimation = true;  // a sheet also makes an animation of its frames
     int tolerance = picture_import::levelTolerance;

@@ -93,8 +93,8 @@ Cost costOf(const CostModel& model, const Numbering& numbering, std::vector<int>
             rows[size_t(cell.row)] += most;
         }
         for (int onRow : rows)
-            cost.overLimits += std::max(0, onRow - picture_import::maxPlanesOnLine);
-        cost.overLimits += std::max(0, layers - maxLayers);
+            cost.overLimits += std::max(0, onRow - spriteGeometry.planesPerLine);
+        cost.overLimits += std::max(0, layers - spriteGeometry.layersPerGfx());
         cost.layers += layers;
     }
     return cost;

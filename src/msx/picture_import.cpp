@@ -16,6 +16,7 @@ namespace picture_import {
 namespace {
 
 constexpr int maxListedColours = 8;
+constexpr int cellSize = spriteGeometry.patternSide;
 
 }  // namespace
 
@@ -96,10 +97,10 @@ CellPlanes buildCell(const CodeGrid& grid, const Frame& frame, const Cell& cell)
     CellPlanes out;
     out.cellX = cell.x;
     out.cellY = cell.y;
-    // A cell past 240 moves back so that its layer stays in sprite space; its
+    // A cell past the largest layer offset moves back so that its layer stays in sprite space; its
     // pixels are its own, so the overlap with the cell before it is empty.
-    out.layerX = std::min(cell.x, maxLayerOffset);
-    out.layerY = std::min(cell.y, maxLayerOffset);
+    out.layerX = std::min(cell.x, spriteGeometry.maxLayerOffset());
+    out.layerY = std::min(cell.y, spriteGeometry.maxLayerOffset());
     int planes = 0;
     for (int line = 0; line < cellSize; ++line) {
         const int count = line_planes::planeCount(cell.lineSets[size_t(line)]);
@@ -141,22 +142,22 @@ struct FramePlanes {
 // Reasons why one frame does not fit the chip's limits.
 void checkFrameLimits(const FramePlanes& frame, const std::string& prefix, std::vector<std::string>& reasons)
 {
-    if (frame.layers > maxLayers)
+    if (frame.layers > spriteGeometry.layersPerGfx())
         reasons.push_back(prefix + plural(frame.layers, "layer", "layers") + " needed ("
                           + plural(int(frame.cells.size()), "cell", "cells") + "), a Sprite GFX holds at most "
-                          + std::to_string(maxLayers));
-    std::array<int, 256> onLine{};
+                          + std::to_string(spriteGeometry.layersPerGfx()));
+    std::array<int, spriteGeometry.spaceSide> onLine{};
     for (const CellPlanes& cell : frame.cells)
         for (int y = cell.layerY; y < cell.layerY + cellSize; ++y)
             onLine[size_t(y)] += int(cell.patterns.size());
-    for (int first = 0; first < 256;) {
-        if (onLine[size_t(first)] <= maxPlanesOnLine) {
+    for (int first = 0; first < spriteGeometry.spaceSide;) {
+        if (onLine[size_t(first)] <= spriteGeometry.planesPerLine) {
             ++first;
             continue;
         }
         int last = first;
         int most = onLine[size_t(first)];
-        while (last + 1 < 256 && onLine[size_t(last + 1)] > maxPlanesOnLine)
+        while (last + 1 < spriteGeometry.spaceSide && onLine[size_t(last + 1)] > spriteGeometry.planesPerLine)
             most = std::max(most, onLine[size_t(++last)]);
         int cellsThere = 0;
         for (const CellPlanes& cell : frame.cells)
@@ -164,7 +165,7 @@ void checkFrameLimits(const FramePlanes& frame, const std::string& prefix, std::
                 ++cellsThere;
         reasons.push_back(prefix + rangeText("line", "lines", first, last) + ": " + std::to_string(most)
                           + " planes on a line from " + plural(cellsThere, "cell", "cells")
-                          + " side by side, the chip shows " + std::to_string(maxPlanesOnLine));
+                          + " side by side, the chip shows " + std::to_string(spriteGeometry.planesPerLine));
         for (const CellPlanes& cell : frame.cells) {
             const int planes = int(cell.patterns.size());
             if (planes < 2 || cell.layerY > last || cell.layerY + cellSize <= first)
@@ -216,10 +217,10 @@ bool composesToFrames(const Project& project, const Plan& plan, const CodeGrid& 
     for (size_t g = 0; g < plan.gfx.size(); ++g) {
         const Frame& frame = frames[size_t(frameNumbers[g] - 1)];
         composeExactCodes(plan.gfx[g], bank, codes);
-        for (int x = 0; x < spriteSpaceSize; ++x) {
-            for (int y = 0; y < spriteSpaceSize; ++y) {
+        for (int x = 0; x < spriteGeometry.spaceSide; ++x) {
+            for (int y = 0; y < spriteGeometry.spaceSide; ++y) {
                 const int wanted = x < frame.width && y < frame.height ? grid.at(frame.x + x, frame.y + y) : -1;
-                const int shown = codes[size_t(x * spriteSpaceSize + y)];
+                const int shown = codes[size_t(x * spriteGeometry.spaceSide + y)];
                 if (shown != wanted) {
                     mismatch = "frame " + std::to_string(frameNumbers[g]) + ", pixel (" + std::to_string(x) + ", "
                         + std::to_string(y) + ") shows " + std::to_string(shown) + " instead of "
@@ -392,7 +393,7 @@ bool cutFrames(int pictureWidth, int pictureHeight, int frameWidth, int frameHei
         return false;
     }
     if (frameWidth == 0 && frameHeight == 0) {
-        if (pictureWidth > maxFrameSide || pictureHeight > maxFrameSide) {
+        if (pictureWidth > spriteGeometry.spaceSide || pictureHeight > spriteGeometry.spaceSide) {
             reason = "the picture is " + pictureSize + "; sprite space is 256x256 (give a frame size for a sheet)";
             return false;
         }
@@ -400,8 +401,10 @@ bool cutFrames(int pictureWidth, int pictureHeight, int frameWidth, int frameHei
         return true;
     }
     const std::string frameSize = std::to_string(frameWidth) + "x" + std::to_string(frameHeight);
-    if (frameWidth < 1 || frameHeight < 1 || frameWidth > maxFrameSide || frameHeight > maxFrameSide) {
-        reason = "a frame of " + frameSize + " does not fit in sprite space (1x1 to 256x256)";
+    constexpr int space = spriteGeometry.spaceSide;
+    if (frameWidth < 1 || frameHeight < 1 || frameWidth > space || frameHeight > space) {
+        reason = "a frame of " + frameSize + " does not fit in sprite space (1x1 to " + std::to_string(space) + "x"
+                 + std::to_string(space) + ")";
         return false;
     }
     if (pictureWidth % frameWidth != 0 || pictureHeight % frameHeight != 0) {
@@ -463,7 +466,7 @@ std::vector<Cell> cutCells(const CodeGrid& grid, const Frame& frame)
 
 std::vector<int> blankPatternSlots(const Project& project)
 {
-    const int slots = std::min(int(project.patterns.size()), patternCount);
+    const int slots = std::min(int(project.patterns.size()), spriteGeometry.patternsPerBank());
     std::vector<bool> used(size_t(slots), false);
     for (const SpriteGfx& gfx : project.spritesGFX)
         for (const SpriteLayer& layer : gfx.layers)
@@ -482,9 +485,9 @@ bool sameShownPattern(const SpritePattern& a, const SpritePattern& b)
 {
     if (a.pixels != b.pixels || a.lineOr != b.lineOr)
         return false;
-    for (int y = 0; y < 16; ++y) {
+    for (int y = 0; y < spriteGeometry.patternSide; ++y) {
         bool pixels = false;
-        for (int x = 0; x < 16 && !pixels; ++x)
+        for (int x = 0; x < spriteGeometry.patternSide && !pixels; ++x)
             pixels = a.pixel(x, y) != 0;
         if (pixels && a.lineColour[size_t(y)] != b.lineColour[size_t(y)])
             return false;
@@ -547,7 +550,7 @@ std::string stripSuggestion(int width, int height)
 {
     const int side = std::min(width, height);
     const int across = std::max(width, height);
-    if (side < 1 || side > maxFrameSide || across % side != 0 || across / side < 2)
+    if (side < 1 || side > spriteGeometry.spaceSide || across % side != 0 || across / side < 2)
         return {};
     const std::string size = std::to_string(side) + "x" + std::to_string(side);
     return "it looks like a strip of " + std::to_string(across / side) + " frames of " + size
@@ -638,7 +641,7 @@ Plan planImport(const Project& project, const Picture& picture, const Options& o
     std::string reason;
     if (!cutFrames(picture.width, picture.height, options.frameWidth, options.frameHeight, frames, reason)) {
         plan.reasons.push_back(reason);
-        if (!sheet && (picture.width > maxFrameSide || picture.height > maxFrameSide))
+        if (!sheet && (picture.width > spriteGeometry.spaceSide || picture.height > spriteGeometry.spaceSide))
             if (const std::string hint = stripSuggestion(picture.width, picture.height); !hint.empty())
                 plan.reasons.push_back(hint);
         return plan;
@@ -713,8 +716,8 @@ Plan planImport(const Project& project, const Picture& picture, const Options& o
     const std::vector<int> blank = blankPatternSlots(project);
     std::vector<SpritePattern> added;
     std::vector<int> addedSlots;
-    std::vector<bool> usedSlot(size_t(patternCount), false);
-    const int bankSlots = std::min(int(project.patterns.size()), patternCount);
+    std::vector<bool> usedSlot(size_t(spriteGeometry.patternsPerBank()), false);
+    const int bankSlots = std::min(int(project.patterns.size()), spriteGeometry.patternsPerBank());
     int unplaced = 0;
     size_t framesPlaced = 0;  // the leading frames whose patterns all found a slot
     auto slotFor = [&](const SpritePattern& pattern, int& fresh) {
@@ -756,7 +759,7 @@ Plan planImport(const Project& project, const Picture& picture, const Options& o
     if (unplaced > 0)
         refusals.push_back({framesPlaced, "needs " + plural(int(added.size()), "new pattern", "new patterns") + ", "
                                               + std::to_string(blank.size()) + " blank in the bank of "
-                                              + std::to_string(patternCount) + " (" + std::to_string(unplaced)
+                                              + std::to_string(spriteGeometry.patternsPerBank()) + " (" + std::to_string(unplaced)
                                               + " too many)" + fittingFrames(frameNumbers, framesPlaced, sheet)});
     if (!refusals.empty()) {
         std::stable_sort(refusals.begin(), refusals.end(),

@@ -21,9 +21,9 @@
 
 namespace picture_import {
 
-inline constexpr int cellSize = 16;
-inline constexpr int maxPlanesOnLine = 8;   // the chip hides the 9th plane of a line
-inline constexpr int maxFrameSide = 256;
+// Cells are one pattern each (spriteGeometry.patternSide); at most
+// spriteGeometry.planesPerLine planes may show on a line (the chip hides the
+// next); a frame is at most the sprite space (spriteGeometry.spaceSide).
 inline constexpr int levelTolerance = 8;    // per channel, around the displayed level
 inline constexpr int frameTicks = 4;        // of each frame of a sheet's animation
 
@@ -93,20 +93,20 @@ struct Frame {
 
 // The frames of a picture: the whole picture when the frame size is 0 x 0,
 // else frames of that size left to right, top to bottom. False with the
-// reason when the sizes do not fit (a frame larger than 256 x 256, a picture
-// that is not a whole number of frames, more than maxSheetFrames frames).
+// reason when the sizes do not fit (a frame larger than the sprite space, a
+// picture that is not a whole number of frames, more than maxSheetFrames frames).
 // Empty frames are cut too: only frames with opaque pixels count toward the
 // project's limits.
 bool cutFrames(int pictureWidth, int pictureHeight, int frameWidth, int frameHeight, std::vector<Frame>& frames,
                std::string& reason);
 
-// One 16x16 cell of a frame: its top left (in frame coordinates, from the top
+// One pattern-sized cell of a frame: its top left (in frame coordinates, from the top
 // left of the opaque bounding box) and, per cell line, the set of values its
 // opaque pixels hold (bit v for value v; values 0-15).
 struct Cell {
     int x = 0;
     int y = 0;
-    std::array<uint16_t, 16> lineSets{};
+    std::array<uint16_t, spriteGeometry.colourLines()> lineSets{};
 };
 
 // The cells of `frame` that hold opaque pixels, row by row, left to right.

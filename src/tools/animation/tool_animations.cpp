@@ -115,7 +115,8 @@ void ToolAnimations::drawContent()
     drawStrip(*current());
     drawFrameButtons(*current());
     drawPlayer(*current());
-    ImGui::Text("Uses %d of the 64 patterns", patternsUsed(*current(), document.project().spritesGFX));
+    ImGui::Text("Uses %d of the %d patterns", patternsUsed(*current(), document.project().spritesGFX),
+                spriteGeometry.patternsPerBank());
     ui_probe::capture("Animations/Patterns Used");
 }
 

@@ -78,8 +78,8 @@ void ImportImageWindow::drawFrameChoice()
     ImGui::SetNextItemWidth(90);
     ImGui::InputInt("pixels##ImportFrameHeight", &choices.frameHeight);
     ui_probe::capture("Import Image/Frame height");
-    choices.frameWidth = std::clamp(choices.frameWidth, 1, picture_import::maxFrameSide);
-    choices.frameHeight = std::clamp(choices.frameHeight, 1, picture_import::maxFrameSide);
+    choices.frameWidth = std::clamp(choices.frameWidth, 1, spriteGeometry.spaceSide);
+    choices.frameHeight = std::clamp(choices.frameHeight, 1, spriteGeometry.spaceSide);
     ImGui::Checkbox("Make animation", &choices.makeAnimation);
     ui_probe::capture("Import Image/Make animation");
     if (choices.makeAnimation && project().animations.size() >= size_t(maxAnimations)) {
@@ -174,7 +174,7 @@ void ImportImageWindow::drawFrameGrid()
 
 void ImportImageWindow::drawPictures()
 {
-    const float side = ui_scale::px(256);
+    const float side = ui_scale::px(float(spriteGeometry.spaceSide));
     const ImportResult& result = session.result(project());
     if (const auto clicked = sourceView.draw("##ImportSource", session.picture(), {}, side, session.sourceVersion()))
         session.toggleBackgroundAt(clicked->x, clicked->y);
