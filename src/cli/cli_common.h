@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "project/project.h"
+#include "export/export_files.h"
 #include "project/project_storage.h"
-#include "export/asm_writer.h"
 
 namespace cli {
 
@@ -51,7 +51,7 @@ Arguments splitArguments(const std::vector<std::string>& args, const std::vector
 bool projectRead(const storage::Result& result);
 
 // Names on stdout the written files that were links ("... written through its link").
-void reportLinks(const asm_export::WriteResult& result);
+void reportLinks(const exporter::WriteResult& result);
 
 // The exit code of the usage error "the project has COUNT ITEMS; there is no
 // number NUMBER" when `number` (counted from 1) is past the end; nothing when
