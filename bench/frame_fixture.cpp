@@ -1,7 +1,11 @@
 #include "frame_fixture.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "alloc_counter.h"
 #include "gui/headless.h"
+#include "gui/largest_project.h"
 
 BenchApp::BenchApp()
 {
@@ -56,4 +60,29 @@ void buildOverlappingGfx(std::vector<SpritePattern>& patterns, SpriteGfx& gfx)
     gfx.layers.clear();
     for (int i = 0; i < maxLayers; ++i)
         gfx.layers.push_back(SpriteLayer{100 + i % 4, 100 + i / 8, i, true});
+}
+
+LargestProjectCopy::LargestProjectCopy()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-largest-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        std::abort();
+    folder = pattern;
+    path = (std::filesystem::path(folder) / "largest.vedrak").string();
+    std::filesystem::copy_file(largestProjectFile(), path);
+}
+
+LargestProjectCopy::~LargestProjectCopy() { std::filesystem::remove_all(folder); }
+
+void showEveryWindow(Program& program, int zoom)
+{
+    for (ToolBase* tool : program.frameLoop.tools)
+        tool->open = true;
+    ToolSpriteEditor& editor = program.spriteEditor;
+    editor.orColours.open = true;
+    editor.state.currentGfx = 0;
+    editor.state.currentLayer = maxLayers - 1;
+    editor.preview.zoom = zoom;
+    editor.preview.centreOnLayer();
+    program.animations.currentAnimation = 0;
 }

@@ -19,6 +19,7 @@ Document::Document(Project& project, HistoryLimits limits) : edited(project), hi
 
 void Document::startHistory()
 {
+    ++changes;
     openDepth = 0;
     open = HistoryStep{};
     history.clear();
@@ -32,18 +33,38 @@ void Document::followHistory()
     edited.unsaved = history.position() != savedPosition || !open.changes.empty();
 }
 
+// A copy of the whole bank becomes a copy of each pattern that changed (an
+// exchange keeps two patterns, not 64), when the bank kept its size.
+static std::vector<Snapshot> changedRecords(Snapshot before, const Project& project)
+{
+    std::vector<Snapshot> records;
+    auto* bank = std::get_if<document_records::BankRecord>(&before);
+    if (bank == nullptr || bank->value.size() != project.patterns.size()) {
+        records.push_back(std::move(before));
+        return records;
+    }
+    for (size_t i = 0; i < bank->value.size(); ++i)
+        if (!(bank->value[i] == project.patterns[i]))
+            records.push_back(document_records::PatternRecord{int(i), bank->value[i]});
+    return records;
+}
+
 bool Document::record(std::string_view step, const StepFocus& focus, Snapshot before)
 {
     if (document_records::matchesProject(before, edited))
         return false;
+    ++changes;
+    std::vector<Snapshot> records = changedRecords(std::move(before), edited);
     if (openDepth > 0) {
-        const bool seen = std::any_of(open.changes.begin(), open.changes.end(), [&](const Snapshot& change) {
-            return document_records::sameRecord(change, before);
-        });
         if (open.changes.empty())
             open.focus = focus;
-        if (!seen)
-            open.changes.push_back(std::move(before));
+        for (Snapshot& record : records) {
+            const bool seen = std::any_of(open.changes.begin(), open.changes.end(), [&](const Snapshot& change) {
+                return document_records::sameRecord(change, record);
+            });
+            if (!seen)
+                open.changes.push_back(std::move(record));
+        }
         followHistory();
         return true;
     }
@@ -51,7 +72,7 @@ bool Document::record(std::string_view step, const StepFocus& focus, Snapshot be
     done.name = step;
     done.id = history.takeId();
     done.focus = focus;
-    done.changes.push_back(std::move(before));
+    done.changes = std::move(records);
     history.push(std::move(done));
     followHistory();
     return true;
@@ -76,6 +97,7 @@ void Document::setLayerVisible(int gfx, int layer, bool visible)
     std::vector<SpriteLayer>& layers = edited.spritesGFX[size_t(gfx)].layers;
     if (layer >= 0 && size_t(layer) < layers.size())
         layers[size_t(layer)].visible = visible;
+    ++changes;
 }
 
 void Document::beginStep(std::string_view name)
@@ -144,6 +166,7 @@ bool Document::followMove(const HistoryStep* step)
         return false;
     movedFocus = step->focus;
     ++moves;
+    ++changes;
     followHistory();
     return true;
 }
@@ -193,6 +216,7 @@ int Document::loadPart(const std::string& path, PartKind kind)
     Snapshot before = kind == PartKind::Patterns ? Snapshot(document_records::BankRecord{edited.patterns})
                                                  : Snapshot(document_records::GfxListRecord{edited.spritesGFX});
     const int result = edited.loadPart(path, kind);
+    ++changes;
     keepSixtyFourPatterns(edited.patterns);
     const StepFocus focus = kind == PartKind::Patterns ? StepFocus{.pattern = 0} : StepFocus{.gfx = 0, .layer = 0};
     record(kind == PartKind::Patterns ? "Load Patterns" : "Load Sprites GFX", focus, std::move(before));

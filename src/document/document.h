@@ -109,7 +109,11 @@ public:
 
     // Pads or cuts the bank back to 64 patterns, without a step: only a
     // project built by hand holds another number.
-    void keepBankSize() { keepSixtyFourPatterns(edited.patterns); }
+    void keepBankSize()
+    {
+        keepSixtyFourPatterns(edited.patterns);
+        ++changes;
+    }
 
     // Layer visibility is not kept in files: it changes without a step.
     void setLayerVisible(int gfx, int layer, bool visible);
@@ -131,6 +135,10 @@ public:
     uint64_t historyMoves() const { return moves; }
     // The focus of the step the last undo or redo acted on.
     const StepFocus& lastMoveFocus() const { return movedFocus; }
+    // Counts every change of the project through the document (edits, undo,
+    // redo, New, Open, partial loads, layer visibility), so views can keep
+    // what they compute from it until it moves on.
+    uint64_t changeCount() const { return changes; }
 
     const History& steps() const { return history; }
 
@@ -159,6 +167,7 @@ private:
     int openDepth = 0;
     uint64_t savedPosition = 0;
     uint64_t moves = 0;
+    uint64_t changes = 0;
     StepFocus movedFocus;
 };
 
