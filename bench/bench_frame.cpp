@@ -8,6 +8,7 @@
 #include "frame_fixture.h"
 #include "app/core/frame_pacer.h"
 #include "gui/heavy_project.h"
+#include "gui/largest_project.h"
 
 // One frame of the start-up interface: the sprite editor and the menu bar.
 static void BM_StartupFrame(benchmark::State& state)
@@ -92,9 +93,15 @@ static void BM_HeaviestViewFrame(benchmark::State& state)
     if (bench.program().document.project().animations.size() != size_t(maxAnimations))
         state.SkipWithError("the largest project did not open");
     showEveryWindow(bench.program(), int(state.range(1)));
-    if (playing)
+    // Steady: 100 frames, and while playing a whole pass of the animation
+    // first (one frame a tick), so that every buffer has met every picture.
+    int warmUp = 100;
+    if (playing) {
         bench.program().animations.player.play();
-    for (int i = 0; i < 100; ++i)
+        for (const AnimationFrame& frame : bench.program().document.project().animations[0].frames)
+            warmUp += frame.ticks;
+    }
+    for (int i = 0; i < warmUp; ++i)
         bench.frame();
     const uint64_t before = alloc_counter::count();
     const std::clock_t start = std::clock();

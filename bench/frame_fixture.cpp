@@ -73,16 +73,3 @@ LargestProjectCopy::LargestProjectCopy()
 }
 
 LargestProjectCopy::~LargestProjectCopy() { std::filesystem::remove_all(folder); }
-
-void showEveryWindow(Program& program, int zoom)
-{
-    for (ToolBase* tool : program.frameLoop.tools)
-        tool->open = true;
-    ToolSpriteEditor& editor = program.spriteEditor;
-    editor.orColours.open = true;
-    editor.state.currentGfx = 0;
-    editor.state.currentLayer = maxLayers - 1;
-    editor.preview.zoom = zoom;
-    editor.preview.centreOnLayer();
-    program.animations.currentAnimation = 0;
-}

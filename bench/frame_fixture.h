@@ -42,7 +42,3 @@ struct LargestProjectCopy {
     std::string folder;
     std::string path;
 };
-
-// Every tool window and the OR table open; the sprite editor on the last
-// layer of the first Sprite GFX at `zoom`, the first animation shown.
-void showEveryWindow(Program& program, int zoom);

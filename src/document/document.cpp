@@ -45,7 +45,7 @@ static std::vector<Snapshot> changedRecords(Snapshot before, const Project& proj
     }
     for (size_t i = 0; i < bank->value.size(); ++i)
         if (!(bank->value[i] == project.patterns[i]))
-            records.push_back(document_records::PatternRecord{int(i), bank->value[i]});
+            records.push_back(document_records::PatternRecord{int(i), std::make_unique<SpritePattern>(bank->value[i])});
     return records;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "msx/preset_palettes.h"
+#include "program/program.h"
 #include "project/project.h"
 
 inline void buildLargestProject(Project& project)
@@ -54,4 +55,19 @@ inline void buildLargestProject(Project& project)
 inline std::string largestProjectFile()
 {
     return (std::filesystem::path(KORVANE_SOURCE_DIR) / "bench" / "data" / "largest.vedrak").string();
+}
+
+// Every tool window and the OR table open; the sprite editor on the last
+// layer of the first Sprite GFX at `zoom`, the first animation shown.
+inline void showEveryWindow(Program& program, int zoom)
+{
+    for (ToolBase* tool : program.frameLoop.tools)
+        tool->open = true;
+    ToolSpriteEditor& editor = program.spriteEditor;
+    editor.orColours.open = true;
+    editor.state.currentGfx = 0;
+    editor.state.currentLayer = maxLayers - 1;
+    editor.preview.zoom = zoom;
+    editor.preview.centreOnLayer();
+    program.animations.currentAnimation = 0;
 }

@@ -123,7 +123,8 @@ void ToolAnimations::drawContent()
     drawStrip(*current());
     drawFrameButtons(*current());
     drawPlayer(*current());
-    ImGui::Text("Uses %d of the 64 patterns", patternsUsed(*current(), document.project().spritesGFX));
+    followStrip(*current());
+    ImGui::Text("Uses %d of the 64 patterns", strip.patternsUsed);
     ui_probe::capture("Animations/Patterns Used");
 }
 
@@ -131,18 +132,23 @@ void ToolAnimations::drawList()
 {
     const std::vector<Animation>& list = document.project().animations;
     ImGui::BeginChild("AnimationList", ImVec2(220, 120), true);
-    for (size_t i = 0; i < list.size(); ++i) {
-        ImGui::PushID(int(i));
-        char label[64];
-        controlsAsSpaces(list[i].name, shownName);
-        std::snprintf(label, sizeof label, "%02d %s", int(i + 1), shownName.c_str());
-        if (ImGui::Selectable(label, int32_t(i) == currentAnimation) && int32_t(i) != currentAnimation) {
-            currentAnimation = int32_t(i);
-            selectedFrame = -1;
-            player.rewind();
+    // Only the rows in view are drawn.
+    ImGuiListClipper clipper;
+    clipper.Begin(int(list.size()));
+    while (clipper.Step()) {
+        for (size_t i = size_t(clipper.DisplayStart); i < size_t(clipper.DisplayEnd); ++i) {
+            ImGui::PushID(int(i));
+            char label[64];
+            controlsAsSpaces(list[i].name, shownName);
+            std::snprintf(label, sizeof label, "%02d %s", int(i + 1), shownName.c_str());
+            if (ImGui::Selectable(label, int32_t(i) == currentAnimation) && int32_t(i) != currentAnimation) {
+                currentAnimation = int32_t(i);
+                selectedFrame = -1;
+                player.rewind();
+            }
+            ui_probe::capture("Animations/row", int(i));
+            ImGui::PopID();
         }
-        ui_probe::capture("Animations/row", int(i));
-        ImGui::PopID();
     }
     ImGui::EndChild();
     ImGui::SameLine();
@@ -231,6 +237,7 @@ void ToolAnimations::followStrip(const Animation& animation)
     if (strip.animation != currentAnimation || strip.changeCount != document.changeCount()
         || strip.gfxCount != project.spritesGFX.size() || !(strip.frames == animation.frames)) {
         strip.square = animationSquare(animation, project.spritesGFX);
+        strip.patternsUsed = patternsUsed(animation, project.spritesGFX);
         strip.changeCount = document.changeCount();
     }
     if (strip.animation == currentAnimation && strip.gfxCount == project.spritesGFX.size()

@@ -74,6 +74,7 @@ private:
         float fontSize = 0.0f;
         float thumbnailSide = 0.0f;
         SpriteSpaceSquare square;
+        int patternsUsed = 0;
         std::vector<StripLabel> labels;  // "GFX n" or "missing" under each thumbnail
         std::vector<float> columnX;      // each column's left edge; last: the strip's width
     } strip;
