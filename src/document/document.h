@@ -112,8 +112,10 @@ public:
     // project built by hand holds another number.
     void keepBankSize()
     {
-        keepSixtyFourPatterns(edited.patterns);
-        ++changes;
+        if (edited.patterns.size() != size_t(patternCount)) {
+            keepSixtyFourPatterns(edited.patterns);
+            ++changes;
+        }
     }
 
     // Layer visibility is not kept in files: it changes without a step.
