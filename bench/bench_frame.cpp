@@ -66,10 +66,15 @@ double vertexFloorSeconds(int vertices, int count)
     };
     for (int i = 0; i < 100; ++i)
         frame();
-    const std::clock_t start = std::clock();
-    for (int i = 0; i < count; ++i)
-        frame();
-    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC / count;
+    // The quickest of a few blocks, as for the frame it is the floor of: a
+    // loaded machine slows blocks, never speeds them.
+    double seconds = 1e9;
+    for (int block = 0; block < 10; ++block) {
+        const std::clock_t start = std::clock();
+        for (int i = 0; i < count / 10; ++i)
+            frame();
+        seconds = std::min(seconds, double(std::clock() - start) / CLOCKS_PER_SEC / (count / 10));
+    }
     ImGui::DestroyContext(floor);
     ImGui::SetCurrentContext(previous);
     return seconds;
@@ -104,19 +109,27 @@ static void BM_HeaviestViewFrame(benchmark::State& state)
     for (int i = 0; i < warmUp; ++i)
         bench.frame();
     const uint64_t before = alloc_counter::count();
-    const std::clock_t start = std::clock();
     int64_t frames = 0;
+    // CPU time per frame: the quickest block of 100 frames.
+    double frameSeconds = 1e9;
+    const std::clock_t start = std::clock();
+    std::clock_t blockStart = start;
     for (auto _ : state) {
         bench.frame();
-        ++frames;
+        if (++frames % 100 == 0) {
+            const std::clock_t now = std::clock();
+            frameSeconds = std::min(frameSeconds, double(now - blockStart) / CLOCKS_PER_SEC / 100.0);
+            blockStart = now;
+        }
     }
-    const double frameSeconds = double(std::clock() - start) / CLOCKS_PER_SEC / double(frames);
+    if (frames < 100)
+        frameSeconds = double(std::clock() - start) / CLOCKS_PER_SEC / double(std::max<int64_t>(frames, 1));
     state.counters["allocs_per_frame"] = double(alloc_counter::count() - before) / double(frames);
     const ImDrawData& data = *ImGui::GetDrawData();
     state.counters["vertices"] = data.TotalVtxCount;
     state.counters["largest_list"] = largestDrawList(data);
     state.counters["frame_cpu_us"] = frameSeconds * 1e6;
-    const double floorSeconds = vertexFloorSeconds(data.TotalVtxCount, 2000);
+    const double floorSeconds = vertexFloorSeconds(data.TotalVtxCount, 3000);
     state.counters["floor_us"] = floorSeconds * 1e6;
     state.counters["ratio"] = frameSeconds / floorSeconds;
 }

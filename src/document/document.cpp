@@ -19,7 +19,6 @@ Document::Document(Project& project, HistoryLimits limits) : edited(project), hi
 
 void Document::startHistory()
 {
-    ++changes;
     openDepth = 0;
     open = HistoryStep{};
     history.clear();
@@ -53,7 +52,6 @@ bool Document::record(std::string_view step, const StepFocus& focus, Snapshot be
 {
     if (document_records::matchesProject(before, edited))
         return false;
-    ++changes;
     std::vector<Snapshot> records = changedRecords(std::move(before), edited);
     if (openDepth > 0) {
         if (open.changes.empty())
@@ -97,7 +95,6 @@ void Document::setLayerVisible(int gfx, int layer, bool visible)
     std::vector<SpriteLayer>& layers = edited.spritesGFX[size_t(gfx)].layers;
     if (layer >= 0 && size_t(layer) < layers.size())
         layers[size_t(layer)].visible = visible;
-    ++changes;
 }
 
 void Document::beginStep(std::string_view name)
@@ -166,7 +163,6 @@ bool Document::followMove(const HistoryStep* step)
         return false;
     movedFocus = step->focus;
     ++moves;
-    ++changes;
     followHistory();
     return true;
 }
@@ -216,7 +212,6 @@ int Document::loadPart(const std::string& path, PartKind kind)
     Snapshot before = kind == PartKind::Patterns ? Snapshot(document_records::BankRecord{edited.patterns})
                                                  : Snapshot(document_records::GfxListRecord{edited.spritesGFX});
     const int result = edited.loadPart(path, kind);
-    ++changes;
     keepSixtyFourPatterns(edited.patterns);
     const StepFocus focus = kind == PartKind::Patterns ? StepFocus{.pattern = 0} : StepFocus{.gfx = 0, .layer = 0};
     record(kind == PartKind::Patterns ? "Load Patterns" : "Load Sprites GFX", focus, std::move(before));

@@ -110,13 +110,7 @@ public:
 
     // Pads or cuts the bank back to 64 patterns, without a step: only a
     // project built by hand holds another number.
-    void keepBankSize()
-    {
-        if (edited.patterns.size() != size_t(patternCount)) {
-            keepSixtyFourPatterns(edited.patterns);
-            ++changes;
-        }
-    }
+    void keepBankSize() { keepSixtyFourPatterns(edited.patterns); }
 
     // Layer visibility is not kept in files: it changes without a step.
     void setLayerVisible(int gfx, int layer, bool visible);
@@ -138,10 +132,6 @@ public:
     uint64_t historyMoves() const { return moves; }
     // The focus of the step the last undo or redo acted on.
     const StepFocus& lastMoveFocus() const { return movedFocus; }
-    // Counts every change of the project through the document (edits, undo,
-    // redo, New, Open, partial loads, layer visibility), so views can keep
-    // what they compute from it until it moves on.
-    uint64_t changeCount() const { return changes; }
 
     const History& steps() const { return history; }
 
@@ -170,7 +160,6 @@ private:
     int openDepth = 0;
     uint64_t savedPosition = 0;
     uint64_t moves = 0;
-    uint64_t changes = 0;
     StepFocus movedFocus;
 };
 

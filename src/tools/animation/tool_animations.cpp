@@ -227,18 +227,32 @@ void ToolAnimations::drawSettings(const Animation& animation)
     ui_probe::capture("Animations/Onion Skin");
 }
 
+// Whether `kept` holds the layers of every Sprite GFX of `list`.
+static bool sameLayers(const std::vector<std::vector<SpriteLayer>>& kept, const std::vector<SpriteGfx>& list)
+{
+    if (kept.size() != list.size())
+        return false;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!(kept[i] == list[i].layers))
+            return false;
+    return true;
+}
+
 // The strip's columns and labels, kept until the frames, the Sprite GFX
-// count, the font or the scale change; the square until the project changes.
+// count, the font or the scale change; the square and the patterns used
+// until the frames or any Sprite GFX's layers change.
 void ToolAnimations::followStrip(const Animation& animation)
 {
     const Project& project = document.project();
     const float thumbnailSide = ui_scale::px(thumbnailSideAt100);
     const float fontSize = ImGui::GetFontSize();
-    if (strip.animation != currentAnimation || strip.changeCount != document.changeCount()
-        || strip.gfxCount != project.spritesGFX.size() || !(strip.frames == animation.frames)) {
+    if (strip.animation != currentAnimation || !(strip.frames == animation.frames)
+        || !sameLayers(strip.layers, project.spritesGFX)) {
         strip.square = animationSquare(animation, project.spritesGFX);
         strip.patternsUsed = patternsUsed(animation, project.spritesGFX);
-        strip.changeCount = document.changeCount();
+        strip.layers.resize(project.spritesGFX.size());
+        for (size_t i = 0; i < project.spritesGFX.size(); ++i)
+            strip.layers[i] = project.spritesGFX[i].layers;
     }
     if (strip.animation == currentAnimation && strip.gfxCount == project.spritesGFX.size()
         && strip.frames == animation.frames && strip.fontSize == fontSize && strip.thumbnailSide == thumbnailSide)

@@ -68,8 +68,8 @@ private:
     using StripLabel = std::array<char, 16>;
     struct Strip {  // what the strip shows, kept between frames (followStrip)
         int32_t animation = -1;
-        uint64_t changeCount = 0;
         size_t gfxCount = 0;
+        std::vector<std::vector<SpriteLayer>> layers;  // every Sprite GFX's, as the square was found
         std::vector<AnimationFrame> frames;
         float fontSize = 0.0f;
         float thumbnailSide = 0.0f;
