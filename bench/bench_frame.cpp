@@ -23,7 +23,7 @@ static void BM_AllToolsFrame(benchmark::State& state)
 {
     BenchApp bench;
     for (ToolBase* tool : bench.app().tools)
-        tool->open = true;
+        tool->setOpen(true);
     measureSteadyFrames(state, bench);
 }
 BENCHMARK(BM_AllToolsFrame)->Unit(benchmark::kMicrosecond);
@@ -156,7 +156,7 @@ static void BM_PlaybackFrames(benchmark::State& state)
     for (int f = 0; f < 24; ++f)
         project.animations[0].frames.push_back(AnimationFrame{f % 2, ticks});
     ToolAnimations& animations = bench.program().animations;
-    animations.open = true;
+    animations.setOpen(true);
     for (int i = 0; i < 10; ++i)
         bench.frame();
     int64_t frames = 0;

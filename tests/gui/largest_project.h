@@ -26,7 +26,7 @@ inline void buildLargestProject(Project& project)
             entry = packPaletteEntry(int(random() % 8), int(random() % 8), int(random() % 8));
         project.palettes.push_back(palette);
     }
-    project.patterns.assign(size_t(patternCount), SpritePattern::blank());
+    project.patterns.assign(size_t(spriteGeometry.patternsPerBank()), SpritePattern::blank());
     for (SpritePattern& pattern : project.patterns) {
         for (int32_t& pixel : pattern.pixels)
             pixel = int32_t(random() % 2);
@@ -38,7 +38,7 @@ inline void buildLargestProject(Project& project)
     project.spritesGFX.clear();
     for (int g = 0; g < maxSpriteGfx; ++g) {
         SpriteGfx gfx{"Sprite GFX " + std::to_string(g + 1), {}};
-        for (int l = 0; l < maxLayers; ++l)
+        for (int l = 0; l < spriteGeometry.layersPerGfx(); ++l)
             gfx.layers.push_back({int32_t(random() % 241), int32_t(random() % 241), int32_t(random() % 64), true});
         project.spritesGFX.push_back(gfx);
     }
@@ -62,11 +62,11 @@ inline std::string largestProjectFile()
 inline void showEveryWindow(Program& program, int zoom)
 {
     for (ToolBase* tool : program.frameLoop.tools)
-        tool->open = true;
+        tool->setOpen(true);
     ToolSpriteEditor& editor = program.spriteEditor;
     editor.orColours.open = true;
     editor.state.currentGfx = 0;
-    editor.state.currentLayer = maxLayers - 1;
+    editor.state.currentLayer = spriteGeometry.layersPerGfx() - 1;
     editor.preview.zoom = zoom;
     editor.preview.centreOnLayer();
     program.animations.currentAnimation = 0;

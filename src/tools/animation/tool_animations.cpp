@@ -32,9 +32,11 @@ ToolAnimations::ToolAnimations(Document& document, EditorState& spriteEditor)
 
 void ToolAnimations::init()
 {
-    title = "Animations";
-    hue = 0.45f;
-    windowFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize;
+    setTitle("Animations");
+    setHue(0.45f);
+    // About 460 x 290, under Project Properties.
+    setFirstPosition(ImVec2(1420, 440));
+    setWindowFlags(ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize);
     currentAnimation = 0;
     selectedFrame = -1;
     deletePending = false;
@@ -75,7 +77,7 @@ void ToolAnimations::update()
 
     spriteEditor.playingGfx = -1;
     spriteEditor.onionGfx = -1;
-    if (!open || animation == nullptr)
+    if (!isOpen() || animation == nullptr)
         return;
     const size_t gfxCount = document.project().spritesGFX.size();
     const int frame = player.currentFrame(*animation, gfxCount);
@@ -90,7 +92,7 @@ void ToolAnimations::update()
 bool ToolAnimations::animating() const
 {
     const Animation* animation = current();
-    return open && animation != nullptr && player.changing(*animation, document.project().spritesGFX.size());
+    return isOpen() && animation != nullptr && player.changing(*animation, document.project().spritesGFX.size());
 }
 
 double ToolAnimations::secondsToChange() const
@@ -124,7 +126,7 @@ void ToolAnimations::drawContent()
     drawFrameButtons(*current());
     drawPlayer(*current());
     followStrip(*current());
-    ImGui::Text("Uses %d of the 64 patterns", strip.patternsUsed);
+    ImGui::Text("Uses %d of the %d patterns", strip.patternsUsed, spriteGeometry.patternsPerBank());
     ui_probe::capture("Animations/Patterns Used");
 }
 
