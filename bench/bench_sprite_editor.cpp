@@ -21,7 +21,7 @@ public:
     {
         for (ToolBase* tool : app->tools)
             if (tool != &program->spriteEditor)
-                tool->open = false;
+                tool->setOpen(false);
         ToolSpriteEditor& editor = program->spriteEditor;
         std::vector<SpritePattern>& patterns = Project::instance()->patterns;
         for (size_t k = 0; k < patterns.size(); ++k) {
