@@ -109,7 +109,7 @@ int exportCommand(const std::vector<std::string>& args)
         }
     }
     Project project;
-    if (!loadProject(project, parsed.positional[0]))
+    if (!projectRead(storage::read(project, parsed.positional[0])))
         return exitFailure;
     exporter::ExportOptions options = exporter::optionsFrom(project);
     if (givenFormat)
