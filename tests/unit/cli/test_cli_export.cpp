@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include "project/project_storage.h"
 #include "unit/cli/test_cli_runner.h"
 #include "unit/export/export_fixture.h"
 
@@ -38,7 +39,7 @@ protected:
         if (!prefix.empty())
             project.setDocString("exportPrefix", prefix);
         projectFile = (dir.path / "fixture.vedrak").string();
-        ASSERT_EQ(project.save(projectFile, false), 0);
+        ASSERT_EQ(storage::save(project, projectFile, false).code(), 0);
     }
     CliRun exportTo(const fs::path& target, const std::string& options = "")
     {
@@ -89,7 +90,7 @@ TEST_F(CliExport, UsedOnlyAndPatternBase)
 
     project.setDocString("exportUsedOnly", "1");
     project.setDocString("exportPatternBase", "5");
-    ASSERT_EQ(project.save(projectFile, false), 0);
+    ASSERT_EQ(storage::save(project, projectFile, false).code(), 0);
     TempDir stored;
     ASSERT_EQ(exportTo(stored.path).status, 0);
     EXPECT_EQ(readBytes(stored.path / "sprite_gfx.bin"), gfx);
