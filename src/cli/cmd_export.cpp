@@ -12,7 +12,7 @@ namespace cli {
 
 const char* const exportUsage =
     "  korvane-cli export PROJECT DIR [--format asm|sdasz80|c|bin] [--prefix P] [--only palettes|patterns|gfx|anims]\n"
-    "                     [--used-only] [--pattern-base N] [--force]\n";
+    "                     [--used-only] [--pattern-base N] [--layers offsets|sat] [--force]\n";
 const char* const exportHelp =
     "export  writes the palettes, the sprite patterns with their colour table,\n"
     "        the Sprite GFX and the animations (or only the kind --only names) into\n"
@@ -37,8 +37,12 @@ const char* const exportHelp =
     "        --pattern-base N adds N to every pattern number the layers give (the\n"
     "        numbers must stay within the pattern bank), so that two projects share\n"
     "        one pattern table; SPRITE_PATTERN_BASE holds N.\n"
-    "        Without --format, --prefix, --used-only or --pattern-base the project's\n"
-    "        own (set in the Export window) are taken; an option given wins.\n"
+    "        --layers sat writes each Sprite GFX as the entries of the sprite\n"
+    "        attribute table: the layer count, then per layer y - 1, x (signed\n"
+    "        offsets from the Sprite GFX's anchor), the pattern number (x 4) and\n"
+    "        the colour byte; --layers offsets (the default) gives x, y, pattern.\n"
+    "        Without --format, --prefix, --used-only, --pattern-base or --layers the\n"
+    "        project's own are taken; an option given wins.\n"
     "        Sprite GFX and animations are also known by name: SPRITE_GFX_<NAME>\n"
     "        is the 0-based index, sprite_gfx_<Name> a second label beside the\n"
     "        numbered sprite_gfx_J, which counts from 1 as the editor does (the\n"
@@ -68,7 +72,7 @@ std::string formatNames()
 
 int exportCommand(const std::vector<std::string>& args)
 {
-    const Arguments parsed = splitArguments(args, {"--only", "--format", "--prefix", "--pattern-base"},
+    const Arguments parsed = splitArguments(args, {"--only", "--format", "--prefix", "--pattern-base", "--layers"},
                                             {"--force", "--used-only"});
     if (parsed.positional.size() != 2)
         return usageError("export needs PROJECT and DIR");
@@ -76,6 +80,7 @@ int exportCommand(const std::vector<std::string>& args)
     std::optional<exporter::Format> givenFormat;
     std::optional<std::string> givenPrefix;
     std::optional<int> givenBase;
+    std::optional<exporter::LayerLayout> givenLayers;
     bool usedOnly = false;
     exporter::Rewrite rewrite = exporter::Rewrite::Changed;
     for (const auto& [name, value] : parsed.options) {
@@ -83,6 +88,10 @@ int exportCommand(const std::vector<std::string>& args)
             rewrite = exporter::Rewrite::All;
         } else if (name == "--used-only") {
             usedOnly = true;
+        } else if (name == "--layers") {
+            givenLayers = exporter::layerLayoutNamed(value);
+            if (!givenLayers)
+                return usageError("--layers takes offsets, sat, not \"" + value + "\"");
         } else if (name == "--pattern-base") {
             givenBase = exporter::patternBaseNamed(value);
             if (!givenBase)
@@ -118,6 +127,8 @@ int exportCommand(const std::vector<std::string>& args)
         options.prefix = *givenPrefix;
     if (givenBase)
         options.data.patternBase = *givenBase;
+    if (givenLayers)
+        options.data.layers = *givenLayers;
     options.data.usedOnly = options.data.usedOnly || usedOnly;
     const std::string& directory = parsed.positional[1];
     const exporter::ExportPlan plan = exporter::planExport(exporter::inputFrom(project), set, options, directory);

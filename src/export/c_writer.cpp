@@ -66,6 +66,9 @@ std::vector<std::string> kindAbout(const KindData& data, const Names& names)
                 "clear for 60 Hz), then gfx, ticks per frame: gfx is the 0-based index",
                 "into " + name("sprite_gfx_table") + "; show it for ticks display frames."};
     case DataKind::Gfx:
+        if (data.layers == LayerLayout::Sat)
+            return satAbout(name("sprite_gfx_table") + "[J - 1]", name("sprite_gfx_J"),
+                            name("sprite_colors") + "[pattern]");
         break;
     }
     return {"The composite sprites (Sprite GFX). " + name("sprite_gfx_table") + "[J - 1] points at",

@@ -147,6 +147,19 @@ std::vector<std::string> patternNote(const KindData& data, const std::string& co
     return lines;
 }
 
+std::vector<std::string> satAbout(const std::string& table, const std::string& record, const std::string& colours)
+{
+    const std::string step = std::to_string(spriteGeometry.chipPatternsPerPattern());
+    return {"The composite sprites (Sprite GFX) as sprite attribute table entries. " + table,
+            "holds the address of each one, in order. " + record + ": the number of layers,",
+            "then 4 bytes per layer to copy into the attribute table: y - 1, x,",
+            "pattern number (pattern*" + step + "), colour (0 in sprite mode 2). y and x are",
+            "signed offsets from the Sprite GFX's anchor: add the sprite's position",
+            "(the line the anchor shows on; y already one line up, as the chip shows",
+            "a sprite one line below its Y). Layer 0 is the front one: give it the",
+            "lowest sprite plane, with its colours from " + colours + "."};
+}
+
 std::vector<DataKind> kindsOf(DataSet set)
 {
     std::vector<DataKind> kinds;
@@ -287,9 +300,10 @@ KindData walkPatterns(std::span<const SpritePattern> patterns, const PatternNumb
 
 KindData walkGfx(std::span<const SpriteGfx> gfx) { return walkGfx(gfx, numberPatterns(gfx, {})); }
 
-KindData walkGfx(std::span<const SpriteGfx> gfx, const PatternNumbering& numbering)
+KindData walkGfx(std::span<const SpriteGfx> gfx, const PatternNumbering& numbering, LayerLayout layout)
 {
     KindData data;
+    data.layers = layout;
     data.problem = numbering.problem;
     data.partialBank = int(numbering.written.size()) != spriteGeometry.patternsPerBank();
     data.patternBase = numbering.base;
@@ -312,7 +326,20 @@ KindData walkGfx(std::span<const SpriteGfx> gfx, const PatternNumbering& numberi
                 + std::to_string(maxLayerCount) + ")";
         const size_t layers = std::min(sprite.layers.size(), maxLayerCount);
         block.rows.push_back({{uint8_t(layers)}, "layers"});
-        for (size_t i = 0; i < layers; ++i) {
+        const SpritePoint anchor = gfxAnchor(sprite);
+        for (size_t i = 0; i < layers && layout == LayerLayout::Sat; ++i) {
+            const SpriteLayer& layer = sprite.layers[i];
+            const int dx = std::clamp(layer.x, 0, spriteGeometry.maxLayerOffset()) - anchor.x;
+            const int dy = std::clamp(layer.y, 0, spriteGeometry.maxLayerOffset()) - anchor.y - 1;
+            if ((dx < -128 || dx > 127 || dy < -128 || dy > 127) && data.problem.empty())
+                data.problem = "Sprite GFX " + std::to_string(j + 1) + " (\"" + block.note + "\") has layer "
+                    + std::to_string(i) + " at x " + std::to_string(dx) + ", y - 1 " + std::to_string(dy)
+                    + " from its anchor; an attribute-table offset is a signed byte (-128 to 127)";
+            const int number = patternNumber(numbering, layer.pattern) * spriteGeometry.chipPatternsPerPattern();
+            block.rows.push_back({{uint8_t(dy & 0xFF), uint8_t(dx & 0xFF), uint8_t(std::min(number, 255)), 0},
+                                  "layer " + std::to_string(i) + ": y - 1, x, pattern number, colour"});
+        }
+        for (size_t i = 0; i < layers && layout == LayerLayout::Offsets; ++i) {
             const SpriteLayer& layer = sprite.layers[i];
             block.rows.push_back({{uint8_t(std::clamp(layer.x, 0, spriteGeometry.maxLayerOffset())),
                                    uint8_t(std::clamp(layer.y, 0, spriteGeometry.maxLayerOffset())),
@@ -377,7 +404,7 @@ KindData walkData(DataKind kind, const ExportInput& input, const DataOptions& op
     case DataKind::Patterns:
         return walkPatterns(input.patterns, numberPatterns(input.gfx, options));
     case DataKind::Gfx:
-        return walkGfx(input.gfx, numberPatterns(input.gfx, options));
+        return walkGfx(input.gfx, numberPatterns(input.gfx, options), options.layers);
     case DataKind::Anims:
         break;
     }

@@ -63,6 +63,11 @@ struct DataGroup {
     size_t blockSize = 0;
 };
 
+// How a Sprite GFX's layers are written: x, y, pattern in sprite space, or
+// as the sprite attribute table takes them (y - 1, x, pattern number,
+// colour) with signed offsets from the Sprite GFX's anchor.
+enum class LayerLayout { Offsets, Sat };
+
 // A constant after the count: a Sprite GFX's or animation's 0-based index
 // under a name from the project ("SPRITE_GFX_KNIGHT", without prefix), the
 // pattern base.
@@ -91,6 +96,7 @@ struct KindData {
     // the used ones), and the base added to the pattern numbers.
     bool partialBank = false;
     int patternBase = 0;
+    LayerLayout layers = LayerLayout::Offsets;
     // A value no export format can hold (a layer count above one byte);
     // empty when there is none.
     std::string problem;
@@ -100,6 +106,7 @@ struct KindData {
 struct DataOptions {
     bool usedOnly = false;  // only the patterns some Sprite GFX shows, in order of first use
     int patternBase = 0;    // added to every pattern number the layers give
+    LayerLayout layers = LayerLayout::Offsets;
 };
 
 // The patterns an export writes: `written` the bank's pattern of each
@@ -118,7 +125,8 @@ KindData walkData(DataKind kind, const ExportInput& input, const DataOptions& op
 KindData walkPalettes(std::span<const Palette> palettes);
 KindData walkPatterns(std::span<const SpritePattern> patterns, const PatternNumbering& numbering);
 KindData walkPatterns(std::span<const SpritePattern> patterns);
-KindData walkGfx(std::span<const SpriteGfx> gfx, const PatternNumbering& numbering);
+KindData walkGfx(std::span<const SpriteGfx> gfx, const PatternNumbering& numbering,
+                 LayerLayout layout = LayerLayout::Offsets);
 KindData walkGfx(std::span<const SpriteGfx> gfx);
 // Frames naming a Sprite GFX the list (of `gfxCount`) lacks are left out.
 KindData walkAnims(std::span<const Animation> animations, size_t gfxCount);
@@ -146,6 +154,11 @@ std::string upperCased(std::string text);
 // patterns are written or a pattern base is set (empty when neither);
 // `colours` is the colour table as the format names it.
 std::vector<std::string> patternNote(const KindData& data, const std::string& colours);
+
+// The Sprite GFX header's lines about attribute-table layers, with the
+// names as the format spells them (`table` "sprite_gfx_table", `record`
+// "sprite_gfx_J", `colours` "sprite_color_<n>").
+std::vector<std::string> satAbout(const std::string& table, const std::string& record, const std::string& colours);
 
 // The names a prefix gives: labels and identifiers with the prefix as it is,
 // constants (the counts) with it upper-cased, files with it in front.

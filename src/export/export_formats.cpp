@@ -72,6 +72,16 @@ std::optional<int> patternBaseNamed(std::string_view text)
     return value;
 }
 
+const char* layerLayoutName(LayerLayout layout) { return layout == LayerLayout::Sat ? "sat" : "offsets"; }
+
+std::optional<LayerLayout> layerLayoutNamed(std::string_view name)
+{
+    for (LayerLayout layout : {LayerLayout::Offsets, LayerLayout::Sat})
+        if (name == layerLayoutName(layout))
+            return layout;
+    return std::nullopt;
+}
+
 ExportOptions optionsFrom(const Project& project)
 {
     ExportOptions options;
@@ -79,6 +89,7 @@ ExportOptions optionsFrom(const Project& project)
     options.prefix = project.getDocString(prefixKey);
     options.data.usedOnly = project.docStringView(usedOnlyKey) == "1";
     options.data.patternBase = patternBaseNamed(project.docStringView(patternBaseKey)).value_or(0);
+    options.data.layers = layerLayoutNamed(project.docStringView(layersKey)).value_or(LayerLayout::Offsets);
     return options;
 }
 

@@ -63,6 +63,11 @@ inline constexpr const char* formatKey = "exportFormat";
 inline constexpr const char* prefixKey = "exportPrefix";
 inline constexpr const char* usedOnlyKey = "exportUsedOnly";        // "1" for only the used patterns
 inline constexpr const char* patternBaseKey = "exportPatternBase";  // a decimal number
+inline constexpr const char* layersKey = "exportLayers";            // "sat" or "offsets"
+
+// The --layers names: "offsets" and "sat".
+const char* layerLayoutName(LayerLayout layout);
+std::optional<LayerLayout> layerLayoutNamed(std::string_view name);
 
 // The pattern bases the options take: a base past the bank is refused
 // before anything else.

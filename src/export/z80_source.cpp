@@ -71,6 +71,9 @@ std::vector<std::string> kindAbout(const Z80Syntax& syntax, const KindData& data
                     + names.file("sprite_gfx", syntax.extension) + "); show it",
                 "for ticks display frames (vertical blanks) before the next frame."};
     case DataKind::Gfx:
+        if (data.layers == LayerLayout::Sat)
+            return satAbout(address("sprite_gfx_table"), address("sprite_gfx_J"),
+                            address("sprite_color_") + "<pattern> (" + names.file("sprite_patterns", syntax.extension) + ")");
         break;
     }
     return {"The composite sprites (Sprite GFX). " + address("sprite_gfx_table") + " holds the address",

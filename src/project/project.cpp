@@ -21,6 +21,20 @@ uint32_t paletteEntryToRgba(PaletteEntry word)
 
 SpritePattern SpritePattern::blank() { return SpritePattern{}; }
 
+SpritePoint gfxAnchor(const SpriteGfx& gfx)
+{
+    if (gfx.anchor)
+        return *gfx.anchor;
+    if (gfx.layers.empty())
+        return {};
+    SpritePoint corner{gfx.layers.front().x, gfx.layers.front().y};
+    for (const SpriteLayer& layer : gfx.layers) {
+        corner.x = std::min(corner.x, layer.x);
+        corner.y = std::min(corner.y, layer.y);
+    }
+    return corner;
+}
+
 void Project::newProject()
 {
     jsonMirror = std::make_unique<nlohmann::json>(nlohmann::json::object());

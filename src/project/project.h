@@ -66,11 +66,25 @@ struct SpriteLayer {
     bool operator==(const SpriteLayer&) const = default;
 };
 
+// A point of sprite space.
+struct SpritePoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool operator==(const SpritePoint&) const = default;
+};
+
 struct SpriteGfx {
     std::string name;
     std::vector<SpriteLayer> layers;
+    // The point the attribute-table export gives the layers' offsets from;
+    // none: the top left of the layers' box (gfxAnchor).
+    std::optional<SpritePoint> anchor{};
     bool operator==(const SpriteGfx&) const = default;
 };
+
+// The anchor of `gfx`: its own, or the top left of its layers' box ((0, 0)
+// without layers).
+SpritePoint gfxAnchor(const SpriteGfx& gfx);
 
 // The bank's size, the layers of a Sprite GFX and their offsets are the
 // sprite geometry's (sprite_geometry.h).

@@ -461,9 +461,14 @@ void gfxToMirror(Project& project)
     auto& list = arrayOfSize(documentObject(project.jsonMirror)["spritesGFX"], project.spritesGFX.size());
     for (size_t i = 0; i < project.spritesGFX.size(); ++i) {
         const SpriteGfx& gfx = project.spritesGFX[i];
-        auto& element = arrayOfSize(list[i], gfx.layers.empty() ? 1 : 2);  // [name] alone without layers
+        // [name] alone without layers; the anchor, when set, after the layers.
+        auto& element = arrayOfSize(list[i], gfx.anchor ? 4 : gfx.layers.empty() ? 1 : 2);
         setString(element[0], gfx.name);
-        if (gfx.layers.empty())
+        if (gfx.anchor) {
+            setInt(element[2], gfx.anchor->x);
+            setInt(element[3], gfx.anchor->y);
+        }
+        if (gfx.layers.empty() && !gfx.anchor)
             continue;
         auto& layers = arrayOfSize(element[1], gfx.layers.size());
         for (size_t l = 0; l < gfx.layers.size(); ++l) {
@@ -539,6 +544,11 @@ void mirrorToGfx(Project& project)
         }
         if (gfx.layers.empty())
             gfx.layers.push_back(SpriteLayer{});
+        const json& anchorX = element(source, 2);
+        const json& anchorY = element(source, 3);
+        if (anchorX.is_number_integer() && anchorY.is_number_integer())
+            gfx.anchor = SpritePoint{readInt(anchorX, 0, spriteGeometry.spaceSide - 1),
+                                     readInt(anchorY, 0, spriteGeometry.spaceSide - 1)};
         project.spritesGFX.push_back(std::move(gfx));
     }
 }

@@ -1,6 +1,7 @@
 #include "tools/sprite_editor/preview_panel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/core/ui_scale.h"
@@ -152,6 +153,8 @@ void PreviewPanel::draw()
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     render();
     drawLayerCursor(origin);
+    drawAnchor(origin);
+    placeAnchor(origin);
     ImGui::EndChild();
 
     drawZoomButtons();
@@ -321,6 +324,39 @@ ComposedView& PreviewPanel::composeShownGfx()
         return current;
     composeGfxAt(state.previewGfx(), shown);
     return shown;
+}
+
+// The anchor the Sprite GFX has of its own, as a cross on its pixel.
+void PreviewPanel::drawAnchor(ImVec2 origin)
+{
+    const SpriteGfx* gfx = gfxAt(project().spritesGFX, state.currentGfx);
+    if (gfx == nullptr || !gfx->anchor)
+        return;
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const float z = pixelSide();
+    const float arm = std::max(z * 2.0f, ui_scale::px(6.0f));
+    const ImVec2 c(origin.x + (float(gfx->anchor->x) - offsetX + 0.5f) * z,
+                   origin.y + (float(gfx->anchor->y) - offsetY + 0.5f) * z);
+    const ImU32 colour = IM_COL32(255, 255, 0, 255);
+    draw->AddLine(ImVec2(c.x - arm, c.y), ImVec2(c.x + arm + 1.0f, c.y), colour);
+    draw->AddLine(ImVec2(c.x, c.y - arm), ImVec2(c.x, c.y + arm + 1.0f), colour);
+}
+
+// A click with Ctrl held puts the anchor on the pixel clicked: one step.
+void PreviewPanel::placeAnchor(ImVec2 origin)
+{
+    if (!ImGui::GetIO().KeyCtrl || !ImGui::IsWindowHovered() || !ImGui::IsMouseClicked(ImGuiMouseButton_Left))
+        return;
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    const float z = pixelSide();
+    const int last = spriteGeometry.spaceSide - 1;
+    const SpritePoint point{std::clamp(int(std::floor((mouse.x - origin.x) / z + offsetX)), 0, last),
+                            std::clamp(int(std::floor((mouse.y - origin.y) / z + offsetY)), 0, last)};
+    const SpriteGfx* gfx = gfxAt(project().spritesGFX, state.currentGfx);
+    if (gfx == nullptr || gfx->anchor == point)
+        return;
+    document.editGfx("Set Anchor", state.currentGfx, state.currentLayer,
+                     [&](SpriteGfx& edited) { edited.anchor = point; });
 }
 
 // One rectangle per run; only the cells in view have runs.

@@ -76,6 +76,8 @@ private:
     // The onion skin's Sprite GFX, faint, under the one shown.
     void renderOnionSkin(ImVec2 origin);
     void drawLayerCursor(ImVec2 origin);
+    void drawAnchor(ImVec2 origin);
+    void placeAnchor(ImVec2 origin);
     void drawZoomButtons();
     void drawOffsets();
     void drawMoveCross();

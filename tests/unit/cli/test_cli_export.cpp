@@ -73,7 +73,7 @@ TEST_F(CliExport, TakesTheProjectsFormatAndPrefix)
         EXPECT_EQ(entries(target.path), c.files) << c.options;
     }
     const CliRun help = runCli("export --help");
-    EXPECT_NE(help.out.find("own (set in the Export window) are taken; an option given wins."), std::string::npos);
+    EXPECT_NE(help.out.find("project's own are taken; an option given wins."), std::string::npos);
 }
 
 // --used-only and --pattern-base, or the project's stored choice of them.
@@ -105,6 +105,29 @@ TEST_F(CliExport, UsedOnlyAndPatternBase)
     const CliRun tooHigh = exportTo(target.path, " --pattern-base 62");
     EXPECT_EQ(tooHigh.status, 1);
     EXPECT_NE(tooHigh.err.find("the bank holds 0 to 63"), std::string::npos) << tooHigh.err;
+}
+
+// --layers sat, or the project's stored choice; an option given wins.
+TEST_F(CliExport, AttributeTableLayers)
+{
+    save("bin", "");
+    // Hero's layers from the top left of their box: y - 1, x, pattern * 4, colour.
+    const std::vector<uint8_t> hero{3, 0xFF, 0, 4, 0, 0xFF, 16, 8, 0, 7, 8, 252, 0};
+    TempDir target;
+    ASSERT_EQ(exportTo(target.path, " --layers sat --only gfx").status, 0);
+    const std::vector<uint8_t> bytes = readBytes(target.path / "sprite_gfx.bin");
+    ASSERT_GE(bytes.size(), 4 + hero.size());
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 4, bytes.begin() + 4 + long(hero.size())), hero);
+
+    project.setDocString("exportLayers", "sat");
+    ASSERT_EQ(storage::save(project, projectFile, false).code(), 0);
+    TempDir stored;
+    ASSERT_EQ(exportTo(stored.path, " --only gfx").status, 0);
+    EXPECT_EQ(readBytes(stored.path / "sprite_gfx.bin"), bytes);
+    ASSERT_EQ(exportTo(stored.path, " --only gfx --layers offsets").status, 0);
+    EXPECT_EQ(readBytes(stored.path / "sprite_gfx.bin")[4], 3);
+    EXPECT_EQ(readBytes(stored.path / "sprite_gfx.bin").size(), 4u + 10 + 4);
+    EXPECT_EQ(exportTo(stored.path, " --layers SAT").status, 2);
 }
 
 TEST_F(CliExport, AStoredPrefixThatCannotStartANameIsRefused)
