@@ -12,7 +12,8 @@ namespace cli {
 
 const char* const exportUsage =
     "  korvane-cli export PROJECT DIR [--format asm|sdasz80|c|bin] [--prefix P] [--only palettes|patterns|gfx|anims]\n"
-    "                     [--used-only] [--pattern-base N] [--layers offsets|sat] [--force]\n";
+    "                     [--used-only] [--pattern-base N] [--layers offsets|sat]\n"
+    "                     [--bload [--vram-base FILE=ADDRESS]...] [--dos-names] [--force]\n";
 const char* const exportHelp =
     "export  writes the palettes, the sprite patterns with their colour table,\n"
     "        the Sprite GFX and the animations (or only the kind --only names) into\n"
@@ -41,6 +42,12 @@ const char* const exportHelp =
     "        attribute table: the layer count, then per layer y - 1, x (signed\n"
     "        offsets from the Sprite GFX's anchor), the pattern number (x 4) and\n"
     "        the colour byte; --layers offsets (the default) gives x, y, pattern.\n"
+    "        --bload (bin) starts each file with the 7-byte BLOAD header (FE, start,\n"
+    "        end, execute, little-endian) for BLOAD \"FILE\",S into VRAM at SCREEN 5's\n"
+    "        tables: palettes 0x7680, sprite_patterns 0x7800, sprite_colors 0x7400,\n"
+    "        and page 1 for sprite_gfx 0x8000 and sprite_anims 0x9000; --vram-base\n"
+    "        FILE=ADDRESS moves one. --dos-names (bin) gives 8.3 names: PALETTES.BIN,\n"
+    "        SPRPAT.BIN, SPRCOL.BIN, SPRGFX.BIN, SPRANIM.BIN (without the prefix).\n"
     "        Without --format, --prefix, --used-only, --pattern-base or --layers the\n"
     "        project's own are taken; an option given wins.\n"
     "        Sprite GFX and animations are also known by name: SPRITE_GFX_<NAME>\n"
@@ -68,12 +75,40 @@ std::string formatNames()
     return names;
 }
 
+// "sprite_patterns=0x7800": the VRAM address a bin file's BLOAD header gives.
+std::string setVramBase(exporter::BinOptions& bin, const std::string& value)
+{
+    const size_t equals = value.find('=');
+    const std::string file = value.substr(0, equals);
+    std::string number = equals == std::string::npos ? "" : value.substr(equals + 1);
+    int radix = 10;
+    for (const char* start : {"0x", "0X", "&H", "&h"})
+        if (number.rfind(start, 0) == 0) {
+            number = number.substr(2);
+            radix = 16;
+        }
+    long address = -1;
+    if (!number.empty() && number.size() <= 6
+        && number.find_first_not_of(radix == 16 ? "0123456789abcdefABCDEF" : "0123456789") == std::string::npos)
+        address = std::stol(number, nullptr, radix);
+    std::string names;
+    for (exporter::BinOptions::Place& place : bin.places) {
+        names += std::string(names.empty() ? "" : ", ") + place.file;
+        if (file == place.file && address >= 0 && address <= 0xFFFF) {
+            place.address = int(address);
+            return {};
+        }
+    }
+    return "takes FILE=ADDRESS (FILE one of " + names + ", ADDRESS 0 to 65535 or 0x0 to 0xFFFF), not \""
+        + value + "\"";
+}
+
 }  // namespace
 
 int exportCommand(const std::vector<std::string>& args)
 {
-    const Arguments parsed = splitArguments(args, {"--only", "--format", "--prefix", "--pattern-base", "--layers"},
-                                            {"--force", "--used-only"});
+    const Arguments parsed = splitArguments(args, {"--only", "--format", "--prefix", "--pattern-base", "--layers", "--vram-base"},
+                                            {"--force", "--used-only", "--bload", "--dos-names"}, {"--vram-base"});
     if (parsed.positional.size() != 2)
         return usageError("export needs PROJECT and DIR");
     exporter::DataSet set = exporter::DataSet::All;
@@ -82,12 +117,23 @@ int exportCommand(const std::vector<std::string>& args)
     std::optional<int> givenBase;
     std::optional<exporter::LayerLayout> givenLayers;
     bool usedOnly = false;
+    exporter::BinOptions bin;
+    bool vramBaseGiven = false;
     exporter::Rewrite rewrite = exporter::Rewrite::Changed;
     for (const auto& [name, value] : parsed.options) {
         if (name == "--force") {
             rewrite = exporter::Rewrite::All;
         } else if (name == "--used-only") {
             usedOnly = true;
+        } else if (name == "--bload") {
+            bin.bload = true;
+        } else if (name == "--dos-names") {
+            bin.dosNames = true;
+        } else if (name == "--vram-base") {
+            const std::string problem = setVramBase(bin, value);
+            if (!problem.empty())
+                return usageError("--vram-base " + problem);
+            vramBaseGiven = true;
         } else if (name == "--layers") {
             givenLayers = exporter::layerLayoutNamed(value);
             if (!givenLayers)
@@ -130,6 +176,12 @@ int exportCommand(const std::vector<std::string>& args)
     if (givenLayers)
         options.data.layers = *givenLayers;
     options.data.usedOnly = options.data.usedOnly || usedOnly;
+    options.bin = bin;
+    if ((bin.any() || vramBaseGiven) && options.format != exporter::Format::Bin)
+        return usageError("--bload, --dos-names and --vram-base are for the bin format, not "
+                          + std::string(exporter::formatName(options.format)));
+    if (vramBaseGiven && !bin.bload)
+        return usageError("--vram-base needs --bload");
     const std::string& directory = parsed.positional[1];
     const exporter::ExportPlan plan = exporter::planExport(exporter::inputFrom(project), set, options, directory);
     if (plan.refusal.code != 0)

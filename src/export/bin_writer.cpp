@@ -47,6 +47,36 @@ std::vector<FormatFile> binFiles(const KindData& data, const std::string&, const
     return files;
 }
 
+std::string applyBinOptions(std::vector<FormatFile>& files, const KindData& data, const Names& names,
+                            const BinOptions& options)
+{
+    for (size_t g = 0; g < files.size() && g < data.groups.size(); ++g) {
+        const std::string base = data.groups[g].label.empty() ? data.file : data.groups[g].label;
+        const BinOptions::Place* place = nullptr;
+        for (const BinOptions::Place& each : options.places)
+            if (base == each.file)
+                place = &each;
+        if (place == nullptr)
+            continue;
+        FormatFile& file = files[g];
+        const std::string shownName = options.dosNames ? place->dosName : names.file(base, "bin");
+        if (options.bload) {
+            const long start = place->address;
+            const long end = start + long(file.text.size()) - 1;
+            if (file.text.empty())
+                return shownName + " would be empty: BLOAD cannot load an empty file";
+            if (end > 0xFFFF)
+                return shownName + " would end at " + std::to_string(end) + " from " + std::to_string(start)
+                    + "; BLOAD addresses stop at 65535";
+            const std::string header{char(0xFE), char(start & 0xFF), char(start >> 8), char(end & 0xFF),
+                                     char(end >> 8),  char(start & 0xFF), char(start >> 8)};
+            file.text.insert(0, header);
+        }
+        file.name = shownName;
+    }
+    return {};
+}
+
 std::string binOffsetProblem(const KindData& data, const Names& names)
 {
     if (data.tableLabel.empty() || data.groups.empty() || data.groups.front().blocks.empty())

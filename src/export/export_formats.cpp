@@ -112,7 +112,17 @@ ExportPlan planExport(const ExportInput& input, DataSet set, const ExportOptions
             plan.refusal = refusal(joinPath(directory, names.file(data.file, format.extension)), std::move(problem));
             return plan;
         }
-        for (FormatFile& file : format.write(data, input.title, names))
+        std::vector<FormatFile> files = format.write(data, input.title, names);
+        if (options.format == Format::Bin && options.bin.any()) {
+            std::string binProblem = applyBinOptions(files, data, names, options.bin);
+            if (!binProblem.empty()) {
+                plan.files.clear();
+                plan.refusal = refusal(joinPath(directory, names.file(data.file, format.extension)),
+                                       std::move(binProblem));
+                return plan;
+            }
+        }
+        for (FormatFile& file : files)
             plan.files.push_back({joinPath(directory, file.name), std::move(file.text)});
     }
     return plan;

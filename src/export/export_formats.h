@@ -49,13 +49,14 @@ std::optional<Format> formatNamed(std::string_view name);
 
 struct ExportOptions {
     ExportOptions() = default;
-    ExportOptions(Format format, std::string prefix, DataOptions data = {})
-        : format(format), prefix(std::move(prefix)), data(data)
+    ExportOptions(Format format, std::string prefix, DataOptions data = {}, BinOptions bin = {})
+        : format(format), prefix(std::move(prefix)), data(data), bin(std::move(bin))
     {
     }
     Format format = Format::Asm;
     std::string prefix;
     DataOptions data;
+    BinOptions bin;  // only for the bin format
 };
 
 // The project document's keys, beside "exportDirectory".

@@ -130,6 +130,33 @@ TEST_F(CliExport, AttributeTableLayers)
     EXPECT_EQ(exportTo(stored.path, " --layers SAT").status, 2);
 }
 
+TEST_F(CliExport, BloadAndDosNames)
+{
+    save("", "");
+    TempDir target;
+    const CliRun run = exportTo(target.path, " --format bin --bload --dos-names --vram-base sprite_gfx=0xC000"
+                                             " '--vram-base=sprite_anims=&HD000' --vram-base palettes=30336");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(entries(target.path),
+              (std::set<std::string>{"PALETTES.BIN", "SPRPAT.BIN", "SPRCOL.BIN", "SPRGFX.BIN", "SPRANIM.BIN"}));
+    auto start = [&](const char* file) {
+        const std::vector<uint8_t> bytes = readBytes(target.path / file);
+        return bytes.size() < 7 || bytes[0] != 0xFE ? -1 : bytes[1] | bytes[2] << 8;
+    };
+    EXPECT_EQ(start("SPRGFX.BIN"), 0xC000);
+    EXPECT_EQ(start("SPRANIM.BIN"), 0xD000);
+    EXPECT_EQ(start("PALETTES.BIN"), 30336);
+    EXPECT_EQ(start("SPRPAT.BIN"), 0x7800);
+    EXPECT_EQ(start("SPRCOL.BIN"), 0x7400);
+    for (const char* bad : {" --format bin --bload --vram-base sprite_gfx=0x10000", " --format bin --bload --vram-base gfx=1",
+                            " --format bin --bload --vram-base sprite_gfx", " --format bin --vram-base sprite_gfx=1",
+                            " --bload", " --format c --dos-names"}) {
+        const CliRun refused = exportTo(target.path, bad);
+        EXPECT_EQ(refused.status, 2) << bad;
+        EXPECT_NE(refused.err.find("korvane-cli: "), std::string::npos) << bad;
+    }
+}
+
 TEST_F(CliExport, AStoredPrefixThatCannotStartANameIsRefused)
 {
     save("", "9lives");
