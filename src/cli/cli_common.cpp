@@ -92,8 +92,9 @@ std::optional<int> refuseNumberPastEnd(int number, int count, const std::string&
 {
     if (number <= count)
         return std::nullopt;
-    return usageError("the project has " + std::to_string(count) + " " + items + "; there is no number "
-                      + std::to_string(number));
+    const bool one = count == 1 && !items.empty() && items.back() == 's';
+    return usageError("the project has " + std::to_string(count) + " " + (one ? items.substr(0, items.size() - 1) : items)
+                      + "; there is no number " + std::to_string(number));
 }
 
 int numberedPaletteCount(const Project& project)

@@ -54,7 +54,7 @@ bool projectRead(const storage::Result& result);
 void reportLinks(const exporter::WriteResult& result);
 
 // The exit code of the usage error "the project has COUNT ITEMS; there is no
-// number NUMBER" when `number` (counted from 1) is past the end; nothing when
+// number NUMBER" (ITEMS a plural, its "s" dropped for a count of 1) when `number` (counted from 1) is past the end; nothing when
 // the project has it.
 std::optional<int> refuseNumberPastEnd(int number, int count, const std::string& items);
 // How many palettes a number can name (the list's first entry is not one).

@@ -207,8 +207,9 @@ int importCommand(const std::vector<std::string>& args)
     }
     if (animationMade) {
         const Animation& animation = document.project().animations.back();
-        std::printf("Animation %zu \"%s\": %zu frames, %d ticks each\n", document.project().animations.size(),
-                    animation.name.c_str(), animation.frames.size(), picture_import::frameTicks);
+        std::printf("Animation %zu \"%s\": %zu %s, %d %s each\n", document.project().animations.size(),
+                    animation.name.c_str(), animation.frames.size(), animation.frames.size() == 1 ? "frame" : "frames",
+                    picture_import::frameTicks, picture_import::frameTicks == 1 ? "tick" : "ticks");
     } else if (sheet && makeAnimation) {
         std::fprintf(stderr, "korvane-cli: note: no animation made: the project has %d animations, the most it holds\n",
                      maxAnimations);

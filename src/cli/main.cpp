@@ -37,7 +37,7 @@ const std::string& cli::usageText()
         std::string usage = "Usage:\n";
         for (const Command& command : commands)
             usage += *command.usage;
-        usage += "  korvane-cli --help | --version\n\n";
+        usage += "  korvane-cli --help | --version (or -h, -V)\n\n";
         for (const Command& command : commands)
             usage += *command.help;
         usage += "\nExit status: 0 done, 1 a file could not be read or written or the project\n"
@@ -57,7 +57,7 @@ int main(int argc, char** argv)
             std::fputs(cli::usageText().c_str(), stdout);
             return cli::exitOk;
         }
-        if (arg == "--version") {
+        if (arg == "--version" || arg == "-V") {
             std::printf("korvane-cli %s\n", korvaneVersion());
             return cli::exitOk;
         }
