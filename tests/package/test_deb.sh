@@ -2,7 +2,8 @@
 # The Debian package CPack makes from this build: its name, its files, its
 # dependencies (a package for every shared library the executables link), a
 # desktop entry desktop-file-validate accepts and a MIME type that
-# update-mime-database reads.
+# update-mime-database reads, and (where lintian is installed) no error from
+# lintian: a copyright file, a changelog, a real maintainer, hardened binaries.
 # Usage: test_deb.sh BUILD_DIR KORVANE_BINARY
 set -u
 BUILD=$1
@@ -25,6 +26,8 @@ DEB="$WORK/out/korvane_${VERSION}_${ARCH}.deb"
 expected="./usr/bin/korvane
 ./usr/bin/korvane-cli
 ./usr/share/applications/korvane.desktop
+./usr/share/doc/korvane/changelog.gz
+./usr/share/doc/korvane/copyright
 ./usr/share/icons/hicolor/128x128/apps/korvane.png
 ./usr/share/icons/hicolor/16x16/apps/korvane.png
 ./usr/share/icons/hicolor/22x22/apps/korvane.png
@@ -83,4 +86,22 @@ XDG_DATA_HOME="$WORK" update-mime-database "$WORK/mime" >"$WORK/mime.log" 2>&1 |
 [ -s "$WORK/mime.log" ] && { cat "$WORK/mime.log"; fail "update-mime-database complained"; }
 grep -q "^[0-9]*:$MIME_TYPE:\*\.vedrak\$" "$WORK/mime/globs2" || fail "*.vedrak is not $MIME_TYPE: $(cat "$WORK/mime/globs2")"
 [ -f "$WORK/mime/$MIME_TYPE.xml" ] || fail "update-mime-database made no $MIME_TYPE.xml"
+
+[ "$(dpkg-deb -f "$DEB" Maintainer)" != "" ] || fail "no Maintainer"
+case "$(dpkg-deb -f "$DEB" Maintainer)" in *@localhost*) fail "the Maintainer is at localhost";; esac
+zcat "$WORK/root/usr/share/doc/korvane/changelog.gz" | head -1 | grep -q "^korvane ($VERSION) " \
+    || fail "the changelog does not start with this version"
+# The binaries bind every symbol at start (-z now), with read-only relocations.
+for exe in korvane korvane-cli; do
+    readelf -d "$WORK/root/usr/bin/$exe" | grep -q 'BIND_NOW' || fail "$exe is not linked with -z now"
+    readelf -l "$WORK/root/usr/bin/$exe" | grep -q 'GNU_RELRO' || fail "$exe has no read-only relocations"
+done
+if command -v lintian >/dev/null; then
+    lintian "$DEB" >"$WORK/lintian.log" 2>&1
+    grep '^E: ' "$WORK/lintian.log" && fail "lintian reports errors"
+    grep -E 'hardening-no-(bindnow|relro)|no-copyright-file|no-changelog|bogus-mail-host' "$WORK/lintian.log" \
+        && fail "lintian reports missing hardening or package files"
+else
+    echo "lintian is not installed: its check is left out"
+fi
 echo PASS
