@@ -86,6 +86,8 @@ void reportLinks(const asm_export::WriteResult& result)
 {
     for (const std::string& link : result.throughLinks)
         std::printf("korvane-cli: %s is a link: the file it leads to was written\n", link.c_str());
+    if (!result.discardedStage.empty())
+        std::printf("korvane-cli: %s\n", result.discardedStage.c_str());
 }
 
 std::optional<int> refuseNumberPastEnd(int number, int count, const std::string& items)

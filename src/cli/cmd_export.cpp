@@ -91,7 +91,7 @@ int exportCommand(const std::vector<std::string>& args)
     const asm_export::WriteResult folder = asm_export::createDirectories(directory);
     if (folder.code != 0)
         return failure("can't create folder " + folder.file + ": " + folder.reason);
-    const asm_export::WriteResult result = asm_export::writeFiles(plan.files);
+    const asm_export::WriteResult result = asm_export::writeFiles(plan.files, plan.ownNames);
     if (result.code != 0)
         return failure(asm_export::errorLine(result));
     reportLinks(result);

@@ -110,6 +110,9 @@ ExportPlan planExport(const ExportInput& input, DataSet set, const ExportOptions
         return plan;
     }
     const Names names{options.prefix};
+    for (DataKind kind : kindsOf(DataSet::All))
+        for (const FormatFile& file : writerOf(options.format)(walkData(kind, ExportInput{}), "", names))
+            plan.ownNames.push_back(file.name);
     for (DataKind kind : kindsOf(set)) {
         const KindData data = walkData(kind, input);
         std::string problem = data.problem.empty() ? countProblem(options.format, data, names) : data.problem;
@@ -131,7 +134,7 @@ WriteResult exportData(const ExportInput& input, DataSet set, const ExportOption
     const ExportPlan plan = planExport(input, set, options, directory);
     if (plan.refusal.code != 0)
         return plan.refusal;
-    return writeFiles(plan.files);
+    return writeFiles(plan.files, plan.ownNames);
 }
 
 std::string exportErrorMessage(const WriteResult& result)
