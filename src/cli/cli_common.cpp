@@ -73,6 +73,15 @@ Arguments splitArguments(const std::vector<std::string>& args, const std::vector
     return result;
 }
 
+std::optional<int> refuseEmpty(const Arguments& parsed, const std::vector<std::string>& names)
+{
+    for (size_t i = 0; i < parsed.positional.size() && i < names.size(); ++i)
+        if (parsed.positional[i].empty())
+            return usageError(names[i] + " is empty"
+                              + (names[i] == "DIR" ? std::string(" (\".\" names the working folder)") : std::string()));
+    return std::nullopt;
+}
+
 bool loadProject(Project& project, const std::string& path)
 {
     if (project.read(path) != 0) {

@@ -44,6 +44,11 @@ struct Arguments {
 Arguments splitArguments(const std::vector<std::string>& args, const std::vector<std::string>& valued,
                          const std::vector<std::string>& flags);
 
+// The usage error's exit code when one of the positional arguments, named
+// in order by `names` ("PROJECT", "DIR", ...), is empty: an empty folder
+// would be the working folder, an empty file no file at all.
+std::optional<int> refuseEmpty(const Arguments& parsed, const std::vector<std::string>& names);
+
 // Reads the project with the editor's own reader and its checks, printing
 // why it failed. The command line never writes the project back.
 bool loadProject(Project& project, const std::string& path);

@@ -56,6 +56,8 @@ int exportCommand(const std::vector<std::string>& args)
     const Arguments parsed = splitArguments(args, {"--only", "--format", "--prefix"}, {});
     if (parsed.positional.size() != 2)
         return usageError("export needs PROJECT and DIR");
+    if (const auto refused = refuseEmpty(parsed, {"PROJECT", "DIR"}))
+        return *refused;
     asm_export::DataSet set = asm_export::DataSet::All;
     asm_export::ExportOptions options;
     for (const auto& [name, value] : parsed.options) {

@@ -55,6 +55,8 @@ int importCommand(const std::vector<std::string>& args)
         splitArguments(args, {"--palette", "--frame", "--name"}, {"--new-palette", "--approximate", "--no-animation"});
     if (parsed.positional.size() != 2)
         return usageError("import needs PROJECT and IMAGE.png");
+    if (const auto refused = refuseEmpty(parsed, {"PROJECT", "IMAGE.png"}))
+        return *refused;
     const std::string& projectPath = parsed.positional[0];
     const std::string& imagePath = parsed.positional[1];
     picture_import::Options options;
