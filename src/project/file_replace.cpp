@@ -90,6 +90,29 @@ bool keepModeAndOwner(int fd, const Target& target)
     return ::fchmod(fd, target.info.st_mode & 07777) == 0;
 }
 
+// A backup is never more open than the file it copies (`copied`): it gets
+// that file's owner and group where the process may give them (else its
+// own, without the group's bits when the group is not the file's), and at
+// most its permission bits (the umask applied at the creation). Nothing of
+// an existing backup is kept: it may be another user's, or wider.
+bool takeModeAndOwnerOf(int fd, const std::string& copied)
+{
+    struct stat info, made;
+    if (::fstat(fd, &made) != 0)
+        return false;
+    mode_t mode = made.st_mode & 0777;
+    if (::stat(copied.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        mode &= 0700;
+    } else {
+        mode &= info.st_mode & 0777;
+        if ((made.st_uid != info.st_uid || made.st_gid != info.st_gid)
+            && ::fchown(fd, info.st_uid, info.st_gid) != 0 && made.st_gid != info.st_gid
+            && ::fchown(fd, uid_t(-1), info.st_gid) != 0)
+            mode &= ~mode_t(070);
+    }
+    return ::fchmod(fd, mode) == 0;
+}
+
 // Gives the unnamed file `fd` the name `name`: through the descriptor where
 // the process may, else through /proc.
 bool linkUnnamed(int fd, const std::string& name)
@@ -286,7 +309,8 @@ std::string writeTemporary(const Target& target, std::string_view contents, bool
             ::unlink(name.c_str());
         return failed(error);
     };
-    if (!keepModeAndOwner(file.fd, target) || !writeAll(file.fd, contents))
+    const bool owned = permissionsOf.empty() ? keepModeAndOwner(file.fd, target) : takeModeAndOwnerOf(file.fd, permissionsOf);
+    if (!owned || !writeAll(file.fd, contents))
         return discard(errno);
     if (flushToDisk && ::fsync(file.fd) != 0 && errno != EINVAL && errno != EROFS)
         return discard(errno);

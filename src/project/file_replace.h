@@ -9,8 +9,8 @@
 // where the file system allows; elsewhere, and for the moment between naming
 // it and the rename, its name is ".<name>.korvane-tmp-<pid>-<random>", which
 // the next replacement of the same file removes once that process is gone.
-// A replaced file keeps its permissions and owner; the folder is flushed
-// after the rename.
+// A replaced file keeps its permissions and owner (a backup takes those of
+// the file it copies instead); the folder is flushed after the rename.
 #pragma once
 
 #include <string>
@@ -31,9 +31,10 @@ struct Options {
     storage::Action action = storage::Action::Save;
     bool flushToDisk = true;
     Links links = Links::Follow;
-    // A new file (or one that replaces a link) gets this file's permissions
-    // less the umask instead of 0666 less the umask: a backup is as private
-    // as the file it copies.
+    // The file gets this file's permissions (at most, the umask applies) and,
+    // where the process may give them, its owner and group, instead of an
+    // existing file's or 0666 less the umask: a backup is never more open
+    // than the file it copies, whoever owned the backup it replaces.
     std::string permissionsOf;
 };
 
@@ -62,7 +63,8 @@ Outcome replace(const std::string& path, std::string_view contents, const Option
 
 // A complete, flushed file with `contents` under a fresh temporary name
 // beside `target` (in `folder` instead when it is given), ready to be renamed
-// over it; it gets the mode and owner `target` should keep. Returns its name,
+// over it; it gets the mode and owner `target` should keep (those of
+// `permissionsOf` when it is given, see Options). Returns its name,
 // or empty with `result` set.
 std::string writeTemporary(const Target& target, std::string_view contents, bool flushToDisk,
                            const std::string& permissionsOf, storage::Result& result,

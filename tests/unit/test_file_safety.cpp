@@ -349,13 +349,8 @@ TEST(FileSafety, ModeAndOwnerOfAReplacedFileAreKept)
              EXPECT_EQ(project.savePart((work / "f").string(), PartKind::Gfx, false), 0);
          },
          "f"},
-        {"existing backup",
-         [](const fs::path& work) {
-             writeBytes((work / "p").string(), dataBytes("new_project.vedrak"));
-             Project project;
-             EXPECT_EQ(project.load((work / "p").string()), 0);
-         },
-         "p.bak"},
+        // A backup takes the mode and owner of the file it copies instead
+        // (tests/unit/project/test_backup_permissions.cpp).
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     for (const asm_export::FormatInfo& format : asm_export::formats) {
