@@ -491,8 +491,18 @@ Plan planImport(const Project& project, const Picture& picture, const Options& o
         plan.notes.push_back((emptyFrames.size() == 1 ? "frame " : "frames ") + list
                              + (emptyFrames.size() == 1 ? " is" : " are") + " transparent and left out");
     }
+    // The file's own list counts where it is longer than the one the editor keeps.
+    size_t held = project.spritesGFX.size();
+    if (project.jsonMirror && project.jsonMirror->is_object()) {
+        const auto list = project.jsonMirror->find("spritesGFX");
+        if (list != project.jsonMirror->end() && list->is_array())
+            held = std::max(held, list->size());
+    }
     const int gfxAfter = int(project.spritesGFX.size() + planned.size());
-    if (gfxAfter > maxSpriteGfx)
+    if (held > size_t(maxSpriteGfx))
+        plan.reasons.push_back("the project holds " + std::to_string(held) + " Sprite GFX, more than the "
+                               + std::to_string(maxSpriteGfx) + " Korvane keeps");
+    else if (gfxAfter > maxSpriteGfx)
         plan.reasons.push_back(plural(int(planned.size()), "Sprite GFX", "Sprite GFX") + " to add to "
                                + std::to_string(project.spritesGFX.size()) + ": a project holds at most "
                                + std::to_string(maxSpriteGfx));
