@@ -18,6 +18,8 @@ namespace {
 constexpr const char* temporaryMark = ".korvane-tmp-";
 
 testing::RenameStep renameStep = nullptr;
+testing::FlushStep fileFlushStep = nullptr;
+testing::FlushStep folderFlushStep = nullptr;
 bool unnamedTemporaries = true;
 
 // Closes a descriptor when it goes out of scope.
@@ -181,6 +183,12 @@ bool isLeftoverOf(const std::string& entry, const std::string& base)
 
 int systemRename(const char* from, const char* to) { return ::rename(from, to); }
 
+// fsync, where file systems without it (EINVAL, EROFS) count as flushed.
+int systemFlush(int fd) { return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : -1; }
+
+// The flush of a written file before it is renamed over its target.
+bool flushFile(int fd) { return (fileFlushStep ? fileFlushStep : systemFlush)(fd) == 0; }
+
 }  // namespace
 
 std::string folderOf(const std::string& path)
@@ -217,8 +225,8 @@ bool flushFolder(const std::string& folder)
 {
     Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd < 0)
-        return false;
-    return ::fsync(dir.fd) == 0 || errno == EINVAL || errno == EROFS;
+        return errno == EACCES;  // a folder one may write but not read cannot be flushed
+    return (folderFlushStep ? folderFlushStep : systemFlush)(dir.fd) == 0;
 }
 
 storage::Result findTarget(const std::string& path, Links links, Target& target, storage::Action action)
@@ -312,7 +320,7 @@ std::string writeTemporary(const Target& target, std::string_view contents, bool
     const bool owned = permissionsOf.empty() ? keepModeAndOwner(file.fd, target) : takeModeAndOwnerOf(file.fd, permissionsOf);
     if (!owned || !writeAll(file.fd, contents))
         return discard(errno);
-    if (flushToDisk && ::fsync(file.fd) != 0 && errno != EINVAL && errno != EROFS)
+    if (flushToDisk && !flushFile(file.fd))
         return discard(errno);
     if (unnamed) {
         bool linked = false;
@@ -378,8 +386,10 @@ Outcome replace(const std::string& path, std::string_view contents, const Option
         result = storage::systemFailure(options.action, path, error);
         return outcome;
     }
-    if (options.flushToDisk)
-        flushFolder(folderOf(target.file));
+    // The new file is in place, but until its folder is flushed the disk may
+    // not keep its name: the save is reported failed, to be made again.
+    if (options.flushToDisk && !flushFolder(folderOf(target.file)))
+        result = storage::systemFailure(options.action, path, errno);
     return outcome;
 }
 
@@ -389,6 +399,20 @@ RenameStep setRenameStep(RenameStep step)
 {
     const RenameStep previous = renameStep;
     renameStep = step;
+    return previous;
+}
+
+FlushStep setFileFlushStep(FlushStep step)
+{
+    const FlushStep previous = fileFlushStep;
+    fileFlushStep = step;
+    return previous;
+}
+
+FlushStep setFolderFlushStep(FlushStep step)
+{
+    const FlushStep previous = folderFlushStep;
+    folderFlushStep = step;
     return previous;
 }
 

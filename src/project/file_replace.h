@@ -10,7 +10,11 @@
 // it and the rename, its name is ".<name>.korvane-tmp-<pid>-<random>", which
 // the next replacement of the same file removes once that process is gone.
 // A replaced file keeps its permissions and owner (a backup takes those of
-// the file it copies instead); the folder is flushed after the rename.
+// the file it copies instead). The order is: write the temporary, flush it,
+// rename it, flush the folder. A failing flush fails the replacement: before
+// the rename the old file stays and the temporary goes; after it the new
+// file stays but the replacement is reported failed, as the disk may not
+// keep its name.
 #pragma once
 
 #include <string>
@@ -82,7 +86,8 @@ std::string targetNameOfTemporary(const std::string& name);
 
 // The rename every replacement ends with; tests put a failing one in its place.
 int renameFile(const char* from, const char* to);
-// Flushes a folder's entries (names made or changed in it) to the disk.
+// Flushes a folder's entries (names made or changed in it) to the disk;
+// false, with errno set, when that fails.
 bool flushFolder(const std::string& folder);
 
 // The folder part of a path ("." for a bare name) and its last part.
@@ -93,6 +98,12 @@ namespace testing {
 using RenameStep = int (*)(const char* from, const char* to);
 // Sets the rename step (nullptr: the system's rename); returns the previous one.
 RenameStep setRenameStep(RenameStep step);
+// The flush steps, given the open descriptor: of a written file before its
+// rename (fsync), and of a folder after names in it changed (fsync of the
+// folder). A step returns 0, or -1 with errno set. nullptr: the system's.
+using FlushStep = int (*)(int fd);
+FlushStep setFileFlushStep(FlushStep step);
+FlushStep setFolderFlushStep(FlushStep step);
 // With false, temporaries are always named files, as on file systems
 // without O_TMPFILE. Returns the previous setting.
 bool setUnnamedTemporaries(bool allowed);
