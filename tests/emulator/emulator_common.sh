@@ -87,9 +87,9 @@ elapsed() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.2f s", b - a }'; }
 # through SDL and OpenGL.
 start_xvfb() {
     mkfifo "$WORK/display.fifo"
-    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$WORK/display.fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$WORK/display.fifo" >/dev/null 2>&1 &
     XVFB_PID=$!
-    read -r -t 20 DISPLAY_NUMBER <"$WORK/display.fifo" || fail "Xvfb did not start"
+    read -r -t 60 DISPLAY_NUMBER <"$WORK/display.fifo" || fail "Xvfb did not start"
 }
 
 # run_openmsx ROM SCREENSHOT.png LOG [WHAT]: runs ROM until screenshot.tcl
