@@ -158,6 +158,9 @@ std::string reason(const Result& result)
     case Fault::TooDeep: return "its values nest deeper than Korvane reads (256 levels)";
     case Fault::WrongKind: return "it is " + detail;
     case Fault::Interrupted: return detail + systemNote(result);
+    case Fault::Locked:
+        return "another program is changing it (it holds the file's lock" + (detail.empty() ? "" : ", " + detail)
+            + "); try again when it is done";
     case Fault::System: return result.error != 0 ? lowered(systemText(result.error)) : "it failed";
     }
     return {};

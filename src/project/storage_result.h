@@ -37,6 +37,7 @@ enum class Fault {
     TooDeep,             // values nested deeper than the reader goes
     WrongKind,           // JSON of another kind; `detail` names what it holds
     Interrupted,         // an export set was left part written; `detail` says how far
+    Locked,              // another program holds the file's lock; `detail` says how long was waited
     System,              // any other failure the system reports
 };
 
