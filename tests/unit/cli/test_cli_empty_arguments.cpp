@@ -3,8 +3,8 @@
 // the working folder (a Makefile's empty variable), an empty file no file.
 #include <gtest/gtest.h>
 
-#include "unit/test_cli_runner.h"
-#include "unit/test_project_file_support.h"
+#include "unit/cli/test_cli_runner.h"
+#include "unit/project/test_project_file_support.h"
 
 namespace {
 

@@ -34,12 +34,12 @@ const char* const expectedNotes[] = {"loops, 60 Hz", "plays once, 50 Hz", "loops
 
 TEST(AnimationFlags, BitZeroLoopsBitOneIsFiftyHertz)
 {
-    const asm_export::KindData data = asm_export::walkAnims(fixture, 2);
+    const exporter::KindData data = exporter::walkAnims(fixture, 2);
     ASSERT_EQ(data.groups.size(), 1u);
     ASSERT_EQ(data.groups[0].blocks.size(), fixture.size());
     for (size_t k = 0; k < fixture.size(); ++k) {
         SCOPED_TRACE(fixture[k].name);
-        const asm_export::DataBlock& block = data.groups[0].blocks[k];
+        const exporter::DataBlock& block = data.groups[0].blocks[k];
         ASSERT_GE(block.rows.size(), 2u);
         EXPECT_EQ(block.rows[0].bytes, std::vector<uint8_t>{2}) << "the frame count";
         EXPECT_EQ(block.rows[1].bytes, std::vector<uint8_t>{expectedFlags[k]});
@@ -50,12 +50,12 @@ TEST(AnimationFlags, BitZeroLoopsBitOneIsFiftyHertz)
 // The bin file holds the same byte after each animation's frame count.
 TEST(AnimationFlags, TheBinFileHoldsTheFlags)
 {
-    asm_export::ExportInput input;
+    exporter::ExportInput input;
     input.animations = fixture;
     std::vector<SpriteGfx> gfx(2);
     input.gfx = gfx;
-    const asm_export::ExportPlan plan =
-        asm_export::planExport(input, asm_export::DataSet::Anims, {asm_export::Format::Bin, ""}, "out");
+    const exporter::ExportPlan plan =
+        exporter::planExport(input, exporter::DataSet::Anims, {exporter::Format::Bin, ""}, "out");
     ASSERT_EQ(plan.refusal.code, 0) << plan.refusal.reason;
     ASSERT_EQ(plan.files.size(), 1u);
     const std::string& bytes = plan.files[0].text;

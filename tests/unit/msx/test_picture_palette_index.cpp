@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "msx/picture.h"
-#include "unit/png_bytes.h"
-#include "unit/test_cli_runner.h"
-#include "unit/test_project_file_support.h"
+#include "unit/msx/png_bytes.h"
+#include "unit/cli/test_cli_runner.h"
+#include "unit/project/test_project_file_support.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "project/project.h"
-#include "unit/test_project_file_support.h"
+#include "unit/project/test_project_file_support.h"
 
 using namespace storage_test;
 

@@ -8,9 +8,10 @@
 #include "project/file_replace.h"
 #include "project/file_set.h"
 #include "export/asm_writer.h"
+#include "export/export_files.h"
 #include "export/export_formats.h"
-#include "unit/test_cli_runner.h"
-#include "unit/test_project_file_support.h"
+#include "unit/cli/test_cli_runner.h"
+#include "unit/project/test_project_file_support.h"
 
 using namespace storage_test;
 
@@ -127,7 +128,7 @@ TEST(ExportStage, OnlyMovesOntoTheSetsOwnNamesAreCarriedOut)
     };
     Project project;
     makeEditedProject(project);
-    const asm_export::ExportInput input = asm_export::inputFrom(project);
+    const exporter::ExportInput input = exporter::inputFrom(project);
     for (const Planted& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
@@ -140,9 +141,9 @@ TEST(ExportStage, OnlyMovesOntoTheSetsOwnNamesAreCarriedOut)
         plantStage(root + "/out", c.plant(root));
 
         // An export of the Sprite GFX alone finishes the folder's stage first.
-        const asm_export::WriteResult result =
-            asm_export::exportData(input, asm_export::DataSet::Gfx, {}, root + "/out");
-        EXPECT_EQ(result.code, 0) << asm_export::errorMessage(result);
+        const exporter::WriteResult result =
+            exporter::exportData(input, exporter::DataSet::Gfx, {}, root + "/out");
+        EXPECT_EQ(result.code, 0) << exporter::errorMessage(result);
         EXPECT_TRUE(result.finishedEarlierSet);
         EXPECT_FALSE(fs::exists(root + "/out/" + file_set::stageName));
         EXPECT_EQ(readBytes(root + "/out/Makefile"), "OLD\n");
@@ -174,17 +175,17 @@ TEST(ExportStage, OwnNamesAreEveryFileOfTheFormat)
 {
     Project project;
     makeEditedProject(project);
-    const asm_export::ExportInput input = asm_export::inputFrom(project);
-    for (const asm_export::FormatInfo& format : asm_export::formats) {
+    const exporter::ExportInput input = exporter::inputFrom(project);
+    for (const exporter::FormatInfo& format : exporter::formats) {
         for (const std::string prefix : {"", "hero_"}) {
             SCOPED_TRACE(std::string(format.name) + " prefix " + prefix);
-            const asm_export::ExportOptions options{format.format, prefix};
-            const auto all = asm_export::planExport(input, asm_export::DataSet::All, options, "out");
+            const exporter::ExportOptions options{format.format, prefix};
+            const auto all = exporter::planExport(input, exporter::DataSet::All, options, "out");
             std::vector<std::string> names;
             for (const auto& file : all.files)
                 names.push_back(fs::path(file.path).filename().string());
             EXPECT_EQ(all.ownNames, names);
-            EXPECT_EQ(asm_export::planExport(input, asm_export::DataSet::Palettes, options, "out").ownNames, names);
+            EXPECT_EQ(exporter::planExport(input, exporter::DataSet::Palettes, options, "out").ownNames, names);
         }
     }
 }
@@ -196,7 +197,7 @@ TEST(ExportStage, AFileThatIsNotAnExportLeavesTheStageAlone)
     const std::string root = fs::canonical(dir.path()).string();
     writeBytes(root + "/palettes.asm", "OLD\n");
     plantStage(root, {{root + "/" + file_set::stageName + "/" + stagedName("palettes.asm"), root + "/palettes.asm"}});
-    const asm_export::WriteResult result = asm_export::writeFiles({{root + "/picture.png", "PNG"}});
+    const exporter::WriteResult result = exporter::writeFiles({{root + "/picture.png", "PNG"}});
     EXPECT_EQ(result.code, 0);
     EXPECT_FALSE(result.finishedEarlierSet);
     EXPECT_TRUE(fs::exists(root + "/" + file_set::stageName + "/manifest"));

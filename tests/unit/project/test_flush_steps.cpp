@@ -15,8 +15,9 @@
 #include "project/file_replace.h"
 #include "project/file_set.h"
 #include "export/asm_writer.h"
+#include "export/export_files.h"
 #include "export/export_formats.h"
-#include "unit/test_project_file_support.h"
+#include "unit/project/test_project_file_support.h"
 
 using namespace storage_test;
 
@@ -100,7 +101,7 @@ std::vector<std::string> exportNames()
     std::vector<std::string> names;
     const auto project = edited();
     for (const auto& file :
-         asm_export::planExport(asm_export::inputFrom(*project), asm_export::DataSet::All, {}, "out").files)
+         exporter::planExport(exporter::inputFrom(*project), exporter::DataSet::All, {}, "out").files)
         names.push_back(fs::path(file.path).filename().string());
     return names;
 }
@@ -108,7 +109,7 @@ std::vector<std::string> exportNames()
 std::vector<Write> writes()
 {
     static std::unique_ptr<Project> saved;
-    static asm_export::WriteResult exported;
+    static exporter::WriteResult exported;
     return {
         {"save", {"p.vedrak"},
          [](const fs::path& dir) {
@@ -126,11 +127,11 @@ std::vector<Write> writes()
         {"export set", exportNames(),
          [](const fs::path& dir) {
              const auto project = edited();
-             exported = asm_export::exportData(asm_export::inputFrom(*project), asm_export::DataSet::All, {},
+             exported = exporter::exportData(exporter::inputFrom(*project), exporter::DataSet::All, {},
                                                dir.string());
              return exported.code;
          },
-         [] { return asm_export::errorMessage(exported); }},
+         [] { return exporter::errorMessage(exported); }},
     };
 }
 

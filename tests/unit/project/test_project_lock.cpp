@@ -10,7 +10,7 @@
 
 #include "project/file_replace.h"
 #include "project/project_lock.h"
-#include "unit/test_project_file_support.h"
+#include "unit/project/test_project_file_support.h"
 
 using namespace storage_test;
 

@@ -7,9 +7,9 @@
 
 #include "project/storage_result.h"
 #include "project/text_file.h"
-#include "unit/png_bytes.h"
-#include "unit/test_cli_runner.h"
-#include "unit/test_project_file_support.h"
+#include "unit/msx/png_bytes.h"
+#include "unit/cli/test_cli_runner.h"
+#include "unit/project/test_project_file_support.h"
 
 using namespace storage_test;
 
