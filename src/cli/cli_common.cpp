@@ -82,10 +82,10 @@ std::optional<int> refuseEmpty(const Arguments& parsed, const std::vector<std::s
     return std::nullopt;
 }
 
-bool loadProject(Project& project, const std::string& path)
+bool projectRead(const storage::Result& result)
 {
-    if (project.read(path) != 0) {
-        failure(storage::oneLine(project.lastFileResult));
+    if (!result.ok()) {
+        failure(storage::oneLine(result));
         return false;
     }
     return true;
@@ -130,10 +130,8 @@ std::optional<int> readPaletteOption(const std::string& value, int& paletteNumbe
     return std::nullopt;
 }
 
-std::optional<int> loadShowing(Project& project, const std::string& path, int gfxNumber, int paletteNumber)
+std::optional<int> refuseShowing(const Project& project, int gfxNumber, int paletteNumber)
 {
-    if (!loadProject(project, path))
-        return exitFailure;
     if (const auto refused = refuseNumberPastEnd(gfxNumber, int(project.spritesGFX.size()), "Sprite GFX"))
         return refused;
     return refuseNumberPastEnd(paletteNumber, numberedPaletteCount(project), "palettes");

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "project/project.h"
+#include "project/project_storage.h"
 #include "unit/project/test_project_file_support.h"
 
 using namespace storage_test;
@@ -92,10 +93,9 @@ TEST(BackupPermissions, ABackupIsNeverMoreOpenThanItsProject)
                     ASSERT_EQ(::stat(project.c_str(), &before), 0);
 
                     Project loaded;
-                    if (load.part)
-                        ASSERT_EQ(loaded.loadPart(project, PartKind::Gfx), 0) << storage::message(loaded.lastFileResult);
-                    else
-                        ASSERT_EQ(loaded.load(project), 0) << storage::message(loaded.lastFileResult);
+                    const storage::Result result = load.part ? storage::loadPart(loaded, project, PartKind::Gfx)
+                                                             : storage::load(loaded, project);
+                    ASSERT_TRUE(result.ok()) << storage::message(result);
 
                     struct stat info;
                     ASSERT_EQ(::lstat(backup.c_str(), &info), 0);
@@ -124,10 +124,10 @@ TEST(BackupPermissions, TheSavesBackupIsNoMoreOpenThanTheProject)
     writeBytes(dir / "p", dataBytes("edited_project.vedrak"));
     ASSERT_EQ(::chmod((dir / "p").c_str(), 0600), 0);
     Project project;
-    ASSERT_EQ(project.load(dir / "p"), 0);
+    ASSERT_TRUE(storage::load(project, dir / "p").ok());
     writeBytes(dir / "copy", "OLD\n");
     ASSERT_EQ(::chmod((dir / "copy").c_str(), 0666), 0);
-    ASSERT_EQ(project.save(dir / "copy", true), 0);
+    ASSERT_TRUE(storage::save(project, dir / "copy", true).ok());
     struct stat info;
     ASSERT_EQ(::stat((dir / "copy").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);

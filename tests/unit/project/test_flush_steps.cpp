@@ -14,6 +14,7 @@
 
 #include "project/file_replace.h"
 #include "project/file_set.h"
+#include "project/project_storage.h"
 #include "export/asm_writer.h"
 #include "export/export_files.h"
 #include "export/export_formats.h"
@@ -109,21 +110,24 @@ std::vector<std::string> exportNames()
 std::vector<Write> writes()
 {
     static std::unique_ptr<Project> saved;
+    static storage::Result savedResult;
     static exporter::WriteResult exported;
     return {
         {"save", {"p.vedrak"},
          [](const fs::path& dir) {
              saved = edited();
              saved->fileName = (dir / "p.vedrak").string();
-             return saved->save("", false);
+             savedResult = storage::save(*saved, "", false);
+             return savedResult.code();
          },
-         [] { return storage::message(saved->lastFileResult); }},
+         [] { return storage::message(savedResult); }},
         {"partial save", {"p.sprgfx"},
          [](const fs::path& dir) {
              saved = edited();
-             return saved->savePart((dir / "p.sprgfx").string(), PartKind::Gfx, false);
+             savedResult = storage::savePart(*saved, (dir / "p.sprgfx").string(), PartKind::Gfx, false);
+             return savedResult.code();
          },
-         [] { return storage::message(saved->lastFileResult); }},
+         [] { return storage::message(savedResult); }},
         {"export set", exportNames(),
          [](const fs::path& dir) {
              const auto project = edited();

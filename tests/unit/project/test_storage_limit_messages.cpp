@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "project/project_storage.h"
 #include "project/storage_result.h"
 #include "project/text_file.h"
 #include "unit/msx/png_bytes.h"
@@ -19,8 +20,7 @@ TEST(StorageLimitMessages, OneByteOverTheLimitSaysHowMuchOver)
     writeBytes(dir / "p.vedrak", "{}");
     fs::resize_file(dir / "p.vedrak", text_file::maxFileSize + 1);
     Project project;
-    EXPECT_EQ(project.load(dir / "p.vedrak"), 1);
-    EXPECT_EQ(storage::message(project.lastFileResult),
+    EXPECT_EQ(storage::message(storage::load(project, dir / "p.vedrak")),
               "Can't open file: " + (dir / "p.vedrak") + "\nIt is 16,777,217 bytes, one more than the 16 MB Korvane reads.");
     EXPECT_EQ(storage::sizeText(text_file::maxFileSize), "16,777,216 bytes") << "the limit itself is not over";
     EXPECT_EQ(storage::sizeText(1), "1 byte");
@@ -41,8 +41,7 @@ TEST(StorageLimitMessages, ASocketGivenAsTheProjectIsNamed)
     ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ::close(fd);
     Project project;
-    EXPECT_EQ(project.load(path), 1);
-    EXPECT_EQ(storage::message(project.lastFileResult),
+    EXPECT_EQ(storage::message(storage::load(project, path)),
               "Can't open file: " + path + "\nIt is a socket, not a regular file.");
     const CliRun run = runCli("export " + quote(path) + " " + quote(dir / "out"));
     EXPECT_EQ(run.status, 1);
