@@ -31,14 +31,14 @@ run: build
 	./build/korvane
 
 test-unit: build
-	cd build && ctest --output-on-failure -j $(JOBS)
+	cd build && KORVANE_REQUIRE_EMULATOR=1 ctest --output-on-failure -j $(JOBS)
 
 test: test-unit test-sanitize
 
 test-sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	cd build-asan && KORVANE_REQUIRE_EMULATOR=1 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	    UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS) -LE package
 
 bench: deps

@@ -23,6 +23,17 @@ emulator_arguments() {
     CLI=$1 ROOT=$2 MAKE_FIXTURE=$3 COMPARE=$4
 }
 
+# A missing program or machine: exit 77 (skipped), or with
+# KORVANE_REQUIRE_EMULATOR=1 (`make test` sets it) a failure.
+emulator_missing() {
+    if [ "${KORVANE_REQUIRE_EMULATOR:-}" = 1 ]; then
+        echo "FAIL: $*"
+        exit 1
+    fi
+    echo "SKIP: $*"
+    exit 77
+}
+
 # Exits with 77 when one of the programs is not installed; PACKAGES names
 # the Debian packages that bring them.
 emulator_require() {
@@ -30,8 +41,7 @@ emulator_require() {
     shift
     for program in "$@"; do
         if ! command -v "$program" >/dev/null; then
-            echo "SKIP: $program is not installed (Debian packages $packages)"
-            exit 77
+            emulator_missing "$program is not installed (Debian packages $packages)"
         fi
     done
 }
@@ -48,8 +58,7 @@ emulator_begin() {
     mkdir -p "$WORK/openmsx-home"
     export OPENMSX_HOME="$WORK/openmsx-home" SDL_AUDIODRIVER=dummy
     if ! openmsx -testconfig -machine "$MACHINE" >/dev/null 2>&1; then
-        echo "SKIP: openMSX has no usable $MACHINE machine (Debian package cbios)"
-        exit 77
+        emulator_missing "openMSX has no usable $MACHINE machine (Debian package cbios)"
     fi
 }
 
