@@ -137,7 +137,7 @@ std::unique_ptr<Connection> connectChoice(const std::string& choice, std::string
 }
 
 Connection::Connection(int fd, pid_t processId, pid_t child, std::string name)
-    : fd(fd), processId(processId), child(child), name(std::move(name))
+    : fd(fd), processId(processId), child(child), started(child > 0), name(std::move(name))
 {
 }
 
@@ -175,10 +175,8 @@ std::unique_ptr<Connection> Connection::start(const std::vector<std::string>& ar
         return nullptr;
     }
     std::unique_ptr<Connection> connection(new Connection(pair[0], pid, pid, "openMSX " + std::to_string(pid)));
-    if (!connection->sendAll(std::string(controlOpening))) {
-        error = "openMSX " + std::to_string(pid) + " ended at once";
-        return nullptr;
-    }
+    // A child that ended at once is a connection lost at once: told like any other.
+    connection->sendAll(std::string(controlOpening));
     return connection;
 }
 
@@ -373,7 +371,7 @@ std::optional<std::string> Connection::takeLostNotice()
 
 void Connection::close(std::chrono::milliseconds timeout)
 {
-    const bool ours = child > 0;
+    const bool ours = started;
     if (ours && !lost())
         command("exit", timeout);
     {

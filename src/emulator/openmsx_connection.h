@@ -88,7 +88,7 @@ public:
     std::optional<std::string> takeLostNotice();
 
     pid_t pid() const { return processId; }
-    bool startedHere() const { return child > 0; }
+    bool startedHere() const { return started; }
     // "openMSX 12345" (or the label given to adopt).
     const std::string& label() const { return name; }
 
@@ -108,6 +108,7 @@ private:
     int fd = -1;
     pid_t processId = 0;
     pid_t child = -1;
+    bool started = false;
     std::string name;
     OutputParser parser;
     int staleReplies = 0;

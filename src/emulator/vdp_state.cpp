@@ -18,7 +18,7 @@ struct Mode {
 constexpr Mode modes[] = {
     {0, 1, "GRAPHIC 1", 1}, {1, 0, "TEXT 1", 0},     {2, 3, "MULTICOLOUR", 1}, {4, 2, "GRAPHIC 2", 1},
     {8, 4, "GRAPHIC 3", 2}, {9, 0, "TEXT 2", 0},     {12, 5, "GRAPHIC 4", 2},  {16, 6, "GRAPHIC 5", 2},
-    {24, 7, "GRAPHIC 6", 2}, {28, 8, "GRAPHIC 7", 2},
+    {20, 7, "GRAPHIC 6", 2}, {28, 8, "GRAPHIC 7", 2},
 };
 
 std::string hex(int value)

@@ -5,6 +5,10 @@
 //   live_link_helper dump PID FILE          writes the whole VRAM to FILE
 //   live_link_helper vramdiff BEFORE AFTER START-END...
 //                                           fails when a byte outside the ranges differs
+//   live_link_helper stdio ROM               starts openMSX on ROM with -control stdio,
+//                                           waits for the ROM, captures through the
+//                                           pipe, then ends the emulator by killing it
+//                                           and checks the loss is told once
 //   live_link_helper edit IN OUT GFX PALETTE
 //                                           writes IN with the pattern of GFX's first
 //                                           layer turned upside down and changed, and
@@ -14,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,7 +27,9 @@
 #include <thread>
 #include <vector>
 
+#include "emulator/msx_launcher.h"
 #include "emulator/openmsx_connection.h"
+#include "emulator/sprite_capture.h"
 #include "emulator/vdp_state.h"
 #include "document/document.h"
 #include "project/project.h"
@@ -116,6 +123,51 @@ int main(int argc, char** argv)
         }
         std::printf("%d VRAM bytes changed inside the sprite tables, %d outside\n", inside, outside);
         return outside == 0 ? 0 : 1;
+    }
+    if (what == "stdio" && argc == 3) {
+        std::string error;
+        const msx_run::Found emulator = msx_run::findEmulator();
+        std::unique_ptr<Connection> connection =
+            emulator.program.empty() ? nullptr
+                                     : Connection::start(msx_run::emulatorArguments(emulator.program, argv[2]), error);
+        if (emulator.program.empty())
+            error = emulator.error;
+        if (!connection) {
+            std::fprintf(stderr, "live_link_helper: %s\n", error.c_str());
+            return 1;
+        }
+        auto fail = [&](const std::string& why) {
+            std::fprintf(stderr, "live_link_helper: %s\n", why.c_str());
+            ::kill(connection->pid(), SIGKILL);
+            return 1;
+        };
+        if (!connection->command("set throttle off; set mute on; set power on").ok)
+            return fail("openMSX did not take the first command");
+        // The ROM writes "KRVN" at C000h when its tables are set.
+        Reply ready;
+        for (int i = 0; i < 1200; ++i) {
+            ready = connection->command("format %c%c%c%c [peek 0xc000] [peek 0xc001] [peek 0xc002] [peek 0xc003]");
+            if (!ready.ok || ready.text == "KRVN")
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (ready.text != "KRVN")
+            return fail("the ROM did not get ready: " + ready.error());
+        const CaptureTables tables = readCaptureTables(*connection, error);
+        const Capture capture = error.empty() ? captureFrom(tables) : Capture{};
+        if (!error.empty() || !capture.error.empty())
+            return fail("the capture through -control stdio failed: " + error + capture.error);
+        std::printf("%s through -control stdio: %s\n", connection->label().c_str(), capture.note.c_str());
+        ::kill(connection->pid(), SIGKILL);
+        for (int i = 0; i < 600 && connection->check(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::optional<std::string> notice = connection->takeLostNotice();
+        if (!notice || connection->takeLostNotice())
+            return fail("the end of the emulator was not told exactly once");
+        if (connection->command("vdpreg 0").answered())
+            return fail("a command after the loss was answered");
+        std::printf("%s\n", notice->c_str());
+        return 0;
     }
     if (what == "edit" && argc == 6) {
         Project project;

@@ -8,7 +8,9 @@
 #      exact render equals openMSX's raw screenshot pixel for pixel;
 #   2. a changed pattern and palette colour are pushed (`korvane-cli push`);
 #      the next screenshot equals the changed project's exact render, and no
-#      VRAM byte outside the three sprite tables changed.
+#      VRAM byte outside the three sprite tables changed;
+#   3. an openMSX started with -control stdio is captured through its pipe,
+#      and its end is told once.
 #
 # Usage: test_live_link.sh KORVANE_CLI PROJECT_ROOT MAKE_FIXTURE COMPARE_CAPTURE HELPER [GFX...]
 # GFX are Sprite GFX numbers of the fixture (default 1, 6 and 7: overlaps,
@@ -112,4 +114,7 @@ run_case() {
 for GFX in "${GFX_LIST[@]}"; do
     run_case "$GFX"
 done
+# 3. The emulator Korvane starts itself, connected through -control stdio.
+echo "-control stdio:"
+DISPLAY=":$DISPLAY_NUMBER" "$HELPER" stdio "$WORK/gfx${GFX_LIST[0]}/live.rom" || fail "the -control stdio connection failed"
 echo "PASS"
