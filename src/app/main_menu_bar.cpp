@@ -60,6 +60,8 @@ void MainMenuBar::drawWindows()
     drawToolsMenu();
     drawEditMenu();
     drawViewMenu();
+    if (extraMenus)
+        extraMenus();
     drawProjectLine();
     ImGui::EndMainMenuBar();
 }

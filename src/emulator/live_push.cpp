@@ -133,16 +133,25 @@ bool PushTarget::prepare()
 PushResult PushTarget::push(const PushJob& job)
 {
     PushResult result;
+    if (job.refresh)
+        prepared = false;
     if (!prepared && !prepare()) {
         result.ok = false;
         result.error = failure;
+        result.state = vdp;
         return result;
     }
+    result.state = vdp;
     std::vector<VramWrite> writes;
     std::vector<uint8_t> newPatterns = patternShadow, newColours = colourShadow;
     if (job.patterns) {
         lastPatterns = *job.patterns;
-        newPatterns = patternTable(*job.patterns);
+        const std::vector<uint8_t> table = patternTable(*job.patterns);
+        for (size_t slot = 0; slot < size_t(patternTableSize / bankBytes); ++slot)
+            if (!job.changed || (slot < job.changed->size() && (*job.changed)[slot]))
+                std::copy(table.begin() + std::ptrdiff_t(slot * bankBytes),
+                          table.begin() + std::ptrdiff_t((slot + 1) * bankBytes),
+                          newPatterns.begin() + std::ptrdiff_t(slot * bankBytes));
         const std::vector<VramWrite> changed =
             differences(vdp.patternBase, patternShadow.data(), newPatterns.data(), patternTableSize);
         writes.insert(writes.end(), changed.begin(), changed.end());
@@ -228,12 +237,25 @@ void LivePusher::submit(PushJob job)
 {
     {
         std::lock_guard<std::mutex> guard(lock);
-        if (job.patterns)
+        if (job.patterns) {
+            // The edited patterns of both jobs (all when either writes all).
+            if (!job.changed || (pending.patterns && !pending.changed)) {
+                pending.changed.reset();
+            } else if (!pending.patterns) {
+                pending.changed = std::move(job.changed);
+            } else {
+                std::vector<bool>& mask = *pending.changed;
+                mask.resize(std::max(mask.size(), job.changed->size()), false);
+                for (size_t i = 0; i < job.changed->size(); ++i)
+                    mask[i] = mask[i] || (*job.changed)[i];
+            }
             pending.patterns = std::move(job.patterns);
+        }
         if (job.gfx)
             pending.gfx = std::move(job.gfx);
         if (job.palette)
             pending.palette = std::move(job.palette);
+        pending.refresh = pending.refresh || job.refresh;
         hasPending = true;
     }
     wake.notify_all();

@@ -73,13 +73,19 @@ struct PushResult {
     int bytes = 0;           // VRAM bytes written
     int writes = 0;          // runs written
     int colours = 0;         // palette entries written
+    VdpState state;          // the machine's registers as the push found them
 };
 
 // What to push. A field left empty is not pushed.
 struct PushJob {
     std::optional<std::vector<SpritePattern>> patterns;
+    // Which of `patterns` to write (the edited ones); all when empty.
+    std::optional<std::vector<bool>> changed;
     std::optional<SpriteGfx> gfx;          // its colour lines (the patterns come from `patterns` or the last push)
     std::optional<Palette> palette;
+    // Read the registers and tables again first (the game may have moved or
+    // rewritten them).
+    bool refresh = false;
 };
 
 // The connected machine as a push target: its registers and the shadows of

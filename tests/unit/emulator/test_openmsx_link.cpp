@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "document/document.h"
+#include "emulator/live_link.h"
 #include "emulator/live_push.h"
 #include "emulator/openmsx_connection.h"
 #include "emulator/openmsx_protocol.h"
@@ -520,6 +521,51 @@ TEST_F(PushTest, TheLivePusherMergesJobsBesideTheCaller)
     EXPECT_EQ(machine.vram[0xF000 + 16], 0xFF);
     EXPECT_GE(reports.load(), 1);
     EXPECT_LE(pusher.pushes(), 16u);
+}
+
+TEST_F(PushTest, SwitchingLiveOnWritesNothingAndEachEditOnlyItsPattern)
+{
+    Link link;
+    ASSERT_EQ(link.adopt(std::move(connection)), "");
+    EXPECT_EQ(link.status(), "Connected: openMSX 4242, SCREEN 5, sprite mode 2, 16x16");
+    Project project;
+    Document document(project);
+    document.newProject();
+    // The game's pattern 9 differs from the project's: Live leaves it alone.
+    machine.vram[size_t(0xF000 + 9 * 32)] = 0x55;
+    before = machine.vram;
+    link.live = true;
+    EXPECT_FALSE(link.editFinished(project, -1));
+    link.flush();
+    EXPECT_TRUE(changedAddresses().empty());
+    document.editPattern("Paint", 7, [](SpritePattern& p) { p.setPixel(1, 1, 1); });
+    EXPECT_TRUE(link.editFinished(project, -1));
+    EXPECT_FALSE(link.editFinished(project, -1)) << "nothing new";
+    link.flush();
+    EXPECT_EQ(changedAddresses(), std::vector<int>{0xF000 + 7 * 32 + 1});
+    link.live = false;
+    document.editPattern("Paint", 8, [](SpritePattern& p) { p.setPixel(1, 1, 1); });
+    EXPECT_FALSE(link.editFinished(project, -1));
+    link.flush();
+    EXPECT_EQ(changedAddresses().size(), 1u);
+    EXPECT_TRUE(link.poll().empty());
+}
+
+TEST_F(PushTest, ALostLinkIsToldOnceByPoll)
+{
+    Link link;
+    ASSERT_EQ(link.adopt(std::move(connection)), "");
+    emulator.hangUp();
+    std::vector<std::string> said;
+    ASSERT_TRUE(eventually([&] {
+        for (const std::string& message : link.poll())
+            said.push_back(message);
+        return !link.connected();
+    }));
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("was lost"), std::string::npos) << said[0];
+    EXPECT_TRUE(link.poll().empty());
+    EXPECT_EQ(link.status(), "Not connected");
 }
 
 // ---- The capture ----
