@@ -17,7 +17,7 @@ void App::start()
 {
     for (ToolBase* tool : tools)
         tool->init();
-    mainMenuBar.open = true;
+    mainMenuBar.setOpen(true);
     mainMenuBar.tools = tools;
     mainMenuBar.chooserOpen = false;
     mainMenuBar.chooserKind = ChooserKind::None;

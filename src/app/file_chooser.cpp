@@ -5,6 +5,7 @@
 
 #include "app/core/chooser_model.h"
 #include "app/core/ui_scale.h"
+#include "app/tool_base.h"
 #include "app/ui_probe.h"
 
 static_assert(file_chooser::flagModal == chooser::flagModal);
@@ -41,11 +42,36 @@ struct State {
     unsigned labelsGeneration = ~0u;
 };
 
-State& state()
+// The chooser's modal window; ModalWindow begins and ends its popup.
+class ChooserWindow : public ModalWindow {
+public:
+    State s;
+    int flags = 0;
+    ImVec2 minSize, maxSize;
+
+protected:
+    bool wantsToShow() const override { return true; }
+    const char* popupName() const override { return s.popup.c_str(); }
+    // Another modal (a message of some tool) may hold this level; the
+    // chooser comes back once it is answered.
+    bool waitsForOtherModals() const override { return true; }
+    void opened(ImGuiID id) override { s.popupId = id; }
+    void placeNext() override;
+    int windowFlags() const override { return flags; }
+    bool hasCloseBox() const override { return true; }
+    void closeBoxPressed() override { s.model.cancel(); }
+    void pushStyle() override { pushOpaqueBackground(); }
+    void popStyle() override { ImGui::PopStyleColor(); }
+    void drawContent() override;
+};
+
+ChooserWindow& window()
 {
-    static State s;
-    return s;
+    static ChooserWindow w;
+    return w;
 }
+
+State& state() { return window().s; }
 
 void refreshTexts(State& s)
 {
@@ -202,15 +228,33 @@ void drawEntries(State& s, float footerHeight)
     }
 }
 
+// The question before a save replaces a file: a modal over the chooser's.
+class OverwriteQuestion : public ModalWindow {
+public:
+    explicit OverwriteQuestion(State& s) : s(s) {}
+
+protected:
+    // Asked, and shown until answered.
+    bool wantsToShow() const override { return s.askOverwrite || ImGui::IsPopupOpen(overwritePopup); }
+    const char* popupName() const override { return overwritePopup; }
+    void placeNext() override {}  // where ImGui puts a popup
+    int windowFlags() const override { return ImGuiWindowFlags_AlwaysAutoResize; }
+    void pushStyle() override { pushOpaqueBackground(); }
+    void popStyle() override { ImGui::PopStyleColor(); }
+    void drawContent() override;
+
+private:
+    State& s;
+};
+
 void drawOverwriteQuestion(State& s)
 {
-    if (s.askOverwrite && !ImGui::IsPopupOpen(overwritePopup))
-        ImGui::OpenPopup(overwritePopup);
-    pushOpaqueBackground();
-    const bool shown = ImGui::BeginPopupModal(overwritePopup, nullptr, ImGuiWindowFlags_AlwaysAutoResize);
-    ImGui::PopStyleColor();
-    if (!shown)
-        return;
+    OverwriteQuestion question(s);
+    question.drawModal();
+}
+
+void OverwriteQuestion::drawContent()
+{
     const std::string question =
         "The file\n" + chooser::pathText(s.model.overwriteTarget()) + "\nalready exists. Replace it?";
     ImGui::TextUnformatted(question.c_str());
@@ -226,9 +270,8 @@ void drawOverwriteQuestion(State& s)
             s.model.rejectOverwrite();
         s.askOverwrite = false;
         s.focusName = !replace;
-        ImGui::CloseCurrentPopup();
+        closeModal();
     }
-    ImGui::EndPopup();
 }
 
 void drawContent(State& s)
@@ -305,41 +348,38 @@ bool display(const std::string& key, int windowFlags, ImVec2 minSize, ImVec2 max
         return true;
 
     refreshTexts(s);
-    const std::string& name = s.popup;
-    const ImGuiID id = ImGui::GetID(name.c_str());
-    if (!ImGui::IsPopupOpen(id, ImGuiPopupFlags_None)) {
-        // Another modal (a message of some tool) may hold this level; the
-        // chooser comes back once it is answered.
-        if (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))
-            return false;
-        ImGui::OpenPopup(name.c_str());
-        s.popupId = id;
-    }
+    ChooserWindow& w = window();
+    w.flags = windowFlags;
+    w.minSize = minSize;
+    w.maxSize = maxSize;
+    w.drawModal();
+    return model.finished();
+}
 
+namespace {
+
+void ChooserWindow::placeNext()
+{
     const ImGuiIO& io = ImGui::GetIO();
     // The sizes grow with the interface scale, within the display.
     const float scale = ui_scale::factor();
     const ImVec2 limit(io.DisplaySize.x * 0.95f, io.DisplaySize.y * 0.95f);
-    minSize = ImMin(ImVec2(minSize.x * scale, minSize.y * scale), limit);
-    maxSize = ImMin(ImMax(ImVec2(maxSize.x * scale, maxSize.y * scale), minSize), limit);
+    const ImVec2 least = ImMin(ImVec2(minSize.x * scale, minSize.y * scale), limit);
+    const ImVec2 most = ImMin(ImMax(ImVec2(maxSize.x * scale, maxSize.y * scale), least), limit);
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Appearing,
                             ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(minSize, ImGuiCond_Appearing);
-    ImGui::SetNextWindowSizeConstraints(minSize, maxSize);
-    bool keepOpen = true;
-    pushOpaqueBackground();
-    const bool shown = ImGui::BeginPopupModal(name.c_str(), &keepOpen, windowFlags);
-    ImGui::PopStyleColor();
-    if (shown) {
-        drawContent(s);
-        if (model.finished())
-            ImGui::CloseCurrentPopup();
-        ImGui::EndPopup();
-    }
-    if (!keepOpen)  // the title bar's close button
-        model.cancel();
-    return model.finished();
+    ImGui::SetNextWindowSize(least, ImGuiCond_Appearing);
+    ImGui::SetNextWindowSizeConstraints(least, most);
 }
+
+void ChooserWindow::drawContent()
+{
+    file_chooser::drawContent(s);
+    if (s.model.finished())
+        closeModal();
+}
+
+}  // namespace
 
 bool isOk()
 {

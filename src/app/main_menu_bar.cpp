@@ -54,7 +54,7 @@ std::string storageError(const Project& project, int result)
 
 void MainMenuBar::drawWindows()
 {
-    if (!open || !ImGui::BeginMainMenuBar())
+    if (!isOpen() || !ImGui::BeginMainMenuBar())
         return;
     drawProjectMenu();
     drawToolsMenu();
@@ -68,7 +68,7 @@ void MainMenuBar::drawWindows()
 
 void MainMenuBar::drawModalWindows()
 {
-    if (!open)
+    if (!isOpen())
         return;
     handleConfirmation();
     handleChooserResult();
@@ -116,7 +116,7 @@ void MainMenuBar::drawToolsMenu()
         if (i < 11)
             std::snprintf(shortcut, sizeof shortcut, "F%d", int(i) + 1);
         ImGui::PushID(int(i));
-        if (ImGui::MenuItem(tool.title.c_str(), shortcut, tool.open))
+        if (ImGui::MenuItem(tool.title().c_str(), shortcut, tool.isOpen()))
             openOrFocus(tool);
         ui_probe::capture("Tools/item", int(i));
         ImGui::PopID();
@@ -348,10 +348,10 @@ void MainMenuBar::openProjectFile(const std::string& path)
 
 void MainMenuBar::handleConfirmation()
 {
-    if (!confirmPending || !attentionAnswered)
+    if (!confirmPending || !attentionAnswered())
         return;
-    attentionAnswered = false;
-    if (!attentionAccepted)
+    forgetAnswer();
+    if (!attentionAccepted())
         return;
     carryOut(confirmAction);
     confirmPending = false;

@@ -1,7 +1,6 @@
 #include "app/tool_base.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include <imgui.h>
 
@@ -19,45 +18,21 @@ static ImVec4 hsv(float h, float s, float v, float a = 1.0f)
 
 void ToolBase::pushToolColours() const
 {
-    ImGui::PushStyleColor(ImGuiCol_TitleBgActive, hsv(hue, 0.6f, 0.6f));
-    ImGui::PushStyleColor(ImGuiCol_TitleBgCollapsed, hsv(hue, 0.6f, 0.4f));
-    ImGui::PushStyleColor(ImGuiCol_TitleBg, hsv(hue, 0.6f, 0.3f));
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, hsv(hue, 0.6f, 0.2f));
+    ImGui::PushStyleColor(ImGuiCol_TitleBgActive, hsv(windowHue, 0.6f, 0.6f));
+    ImGui::PushStyleColor(ImGuiCol_TitleBgCollapsed, hsv(windowHue, 0.6f, 0.4f));
+    ImGui::PushStyleColor(ImGuiCol_TitleBg, hsv(windowHue, 0.6f, 0.3f));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, hsv(windowHue, 0.6f, 0.2f));
 }
 
 void ToolBase::popToolColours() { ImGui::PopStyleColor(4); }
 
-// Gives a tool window its place in the first layout (side by side, under the
-// main menu bar) when no settings file has placed it yet.
-static void placeOnFirstUse(const char* windowName)
-{
-    // Each window's largest size: Sprite Editor about 815 x 730, Palettes 515 x 460,
-    // OR Colors Table 505 x 480 (wider with its "2 Colors" tab), Export to ASM
-    // 373 x 196 (about 220 high while it shows why a prefix was not taken),
-    // Project Properties 260 x 105, Animations about 460 x 290.
-    struct Place {
-        const char* name;
-        ImVec2 pos;
-    };
-    static const Place places[] = {
-        {"Sprite Editor", ImVec2(60, 60)},      {"Palettes", ImVec2(890, 60)},
-        {"OR Colors Table", ImVec2(890, 530)},  {"Export to ASM", ImVec2(1420, 60)},
-        {"Project Properties", ImVec2(1420, 300)}, {"Animations", ImVec2(1420, 440)},
-    };
-    for (const Place& place : places) {
-        if (std::strcmp(place.name, windowName) == 0) {
-            ImGui::SetNextWindowPos(place.pos, ImGuiCond_FirstUseEver);
-            return;
-        }
-    }
-}
-
-bool ToolBase::beginToolWindow(const char* name, bool* isOpen)
+bool ToolBase::beginToolWindow(const char* name, bool* isOpen, std::optional<ImVec2> first)
 {
     pushToolColours();
-    placeOnFirstUse(name);
+    if (first)
+        ImGui::SetNextWindowPos(*first, ImGuiCond_FirstUseEver);
     keepToolWindowReachable(name);
-    return ImGui::Begin(name, isOpen, windowFlags);
+    return ImGui::Begin(name, isOpen, flags);
 }
 
 void ToolBase::endToolWindow()
@@ -75,31 +50,31 @@ void pushButtonHue(float h)
 
 void ToolBase::raiseError(const std::string& text)
 {
-    errorText = text;
-    showError = true;
+    error.text = text;
+    error.shown = true;
 }
 
 void ToolBase::raiseDone(const std::string& text)
 {
-    doneText = text;
-    showDone = true;
+    done.text = text;
+    done.shown = true;
 }
 
 void ToolBase::raiseAttention(const std::string& text)
 {
-    showAttention = true;
-    attentionAnswered = false;
-    attentionAccepted = false;
-    attentionText = text;
+    attention.shown = true;
+    answered = false;
+    accepted = false;
+    attention.text = text;
 }
 
 bool ToolBase::takeAnswer(bool& pending)
 {
-    if (!pending || !attentionAnswered)
+    if (!pending || !answered)
         return false;
-    attentionAnswered = false;
+    answered = false;
     pending = false;
-    return attentionAccepted;
+    return accepted;
 }
 
 namespace {
@@ -136,7 +111,7 @@ bool ToolBase::beginMessagePopup(const char* name)
 void ToolBase::captureButton(const char* name) const
 {
     if (ui_probe::enabled())
-        ui_probe::capture((title + "/" + name).c_str());
+        ui_probe::capture((windowTitle + "/" + name).c_str());
 }
 
 void ToolBase::draw()
@@ -147,8 +122,8 @@ void ToolBase::draw()
 
 void ToolBase::drawWindows()
 {
-    if (open)
-        drawWindow(title.c_str(), &open, [this] { drawContent(); });
+    if (windowOpen)
+        drawWindow(windowTitle.c_str(), &windowOpen, firstPosition, [this] { drawContent(); });
     drawSideWindows();
 }
 
@@ -157,49 +132,49 @@ void ToolBase::drawModals()
 {
     drawMessages();
     drawModalWindows();
-    if (open)
+    if (windowOpen)
         afterWindow();
 }
 
 void ToolBase::drawMessages()
 {
-    if (showError && beginMessagePopup("Error")) {
-        ImGui::TextUnformatted(errorText.c_str());
+    if (error.shown && beginMessagePopup("Error")) {
+        ImGui::TextUnformatted(error.text.c_str());
         const bool understood = ImGui::Button("Understood");
         captureButton("Understood");
         if (understood) {
-            showError = false;
+            error.shown = false;
             ImGui::CloseCurrentPopup();
         }
         ImGui::EndPopup();
     }
-    if (showDone && beginMessagePopup("Done !")) {
-        ImGui::TextUnformatted(doneText.c_str());
+    if (done.shown && beginMessagePopup("Done !")) {
+        ImGui::TextUnformatted(done.text.c_str());
         const bool ok = ImGui::Button("OK");
         captureButton("Done/OK");
         if (ok) {
-            showDone = false;
+            done.shown = false;
             ImGui::CloseCurrentPopup();
         }
         ImGui::EndPopup();
     }
-    if (showAttention && beginMessagePopup("Attention !")) {
-        ImGui::TextUnformatted(attentionText.c_str());
+    if (attention.shown && beginMessagePopup("Attention !")) {
+        ImGui::TextUnformatted(attention.text.c_str());
         const bool ok = ImGui::Button("OK");
         captureButton("Attention/OK");
         if (ok) {
-            showAttention = false;
-            attentionAnswered = true;
-            attentionAccepted = true;
+            attention.shown = false;
+            answered = true;
+            accepted = true;
             ImGui::CloseCurrentPopup();
         }
         ImGui::SameLine();
         const bool cancel = ImGui::Button("Cancel");
         captureButton("Attention/Cancel");
         if (cancel) {
-            showAttention = false;
-            attentionAnswered = true;
-            attentionAccepted = false;
+            attention.shown = false;
+            answered = true;
+            accepted = false;
             ImGui::CloseCurrentPopup();
         }
         ImGui::EndPopup();
@@ -208,10 +183,45 @@ void ToolBase::drawMessages()
 
 void openOrFocus(ToolBase& tool)
 {
-    if (!tool.open) {
-        tool.open = true;
+    if (!tool.isOpen()) {
+        tool.setOpen(true);
         return;
     }
-    if (ImGui::GetCurrentContext() != nullptr && ImGui::FindWindowByName(tool.title.c_str()) != nullptr)
-        ImGui::SetWindowFocus(tool.title.c_str());
+    if (ImGui::GetCurrentContext() != nullptr && ImGui::FindWindowByName(tool.title().c_str()) != nullptr)
+        ImGui::SetWindowFocus(tool.title().c_str());
 }
+
+bool ModalWindow::drawModal()
+{
+    if (!wantsToShow())
+        return false;
+    const char* name = popupName();
+    const ImGuiID id = ImGui::GetID(name);
+    if (!ImGui::IsPopupOpen(id, ImGuiPopupFlags_None)) {
+        if (waitsForOtherModals() && ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))
+            return false;
+        ImGui::OpenPopup(name);
+        opened(id);
+    }
+    placeNext();
+    bool keepOpen = true;
+    pushStyle();
+    const bool shown = ImGui::BeginPopupModal(name, hasCloseBox() ? &keepOpen : nullptr, windowFlags());
+    popStyle();
+    if (shown) {
+        drawContent();
+        ImGui::EndPopup();
+    }
+    if (!keepOpen)
+        closeBoxPressed();
+    return shown;
+}
+
+void ModalWindow::placeNext()
+{
+    const ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Appearing,
+                            ImVec2(0.5f, 0.5f));
+}
+
+void ModalWindow::closeModal() { ImGui::CloseCurrentPopup(); }

@@ -1,9 +1,15 @@
-// Common frame of every tool window: title, flags, colour theme, open flag
-// and the three message popups. The base begins and ends the window; a tool
-// draws only its content, and only while the window is shown.
+// Common frame of every tool window: title, flags, colour theme, first
+// placement, open flag and the three message popups, kept here and read
+// through accessors. The base begins and ends the window; a tool draws only
+// its content, and only while the window is shown. A modal window (a chooser,
+// Import Image) is a ModalWindow: its base begins and ends the popup.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
+
+#include <imgui.h>
 
 class ToolBase {
 public:
@@ -34,21 +40,36 @@ public:
     // Once the question asked while `pending` is answered: clears `pending`
     // and says whether the answer was OK. False while no answer came.
     bool takeAnswer(bool& pending);
+    // Takes the messages shown away unanswered (a test, a probe that has seen them).
+    void dismissMessages() { error.shown = done.shown = attention.shown = false; }
 
-    std::string title = "No Tool Title";
-    int windowFlags = 0;
-    float hue = 0.0f;
-    bool open = false;
-    bool showError = false;
-    bool showDone = false;
-    bool showAttention = false;
-    bool attentionAnswered = false;
-    bool attentionAccepted = false;
-    std::string errorText;
-    std::string doneText;
-    std::string attentionText;
+    // The window's look, as the tool set it (in init).
+    const std::string& title() const { return windowTitle; }
+    int windowFlags() const { return flags; }
+    float hue() const { return windowHue; }
+    bool isOpen() const { return windowOpen; }
+    void setOpen(bool open) { windowOpen = open; }
+
+    // The messages raised and not yet answered, and the last answer to "Attention !".
+    bool errorShown() const { return error.shown; }
+    bool doneShown() const { return done.shown; }
+    bool attentionShown() const { return attention.shown; }
+    const std::string& errorText() const { return error.text; }
+    const std::string& doneText() const { return done.text; }
+    const std::string& attentionText() const { return attention.text; }
+    bool attentionAnswered() const { return answered; }
+    bool attentionAccepted() const { return accepted; }
 
 protected:
+    void setTitle(std::string text) { windowTitle = std::move(text); }
+    void setWindowFlags(int windowFlags) { flags = windowFlags; }
+    void setHue(float h) { windowHue = h; }
+    // Where the window first shows (in the first layout, side by side under
+    // the main menu bar) while no settings file has placed it yet.
+    void setFirstPosition(ImVec2 position) { firstPosition = position; }
+    // Takes the answer to "Attention !" without asking for another.
+    void forgetAnswer() { answered = false; }
+
     // The window's content, drawn inside Begin/End only while it is shown
     // (not collapsed, not clipped away).
     virtual void drawContent() {}
@@ -60,22 +81,74 @@ protected:
     // frame after every tool's windows.
     virtual void drawModalWindows() {}
 
-    // A window in the tool's theme, placed on first use, its close box bound
-    // to `isOpen`: `content` runs only while it is shown.
+    // A window in the tool's theme, placed at `first` on first use, its close
+    // box bound to `isOpen`: `content` runs only while it is shown.
     template <class Content>
-    void drawWindow(const char* name, bool* isOpen, Content&& content)
+    void drawWindow(const char* name, bool* isOpen, std::optional<ImVec2> first, Content&& content)
     {
-        if (beginToolWindow(name, isOpen))
+        if (beginToolWindow(name, isOpen, first))
             content();
         endToolWindow();
     }
     void drawMessages();
 
 private:
-    bool beginToolWindow(const char* name, bool* isOpen);
+    struct Message {
+        bool shown = false;
+        std::string text;
+    };
+
+    bool beginToolWindow(const char* name, bool* isOpen, std::optional<ImVec2> first);
     static void endToolWindow();
     bool beginMessagePopup(const char* name);
     void captureButton(const char* name) const;
+
+    std::string windowTitle = "No Tool Title";
+    int flags = 0;
+    float windowHue = 0.0f;
+    std::optional<ImVec2> firstPosition;
+    bool windowOpen = false;
+    Message error, done, attention;
+    bool answered = false;
+    bool accepted = false;
+};
+
+// A modal window of its own: a chooser, Import Image. The base opens the
+// popup while the window wants to show, places it, and begins and ends it
+// (BeginPopupModal, EndPopup) around the content; the window draws only its
+// content, and only while it is shown.
+class ModalWindow {
+public:
+    virtual ~ModalWindow() = default;
+    ModalWindow() = default;
+    ModalWindow(const ModalWindow&) = delete;
+    ModalWindow& operator=(const ModalWindow&) = delete;
+
+    // Every frame: returns whether the content was drawn.
+    bool drawModal();
+
+protected:
+    // Whether the window is to show now.
+    virtual bool wantsToShow() const = 0;
+    // The popup's name: its title, and "##" or "###" and what keeps it apart.
+    virtual const char* popupName() const = 0;
+    // A window that waits, unopened, while another modal holds the level
+    // (a message, which comes back once answered), rather than replacing it.
+    virtual bool waitsForOtherModals() const { return false; }
+    // Places and sizes the popup before it begins (centred once by default).
+    virtual void placeNext();
+    virtual int windowFlags() const { return ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings; }
+    // A close box in the title bar; closeBoxPressed runs when it is pressed.
+    virtual bool hasCloseBox() const { return false; }
+    virtual void closeBoxPressed() {}
+    // Around the popup's begin only (a colour for its background).
+    virtual void pushStyle() {}
+    virtual void popStyle() {}
+    // The popup was opened in this frame.
+    virtual void opened(ImGuiID /*id*/) {}
+    virtual void drawContent() = 0;
+    // From the content: closes the popup at the end of the frame.
+    static void closeModal();
 };
 
 void openOrFocus(ToolBase& tool);

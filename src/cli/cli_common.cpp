@@ -29,7 +29,7 @@ std::optional<int> parseNumber(const std::string& text, int lo, int hi)
 }
 
 Arguments splitArguments(const std::vector<std::string>& args, const std::vector<std::string>& valued,
-                         const std::vector<std::string>& flags)
+                         const std::vector<std::string>& flags, const std::vector<std::string>& repeatable)
 {
     auto contains = [](const std::vector<std::string>& list, const std::string& name) {
         for (const std::string& item : list)
@@ -52,7 +52,7 @@ Arguments splitArguments(const std::vector<std::string>& args, const std::vector
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         for (const auto& option : result.options)
-            if (option.first == name)
+            if (option.first == name && !contains(repeatable, name))
                 throw UsageError{name + " is given twice"};
         if (contains(flags, name)) {
             if (equals != std::string::npos)

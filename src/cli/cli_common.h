@@ -40,9 +40,10 @@ struct Arguments {
 
 // Splits options from positional arguments. `valued` names the options that
 // take a value ("--zoom 4" or "--zoom=4"), `flags` those that take none; an
-// option given twice is a usage error.
+// option given twice is a usage error, unless `repeatable` names it (it must
+// be in `valued` too).
 Arguments splitArguments(const std::vector<std::string>& args, const std::vector<std::string>& valued,
-                         const std::vector<std::string>& flags);
+                         const std::vector<std::string>& flags, const std::vector<std::string>& repeatable = {});
 
 // Reads the project with the editor's own reader and its checks, printing
 // why it failed. The command line never writes the project back.

@@ -67,10 +67,10 @@ int renderCommand(const std::vector<std::string>& args)
     ComposedGfx composed;
     compose(compositionMode(exact, orDraw), project.spritesGFX[size_t(gfxNumber - 1)], project.patterns, composed);
     const Palette& palette = project.palettes[size_t(paletteNumber)];
-    const int side = spriteSpaceSize * zoom;
+    const int side = spriteGeometry.spaceSide * zoom;
     std::vector<uint8_t> image(size_t(side) * size_t(side) * 3);
-    for (int x = 0; x < spriteSpaceSize; ++x) {
-        for (int y = 0; y < spriteSpaceSize; ++y) {
+    for (int x = 0; x < spriteGeometry.spaceSide; ++x) {
+        for (int y = 0; y < spriteGeometry.spaceSide; ++y) {
             const int code = composedCode(composed, x, y);
             uint8_t rgb[3] = {background[0], background[1], background[2]};
             if (code >= 0) {

@@ -16,7 +16,8 @@ const char* const romHelp =
     "rom     writes a 16 KB MSX2 cartridge ROM that shows Sprite GFX number GFX\n"
     "        (counted from 1) in palette N (counted from 1, default 1) on SCREEN 5:\n"
     "        one sprite plane per visible layer, centred on the screen over a\n"
-    "        backdrop colour the sprite does not show.\n";
+    "        backdrop colour the sprite does not show, its palette entry set\n"
+    "        two levels or more apart from every colour shown.\n";
 
 int romCommand(const std::vector<std::string>& args)
 {

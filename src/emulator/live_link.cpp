@@ -28,11 +28,11 @@ bool toBankLayout(std::string& rom, const SpriteGfx& gfx, const std::vector<Spri
         if (shownPattern(layer, patterns) != nullptr)
             numbers.push_back(layer.pattern);
     for (const int number : numbers)
-        if (number >= msx_rom::planeCount)
+        if (number >= spriteGeometry.planeCount)
             return false;
     for (size_t plane = 0; plane < numbers.size(); ++plane)
         rom[msx_rom::attributesOffset + 4 * plane + 2] = char(4 * numbers[plane]);
-    for (size_t slot = 0; slot < size_t(msx_rom::planeCount); ++slot) {
+    for (size_t slot = 0; slot < size_t(spriteGeometry.planeCount); ++slot) {
         const std::array<uint8_t, 32> bytes =
             slot < patterns.size() ? patternBytes(patterns[slot]) : std::array<uint8_t, 32>{};
         for (size_t i = 0; i < bytes.size(); ++i)

@@ -99,11 +99,11 @@ Capture captureFrom(const CaptureTables& tables)
     // plane whose pattern another plane already shows with other colour
     // lines gets a copy in a slot no plane uses. 8x8 patterns each become a
     // pattern of their own, in the top-left quarter.
-    std::vector<bool> taken(size_t(patternCount), false), slotUsed(size_t(patternCount), false);
+    std::vector<bool> taken(size_t(spriteGeometry.patternsPerBank()), false), slotUsed(size_t(spriteGeometry.patternsPerBank()), false);
     if (state.large)
         for (int plane = 0; plane < capture.planes; ++plane)
             slotUsed[size_t(tables.attributes[size_t(4 * plane + 2)] / 4)] = true;
-    capture.patterns.assign(state.large ? size_t(patternCount) : 0, SpritePattern::blank());
+    capture.patterns.assign(state.large ? size_t(spriteGeometry.patternsPerBank()) : 0, SpritePattern::blank());
     auto freeSlot = [&]() {
         for (size_t i = 0; i < slotUsed.size(); ++i)
             if (!slotUsed[i] && !taken[i])
@@ -113,7 +113,7 @@ Capture captureFrom(const CaptureTables& tables)
     for (int number = 0; number < capture.planes; ++number) {
         const Plane& plane = planes[size_t(number)];
         const int x = plane.x - left, y = plane.y - top;
-        if (x > maxLayerOffset || y > maxLayerOffset) {
+        if (x > spriteGeometry.maxLayerOffset() || y > spriteGeometry.maxLayerOffset()) {
             ++dropped;
             continue;
         }
@@ -138,7 +138,7 @@ Capture captureFrom(const CaptureTables& tables)
                 if (capture.patterns[i] == plane.pattern)
                     index = int(i);
             if (index < 0) {
-                if (capture.patterns.size() >= size_t(patternCount)) {
+                if (capture.patterns.size() >= size_t(spriteGeometry.patternsPerBank())) {
                     ++dropped;
                     continue;
                 }
@@ -202,8 +202,8 @@ std::string addCapture(Document& document, const Capture& capture)
     const Project& project = document.project();
     if (project.spritesGFX.size() >= size_t(maxSpriteGfx))
         return "Can't add the capture: the project already has " + std::to_string(maxSpriteGfx) + " Sprite GFX";
-    if (capture.gfx.layers.size() > size_t(maxLayers))
-        return "Can't add the capture: it has more than " + std::to_string(maxLayers) + " layers";
+    if (capture.gfx.layers.size() > size_t(spriteGeometry.layersPerGfx()))
+        return "Can't add the capture: it has more than " + std::to_string(spriteGeometry.layersPerGfx()) + " layers";
     // Each captured pattern a layer shows goes to the same slot when that is
     // free (blank and shown by no Sprite GFX), else to the first free slot.
     const SpritePattern blank = SpritePattern::blank();

@@ -97,6 +97,17 @@ struct FormatFile {
     std::string text;
 };
 
+// The sprite geometry's numbers as the notes at the top of the files give them.
+struct GeometryText {
+    std::string count = std::to_string(spriteGeometry.patternsPerBank());   // patterns in the bank
+    std::string bytes = std::to_string(spriteGeometry.bytesPerPattern());   // bytes of one pattern
+    std::string size = std::to_string(spriteGeometry.patternSide) + "x" + std::to_string(spriteGeometry.patternSide);
+    std::string mode = std::to_string(spriteGeometry.spriteMode);
+    std::string lastLine = std::to_string(spriteGeometry.patternSide - 1);
+    std::string lines = std::to_string(spriteGeometry.colourLines());      // colour bytes of one pattern
+    std::string step = std::to_string(spriteGeometry.chipPatternsPerPattern());  // attribute pattern number step
+};
+
 // The longest prefix taken: with it every label stays within what the
 // assemblers and linkers keep apart.
 inline constexpr size_t maxPrefixLength = 32;

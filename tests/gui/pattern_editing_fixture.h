@@ -16,7 +16,7 @@ protected:
         AppTest::SetUp();
         for (ToolBase* tool : app->tools)
             if (tool != &program->spriteEditor)
-                tool->open = false;
+                tool->setOpen(false);
         moveMouse(ImVec2(1900, 1070));  // nowhere
         frames(3);                      // auto-sized windows settle in a few frames
     }

@@ -11,7 +11,7 @@ TEST_F(AnimationQuery, AnUntouchedWindowDoesNotAnimate)
 
 TEST_F(AnimationQuery, TheExportsDoneFadesOutOverFramesThenStops)
 {
-    program->exportAsm.open = true;
+    program->exportAsm.setOpen(true);
     program->exportAsm.doneFade[1] = 1.0f;  // as a successful export leaves it
     frame();
     int fadingFrames = 0;

@@ -16,7 +16,7 @@ protected:
         SpriteGfxTest::SetUp();
         for (int i = 0; i < 3; ++i)
             addGfx(i + 1);
-        program->animations.open = true;
+        program->animations.setOpen(true);
         frames(2);
         saveState();
     }
@@ -53,11 +53,11 @@ protected:
 
 TEST_F(AnimationsWindow, F5OpensItAndAnAnimationIsAddedDeletedUndoneAndRedone)
 {
-    program->animations.open = false;
+    program->animations.setOpen(false);
     frame();
     pressKey(keys::F1 + 4);
     frame();
-    EXPECT_TRUE(tool().open);
+    EXPECT_TRUE(tool().isOpen());
 
     clickItem("Add Animation");
     ASSERT_EQ(animations().size(), 1u);
@@ -71,7 +71,7 @@ TEST_F(AnimationsWindow, F5OpensItAndAnAnimationIsAddedDeletedUndoneAndRedone)
     ASSERT_EQ(animations().size(), 1u);
 
     clickItem("Animations/DELETE");
-    EXPECT_EQ(tool().attentionText, "Are you sure to DELETE Animation 1 Animation from Project ?");
+    EXPECT_EQ(tool().attentionText(), "Are you sure to DELETE Animation 1 Animation from Project ?");
     clickItem("Animations/Attention/OK");
     frame();
     EXPECT_TRUE(animations().empty());
@@ -203,7 +203,7 @@ TEST_F(AnimationsWindow, PlayingShowsTheFrameDueInThePreviewAndLeavesTheProjectS
     frame();
     EXPECT_EQ(editor().state.playingGfx, 0);
 
-    tool().open = false;
+    tool().setOpen(false);
     frame();
     EXPECT_EQ(editor().state.playingGfx, -1) << "a closed window leaves the preview to the current Sprite GFX";
     EXPECT_FALSE(project().unsaved);
@@ -217,7 +217,7 @@ TEST_F(AnimationsWindow, DeletingASpriteGfxRemovesItsFramesInTheSameStep)
     addFrameOf(2);
     addFrameOf(1);
     editor().state.currentGfx = 1;
-    tool().open = false;  // clear of the sprite editor's buttons
+    tool().setOpen(false);  // clear of the sprite editor's buttons
     frame();
     clickItem("Sprite Editor/DELETE");
     frames(2);
@@ -252,10 +252,10 @@ TEST_F(AnimationsWindow, PlayingKeepsTheFrameLoopDrawingWhileAFrameIsToCome)
 
     clickItem("Animations/Play");
     EXPECT_TRUE(app->animating());
-    tool().open = false;
+    tool().setOpen(false);
     frame();
     EXPECT_FALSE(app->animating()) << "the window closed shows no frame";
-    tool().open = true;
+    tool().setOpen(true);
     frame();
 
     clickItem("Animations/Loop");

@@ -20,12 +20,12 @@ TEST_F(ExportWindowAndCli, WriteTheSameFiles)
     const std::string projectFile = (dir.path / "game.vedrak").string();
     ASSERT_EQ(project().save(projectFile, false), 0);
 
-    program->spriteEditor.open = false;
-    program->exportAsm.open = true;
+    program->spriteEditor.setOpen(false);
+    program->exportAsm.setOpen(true);
     project().setDocString("exportDirectory", (dir.path / "window").generic_string() + "/");
     program->exportAsm.init();
     clickItem("Export to ASM/ALL Data");
-    ASSERT_EQ(program->exportAsm.doneFade[0], 1.0f) << program->exportAsm.errorText;
+    ASSERT_EQ(program->exportAsm.doneFade[0], 1.0f) << program->exportAsm.errorText();
 
     const CliRun run = runCli("export " + quote(projectFile) + " " + quote((dir.path / "cli").string()));
     ASSERT_EQ(run.status, 0) << run.err;
@@ -43,8 +43,8 @@ TEST_F(ExportWindowAndCli, WriteTheSameFilesInEveryFormat)
     export_fixture::fill(project(), "Same \"bytes\"\n/* both ways */", "Day\\light", "Hero\r\n");
     const std::string projectFile = (dir.path / "game.vedrak").string();
     ASSERT_EQ(project().save(projectFile, false), 0);
-    program->spriteEditor.open = false;
-    program->exportAsm.open = true;
+    program->spriteEditor.setOpen(false);
+    program->exportAsm.setOpen(true);
     for (const asm_export::FormatInfo& info : asm_export::formats) {
         SCOPED_TRACE(info.name);
         const fs::path window = dir.path / (std::string("window-") + info.name);
@@ -55,7 +55,7 @@ TEST_F(ExportWindowAndCli, WriteTheSameFilesInEveryFormat)
         project().setDocString(asm_export::prefixKey, "lvl2_");
         program->exportAsm.init();
         clickItem("Export to ASM/ALL Data");
-        ASSERT_EQ(program->exportAsm.doneFade[0], 1.0f) << program->exportAsm.errorText;
+        ASSERT_EQ(program->exportAsm.doneFade[0], 1.0f) << program->exportAsm.errorText();
 
         const CliRun run = runCli("export " + quote(projectFile) + " " + quote(cli.string()) + " --format "
                                   + info.name + " --prefix lvl2_");

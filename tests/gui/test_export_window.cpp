@@ -24,8 +24,8 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        program->spriteEditor.open = false;  // the text log reads the first window drawn
-        tool().open = true;
+        program->spriteEditor.setOpen(false);  // the text log reads the first window drawn
+        tool().setOpen(true);
         frames(2);
     }
     void TearDown() override
@@ -172,9 +172,9 @@ TEST_F(ExportWindow, AMissingStoredDirectoryIsShownAndTakesNoExport)
             << text;
         for (const char* button : buttons) {
             clickButton(button);
-            EXPECT_TRUE(tool().showError) << button;
-            EXPECT_EQ(tool().errorText, asm_export::directoryRefusal(c.directory, c.problem));
-            tool().showError = false;
+            EXPECT_TRUE(tool().errorShown()) << button;
+            EXPECT_EQ(tool().errorText(), asm_export::directoryRefusal(c.directory, c.problem));
+            tool().dismissMessages();
         }
         EXPECT_EQ(tool().doneFade[0], 0.0f);
         // The chooser starts at the nearest folder that exists and a cancel keeps the stored one.
@@ -198,7 +198,7 @@ TEST_F(ExportWindow, AMissingStoredDirectoryIsShownAndTakesNoExport)
     EXPECT_EQ(tool().directoryProblem, "");
     EXPECT_EQ(window_text::loggedFrame(*app).find("missing"), std::string::npos);
     clickButton("Palettes ONLY");
-    EXPECT_FALSE(tool().showError);
+    EXPECT_FALSE(tool().errorShown());
     EXPECT_TRUE(fs::exists(dir.path / "later" / "palettes.asm"));
     fs::current_path(before);
 }
@@ -216,7 +216,7 @@ TEST_F(ExportWindow, RefusedChooserIsNotRecordedAsOpen)
 TEST_F(ExportWindow, DoneLabelsFadeIndependently)
 {
     tool().doneFade = {1.0f, 0.5f, 0.0f, 0.03f, 0.0f, 0.0f, 0.0f, 0.0f};
-    tool().open = false;  // the fade runs whether or not the window is open
+    tool().setOpen(false);  // the fade runs whether or not the window is open
     frame();
     EXPECT_NEAR(tool().doneFade[0], 0.98f, 1e-6f);
     EXPECT_NEAR(tool().doneFade[1], 0.48f, 1e-6f);
@@ -264,7 +264,7 @@ TEST_F(ExportWindow, EachButtonWritesItsFilesAndLightsItsLabel)
                 EXPECT_EQ(tool().doneFade[size_t(other)], 0.0f) << other;
             }
         }
-        EXPECT_FALSE(tool().showError);
+        EXPECT_FALSE(tool().errorShown());
         EXPECT_EQ(entries(dir.path), c.files);
         for (const std::string& name : c.files)
             EXPECT_EQ(readFile(dir.path / name), readFile(goldenDir / name)) << name;
@@ -295,14 +295,14 @@ TEST_F(ExportWindow, UnwritableFolderShowsTheErrorAndNothingIsDone)
         tool().doneFade.fill(0.0f);
         tool().doneFade[size_t(c.button)] = 0.6f;  // an earlier export still fading
         clickButton(buttons[c.button]);
-        EXPECT_TRUE(tool().showError);
-        EXPECT_EQ(tool().errorText, "Can't write file: " + c.file + "\n" + c.why + "\nErrorNum: 1");
+        EXPECT_TRUE(tool().errorShown());
+        EXPECT_EQ(tool().errorText(), "Can't write file: " + c.file + "\n" + c.why + "\nErrorNum: 1");
         for (float fade : tool().doneFade)
             EXPECT_EQ(fade, 0.0f);
         frames(2);
         EXPECT_TRUE(popupOpen("Error"));
         clickItem("Export to ASM/Understood");
-        EXPECT_FALSE(tool().showError);
+        EXPECT_FALSE(tool().errorShown());
     }
     EXPECT_EQ(entries(dir.path), (std::set<std::string>{"full", "plain"}));
     EXPECT_EQ(entries(dir.path / "full"), std::set<std::string>{"sprite_patterns.asm"});
@@ -350,7 +350,7 @@ TEST_F(ExportWindow, FormatComboStoresTheChoiceAndTheButtonsExportInIt)
     EXPECT_NE(window_text::loggedFrame(*app).find("| Format | { c } |"), std::string::npos);
 
     clickButton("ALL Data");
-    EXPECT_EQ(tool().doneFade[0], 1.0f) << tool().errorText;
+    EXPECT_EQ(tool().doneFade[0], 1.0f) << tool().errorText();
     const fs::path golden = goldenDir / "c";
     std::set<std::string> goldens;
     for (const auto& entry : fs::directory_iterator(golden))
@@ -448,8 +448,8 @@ TEST_F(ExportWindow, StoredOptionsAreShownAndUsed)
         clickButton("Sprites Patterns");
         EXPECT_EQ(entries(dir.path), c.files);
         if (c.files.empty()) {
-            EXPECT_TRUE(tool().showError);
-            EXPECT_EQ(tool().errorText, "Can't export: " + asm_export::prefixProblem(c.prefix) + "\nErrorNum: 1");
+            EXPECT_TRUE(tool().errorShown());
+            EXPECT_EQ(tool().errorText(), "Can't export: " + asm_export::prefixProblem(c.prefix) + "\nErrorNum: 1");
             frames(2);
             clickItem("Export to ASM/Understood");
         }

@@ -4,13 +4,13 @@ using FrameLoop = AppTest;
 
 TEST_F(FrameLoop, StartsWithOnlyTheSpriteEditorOpen)
 {
-    EXPECT_TRUE(program->spriteEditor.open);
-    EXPECT_FALSE(program->palettes.open);
-    EXPECT_FALSE(program->exportAsm.open);
-    EXPECT_FALSE(program->projectProperties.open);
+    EXPECT_TRUE(program->spriteEditor.isOpen());
+    EXPECT_FALSE(program->palettes.isOpen());
+    EXPECT_FALSE(program->exportAsm.isOpen());
+    EXPECT_FALSE(program->projectProperties.isOpen());
     EXPECT_NE(window("Sprite Editor"), nullptr);
     EXPECT_FALSE(project().unsaved);
-    EXPECT_FALSE(program->animations.open);
+    EXPECT_FALSE(program->animations.isOpen());
     ASSERT_EQ(app->tools.size(), 5u);
     EXPECT_EQ(app->tools[0], &program->palettes);
     EXPECT_EQ(app->tools[1], &program->spriteEditor);
@@ -33,12 +33,12 @@ TEST_F(FrameLoop, ToolInitValues)
                                  {&program->projectProperties, "Project Properties", 0.9f},
                                  {&program->animations, "Animations", 0.45f}};
     for (const Expected& e : expected) {
-        EXPECT_EQ(e.tool->title, e.title);
-        EXPECT_EQ(e.tool->windowFlags, 66);
-        EXPECT_FLOAT_EQ(e.tool->hue, e.hue);
+        EXPECT_EQ(e.tool->title(), e.title);
+        EXPECT_EQ(e.tool->windowFlags(), 66);
+        EXPECT_FLOAT_EQ(e.tool->hue(), e.hue);
     }
-    EXPECT_EQ(app->mainMenuBar.title, "No Tool Title");
-    EXPECT_TRUE(app->mainMenuBar.open);
+    EXPECT_EQ(app->mainMenuBar.title(), "No Tool Title");
+    EXPECT_TRUE(app->mainMenuBar.isOpen());
     EXPECT_EQ(program->exportAsm.exportDirectory, ".");
 }
 
@@ -47,7 +47,7 @@ TEST_F(FrameLoop, CloseRequestOnASavedProjectEndsTheLoop)
     ASSERT_TRUE(app->running());
     frame(1);
     EXPECT_FALSE(app->running());
-    EXPECT_FALSE(app->mainMenuBar.showAttention);
+    EXPECT_FALSE(app->mainMenuBar.attentionShown());
 }
 
 TEST_F(FrameLoop, CloseRequestWithUnsavedChangesAsksFirst)
@@ -55,14 +55,14 @@ TEST_F(FrameLoop, CloseRequestWithUnsavedChangesAsksFirst)
     project().unsaved = true;
     frame(1);
     EXPECT_TRUE(app->running());
-    EXPECT_TRUE(app->mainMenuBar.showAttention);
-    EXPECT_EQ(app->mainMenuBar.attentionText, "Unsaved data will be destroyed!\nAre you ready to close the application?");
+    EXPECT_TRUE(app->mainMenuBar.attentionShown());
+    EXPECT_EQ(app->mainMenuBar.attentionText(), "Unsaved data will be destroyed!\nAre you ready to close the application?");
     frame();
     EXPECT_TRUE(popupOpen("Attention !"));
 
     clickItem("No Tool Title/Attention/Cancel");
     EXPECT_TRUE(app->running());
-    EXPECT_FALSE(app->mainMenuBar.showAttention);
+    EXPECT_FALSE(app->mainMenuBar.attentionShown());
 
     frame(1);
     frame();
@@ -76,7 +76,7 @@ TEST_F(FrameLoop, SeveralCloseRequestsInOneFrameSkipTheShortcuts)
     setKey(keys::F1, true);
     frame(3);
     setKey(keys::F1, false);
-    EXPECT_FALSE(program->palettes.open);
+    EXPECT_FALSE(program->palettes.isOpen());
     EXPECT_TRUE(app->mainMenuBar.confirmPending);
     EXPECT_EQ(app->mainMenuBar.confirmAction, ConfirmAction::Quit);
     EXPECT_TRUE(app->running());
@@ -85,17 +85,17 @@ TEST_F(FrameLoop, SeveralCloseRequestsInOneFrameSkipTheShortcuts)
 TEST_F(FrameLoop, FunctionKeysOpenThenFocusTheTools)
 {
     ToolBase* tools[] = {&program->palettes, &program->spriteEditor, &program->exportAsm, &program->projectProperties};
-    program->spriteEditor.open = false;
+    program->spriteEditor.setOpen(false);
     for (int i = 0; i < 4; ++i) {
         pressKey(keys::F1 + i);
-        EXPECT_TRUE(tools[i]->open) << "F" << i + 1;
+        EXPECT_TRUE(tools[i]->isOpen()) << "F" << i + 1;
     }
     // Every tool is open; pressing again brings each one to the front.
     for (int i = 0; i < 4; ++i) {
         pressKey(keys::F1 + i);
         ImGuiWindow* focused = ImGui::GetCurrentContext()->NavWindow;
         ASSERT_NE(focused, nullptr);
-        EXPECT_EQ(std::string(focused->Name), tools[i]->title) << "F" << i + 1;
+        EXPECT_EQ(std::string(focused->Name), tools[i]->title()) << "F" << i + 1;
     }
 }
 
@@ -107,10 +107,10 @@ TEST_F(FrameLoop, AltHeldAndOtherFunctionKeysOpenNothing)
     setKey(keys::LeftAlt, false);
     for (int key = keys::F1 + 5; key < keys::F1 + 12; ++key)
         pressKey(key);
-    EXPECT_FALSE(program->palettes.open);
-    EXPECT_FALSE(program->exportAsm.open);
-    EXPECT_FALSE(program->projectProperties.open);
-    EXPECT_FALSE(program->animations.open);
+    EXPECT_FALSE(program->palettes.isOpen());
+    EXPECT_FALSE(program->exportAsm.isOpen());
+    EXPECT_FALSE(program->projectProperties.isOpen());
+    EXPECT_FALSE(program->animations.isOpen());
 }
 
 TEST_F(FrameLoop, FirstPendingActionOfAFrameWins)
@@ -118,8 +118,8 @@ TEST_F(FrameLoop, FirstPendingActionOfAFrameWins)
     requestPendingAction(program->spriteEditor.pendingAction, PendingAction::OpenExportAsm);
     requestPendingAction(program->spriteEditor.pendingAction, PendingAction::OpenPalettes);
     frame();
-    EXPECT_TRUE(program->exportAsm.open);
-    EXPECT_FALSE(program->palettes.open);
+    EXPECT_TRUE(program->exportAsm.isOpen());
+    EXPECT_FALSE(program->palettes.isOpen());
     EXPECT_EQ(program->spriteEditor.pendingAction, PendingAction::None);
 }
 
@@ -128,14 +128,14 @@ TEST_F(FrameLoop, ProjectButtonsSetTheirPendingAction)
     clickItem("EXPORT TO ASM");
     EXPECT_EQ(program->spriteEditor.pendingAction, PendingAction::OpenExportAsm);
     frame();  // carried out at the start of the next frame
-    EXPECT_TRUE(program->exportAsm.open);
+    EXPECT_TRUE(program->exportAsm.isOpen());
     EXPECT_EQ(program->spriteEditor.pendingAction, PendingAction::None);
 
     clickItem("Load Patterns");
     frame();
     EXPECT_TRUE(app->mainMenuBar.confirmPending);
     EXPECT_EQ(app->mainMenuBar.confirmAction, ConfirmAction::LoadPatterns);
-    EXPECT_EQ(app->mainMenuBar.attentionText, "Current Sprite PATTERNS data\nwill be destroyed!");
+    EXPECT_EQ(app->mainMenuBar.attentionText(), "Current Sprite PATTERNS data\nwill be destroyed!");
 }
 
 TEST_F(FrameLoop, PendingLoadGfxAsksForConfirmation)
@@ -143,7 +143,7 @@ TEST_F(FrameLoop, PendingLoadGfxAsksForConfirmation)
     program->spriteEditor.pendingAction = PendingAction::LoadGfx;
     frame();
     EXPECT_EQ(app->mainMenuBar.confirmAction, ConfirmAction::LoadGfx);
-    EXPECT_EQ(app->mainMenuBar.attentionText, "Current Sprite GFX data\nwill be destroyed!");
+    EXPECT_EQ(app->mainMenuBar.attentionText(), "Current Sprite GFX data\nwill be destroyed!");
 }
 
 TEST_F(FrameLoop, AnEditMarksUnsavedAtOnceAndUndoingItClearsTheMark)
@@ -157,19 +157,19 @@ TEST_F(FrameLoop, AnEditMarksUnsavedAtOnceAndUndoingItClearsTheMark)
     EXPECT_FALSE(project().unsaved);
     // Frames of every tool with nothing edited leave the project saved.
     for (ToolBase* tool : app->tools)
-        tool->open = true;
+        tool->setOpen(true);
     frames(3);
     EXPECT_FALSE(project().unsaved);
 }
 
 TEST_F(FrameLoop, NewProjectFromTheMenuReinitialisesEveryTool)
 {
-    program->spriteEditor.open = false;
+    program->spriteEditor.setOpen(false);
     project().unsaved = true;
     app->mainMenuBar.newProjectCommand();
     frame();
     clickItem("No Tool Title/Attention/OK");
-    EXPECT_TRUE(program->spriteEditor.open);
+    EXPECT_TRUE(program->spriteEditor.isOpen());
     EXPECT_FALSE(project().unsaved);
     EXPECT_EQ(project().palettes.size(), 4u);
 }
@@ -179,7 +179,7 @@ TEST_F(FrameLoop, KeyTappedWithinOneFrameStillCounts)
     // The platform layer saw F3 go down and up among one frame's events.
     app->taps.functionKeys = 1u << 2;
     frame();
-    EXPECT_TRUE(program->exportAsm.open);
+    EXPECT_TRUE(program->exportAsm.isOpen());
     EXPECT_EQ(app->taps.functionKeys, 0u) << "a tap acts once";
 
     app->taps.ctrlO = true;
@@ -193,7 +193,7 @@ TEST_F(FrameLoop, TapInAFrameWithACloseRequestIsDropped)
     project().unsaved = true;
     app->taps.functionKeys = 1u;
     frame(1);
-    EXPECT_FALSE(program->palettes.open);
+    EXPECT_FALSE(program->palettes.isOpen());
     frame();
-    EXPECT_FALSE(program->palettes.open);
+    EXPECT_FALSE(program->palettes.isOpen());
 }

@@ -112,12 +112,12 @@ public:
 TEST_F(MainMenuTest, NewOnAFreshProjectResetsAtOnce)
 {
     (*project().jsonMirror)["title"] = "Edited behind the menu";
-    program->spriteEditor.open = false;
+    program->spriteEditor.setOpen(false);
     menuItem("New");
     EXPECT_FALSE(popupOpen("Attention !"));
-    EXPECT_FALSE(app->mainMenuBar.showAttention);
+    EXPECT_FALSE(app->mainMenuBar.attentionShown());
     EXPECT_EQ(project().getDocString("title"), "NewSprites");
-    EXPECT_TRUE(program->spriteEditor.open) << "every tool's init runs again";
+    EXPECT_TRUE(program->spriteEditor.isOpen()) << "every tool's init runs again";
     EXPECT_FALSE(project().unsaved);
 }
 
@@ -137,7 +137,7 @@ TEST_F(MainMenuTest, NewAsksOnlyWithUnsavedChanges)
 
         if (c.unsaved) {
             menuItem("New");
-            EXPECT_EQ(menu().attentionText, destroyText);
+            EXPECT_EQ(menu().attentionText(), destroyText);
             answer(false);
             EXPECT_EQ(project().patterns[0].pixel(3, 4), 1) << "Cancel keeps the data";
             EXPECT_EQ(project().fileName, c.withFileName ? at("old.vedrak") : "");
@@ -145,7 +145,7 @@ TEST_F(MainMenuTest, NewAsksOnlyWithUnsavedChanges)
             answer(true);
         } else {
             menuItem("New");
-            EXPECT_FALSE(menu().showAttention) << "nothing to lose, nothing asked";
+            EXPECT_FALSE(menu().attentionShown()) << "nothing to lose, nothing asked";
         }
         EXPECT_EQ(project().patterns[0].pixel(3, 4), 0);
         EXPECT_EQ(project().fileName, "");
@@ -168,9 +168,9 @@ TEST_F(MainMenuTest, SaveWithoutAFileNameOpensTheSaveChooserAndSaysDone)
     EXPECT_FALSE(project().unsaved);
     EXPECT_FALSE(menu().chooserOpen);
     EXPECT_EQ(menu().chooserKind, ChooserKind::None);
-    EXPECT_TRUE(menu().showDone) << "the first save says so like every later one";
-    EXPECT_EQ(menu().doneText, at("level1.vedrak") + "  Saved!");
-    EXPECT_FALSE(menu().showError);
+    EXPECT_TRUE(menu().doneShown()) << "the first save says so like every later one";
+    EXPECT_EQ(menu().doneText(), at("level1.vedrak") + "  Saved!");
+    EXPECT_FALSE(menu().errorShown());
     frame();
     EXPECT_TRUE(popupOpen("Done !"));
     EXPECT_FALSE(fs::exists(dir / "level1.vedrak.bak")) << "saves never write a backup";
@@ -187,8 +187,8 @@ TEST_F(MainMenuTest, SaveWithAFileNameWritesAndSaysDone)
 
     // Menu, Ctrl+S and the sprite editor's button all save at once.
     menuItem("Save");
-    EXPECT_TRUE(menu().showDone);
-    EXPECT_EQ(menu().doneText, at("level1.vedrak") + "  Saved!");
+    EXPECT_TRUE(menu().doneShown());
+    EXPECT_EQ(menu().doneText(), at("level1.vedrak") + "  Saved!");
     EXPECT_FALSE(project().unsaved);
     EXPECT_NE(readAll(dir / "level1.vedrak"), before);
     EXPECT_FALSE(menu().chooserOpen);
@@ -200,14 +200,14 @@ TEST_F(MainMenuTest, SaveWithAFileNameWritesAndSaysDone)
     fs::remove(dir / "level1.vedrak");
     ctrl(keys::S);
     EXPECT_TRUE(fs::exists(dir / "level1.vedrak"));
-    EXPECT_TRUE(menu().showDone);
+    EXPECT_TRUE(menu().doneShown());
     frame();
     clickItem("No Tool Title/Done/OK");
 
     fs::remove(dir / "level1.vedrak");
     editorButton("Save Project");
     EXPECT_TRUE(fs::exists(dir / "level1.vedrak"));
-    EXPECT_EQ(menu().doneText, at("level1.vedrak") + "  Saved!");
+    EXPECT_EQ(menu().doneText(), at("level1.vedrak") + "  Saved!");
 }
 
 TEST_F(MainMenuTest, FailedSaveShowsTheErrorAndKeepsTheProjectUnsaved)
@@ -215,9 +215,9 @@ TEST_F(MainMenuTest, FailedSaveShowsTheErrorAndKeepsTheProjectUnsaved)
     project().fileName = at("missing-folder/level1.vedrak");
     project().unsaved = true;
     menuItem("Save");
-    EXPECT_TRUE(menu().showError);
-    EXPECT_EQ(menu().errorText, "Can't save file: " + at("missing-folder/level1.vedrak") + "\nIts folder does not exist.\nErrorNum: 1");
-    EXPECT_FALSE(menu().showDone);
+    EXPECT_TRUE(menu().errorShown());
+    EXPECT_EQ(menu().errorText(), "Can't save file: " + at("missing-folder/level1.vedrak") + "\nIts folder does not exist.\nErrorNum: 1");
+    EXPECT_FALSE(menu().doneShown());
     EXPECT_TRUE(project().unsaved);
     frame();
     EXPECT_TRUE(popupOpen("Error"));
@@ -230,11 +230,11 @@ TEST_F(MainMenuTest, OpenOnASavedProjectGoesStraightToTheChooser)
     ASSERT_EQ(project().save("", false), 0);  // saved, no changes since
     ASSERT_FALSE(project().unsaved);
     project().patterns[7].setPixel(1, 2, 0);  // differs from the file, not marked
-    program->palettes.open = true;
-    program->spriteEditor.open = false;
+    program->palettes.setOpen(true);
+    program->spriteEditor.setOpen(false);
 
     menuItem("Open");
-    EXPECT_FALSE(menu().showAttention) << "nothing unsaved: no question";
+    EXPECT_FALSE(menu().attentionShown()) << "nothing unsaved: no question";
     EXPECT_TRUE(menu().chooserOpen);
     EXPECT_EQ(menu().chooserKind, ChooserKind::OpenProject);
     choose("Load Project", "level1.vedrak");
@@ -243,13 +243,13 @@ TEST_F(MainMenuTest, OpenOnASavedProjectGoesStraightToTheChooser)
     EXPECT_EQ(project().fileName, at("level1.vedrak"));
     EXPECT_FALSE(project().unsaved);
     EXPECT_TRUE(fs::exists(dir / "level1.vedrak.bak"));
-    EXPECT_TRUE(program->spriteEditor.open) << "the tools' init ran again";
-    EXPECT_FALSE(menu().showError);
+    EXPECT_TRUE(program->spriteEditor.isOpen()) << "the tools' init ran again";
+    EXPECT_FALSE(menu().errorShown());
 
     // With a change, the question comes first and OK opens the chooser in the same frame.
     project().unsaved = true;
     menuItem("Open");
-    EXPECT_EQ(menu().attentionText, destroyText);
+    EXPECT_EQ(menu().attentionText(), destroyText);
     EXPECT_FALSE(menu().chooserOpen) << "no chooser before the answer";
     answer(true);
     EXPECT_TRUE(menu().chooserOpen);
@@ -270,7 +270,7 @@ TEST_F(MainMenuTest, SaveAsWritesTheNewFileAndTakesItsName)
     EXPECT_FALSE(project().unsaved);
     EXPECT_NE(readAll(dir / "second.vedrak").find("\"title\" : \"Second\""), std::string::npos);
     EXPECT_EQ(readAll(dir / "first.vedrak"), first) << "the old file is untouched";
-    EXPECT_EQ(menu().doneText, at("second.vedrak") + "  Saved!");
+    EXPECT_EQ(menu().doneText(), at("second.vedrak") + "  Saved!");
     dismissDone();
 
     // Over an existing file: asked first; Cancel keeps it, Replace writes it.
@@ -279,7 +279,7 @@ TEST_F(MainMenuTest, SaveAsWritesTheNewFileAndTakesItsName)
     ctrl(keys::S);
     setKey(keys::LeftShift, false);
     EXPECT_EQ(menu().chooserKind, ChooserKind::SaveProjectAs) << "Ctrl+Shift+S is Save As, not Save";
-    EXPECT_FALSE(menu().showDone);
+    EXPECT_FALSE(menu().doneShown());
     choose("Save Project As", "first");
     frame();
     ASSERT_TRUE(popupOpen("Overwrite file ?"));
@@ -309,19 +309,19 @@ TEST_F(MainMenuTest, OpenAsksAlsoFromCtrlOAndTheSpriteEditorButton)
 {
     project().unsaved = true;
     ctrl(keys::O);
-    EXPECT_TRUE(menu().showAttention);
+    EXPECT_TRUE(menu().attentionShown());
     EXPECT_EQ(menu().confirmAction, ConfirmAction::LoadProject);
     answer(false);
     EXPECT_FALSE(menu().chooserOpen);
     editorButton("Load Project");
-    EXPECT_TRUE(menu().showAttention);
-    EXPECT_EQ(menu().attentionText, destroyText);
+    EXPECT_TRUE(menu().attentionShown());
+    EXPECT_EQ(menu().attentionText(), destroyText);
 }
 
 TEST_F(MainMenuTest, OpenOnAFreshProjectGoesStraightToTheChooser)
 {
     menuItem("Open");
-    EXPECT_FALSE(menu().showAttention);
+    EXPECT_FALSE(menu().attentionShown());
     EXPECT_TRUE(menu().chooserOpen);
     frame();
     EXPECT_TRUE(popupOpen("Load Project"));
@@ -349,13 +349,13 @@ TEST_F(MainMenuTest, FailedLoadShowsTheErrorAndDoesNotReinitialise)
         SCOPED_TRACE(name);
         (*project().jsonMirror)["title"] = "Kept";
         project().patterns[2].setPixel(5, 5, 1);
-        program->spriteEditor.open = false;
+        program->spriteEditor.setOpen(false);
 
         menuItem("Open");
         choose("Load Project", name);
-        EXPECT_TRUE(menu().showError);
-        EXPECT_EQ(menu().errorText, "Can't open file: " + at(name) + "\n" + why + "\nErrorNum: 1");
-        EXPECT_FALSE(program->spriteEditor.open) << "init must not run again";
+        EXPECT_TRUE(menu().errorShown());
+        EXPECT_EQ(menu().errorText(), "Can't open file: " + at(name) + "\n" + why + "\nErrorNum: 1");
+        EXPECT_FALSE(program->spriteEditor.isOpen()) << "init must not run again";
         EXPECT_EQ(project().getDocString("title"), "Kept");
         EXPECT_EQ(project().patterns[2].pixel(5, 5), 1);
         EXPECT_EQ(project().fileName, "");
@@ -372,7 +372,7 @@ TEST_F(MainMenuTest, QuitWithChangesAsksAndCancelKeepsRunning)
 {
     project().unsaved = true;
     menuItem("Quit");
-    EXPECT_EQ(menu().attentionText, quitConfirmationText);
+    EXPECT_EQ(menu().attentionText(), quitConfirmationText);
     answer(false);
     EXPECT_TRUE(app->running());
 
@@ -385,7 +385,7 @@ TEST_F(MainMenuTest, QuitWithChangesAsksAndCancelKeepsRunning)
 TEST_F(MainMenuTest, QuitWithoutChangesEndsAtOnce)
 {
     menuItem("Quit");
-    EXPECT_FALSE(menu().showAttention);
+    EXPECT_FALSE(menu().attentionShown());
     EXPECT_FALSE(app->running());
 }
 
@@ -432,7 +432,7 @@ TEST_F(MainMenuTest, ChooserCancelChangesNothing)
     cancelChooser("Load Sprites Patterns ONLY");
     EXPECT_EQ(project().patterns[1].pixel(2, 2), 1);
     EXPECT_TRUE(project().unsaved);
-    EXPECT_FALSE(menu().showError);
+    EXPECT_FALSE(menu().errorShown());
 
     editorButton("Save Sprites GFX");
     cancelChooser("Save Sprites GFX ONLY");
@@ -466,12 +466,12 @@ TEST_F(MainMenuTest, PartialFilesGoThroughConfirmationAndChooser)
         saveAs(projectFile.c_str());
 
         editorButton(c.saveButton);
-        EXPECT_FALSE(menu().showAttention) << "saving asks nothing";
+        EXPECT_FALSE(menu().attentionShown()) << "saving asks nothing";
         choose(c.saveTitle, stem.c_str());
         ASSERT_TRUE(fs::exists(dir / c.fileName));
-        EXPECT_FALSE(menu().showError);
+        EXPECT_FALSE(menu().errorShown());
         EXPECT_EQ(project().fileName, at(projectFile)) << "a partial save keeps the project's file";
-        EXPECT_EQ(menu().doneText, at(c.fileName) + "  Saved!") << "a partial save says Done as any save";
+        EXPECT_EQ(menu().doneText(), at(c.fileName) + "  Saved!") << "a partial save says Done as any save";
         dismissDone();
 
         project().patterns[9].setPixel(4, 4, 0);
@@ -480,13 +480,13 @@ TEST_F(MainMenuTest, PartialFilesGoThroughConfirmationAndChooser)
         program->spriteEditor.state.currentPattern = 33;
 
         editorButton(c.loadButton);
-        EXPECT_EQ(menu().attentionText, c.question);
+        EXPECT_EQ(menu().attentionText(), c.question);
         EXPECT_EQ(menu().confirmAction, c.action);
         EXPECT_FALSE(menu().chooserOpen);
         answer(true);
         EXPECT_TRUE(menu().chooserOpen);
         choose(c.loadTitle, c.fileName);
-        EXPECT_FALSE(menu().showError) << menu().errorText;
+        EXPECT_FALSE(menu().errorShown()) << menu().errorText();
         EXPECT_TRUE(project().unsaved);
         EXPECT_TRUE(fs::exists(dir / (std::string(c.fileName) + ".bak")));
         EXPECT_EQ(program->spriteEditor.state.currentPattern, 33) << "no tool is re-initialised";
@@ -508,7 +508,7 @@ TEST_F(MainMenuTest, FailedPartialLoadUsesTheOpenText)
     editorButton("Load Sprites GFX");
     answer(true);
     choose("Load Sprites GFX ONLY", "nothing.sprgfx");
-    EXPECT_EQ(menu().errorText, "Can't open file: " + at("nothing.sprgfx") + "\nThe file does not exist.\nErrorNum: 1");
+    EXPECT_EQ(menu().errorText(), "Can't open file: " + at("nothing.sprgfx") + "\nThe file does not exist.\nErrorNum: 1");
 }
 
 // A file of another kind is not taken as a part: the part stays as it was.
@@ -536,7 +536,7 @@ TEST_F(MainMenuTest, APartialLoadOfAnotherKindOfFileSaysWhatTheFileIs)
         editorButton(c.button);
         answer(true);
         choose(c.title, c.file);
-        EXPECT_EQ(menu().errorText, "Can't open file: " + at(c.file) + "\n" + c.why + "\nErrorNum: 1");
+        EXPECT_EQ(menu().errorText(), "Can't open file: " + at(c.file) + "\n" + c.why + "\nErrorNum: 1");
         EXPECT_FALSE(fs::exists(dir / (std::string(c.file) + ".bak")));
         ASSERT_EQ(project().spritesGFX.size(), 1u);
         EXPECT_EQ(project().spritesGFX[0].name, "KEPT");
@@ -637,7 +637,7 @@ TEST_F(MainMenuTest, EachChooserHasItsTitleFilterAndOverwriteQuestion)
             clickItem(title + "/Cancel");
             EXPECT_EQ(readAll(dir / c.listed), "not json");
         } else {
-            EXPECT_EQ(menu().errorText,
+            EXPECT_EQ(menu().errorText(),
                       "Can't open file: " + at(c.listed) + "\nIt is not a JSON file (invalid literal; last read: 'no').\nErrorNum: 1");
             clickItem("No Tool Title/Understood");
         }
@@ -687,8 +687,8 @@ TEST_F(MainMenuTest, CtrlOAndSHeldTogetherLoadFirstThenSave)
     holdCtrlOAndS();
     EXPECT_TRUE(menu().confirmPending);
     EXPECT_EQ(menu().confirmAction, ConfirmAction::LoadProject);
-    EXPECT_TRUE(menu().showDone);
-    EXPECT_EQ(menu().doneText, at("both.vedrak") + "  Saved!");
+    EXPECT_TRUE(menu().doneShown());
+    EXPECT_EQ(menu().doneText(), at("both.vedrak") + "  Saved!");
 }
 
 TEST_F(MainMenuTest, PartialLoadKeepsTheEditorSelectionInRange)

@@ -125,12 +125,11 @@ TEST_F(MsxMenuTest, ALostConnectionIsToldOnceAndTheEditorGoesOn)
     }));
     frame();
     EXPECT_TRUE(popupOpen("Error"));
-    EXPECT_NE(program->frameLoop.mainMenuBar.errorText.find("openMSX 4242 was lost"), std::string::npos)
-        << program->frameLoop.mainMenuBar.errorText;
-    program->frameLoop.mainMenuBar.showError = false;
-    program->frameLoop.mainMenuBar.errorText.clear();
+    MainMenuBar& bar = program->frameLoop.mainMenuBar;
+    EXPECT_NE(bar.errorText().find("openMSX 4242 was lost"), std::string::npos) << bar.errorText();
+    bar.dismissMessages();
     frames(5);
-    EXPECT_TRUE(program->frameLoop.mainMenuBar.errorText.empty()) << "told once";
+    EXPECT_FALSE(bar.errorShown()) << "told once";
     EXPECT_EQ(menu().link.status(), "Not connected");
 }
 
@@ -140,7 +139,7 @@ TEST_F(MsxMenuTest, RunOnMsx2WithoutASpriteGfxSaysWhy)
     menuItem("Run on MSX2");
     frame();
     EXPECT_TRUE(popupOpen("Error"));
-    EXPECT_NE(program->frameLoop.mainMenuBar.errorText.find("No Sprite GFX"), std::string::npos);
+    EXPECT_NE(program->frameLoop.mainMenuBar.errorText().find("No Sprite GFX"), std::string::npos);
     EXPECT_FALSE(menu().link.connected());
 }
 

@@ -177,7 +177,7 @@ TEST_F(OrColoursTableTest, HighlightBoxesFollowThePaintColour)
 
 TEST_F(OrColoursTableTest, StaysOpenAndWorkingWithTheEditorClosed)
 {
-    editor().open = false;
+    editor().setOpen(false);
     frames(2);
     EXPECT_EQ(window("Sprite Editor")->Active, false);
     ASSERT_TRUE(orWindow()->Active);

@@ -102,12 +102,12 @@ TEST_F(PaletteSelectorTest, RowClickSetsThePaintColourAndNeverOpensAnEditor)
 
 TEST_F(PaletteSelectorTest, PalettesButtonOpensThePalettesTool)
 {
-    ASSERT_FALSE(program->palettes.open);
+    ASSERT_FALSE(program->palettes.isOpen());
     clickItem("PALETTES");
     EXPECT_EQ(editor().pendingAction, PendingAction::OpenPalettes);
-    EXPECT_FALSE(program->palettes.open);
+    EXPECT_FALSE(program->palettes.isOpen());
     frame();  // the frame loop acts on it
-    EXPECT_TRUE(program->palettes.open);
+    EXPECT_TRUE(program->palettes.isOpen());
     EXPECT_EQ(editor().pendingAction, PendingAction::None);
 }
 
@@ -135,7 +135,7 @@ TEST_F(PaletteSelectorTest, DeletingTheShownPaletteWhileTheEditorIsClosed)
     clickItem("##rightPalette");
     ASSERT_EQ(editor().state.currentPalette, 3);
     editor().state.paintColourIndex = 2;
-    editor().open = false;
+    editor().setOpen(false);
     openOrFocus(program->palettes);
     frames(3);
     deleteInPalettesTool(3);

@@ -115,13 +115,13 @@ TEST_F(PalettesToolTest, OnlyThePlaceholderShowsAnEmptyListAndAddPalette)
 
 TEST_F(PalettesToolTest, F1OpensTheWindow)
 {
-    program->palettes.open = false;
+    program->palettes.setOpen(false);
     frame();
     setKey(keys::F1, true);
     frame();
     setKey(keys::F1, false);
     frame();
-    EXPECT_TRUE(program->palettes.open);
+    EXPECT_TRUE(program->palettes.isOpen());
     EXPECT_NE(window("Palettes"), nullptr);
 }
 
@@ -150,8 +150,8 @@ TEST_F(PalettesToolTest, DeleteAsksThenMovesTheLaterPalettesDown)
 {
     const std::vector<PaletteEntry> last = palettes()[3].entries;
     clickItem("Palettes/DELETE#2");
-    EXPECT_TRUE(program->palettes.showAttention);
-    EXPECT_EQ(program->palettes.attentionText, "Are you sure to DELETE MSX2-KETRA Palette from Project ?");
+    EXPECT_TRUE(program->palettes.attentionShown());
+    EXPECT_EQ(program->palettes.attentionText(), "Are you sure to DELETE MSX2-KETRA Palette from Project ?");
     awaitQuestion();
     EXPECT_EQ(palettes().size(), 4u);  // nothing happens before the answer
     clickItem("Palettes/Attention/OK");

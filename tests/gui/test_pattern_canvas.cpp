@@ -7,6 +7,7 @@ protected:
     std::string positionText() { return drawnText(window("Sprite Editor")); }
     ImGuiWindow* canvasWindow() { return windowNamed("/Sprite Constructor"); }
     uint32_t rgbaOf(int code) { return editor().state.paletteRgba(project(), code); }
+    Document& document() { return program->document; }
 
     void SetUp() override
     {
@@ -194,6 +195,42 @@ TEST_F(PatternCanvasTest, CanvasFollowsTheCurrentPattern)
     frames(2);
     EXPECT_EQ(verticesInColour(canvasWindow(), rgbaOf(5)), 4);
     EXPECT_NE(positionText().find("Pattern12"), std::string::npos);
+}
+
+TEST_F(PatternCanvasTest, TheCanvasDrawsWithThePencilUntilAnotherToolIsChosen)
+{
+    EXPECT_EQ(&editor().canvas.tool(), &editor().canvas.pencil);
+    editor().state.paintColourIndex = 5;
+    frame();
+    frameWithMouse(cellCentre(1, 1), true);
+    frameWithMouse(cellCentre(2, 1), true);
+    frameWithMouse(cellCentre(3, 1), true);
+    releaseMouse();
+    ASSERT_EQ(setPixels(current()), 3);
+    editor().canvas.chooseTool(editor().canvas.eraser);
+    frameWithMouse(cellCentre(2, 1), true);
+    frameWithMouse(cellCentre(3, 1), true);
+    frameWithMouse(cellCentre(3, 1), true);
+    releaseMouse();
+    EXPECT_EQ(setPixels(current()), 1) << "the eraser's left button clears";
+    EXPECT_EQ(current().pixel(1, 1), 1);
+    EXPECT_EQ(document().undoName(), "Erase");
+    ASSERT_TRUE(document().undo());
+    EXPECT_EQ(setPixels(current()), 3) << "the eraser's stroke was one step";
+    EXPECT_EQ(document().undoName(), "Paint");
+}
+
+TEST_F(PatternCanvasTest, ChoosingAToolEndsTheStrokeOfTheLast)
+{
+    editor().state.paintColourIndex = 5;
+    frame();
+    frameWithMouse(cellCentre(1, 1), true);
+    frameWithMouse(cellCentre(2, 1), true);
+    editor().canvas.chooseTool(editor().canvas.eraser);
+    EXPECT_FALSE(document().stepOpen());
+    EXPECT_EQ(document().steps().undoCount(), 1u);
+    releaseMouse();
+    editor().canvas.chooseTool(editor().canvas.pencil);
 }
 
 }  // namespace

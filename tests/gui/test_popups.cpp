@@ -4,7 +4,7 @@ using Popups = AppTest;
 
 TEST_F(Popups, ErrorOfAClosedToolIsShownVerbatim)
 {
-    ASSERT_FALSE(program->palettes.open);
+    ASSERT_FALSE(program->palettes.isOpen());
     program->palettes.raiseError("100% wrong %s %d");
     frames(2);
     EXPECT_TRUE(popupOpen("Error"));
@@ -15,7 +15,7 @@ TEST_F(Popups, ErrorOfAClosedToolIsShownVerbatim)
     EXPECT_GE(popup->ContentSize.x, textWidth - 1.0f);
 
     clickItem("Palettes/Understood");
-    EXPECT_FALSE(program->palettes.showError);
+    EXPECT_FALSE(program->palettes.errorShown());
     frame();
     EXPECT_FALSE(popupOpen("Error"));
 }
@@ -26,7 +26,7 @@ TEST_F(Popups, DoneOkCloses)
     frames(2);
     EXPECT_TRUE(popupOpen("Done !"));
     clickItem("Export to ASM/Done/OK");
-    EXPECT_FALSE(program->exportAsm.showDone);
+    EXPECT_FALSE(program->exportAsm.doneShown());
 }
 
 TEST_F(Popups, AttentionAnswers)
@@ -36,15 +36,14 @@ TEST_F(Popups, AttentionAnswers)
         bool accepted;
     };
     for (const Case& c : {Case{"Sprite Editor/Attention/OK", true}, Case{"Sprite Editor/Attention/Cancel", false}}) {
-        program->spriteEditor.attentionAccepted = !c.accepted;
         program->spriteEditor.raiseAttention("Sure?");
-        EXPECT_FALSE(program->spriteEditor.attentionAnswered);
-        EXPECT_FALSE(program->spriteEditor.attentionAccepted);
+        EXPECT_FALSE(program->spriteEditor.attentionAnswered());
+        EXPECT_FALSE(program->spriteEditor.attentionAccepted());
         frames(2);
         clickItem(c.button);
-        EXPECT_FALSE(program->spriteEditor.showAttention);
-        EXPECT_TRUE(program->spriteEditor.attentionAnswered) << c.button;
-        EXPECT_EQ(program->spriteEditor.attentionAccepted, c.accepted) << c.button;
+        EXPECT_FALSE(program->spriteEditor.attentionShown());
+        EXPECT_TRUE(program->spriteEditor.attentionAnswered()) << c.button;
+        EXPECT_EQ(program->spriteEditor.attentionAccepted(), c.accepted) << c.button;
     }
 }
 
@@ -63,7 +62,7 @@ TEST_F(Popups, OpenOrFocusOpensAClosedToolWithoutFocusingIt)
 {
     ImGuiWindow* before = ImGui::GetCurrentContext()->NavWindow;
     openOrFocus(program->projectProperties);
-    EXPECT_TRUE(program->projectProperties.open);
+    EXPECT_TRUE(program->projectProperties.isOpen());
     EXPECT_EQ(ImGui::GetCurrentContext()->NavWindow, before);
 }
 
@@ -85,7 +84,7 @@ TEST_F(Popups, MessagesLeaveNothingInTheSettingsFile)
 // modal's first frame): every tool's windows are drawn before any modal.
 TEST_F(Popups, TooltipAppearingAsAMessageOpensIsDrawnBeneathIt)
 {
-    program->spriteEditor.open = true;
+    program->spriteEditor.setOpen(true);
     frames(2);
     const ImVec2 paintColour = item("PaintColor").centre();
     program->palettes.raiseError("Raised as the tooltip appears");

@@ -151,8 +151,8 @@ TEST_F(PreviewExactTest, RunOnMsx2WithoutAnEmulatorShowsTheError)
     clickItem("Run on MSX2");
     frames(2);
     EXPECT_TRUE(popupOpen("Error"));
-    EXPECT_NE(editor().errorText.find("install the Debian packages openmsx and cbios"), std::string::npos)
-        << editor().errorText;
+    EXPECT_NE(editor().errorText().find("install the Debian packages openmsx and cbios"), std::string::npos)
+        << editor().errorText();
     EXPECT_EQ(editor().preview.launcher.running(), 0);
 }
 
@@ -177,7 +177,7 @@ TEST_F(PreviewExactTest, RunOnMsx2StartsTheEmulatorOnTheRomAndTheEditorKeepsRunn
     }));
     EXPECT_GT(framesWhileRunning, 0);
     EXPECT_EQ(editor().preview.launcher.running(), 1);
-    EXPECT_FALSE(popupOpen("Error")) << editor().errorText;
+    EXPECT_FALSE(popupOpen("Error")) << editor().errorText();
     const std::vector<std::string> args = textLines(export_fixture::readFile(dir.path / "args"));
     ASSERT_EQ(args.size(), 4u);
     EXPECT_EQ(args[0], "-machine");
@@ -192,5 +192,5 @@ TEST_F(PreviewExactTest, RunOnMsx2StartsTheEmulatorOnTheRomAndTheEditorKeepsRunn
         return editor().preview.launcher.running() == 0;
     }));
     EXPECT_FALSE(fs::exists(args[3])) << "the ROM goes once the emulator has ended";
-    EXPECT_FALSE(popupOpen("Error")) << editor().errorText;
+    EXPECT_FALSE(popupOpen("Error")) << editor().errorText();
 }

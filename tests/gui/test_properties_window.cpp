@@ -8,8 +8,8 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        program->spriteEditor.open = false;
-        program->projectProperties.open = true;
+        program->spriteEditor.setOpen(false);
+        program->projectProperties.setOpen(true);
         frames(2);
     }
 
@@ -94,7 +94,7 @@ TEST_F(PropertiesWindow, DrawingTheWindowChangesNothing)
 
 TEST_F(PropertiesWindow, ClosedWindowDrawsNothingButItsPopups)
 {
-    program->projectProperties.open = false;
+    program->projectProperties.setOpen(false);
     program->projectProperties.raiseError("closed but shown");
     frames(3);
     EXPECT_TRUE(popupOpen("Error"));

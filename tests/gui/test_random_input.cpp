@@ -372,7 +372,7 @@ protected:
     void openEveryWindow()
     {
         for (ToolBase* tool : app->tools)
-            tool->open = true;
+            tool->setOpen(true);
     }
 
     // What a save of the project writes, without marking it saved.

@@ -36,20 +36,20 @@ TEST_F(ReviewMainMenu, ALoadWhoseBackupFailsStillSetsTheToolsToTheLoadedProject)
         "spritesGFX" : [["A", [[0, 0, 3]]], ["B", [[8, 8, 9]]]], "title" : "Loaded", "version" : "0.9"})"
                                     << "\n";
     fs::create_directory(dir / "p.vedrak.bak");
-    program->spriteEditor.open = false;
+    program->spriteEditor.setOpen(false);
     program->spriteEditor.state.currentGfx = 0;
     program->spriteEditor.state.currentPattern = 17;
 
     openThroughTheMenu("p.vedrak");
 
-    EXPECT_TRUE(app->mainMenuBar.showError);
-    EXPECT_EQ(app->mainMenuBar.errorText,
+    EXPECT_TRUE(app->mainMenuBar.errorShown());
+    EXPECT_EQ(app->mainMenuBar.errorText(),
               "The project was loaded but its backup could not be written: it is a folder, not a regular file; only "
               "regular files are replaced.\nBackup: "
                   + (dir / "p.vedrak.bak").generic_string() + "\nErrorNum: 1");
     EXPECT_EQ(project().getDocString("title"), "Loaded");
     EXPECT_EQ(program->exportAsm.exportDirectory, "loaded/");
-    EXPECT_TRUE(program->spriteEditor.open);
+    EXPECT_TRUE(program->spriteEditor.isOpen());
     EXPECT_EQ(program->spriteEditor.state.currentPattern, 3);  // layer 0 of the first Sprite GFX
     EXPECT_FALSE(project().unsaved);
 }
@@ -58,10 +58,10 @@ TEST_F(ReviewMainMenu, ALoadWhoseBackupFailsStillSetsTheToolsToTheLoadedProject)
 TEST_F(ReviewMainMenu, AnUnreadableFileStillLeavesTheToolsAlone)
 {
     std::ofstream(dir / "broken.vedrak") << "{\"title\" : ";
-    program->spriteEditor.open = false;
+    program->spriteEditor.setOpen(false);
     program->exportAsm.exportDirectory = "kept/";
     openThroughTheMenu("broken.vedrak");
-    EXPECT_TRUE(app->mainMenuBar.showError);
-    EXPECT_FALSE(program->spriteEditor.open);
+    EXPECT_TRUE(app->mainMenuBar.errorShown());
+    EXPECT_FALSE(program->spriteEditor.isOpen());
     EXPECT_EQ(program->exportAsm.exportDirectory, "kept/");
 }

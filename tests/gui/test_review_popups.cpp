@@ -32,8 +32,8 @@ TEST_F(ReviewPopups, MessagesRaisedTogetherAreAnsweredOneAfterTheOther)
         frames(3);
         clickItem(c.secondButton);
         frames(2);
-        EXPECT_FALSE(c.first->showAttention || c.first->showDone || c.first->showError) << c.name;
-        EXPECT_FALSE(c.second->showAttention || c.second->showDone || c.second->showError) << c.name;
+        EXPECT_FALSE(c.first->attentionShown() || c.first->doneShown() || c.first->errorShown()) << c.name;
+        EXPECT_FALSE(c.second->attentionShown() || c.second->doneShown() || c.second->errorShown()) << c.name;
         EXPECT_FALSE(popupOpen("Error")) << c.name;
         EXPECT_FALSE(popupOpen("Done !")) << c.name;
         EXPECT_FALSE(popupOpen("Attention !")) << c.name;

@@ -75,7 +75,7 @@ TEST_F(SpriteGfxTest, DeleteAsksAndOnlyOkDeletes)
     clickItem("Sprite Editor/DELETE");
     frames(2);  // the popup takes its place
     EXPECT_TRUE(popupOpen("Attention !"));
-    EXPECT_EQ(editor().attentionText, "Are you sure to DELETE this Sprite GFX?");
+    EXPECT_EQ(editor().attentionText(), "Are you sure to DELETE this Sprite GFX?");
     clickItem("Sprite Editor/Attention/Cancel");
     frame();
     EXPECT_FALSE(popupOpen("Attention !"));

@@ -30,7 +30,7 @@ TEST_F(StartProjectTest, OpensTheProjectShowsItsTitleAndWritesItsBackup)
     EXPECT_EQ(project().docStringView("title"), "Knight");
     EXPECT_FALSE(project().unsaved);
     EXPECT_TRUE(std::filesystem::exists("knight.vedrak.bak"));
-    EXPECT_FALSE(app->mainMenuBar.showError);
+    EXPECT_FALSE(app->mainMenuBar.errorShown());
     const ui_probe::Rect line = item("Project line");
     EXPECT_FLOAT_EQ(line.max.x - line.min.x, ImGui::CalcTextSize("Project [Knight] (knight.vedrak)").x);
 }
@@ -40,7 +40,7 @@ TEST_F(StartProjectTest, AMissingProjectShowsTheErrorAndKeepsANewProject)
     app->mainMenuBar.openProjectFile("missing.vedrak");
     frames(3);
     EXPECT_TRUE(popupOpen("Error"));
-    EXPECT_EQ(app->mainMenuBar.errorText, "Can't open file: missing.vedrak\nThe file does not exist.\nErrorNum: 1");
+    EXPECT_EQ(app->mainMenuBar.errorText(), "Can't open file: missing.vedrak\nThe file does not exist.\nErrorNum: 1");
     EXPECT_EQ(project().fileName, "");
     EXPECT_EQ(project().docStringView("title"), "NewSprites");
     EXPECT_FALSE(project().unsaved);

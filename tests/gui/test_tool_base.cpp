@@ -59,4 +59,40 @@ TEST(FrameLoopSources, TheFrameLoopIncludesNoTool)
     EXPECT_GT(files, 10);
 }
 
+// The frame begins and ends every modal window: the chooser, its question
+// and Import Image are ModalWindows and draw only their content.
+TEST(FrameSources, OnlyTheFrameBeginsModalWindows)
+{
+    namespace fs = std::filesystem;
+    int files = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(KORVANE_SOURCE_DIR) / "src")) {
+        if (!entry.is_regular_file() || entry.path().filename() == "tool_base.cpp")
+            continue;
+        ++files;
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.find("//") != std::string::npos)
+                line.erase(line.find("//"));
+            EXPECT_EQ(line.find("BeginPopupModal("), std::string::npos) << entry.path() << ": " << line;
+        }
+    }
+    EXPECT_GT(files, 100);
+}
+
+// Each tool gives its own first placement: the frame names none of them.
+TEST(FrameSources, TheFrameNamesNoToolWindow)
+{
+    std::ifstream in(std::filesystem::path(KORVANE_SOURCE_DIR) / "src/app/tool_base.cpp");
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line)) {
+        ++lines;
+        for (const char* name : {"Sprite Editor", "Palettes", "OR Colors Table", "Export to", "Project Properties",
+                                 "Animations"})
+            EXPECT_EQ(line.find(name), std::string::npos) << line;
+    }
+    EXPECT_GT(lines, 50);
+}
+
 }  // namespace

@@ -533,7 +533,7 @@ TEST_F(UndoKeysTest, WhileAModalWindowShowsNoShortcutActs)
     app->mainMenuBar.newProjectCommand();  // unsaved changes: the question shows
     frame();
     ASSERT_TRUE(popupOpen("Attention !"));
-    program->palettes.open = false;
+    program->palettes.setOpen(false);
     chord(keys::Z, 1);
     chord(keys::Y, 1);
     chord(keys::S, 1);  // no file name yet: it would open the save chooser
@@ -542,7 +542,7 @@ TEST_F(UndoKeysTest, WhileAModalWindowShowsNoShortcutActs)
     frame();
     EXPECT_EQ(steps(), 3u);
     EXPECT_FALSE(app->mainMenuBar.chooserOpen);
-    EXPECT_FALSE(program->palettes.open);
+    EXPECT_FALSE(program->palettes.isOpen());
     EXPECT_TRUE(popupOpen("Attention !"));
 
     clickItem("No Tool Title/Attention/Cancel");

@@ -267,7 +267,7 @@ TEST(GifWriter, FramesDelaysLoopAndPixels)
     palette.entries[9] = packPaletteEntry(0, 7, 2);
     std::vector<GifFrame> frames(2);
     for (GifFrame& frame : frames)
-        frame.codes.assign(size_t(spriteSpaceSize) * spriteSpaceSize, -1);
+        frame.codes.assign(size_t(spriteGeometry.spaceSide) * spriteGeometry.spaceSide, -1);
     frames[0].codes[size_t(stackIndex(0, 0))] = 3;
     frames[0].codes[size_t(stackIndex(255, 1))] = 9;
     frames[1].codes[size_t(stackIndex(10, 200))] = 0;

@@ -26,7 +26,7 @@ void fill(Project& project, const std::string& title, const std::string& firstNa
     project.palettes.push_back(day);
     project.palettes.push_back(night);
 
-    project.patterns.assign(patternCount, SpritePattern::blank());
+    project.patterns.assign(spriteGeometry.patternsPerBank(), SpritePattern::blank());
     // Pattern 1: one pixel in each corner of each half, so the column and bit order show.
     SpritePattern& corners = project.patterns[1];
     corners.setPixel(0, 0, 1);

@@ -207,3 +207,55 @@ TEST_F(CliImport, WrongArgumentsExitTwo)
 }
 
 }  // namespace
+
+TEST_F(CliImport, BackgroundFramesToleranceAndReductionOptions)
+{
+    Picture sheet = Picture::blank(48, 16);
+    for (int x = 0; x < 48; ++x)
+        for (int y = 0; y < 16; ++y)
+            sheet.setPixel(x, y, 32, 32, 32);
+    for (int frame : {0, 2})
+        for (int x = 4; x < 12; ++x)
+            for (int y = 4; y < 12; ++y)
+                import_fixture::paintCode(sheet, frame * 16 + x, y, import_fixture::distinctPalette(), frame + 1);
+    const std::string png = picture("walk.png", sheet);
+
+    const CliRun plain = import(quote(png) + " --palette 4 --frame 16x16");
+    EXPECT_EQ(plain.status, 1) << "the background is no colour of the palette";
+    const CliRun chosen = import(quote(png) + " --palette 4 --frame 16x16 --transparent auto --frames 3");
+    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    EXPECT_EQ(chosen.out.rfind("Sprite GFX 1 \"walk 3\": 1 layer", 0), 0u) << chosen.out;
+    EXPECT_EQ(chosen.out.find("Sprite GFX 2"), std::string::npos) << chosen.out;
+    const CliRun given = import(quote(png) + " --palette 4 --frame 16x16 --transparent 9,9,9 --transparent=32,32,32");
+    ASSERT_EQ(given.status, 0) << given.err;
+    EXPECT_NE(given.out.find("Sprite GFX 3 \"walk 3\""), std::string::npos) << given.out;
+    EXPECT_NE(given.err.find("frame 2 is transparent and left out"), std::string::npos) << given.err;
+
+    Picture many = Picture::blank(40, 4);
+    for (int x = 0; x < 40; ++x)
+        for (int y = 0; y < 4; ++y)
+            many.setPixel(x, y, uint8_t(x * 6), 100, uint8_t(y * 60));
+    const CliRun reduced = import(quote(picture("many.png", many)) + " --new-palette --reduce --dither");
+    ASSERT_EQ(reduced.status, 0) << reduced.err;
+    EXPECT_NE(reduced.err.find("note: colours reduced to "), std::string::npos) << reduced.err;
+
+    struct Refused {
+        const char* options;
+        const char* message;
+    };
+    const Refused refused[] = {
+        {"--palette 4 --tolerance 65", "--tolerance takes a number from 0 to 64"},
+        {"--palette 4 --transparent 1,2", "--transparent takes R,G,B (each 0 to 255) or auto"},
+        {"--palette 4 --reduce", "--reduce makes a new palette for the picture: give --new-palette"},
+        {"--new-palette --dither", "--dither goes with --reduce"},
+        {"--palette 4 --frames 1", "--frames chooses frames of a sheet: give --frame WxH"},
+        {"--palette 4 --frame 16x16 --frames 2-1", "--frames: \"2-1\" is not a frame number"},
+    };
+    const std::string before = readFile(projectFile);
+    for (const Refused& r : refused) {
+        const CliRun run = import(quote(png) + " " + r.options);
+        EXPECT_EQ(run.status, 2) << r.options;
+        EXPECT_NE(run.err.find(r.message), std::string::npos) << r.options << ": " << run.err;
+    }
+    EXPECT_EQ(readFile(projectFile), before);
+}

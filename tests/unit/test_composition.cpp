@@ -89,7 +89,7 @@ class ComposeStacks : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        patterns.assign(patternCount, SpritePattern::blank());
+        patterns.assign(spriteGeometry.patternsPerBank(), SpritePattern::blank());
         stacks.resize(pixelStackCount);
     }
     // Pattern `index` with pixel (x, y) set on line y of colour `code`.
@@ -171,10 +171,10 @@ TEST_F(ComposeStacks, RecomposingEmptiesTheStacksButKeepsTheirStorage)
 {
     fillPattern(0, 4, false);
     SpriteGfx gfx{"g", {}};
-    for (int i = 0; i < maxLayers; ++i)
+    for (int i = 0; i < spriteGeometry.layersPerGfx(); ++i)
         gfx.layers.push_back({0, 0, 0, true});
     composeStacks(gfx, patterns, stacks);
-    ASSERT_EQ(at(15, 15).size(), size_t(maxLayers));
+    ASSERT_EQ(at(15, 15).size(), size_t(spriteGeometry.layersPerGfx()));
     const PixelStackEntry* storage = at(15, 15).data();
     const size_t capacity = at(15, 15).capacity();
     gfx.layers.resize(1);

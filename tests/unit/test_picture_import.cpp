@@ -133,7 +133,8 @@ TEST(PictureImport, FramesOfASheet)
         {65, 32, 32, 32, -1, "the picture's 65x32 is not a whole number of 32x32 frames"},
         {514, 10, 257, 10, -1, "a frame of 257x10 does not fit in sprite space (1x1 to 256x256)"},
         {2560, 2560, 256, 256, 100, ""},
-        {2570, 10, 10, 10, -1, "the sheet holds 257 frames of 10x10; a project holds at most 100 Sprite GFX"},
+        {2570, 10, 10, 10, 257, ""},  // empty frames are cut too; only the filled ones count toward the limits
+        {10001, 1, 1, 1, -1, "the sheet holds 10001 frames of 1x1; a sheet is cut into at most 10000"},
     };
     for (const Case& c : cases) {
         std::vector<Frame> frames;
@@ -295,8 +296,7 @@ TEST(PictureImport, SixtyFivePatternsAreRefused)
     sheet.frameHeight = 64;
     const Plan plan = planImport(project, distinctCells(3, 65), sheet);
     ASSERT_FALSE(plan.ok);
-    EXPECT_TRUE(listed(plan.reasons, "65 patterns needed that the bank does not hold, 64 blank patterns are free "
-                                     "(the bank holds 64)"))
+    EXPECT_TRUE(listed(plan.reasons, "needs 65 new patterns, 64 blank in the bank of 64 (1 too many); frames 1-2 fit"))
         << joined(plan.reasons);
 
     const Plan full = planImport(project, distinctCells(2, 64), sheet);
@@ -398,7 +398,8 @@ TEST(PictureImport, RefusedWhenTheProjectIsFullOrThePictureEmpty)
     sheet.frameHeight = 1;
     const Plan full = planImport(project, drawn({"55"}), sheet);
     ASSERT_FALSE(full.ok);
-    EXPECT_TRUE(listed(full.reasons, "2 Sprite GFX to add to 99: a project holds at most 100")) << joined(full.reasons);
+    EXPECT_TRUE(listed(full.reasons, "needs 2 Sprite GFX, the project has room for 1 (1 too many); frame 1 fits"))
+        << joined(full.reasons);
     EXPECT_TRUE(planImport(project, drawn({"5."}), sheet).ok);
 
     const Plan empty = planImport(project, drawn({"..", ".."}), withPalette(distinct));

@@ -165,7 +165,7 @@ inline void expectSafe(const Project& project)
     EXPECT_TRUE(project.palettes[0].entries.empty());
     for (size_t i = 1; i < project.palettes.size(); ++i)
         EXPECT_EQ(project.palettes[i].entries.size(), 16u) << "palette " << i;
-    ASSERT_EQ(project.patterns.size(), size_t(patternCount));
+    ASSERT_EQ(project.patterns.size(), size_t(spriteGeometry.patternsPerBank()));
     for (const SpritePattern& pattern : project.patterns) {
         for (int32_t pixel : pattern.pixels)
             ASSERT_TRUE(pixel == 0 || pixel == 1) << pixel;
@@ -177,14 +177,14 @@ inline void expectSafe(const Project& project)
     EXPECT_LE(project.spritesGFX.size(), size_t(maxSpriteGfx));
     for (const SpriteGfx& gfx : project.spritesGFX) {
         ASSERT_GE(gfx.layers.size(), 1u) << gfx.name;
-        ASSERT_LE(gfx.layers.size(), size_t(maxLayers)) << gfx.name;
+        ASSERT_LE(gfx.layers.size(), size_t(spriteGeometry.layersPerGfx())) << gfx.name;
         for (const SpriteLayer& layer : gfx.layers) {
             ASSERT_GE(layer.x, 0);
-            ASSERT_LE(layer.x, maxLayerOffset);
+            ASSERT_LE(layer.x, spriteGeometry.maxLayerOffset());
             ASSERT_GE(layer.y, 0);
-            ASSERT_LE(layer.y, maxLayerOffset);
+            ASSERT_LE(layer.y, spriteGeometry.maxLayerOffset());
             ASSERT_GE(layer.pattern, 0);
-            ASSERT_LE(layer.pattern, patternCount - 1);
+            ASSERT_LE(layer.pattern, spriteGeometry.patternsPerBank() - 1);
         }
     }
 }

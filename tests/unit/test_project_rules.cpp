@@ -12,8 +12,9 @@ void makeSound(Project& project)
 {
     project.newProject();
     project.palettes = {Palette{}, Palette{"Day", std::vector<PaletteEntry>(16, 0)}};
-    project.patterns.assign(size_t(patternCount), SpritePattern::blank());
-    project.spritesGFX = {SpriteGfx{"Hero", {{maxLayerOffset, 0, patternCount - 1, true}}}};
+    project.patterns.assign(size_t(spriteGeometry.patternsPerBank()), SpritePattern::blank());
+    project.spritesGFX = {
+        SpriteGfx{"Hero", {{spriteGeometry.maxLayerOffset(), 0, spriteGeometry.patternsPerBank() - 1, true}}}};
     project.animations = {Animation{"Walk", 50, true, {{0, maxAnimationTicks}, {7, minAnimationTicks}}}};
 }
 
@@ -38,9 +39,11 @@ TEST(ProjectRules, EachBrokenValueIsNamed)
         {[](Project& p) { p.spritesGFX.resize(size_t(maxSpriteGfx) + 1, p.spritesGFX[0]); },
          "101 Sprite GFX, more than 100"},
         {[](Project& p) { p.spritesGFX[0].layers.clear(); }, "Sprite GFX 0 has 0 layers"},
-        {[](Project& p) { p.spritesGFX[0].layers[0].x = maxLayerOffset + 1; }, "Sprite GFX 0 has a layer at (241, 0)"},
+        {[](Project& p) { p.spritesGFX[0].layers[0].x = spriteGeometry.maxLayerOffset() + 1; },
+         "Sprite GFX 0 has a layer at (241, 0)"},
         {[](Project& p) { p.spritesGFX[0].layers[0].y = -1; }, "Sprite GFX 0 has a layer at (240, -1)"},
-        {[](Project& p) { p.spritesGFX[0].layers[0].pattern = patternCount; }, "Sprite GFX 0 has a layer of pattern 64"},
+        {[](Project& p) { p.spritesGFX[0].layers[0].pattern = spriteGeometry.patternsPerBank(); },
+         "Sprite GFX 0 has a layer of pattern 64"},
         {[](Project& p) { p.animations.resize(size_t(maxAnimations) + 1); }, "101 animations, more than 100"},
         {[](Project& p) { p.animations[0].rate = 55; }, "animation 0 runs at 55 Hz"},
         {[](Project& p) { p.animations[0].frames.resize(size_t(maxAnimationFrames) + 1); }, "animation 0 has 256 frames"},

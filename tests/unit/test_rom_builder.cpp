@@ -169,8 +169,56 @@ TEST(RomBuilder, RefusesWhatTheChipCannotShow)
     const Result outside = buildRom(SpriteGfx{"g", {{0, 0, 0, true}, {241, 3, 0, true}}}, patterns, distinctPalette());
     EXPECT_EQ(outside.error, "layer 1 is at (241, 3), outside the sprite space");
     EXPECT_TRUE(outside.rom.empty());
-    // A palette with fewer than 16 colours (the placeholder has none) gives black.
+    // A palette with fewer than 16 colours (the placeholder has none) gives
+    // black, but for the backdrop: black on black would hide the sprite.
     const Result placeholder = buildRom(SpriteGfx{"g", {{0, 0, 0, true}}}, patterns, Palette{});
     ASSERT_EQ(placeholder.error, "");
-    EXPECT_EQ(placeholder.rom.substr(paletteOffset, 32), std::string(32, '\0'));
+    const int backdrop = placeholder.rom[backdropOffset];
+    std::string blackButBackdrop(32, '\0');
+    blackButBackdrop[size_t(2 * backdrop)] = char(0x77);
+    blackButBackdrop[size_t(2 * backdrop + 1)] = char(0x07);
+    EXPECT_EQ(placeholder.rom.substr(paletteOffset, 32), blackButBackdrop);
+}
+
+TEST(RomBuilder, BackdropEntryStandsApartFromEveryShownColour)
+{
+    // Black outlines (code 1) and a grey body (code 2) in a palette whose
+    // other entries are black or one level from the body: the backdrop
+    // entry is programmed two levels or more away from both.
+    Palette palette{"made", std::vector<PaletteEntry>(16, 0)};
+    palette.entries[2] = packPaletteEntry(4, 4, 4);
+    for (size_t code = 3; code < 16; ++code)
+        palette.entries[code] = packPaletteEntry(5, 4, 4);
+    const std::vector<SpritePattern> patterns{solid(1, false), solid(2, false)};
+    SpriteGfx gfx{"g", {{0, 0, 0, true}, {8, 0, 1, true}}};
+    const Result rom = buildRom(gfx, patterns, palette);
+    ASSERT_EQ(rom.error, "");
+    const int backdrop = rom.rom[backdropOffset];
+    ASSERT_NE(backdrop, 1);
+    ASSERT_NE(backdrop, 2);
+    const int red = (uint8_t(rom.rom[paletteOffset + 2 * size_t(backdrop)]) >> 4) & 7;
+    const int blue = uint8_t(rom.rom[paletteOffset + 2 * size_t(backdrop)]) & 7;
+    const int green = uint8_t(rom.rom[paletteOffset + 2 * size_t(backdrop) + 1]) & 7;
+    for (const PaletteEntry shown : {palette.entries[1], palette.entries[2]}) {
+        const int apart = std::max({std::abs(red - paletteRed(shown)), std::abs(green - paletteGreen(shown)),
+                                    std::abs(blue - paletteBlue(shown))});
+        EXPECT_GE(apart, 2) << "backdrop (" << red << ", " << green << ", " << blue << ")";
+    }
+    // Every other entry is the palette's own.
+    for (size_t code = 0; code < 16; ++code) {
+        if (int(code) != backdrop)
+            EXPECT_EQ(uint8_t(rom.rom[paletteOffset + 2 * code]), paletteHighByte(palette.entries[code])) << code;
+    }
+}
+
+TEST(RomBuilder, BackdropEntryFarEnoughIsKept)
+{
+    const Palette palette = distinctPalette();
+    const std::vector<SpritePattern> patterns{solid(2, false)};
+    const Result rom = buildRom(SpriteGfx{"g", {{0, 0, 0, true}}}, patterns, palette);
+    ASSERT_EQ(rom.error, "");
+    for (size_t code = 0; code < 16; ++code) {
+        EXPECT_EQ(uint8_t(rom.rom[paletteOffset + 2 * code]), paletteHighByte(palette.entries[code])) << code;
+        EXPECT_EQ(uint8_t(rom.rom[paletteOffset + 2 * code + 1]), paletteLowByte(palette.entries[code])) << code;
+    }
 }

@@ -90,14 +90,14 @@ int main(int argc, char** argv)
         app.mainMenuBar.raiseDone(chooser::pathText(std::filesystem::current_path() / "level1.vedrak") + "  Saved!");
         frames(app, 4);
         ok &= print("done_ok", "No Tool Title/Done/OK");
-        app.mainMenuBar.showDone = false;
+        app.mainMenuBar.dismissMessages();
         frames(app, 2);
 
         Project::instance()->unsaved = true;  // a project with changes: Open asks first
         app.mainMenuBar.loadProjectCommand();
         frames(app, 4);
         ok &= print("attention_ok", "No Tool Title/Attention/OK");
-        app.mainMenuBar.showAttention = false;
+        app.mainMenuBar.dismissMessages();
         app.mainMenuBar.confirmPending = false;
         Project::instance()->unsaved = false;
 

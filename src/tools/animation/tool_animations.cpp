@@ -32,9 +32,11 @@ ToolAnimations::ToolAnimations(Document& document, EditorState& spriteEditor)
 
 void ToolAnimations::init()
 {
-    title = "Animations";
-    hue = 0.45f;
-    windowFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize;
+    setTitle("Animations");
+    setHue(0.45f);
+    // About 460 x 290, under Project Properties.
+    setFirstPosition(ImVec2(1420, 440));
+    setWindowFlags(ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize);
     currentAnimation = 0;
     selectedFrame = -1;
     deletePending = false;
@@ -73,7 +75,7 @@ void ToolAnimations::update()
 
     spriteEditor.playingGfx = -1;
     spriteEditor.onionGfx = -1;
-    if (!open || animation == nullptr)
+    if (!isOpen() || animation == nullptr)
         return;
     const size_t gfxCount = document.project().spritesGFX.size();
     const int frame = player.currentFrame(*animation, gfxCount);
@@ -88,7 +90,7 @@ void ToolAnimations::update()
 bool ToolAnimations::animating() const
 {
     const Animation* animation = current();
-    return open && animation != nullptr && player.changing(*animation, document.project().spritesGFX.size());
+    return isOpen() && animation != nullptr && player.changing(*animation, document.project().spritesGFX.size());
 }
 
 void ToolAnimations::editCurrent(const char* step, auto&& edit)
@@ -113,7 +115,8 @@ void ToolAnimations::drawContent()
     drawStrip(*current());
     drawFrameButtons(*current());
     drawPlayer(*current());
-    ImGui::Text("Uses %d of the 64 patterns", patternsUsed(*current(), document.project().spritesGFX));
+    ImGui::Text("Uses %d of the %d patterns", patternsUsed(*current(), document.project().spritesGFX),
+                spriteGeometry.patternsPerBank());
     ui_probe::capture("Animations/Patterns Used");
 }
 

@@ -63,9 +63,11 @@ ToolExportAsm::ToolExportAsm(Document& document)
 
 void ToolExportAsm::init()
 {
-    title = "Export to ASM";
-    windowFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize;
-    hue = 0.8f;
+    setTitle("Export to ASM");
+    setWindowFlags(ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize);
+    setHue(0.8f);
+    // 373 x 196 (about 220 high while it shows why a prefix was not taken), right of the Palettes.
+    setFirstPosition(ImVec2(1420, 60));
     exportDirectory = document.project().getDocString("exportDirectory");
     lastStored = exportDirectory;
     prefixRefusal.clear();
@@ -93,7 +95,7 @@ void ToolExportAsm::update()
 {
     followDocument();
     // A folder may go or come back while the window shows it: looked at twice a second.
-    if (open && (checkedDirectory != exportDirectory || ++framesSinceCheck >= 30))
+    if (isOpen() && (checkedDirectory != exportDirectory || ++framesSinceCheck >= 30))
         checkDirectory();
     for (float& fade : doneFade)
         if (fade > 0.0f)
@@ -243,11 +245,11 @@ void ToolExportAsm::drawContent()
     if (!prefixRefusal.empty())
         ImGui::TextColored(ImVec4(1.0f, 0.4f, 0.4f, 1.0f), "Prefix not taken: %s", prefixRefusal.c_str());
 
-    pushButtonHue(hue);
+    pushButtonHue(hue());
     exportButton(0, "ALL Data");
     ImGui::PopStyleColor(3);
     ImGui::Separator();
-    pushButtonHue(hue + 0.1f);
+    pushButtonHue(hue() + 0.1f);
     exportButton(1, "Palettes ONLY");
     exportButton(2, "Sprites Patterns");
     exportButton(3, "Sprites GFX");
@@ -257,7 +259,7 @@ void ToolExportAsm::drawContent()
 
 void ToolExportAsm::drawModalWindows()
 {
-    if (open && chooserOpen) {
+    if (isOpen() && chooserOpen) {
         const DisplayContext& display = *DisplayContext::instance();
         const ImVec2 minSize(float(2 * display.width / 5), float(2 * display.height / 5));
         const ImVec2 maxSize(float(display.width) * 0.5f, float(display.height) * 0.5f);

@@ -20,9 +20,11 @@ ToolPalettes::ToolPalettes(Document& document) : document(document) {}
 
 void ToolPalettes::init()
 {
-    title = "Palettes";
-    windowFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize;
-    hue = 0.2f;
+    setTitle("Palettes");
+    setWindowFlags(ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize);
+    setHue(0.2f);
+    // 515 x 460 at its largest, right of the Sprite Editor.
+    setFirstPosition(ImVec2(890, 60));
     deleteIndex = 1;
     // A question asked about the palettes of the project just replaced must not
     // delete a palette of the new one.

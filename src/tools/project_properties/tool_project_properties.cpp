@@ -13,9 +13,11 @@ constexpr const char* appVersion = "0.95";
 
 void ToolProjectProperties::init()
 {
-    title = "Project Properties";
-    windowFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize;
-    hue = 0.9f;
+    setTitle("Project Properties");
+    setWindowFlags(ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize);
+    setHue(0.9f);
+    // 260 x 105, under Export.
+    setFirstPosition(ImVec2(1420, 300));
 }
 
 void ToolProjectProperties::drawContent()

@@ -44,8 +44,8 @@ void PatternCanvas::drawUnderlay()
     // The codes are those of the last composed preview, in its mode: the
     // whole Sprite GFX as the screen shows it around the current layer.
     ImDrawList* drawList = ImGui::GetWindowDrawList();
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
+    for (int y = 0; y < spriteGeometry.patternSide; ++y)
+        for (int x = 0; x < spriteGeometry.patternSide; ++x) {
             const int code = preview.underlayCode(*layer, x, y);
             if (code < 0)
                 continue;
@@ -59,9 +59,9 @@ void PatternCanvas::drawPattern(const SpritePattern* pattern)
     if (!showPattern || pattern == nullptr)
         return;
     ImDrawList* drawList = ImGui::GetWindowDrawList();
-    for (int y = 0; y < 16; ++y) {
+    for (int y = 0; y < spriteGeometry.patternSide; ++y) {
         const uint32_t colour = state.lineRgba(project(), *pattern, y);
-        for (int x = 0; x < 16; ++x)
+        for (int x = 0; x < spriteGeometry.patternSide; ++x)
             if (pattern->pixel(x, y) == 1) {
                 const ImVec2 p = cellOrigin(x, y);
                 drawList->AddRectFilled(p, ImVec2(p.x + pixelSize(), p.y + pixelSize()), colour);
@@ -69,36 +69,43 @@ void PatternCanvas::drawPattern(const SpritePattern* pattern)
     }
 }
 
-void PatternCanvas::endStroke()
+void PatternCanvas::chooseTool(DrawingTool& tool)
 {
-    if (!stroking)
-        return;
-    stroking = false;
-    document.endStep();
+    endGesture();
+    current = &tool;
 }
 
-// Both buttons held leave the cell clear: the set comes first.
-void PatternCanvas::paint(int x, int y, bool set, bool clear)
+void PatternCanvas::endGesture()
 {
-    if (!stroking) {
-        document.beginStep(set ? "Paint" : "Erase");
-        stroking = true;
+    if (!gesture)
+        return;
+    gesture = false;
+    DrawingContext context{document, state};
+    current->release(context);
+}
+
+void PatternCanvas::drawHoverPreview(int x, int y)
+{
+    static_assert(hoverOutlineRgba == IM_COL32(255, 0, 0, 255));
+    const DrawingContext context{document, state};
+    current->hoverPreview(context, x, y, previewCells);
+    ImDrawList* drawList = ImGui::GetWindowDrawList();
+    const float cell = cellSize();
+    for (const PreviewCell& shown : previewCells) {
+        const ImVec2 p = cellOrigin(shown.x, shown.y);
+        const ImVec2 q(p.x + cell, p.y + cell);
+        drawList->AddRectFilled(p, q, shown.fill);
+        if (shown.outline != 0)
+            drawList->AddRect(ImVec2(p.x + 0.5f, p.y + 0.5f), ImVec2(q.x - 0.5f, q.y - 0.5f), shown.outline);
     }
-    const int index = state.currentPattern;
-    if (set) {
-        const bool withColour = !state.drawOnlyPattern;
-        const int32_t code = state.paintColourIndex;
-        document.editPattern("Paint", index,
-                             [&](SpritePattern& p) { pattern_ops::paintPixel(p, x, y, withColour, code); });
-    }
-    if (clear)
-        document.editPattern("Erase", index, [&](SpritePattern& p) { pattern_ops::clearPixel(p, x, y); });
 }
 
 void PatternCanvas::draw(ImVec2& hovered)
 {
-    if (!ImGui::IsMouseDown(ImGuiMouseButton_Left) && !ImGui::IsMouseDown(ImGuiMouseButton_Right))
-        endStroke();
+    const bool left = ImGui::IsMouseDown(ImGuiMouseButton_Left);
+    const bool right = ImGui::IsMouseDown(ImGuiMouseButton_Right);
+    if (!left && !right)
+        endGesture();
     const float cell = cellSize();
     ImGui::BeginChild("Sprite Constructor", ImVec2(ui_scale::px(256), ui_scale::px(256)), true, 0);
     state.hoverX = state.hoverY = -1;
@@ -120,7 +127,7 @@ void PatternCanvas::draw(ImVec2& hovered)
     drawPattern(pattern);
 
     ImGui::SetCursorScreenPos(origin);
-    ImGui::Dummy(ImVec2(16 * cell, 16 * cell));
+    ImGui::Dummy(ImVec2(float(spriteGeometry.patternSide) * cell, float(spriteGeometry.patternSide) * cell));
     ui_probe::capture("Sprite Constructor");
     if (!ImGui::IsItemHovered()) {
         showPattern = true;
@@ -132,25 +139,25 @@ void PatternCanvas::draw(ImVec2& hovered)
         showPattern = false;
     if (ImGui::IsKeyReleased(keys::LeftCtrl))
         showPattern = true;
-    ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    ImGui::SetMouseCursor(current->cursor() == ToolCursor::Hand ? ImGuiMouseCursor_Hand : ImGuiMouseCursor_Arrow);
 
     const ImVec2 mouse = ImGui::GetIO().MousePos;
-    state.hoverX = std::clamp(int((mouse.x - origin.x) / cell), 0, 15);
-    state.hoverY = std::clamp(int((mouse.y - origin.y) / cell), 0, 15);
+    state.hoverX = std::clamp(int((mouse.x - origin.x) / cell), 0, spriteGeometry.patternSide - 1);
+    state.hoverY = std::clamp(int((mouse.y - origin.y) / cell), 0, spriteGeometry.patternSide - 1);
     hovered = ImVec2(float(state.hoverX), float(state.hoverY));
 
     if (pattern != nullptr) {
-        const ImVec2 p = cellOrigin(state.hoverX, state.hoverY);
-        const ImVec2 q(p.x + cell, p.y + cell);
-        drawList->AddRectFilled(p, q,
-                                state.drawOnlyPattern ? state.lineRgba(project(), *pattern, state.hoverY)
-                                                      : state.paintColour);
-        drawList->AddRect(ImVec2(p.x + 0.5f, p.y + 0.5f), ImVec2(q.x - 0.5f, q.y - 0.5f), IM_COL32(255, 0, 0, 255));
-
-        const bool set = ImGui::IsMouseDown(ImGuiMouseButton_Left) && state.paintColour != 0;
-        const bool clear = ImGui::IsMouseDown(ImGuiMouseButton_Right);
-        if (set || clear)
-            paint(state.hoverX, state.hoverY, set, clear);
+        drawHoverPreview(state.hoverX, state.hoverY);
+        if (left || right) {
+            DrawingContext context{document, state};
+            const CellEvent event{state.hoverX, state.hoverY, left, right};
+            if (!gesture) {
+                gesture = true;
+                current->press(context, event);
+            } else {
+                current->drag(context, event);
+            }
+        }
     }
     ImGui::EndChild();
 }

@@ -1,11 +1,17 @@
 // The pattern canvas: a 16 x 16 grid of 15-pixel cells (at 100%) where the current
-// pattern is painted with the left button and erased with the right one,
-// over the composed Sprite GFX around the current layer. One stroke, from
-// the press to the release of the buttons, is one step.
+// pattern is drawn with a drawing tool (the pencil unless another is chosen),
+// over the composed Sprite GFX around the current layer. The canvas turns the
+// mouse into the tool's cell events and shows the tool's hover preview and
+// cursor; what the buttons do is the tool's.
 #pragma once
+
+#include <vector>
 
 #include <imgui.h>
 
+#include "editor/drawing_tool.h"
+#include "editor/eraser_tool.h"
+#include "editor/pencil_tool.h"
 #include "tools/sprite_editor/editor_panel.h"
 #include "tools/sprite_editor/texture_loader.h"
 
@@ -28,13 +34,21 @@ public:
     float gridOpacity = 1.0f;
     bool showPattern = true;  // false while Left Ctrl is held over the canvas
 
+    // The tool the buttons draw with; choosing one ends the gesture of the last.
+    void chooseTool(DrawingTool& tool);
+    DrawingTool& tool() const { return *current; }
+    PencilTool pencil;
+    EraserTool eraser;
+
 private:
     void drawUnderlay();
     void drawPattern(const SpritePattern* pattern);
-    void paint(int x, int y, bool set, bool clear);
-    void endStroke();
+    void drawHoverPreview(int x, int y);
+    void endGesture();
 
     const PreviewPanel& preview;
     const GridTexture& grid;
-    bool stroking = false;
+    DrawingTool* current = &pencil;
+    bool gesture = false;  // a button went down over the canvas and is still held
+    std::vector<PreviewCell> previewCells;
 };

@@ -121,12 +121,13 @@ void PreviewPanel::draw()
                                            : "No Palette to paint\nCreate one in PALETTES Window";
         ImGui::TextUnformatted(message);
         ui_probe::capture(message);
-        ImGui::Dummy(ImVec2(ui_scale::px(256), ui_scale::px(256)));
+        const float side = ui_scale::px(float(spriteGeometry.spaceSide));
+        ImGui::Dummy(ImVec2(side, side));
         return;
     }
 
     followCurrentGfx();
-    const float side = ui_scale::px(256);
+    const float side = ui_scale::px(float(spriteGeometry.spaceSide));
     ImGui::BeginChild("SpriteGFXPreview", ImVec2(side, side), false);
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     render();
@@ -154,10 +155,10 @@ void PreviewPanel::drawLayerCursor(ImVec2 origin)
         return;
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const float z = pixelSide();
-    const float side = 16 * z;
+    const float side = float(spriteGeometry.patternSide) * z;
     const ImVec2 p(origin.x + (float(layer->x) - offsetX) * z, origin.y + (float(layer->y) - offsetY) * z);
     draw->AddRect(p, ImVec2(p.x + side, p.y + side), IM_COL32(0, 0, 255, 127));
-    if (p.y + side - origin.y < ui_scale::px(256) - ImGui::GetTextLineHeight()) {
+    if (p.y + side - origin.y < ui_scale::px(float(spriteGeometry.spaceSide)) - ImGui::GetTextLineHeight()) {
         char number[12];
         std::snprintf(number, sizeof number, "%02i", state.currentLayer);
         draw->AddText(ImVec2(p.x, p.y + side), ImGui::GetColorU32(ImGuiCol_Text), number);
@@ -229,7 +230,7 @@ void PreviewPanel::drawMoveCross()
 {
     ImGui::BeginGroup();
     if (ImGui::BeginTable("MoveBG", 3)) {
-        const float limit = float(maxLayerOffset);
+        const float limit = float(spriteGeometry.maxLayerOffset());
         ImGui::TableNextRow();
         ImGui::TableSetColumnIndex(1);
         if (ImGui::ArrowButton("UP", ImGuiDir_Up) && offsetY > 0)
@@ -326,7 +327,7 @@ void PreviewPanel::render()
 {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetCursorScreenPos();
-    const float viewSide = ui_scale::px(256);
+    const float viewSide = ui_scale::px(float(spriteGeometry.spaceSide));
     draw->AddRectFilled(origin, ImVec2(origin.x + viewSide, origin.y + viewSide), background);
     renderOnionSkin(origin);
     drawRuns(origin, composeShownGfx().runs(cellsInView(), currentPalette()));
@@ -354,7 +355,7 @@ void PreviewPanel::drawWarningMarks(ImVec2 origin) const
 
 void PreviewPanel::drawWarningList() const
 {
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + ui_scale::px(256));
+    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + ui_scale::px(float(spriteGeometry.spaceSide)));
     const std::vector<std::string>& lines = warnings.texts();
     for (size_t i = 0; i < lines.size() && i < listedWarnings; ++i) {
         ImGui::TextUnformatted(lines[i].c_str());

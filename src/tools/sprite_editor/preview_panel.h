@@ -70,7 +70,7 @@ private:
     ComposedView& composeShownGfx();
     void render();
     void drawRuns(ImVec2 origin, const std::vector<ColourRun>& runs);
-    CellWindow cellsInView() const { return visibleCells(offsetX, offsetY, zoom, 256.0f); }
+    CellWindow cellsInView() const { return visibleCells(offsetX, offsetY, zoom, float(spriteGeometry.spaceSide)); }
     // The onion skin's Sprite GFX, faint, under the one shown.
     void renderOnionSkin(ImVec2 origin);
     void drawLayerCursor(ImVec2 origin);

@@ -19,10 +19,12 @@ ToolSpriteEditor::ToolSpriteEditor(Document& document)
 
 void ToolSpriteEditor::init()
 {
-    title = "Sprite Editor";
-    windowFlags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize;
-    hue = 0.4f;
-    open = true;
+    setTitle("Sprite Editor");
+    setWindowFlags(ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize);
+    setHue(0.4f);
+    // About 815 x 730 at its largest: the first window from the left.
+    setFirstPosition(ImVec2(60, 60));
+    setOpen(true);
     const Project& project = document.project();
     state.currentGfx = 0;
     state.currentLayer = 0;
@@ -34,9 +36,10 @@ void ToolSpriteEditor::init()
         state.currentPattern = 0;
         state.hoverX = state.hoverY = -1;
     } else if (!project.spritesGFX.empty() && !project.spritesGFX.front().layers.empty()) {
-        state.currentPattern = std::clamp(project.spritesGFX.front().layers.front().pattern, 0, patternCount - 1);
+        state.currentPattern =
+            std::clamp(project.spritesGFX.front().layers.front().pattern, 0, spriteGeometry.patternsPerBank() - 1);
     }
-    state.currentPattern = std::clamp(state.currentPattern, 0, patternCount - 1);
+    state.currentPattern = std::clamp(state.currentPattern, 0, spriteGeometry.patternsPerBank() - 1);
     state.clampPalette(project);
     state.paintColour = 0;
     preview.reset();
@@ -62,7 +65,7 @@ void ToolSpriteEditor::update()
 
 void ToolSpriteEditor::drawWindows()
 {
-    if (open) {
+    if (isOpen()) {
         state.clampPalette(document.project());
         state.clampSelection(document.project());
     }
@@ -92,10 +95,13 @@ void ToolSpriteEditor::drawContent()
 
 void ToolSpriteEditor::afterWindow() { gfxList.finishDeletion(); }
 
+// 505 x 480 at its largest (wider with its "2 Colors" tab), under the Palettes.
+const ImVec2 ToolSpriteEditor::orColoursFirstPosition(890, 530);
+
 void ToolSpriteEditor::drawSideWindows()
 {
     if (orColours.shows())
-        drawWindow("OR Colors Table", &orColours.open, [this] { orColours.draw(); });
+        drawWindow("OR Colors Table", &orColours.open, orColoursFirstPosition, [this] { orColours.draw(); });
 }
 
 void ToolSpriteEditor::drawModalWindows()
@@ -103,7 +109,7 @@ void ToolSpriteEditor::drawModalWindows()
     // The import may come from the "Project" menu while this window is closed:
     // it opens to show what was made.
     if (importWindow.draw())
-        open = true;
+        setOpen(true);
 }
 
 void ToolSpriteEditor::drawDesignColumn()

@@ -69,4 +69,6 @@ private:
     void drawDesignColumn();
     void drawPatternEditorTable();
     void drawProjectButtons();
+
+    static const ImVec2 orColoursFirstPosition;
 };
