@@ -8,7 +8,7 @@
 #include "document/document.h"
 #include "emulator/msx_launcher.h"
 #include "emulator/sprite_capture.h"
-#include "export/asm_writer.h"
+#include "export/export_files.h"
 #include "msx/exact_composition.h"
 #include "msx/rom_builder.h"
 
@@ -105,10 +105,10 @@ std::string Link::runRom(const SpriteGfx& gfx, const std::vector<SpritePattern>&
     if (::mkdtemp(pattern.data()) == nullptr)
         return "Can't create a temporary folder in " + root + ": " + std::strerror(errno);
     const std::string folder = pattern, romPath = folder + "/sprite.rom";
-    const asm_export::WriteResult written = asm_export::writeFiles({{romPath, rom.rom}});
+    const exporter::WriteResult written = exporter::writeFiles({{romPath, rom.rom}});
     if (written.code != 0) {
         ::rmdir(folder.c_str());
-        return asm_export::errorMessage(written);
+        return exporter::errorMessage(written);
     }
     std::string error;
     std::unique_ptr<Connection> started =

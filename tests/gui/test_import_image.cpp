@@ -8,9 +8,9 @@
 
 #include "app/file_chooser.h"
 #include "gui/headless.h"
-#include "unit/picture_import_fixture.h"
-#include "unit/picture_png.h"
-#include "unit/test_asm_writer_fixture.h"
+#include "unit/msx/picture_import_fixture.h"
+#include "unit/msx/picture_png.h"
+#include "unit/export/export_fixture.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "gui/headless.h"
 #include "unit/emulator/stand_in_openmsx.h"
-#include "unit/test_scoped_env.h"
-#include "unit/test_stand_in_emulator.h"
+#include "unit/emulator/test_scoped_env.h"
+#include "unit/emulator/test_stand_in_emulator.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "emulator/sprite_capture.h"
 #include "emulator/vdp_state.h"
 #include "unit/emulator/stand_in_openmsx.h"
-#include "unit/test_scoped_env.h"
-#include "unit/test_stand_in_emulator.h"
+#include "unit/emulator/test_scoped_env.h"
+#include "unit/emulator/test_stand_in_emulator.h"
 
 using namespace openmsx_link;
 using namespace std::chrono_literals;
