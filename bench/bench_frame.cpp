@@ -20,7 +20,7 @@ static void BM_AllToolsFrame(benchmark::State& state)
 {
     BenchApp bench;
     for (ToolBase* tool : bench.app().tools)
-        tool->open = true;
+        tool->setOpen(true);
     measureSteadyFrames(state, bench);
 }
 BENCHMARK(BM_AllToolsFrame)->Unit(benchmark::kMicrosecond);
@@ -75,7 +75,7 @@ static void BM_HeaviestViewFrame(benchmark::State& state)
     const PatternFill fill = state.range(0) == 0 ? PatternFill::Full : PatternFill::Checker;
     BenchApp bench;
     ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;  // as the GL 3.2+ renderer
-    showHeaviestView(bench.program(), fill, int(state.range(1)));
+    showHeaviestView(bench.program(), bench.project(), fill, int(state.range(1)));
     for (int i = 0; i < 100; ++i)
         bench.frame();
     const uint64_t before = alloc_counter::count();

@@ -16,6 +16,7 @@
 
 #include "project/project.h"
 #include "msx/preset_palettes.h"
+#include "project/project_storage.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ struct LargestFile {
     {
         Project project;
         buildLargestProject(project);
-        if (project.save(path, false) != 0)
+        if (storage::save(project, path, false).code() != 0)
             std::abort();
         text = readFile(path);
     }
@@ -105,7 +106,7 @@ static void BM_StorageLoadSave(benchmark::State& state)
     LargestFile file;
     Project project;
     for (auto _ : state) {
-        if (project.load(file.path) != 0 || project.save(file.folder / "saved.vedrak", false) != 0)
+        if (storage::load(project, file.path).code() != 0 || storage::save(project, file.folder / "saved.vedrak", false).code() != 0)
             state.SkipWithError("storage failed");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.text.size()) * 2);
@@ -118,7 +119,7 @@ static void BM_StorageLoad(benchmark::State& state)
     LargestFile file;
     Project project;
     for (auto _ : state) {
-        if (project.load(file.path) != 0)
+        if (storage::load(project, file.path).code() != 0)
             state.SkipWithError("load failed");
     }
 }
@@ -130,7 +131,7 @@ static void BM_StorageSave(benchmark::State& state)
     Project project;
     buildLargestProject(project);
     for (auto _ : state) {
-        if (project.save(file.folder / "saved.vedrak", false) != 0)
+        if (storage::save(project, file.folder / "saved.vedrak", false).code() != 0)
             state.SkipWithError("save failed");
     }
 }
@@ -156,7 +157,7 @@ static void BM_StorageAgainstReference(benchmark::State& state)
     for (auto _ : state) {
         const auto start = Clock::now();
         const std::clock_t cpuStart = std::clock();
-        if (project.load(file.path) != 0 || project.save(file.folder / "saved.vedrak", false) != 0)
+        if (storage::load(project, file.path).code() != 0 || storage::save(project, file.folder / "saved.vedrak", false).code() != 0)
             state.SkipWithError("storage failed");
         const auto middle = Clock::now();
         const std::clock_t cpuMiddle = std::clock();

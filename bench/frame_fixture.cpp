@@ -8,8 +8,7 @@ BenchApp::BenchApp()
     alloc_counter::installImGuiAllocator();
     gui = std::make_unique<HeadlessGui>();
     ui_probe::setEnabled(false);
-    resetProject();
-    application = std::make_unique<Program>(*Project::instance());
+    application = std::make_unique<OwnedProgram>();
     app().start();
     for (int i = 0; i < 5; ++i)
         frame();
@@ -20,6 +19,10 @@ BenchApp::~BenchApp()
     application.reset();
     gui.reset();
 }
+
+App& BenchApp::app() { return application->program.frameLoop; }
+Program& BenchApp::program() { return application->program; }
+Project& BenchApp::project() { return application->project; }
 
 void BenchApp::frame()
 {

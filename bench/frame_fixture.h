@@ -10,18 +10,20 @@
 #include "program/program.h"
 
 class HeadlessGui;
+struct OwnedProgram;
 
 class BenchApp {
 public:
     BenchApp();
     ~BenchApp();
     void frame();
-    App& app() { return application->frameLoop; }
-    Program& program() { return *application; }
+    App& app();
+    Program& program();
+    Project& project();
 
 private:
     std::unique_ptr<HeadlessGui> gui;
-    std::unique_ptr<Program> application;
+    std::unique_ptr<OwnedProgram> application;
 };
 
 // Runs `bench` for 100 frames until every buffer has its steady size, then

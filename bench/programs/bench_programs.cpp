@@ -23,6 +23,7 @@
 
 #include "project/project.h"
 #include "msx/preset_palettes.h"
+#include "project/project_storage.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -253,7 +254,7 @@ std::string renderProject()
     for (int l = 0; l < spriteGeometry.layersPerGfx(); ++l)
         gfx.layers.push_back(SpriteLayer{(l % 8) * 30, (l / 8) * 60, l, true});
     project.spritesGFX.assign(1, gfx);
-    if (project.save(path.string(), false) != 0)
+    if (storage::save(project, path.string(), false).code() != 0)
         std::abort();
     return path.string();
 }

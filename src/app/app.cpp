@@ -29,7 +29,7 @@ void App::start()
     document.markSaved();
 }
 
-bool App::running() const { return !document.project().quitRequested; }
+bool App::running() const { return !mainMenuBar.quitRequested; }
 
 void App::closeRequest() { mainMenuBar.quitCommand(); }
 

@@ -73,10 +73,10 @@ Arguments splitArguments(const std::vector<std::string>& args, const std::vector
     return result;
 }
 
-bool loadProject(Project& project, const std::string& path)
+bool projectRead(const storage::Result& result)
 {
-    if (project.read(path) != 0) {
-        failure(storage::oneLine(project.lastFileResult));
+    if (!result.ok()) {
+        failure(storage::oneLine(result));
         return false;
     }
     return true;
@@ -119,10 +119,8 @@ std::optional<int> readPaletteOption(const std::string& value, int& paletteNumbe
     return std::nullopt;
 }
 
-std::optional<int> loadShowing(Project& project, const std::string& path, int gfxNumber, int paletteNumber)
+std::optional<int> refuseShowing(const Project& project, int gfxNumber, int paletteNumber)
 {
-    if (!loadProject(project, path))
-        return exitFailure;
     if (const auto refused = refuseNumberPastEnd(gfxNumber, int(project.spritesGFX.size()), "Sprite GFX"))
         return refused;
     return refuseNumberPastEnd(paletteNumber, numberedPaletteCount(project), "palettes");

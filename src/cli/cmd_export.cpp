@@ -81,7 +81,7 @@ int exportCommand(const std::vector<std::string>& args)
         }
     }
     Project project;
-    if (!loadProject(project, parsed.positional[0]))
+    if (!projectRead(storage::read(project, parsed.positional[0])))
         return exitFailure;
     const std::string& directory = parsed.positional[1];
     const exporter::ExportPlan plan = exporter::planExport(exporter::inputFrom(project), set, options, directory);

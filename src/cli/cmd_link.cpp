@@ -84,13 +84,11 @@ int pushCommand(const std::vector<std::string>& args)
             if (const auto refused = readPaletteOption(value, paletteNumber))
                 return *refused;
     Project project;
-    if (gfxNumber > 0 || paletteNumber > 0) {
-        if (const auto refused =
-                loadShowing(project, parsed.positional[0], std::max(gfxNumber, 1), std::max(paletteNumber, 1)))
-            return *refused;
-    } else if (!loadProject(project, parsed.positional[0])) {
+    if (!projectRead(storage::read(project, parsed.positional[0])))
         return exitFailure;
-    }
+    if (gfxNumber > 0 || paletteNumber > 0)
+        if (const auto refused = refuseShowing(project, std::max(gfxNumber, 1), std::max(paletteNumber, 1)))
+            return *refused;
     std::string error;
     std::unique_ptr<openmsx_link::Connection> connection = connectFrom(parsed, error);
     if (!connection)

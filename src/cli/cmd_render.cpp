@@ -61,7 +61,9 @@ int renderCommand(const std::vector<std::string>& args)
     }
 
     Project project;
-    if (const auto refused = loadShowing(project, parsed.positional[0], gfxNumber, paletteNumber))
+    if (!projectRead(storage::read(project, parsed.positional[0])))
+        return exitFailure;
+    if (const auto refused = refuseShowing(project, gfxNumber, paletteNumber))
         return *refused;
 
     ComposedGfx composed;

@@ -79,7 +79,7 @@ int renderAnimationCommand(const std::vector<std::string>& args)
     }
 
     Project project;
-    if (!loadProject(project, parsed.positional[0]))
+    if (!projectRead(storage::read(project, parsed.positional[0])))
         return exitFailure;
     if (const auto refused = refuseNumberPastEnd(animationNumber, int(project.animations.size()), "animations"))
         return *refused;

@@ -33,7 +33,9 @@ int romCommand(const std::vector<std::string>& args)
             return *refused;
 
     Project project;
-    if (const auto refused = loadShowing(project, parsed.positional[0], gfxNumber, paletteNumber))
+    if (!projectRead(storage::read(project, parsed.positional[0])))
+        return exitFailure;
+    if (const auto refused = refuseShowing(project, gfxNumber, paletteNumber))
         return *refused;
 
     const msx_rom::Result rom = msx_rom::buildRom(project.spritesGFX[size_t(gfxNumber - 1)], project.patterns,

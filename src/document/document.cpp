@@ -11,6 +11,15 @@ void keepFullBank(std::vector<SpritePattern>& patterns)
     patterns.resize(size_t(spriteGeometry.patternsPerBank()), SpritePattern::blank());
 }
 
+void seedNewProject(Project& project)
+{
+    project.newProject();
+    project.palettes.assign(1, Palette{});
+    project.palettes.insert(project.palettes.end(), presetPalettes().begin(), presetPalettes().end());
+    project.patterns.assign(size_t(spriteGeometry.patternsPerBank()), SpritePattern::blank());
+    project.spritesGFX.clear();
+}
+
 Document::Document(Project& project, HistoryLimits limits) : edited(project), history(limits)
 {
     keepFullBank(edited.patterns);
@@ -166,7 +175,8 @@ int Document::load(const std::string& path)
 {
     endOpenSteps();
     const nlohmann::json* before = edited.jsonMirror.get();
-    const int result = edited.load(path);
+    fileResult = storage::load(edited, path);
+    const int result = fileResult.code();
     // A load whose backup cannot be written has still replaced the project.
     if (result == 0 || edited.jsonMirror.get() != before) {
         keepFullBank(edited.patterns);
@@ -179,20 +189,26 @@ int Document::load(const std::string& path)
 int Document::save(const std::string& path)
 {
     endOpenSteps();
-    const int result = edited.save(path, false);
+    fileResult = storage::save(edited, path, false);
+    const int result = fileResult.code();
     if (result == 0)
         markSaved();
     return result;
 }
 
-int Document::savePart(const std::string& path, PartKind kind) { return edited.savePart(path, kind, false); }
+int Document::savePart(const std::string& path, PartKind kind)
+{
+    fileResult = storage::savePart(edited, path, kind, false);
+    return fileResult.code();
+}
 
 int Document::loadPart(const std::string& path, PartKind kind)
 {
     endOpenSteps();
     Snapshot before = kind == PartKind::Patterns ? Snapshot(document_records::BankRecord{edited.patterns})
                                                  : Snapshot(document_records::GfxListRecord{edited.spritesGFX});
-    const int result = edited.loadPart(path, kind);
+    fileResult = storage::loadPart(edited, path, kind);
+    const int result = fileResult.code();
     keepFullBank(edited.patterns);
     const StepFocus focus = kind == PartKind::Patterns ? StepFocus{.pattern = 0} : StepFocus{.gfx = 0, .layer = 0};
     record(kind == PartKind::Patterns ? "Load Patterns" : "Load Sprites GFX", focus, std::move(before));

@@ -818,17 +818,6 @@ void addImportedGfx(std::vector<SpriteGfx>& list, const Plan& plan)
         list.push_back(gfx);
 }
 
-std::vector<AnimationFrame> applyImport(Project& project, const Plan& plan)
-{
-    if (!plan.ok)
-        return {};
-    addImportedPalette(project.palettes, plan);
-    putImportedPatterns(project.patterns, plan);
-    addImportedGfx(project.spritesGFX, plan);
-    project.unsaved = true;
-    return plan.frames;
-}
-
 std::string planSummary(const Plan& plan)
 {
     if (!plan.ok) {

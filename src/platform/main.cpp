@@ -309,7 +309,8 @@ int main(int argc, char** argv)
         return *exitCode;
 
     DisplayContext& display = *DisplayContext::instance();
-    Project::instance()->newProject();
+    Project project;  // started as a new project by the program
+    Document document(project);
 
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
         return reportSdlError();
@@ -344,7 +345,7 @@ int main(int argc, char** argv)
     display.io->ConfigWindowsMoveFromTitleBarOnly = true;
 
     {
-        Program program(*Project::instance());
+        Program program(document);
         App& app = program.frameLoop;
         app.start();
         std::optional<std::string> startProject = request.project;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "project/project.h"
+#include "project/project_storage.h"
 
 using nlohmann::json;
 
@@ -55,34 +55,38 @@ Animation animationFrom(const json& source)
 
 }  // namespace
 
-void Project::animationsToDocument()
+namespace storage {
+
+void animationsToMirror(Project& project)
 {
-    if (!jsonMirror || !jsonMirror->is_object())
-        jsonMirror = std::make_unique<json>(json::object());
-    if (animations.empty() && !jsonMirror->contains(animationsKey))
+    if (!project.jsonMirror || !project.jsonMirror->is_object())
+        project.jsonMirror = std::make_unique<json>(json::object());
+    if (project.animations.empty() && !project.jsonMirror->contains(animationsKey))
         return;
     json list = json::array();
-    for (const Animation& animation : animations) {
+    for (const Animation& animation : project.animations) {
         json frames = json::array();
         for (const AnimationFrame& frame : animation.frames)
             frames.push_back(json::array({frame.gfx, frame.ticks}));
         list.push_back(json::array({animation.name, animation.rate, animation.loop, std::move(frames)}));
     }
-    (*jsonMirror)[animationsKey] = std::move(list);
+    (*project.jsonMirror)[animationsKey] = std::move(list);
 }
 
-void Project::documentToAnimations()
+void mirrorToAnimations(Project& project)
 {
-    animations.clear();
-    if (!jsonMirror || !jsonMirror->is_object())
+    project.animations.clear();
+    if (!project.jsonMirror || !project.jsonMirror->is_object())
         return;
-    const auto it = jsonMirror->find(animationsKey);
-    if (it == jsonMirror->end() || !it->is_array())
+    const auto it = project.jsonMirror->find(animationsKey);
+    if (it == project.jsonMirror->end() || !it->is_array())
         return;
-    animations.reserve(std::min<size_t>(it->size(), maxAnimations));
+    project.animations.reserve(std::min<size_t>(it->size(), maxAnimations));
     for (const json& source : *it) {
-        if (animations.size() >= size_t(maxAnimations))
+        if (project.animations.size() >= size_t(maxAnimations))
             break;
-        animations.push_back(animationFrom(source));
+        project.animations.push_back(animationFrom(source));
     }
 }
+
+}  // namespace storage

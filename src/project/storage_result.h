@@ -49,6 +49,8 @@ struct Result {
     Loaded loaded = Loaded::Project;  // for Action::Backup: what the load took in
 
     bool ok() const { return fault == Fault::None; }
+    // 0 when ok, 1 when not: the number the menus show after "ErrorNum: ".
+    int code() const { return ok() ? 0 : 1; }
 };
 
 // Builders for the usual cases.

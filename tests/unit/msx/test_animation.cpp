@@ -11,6 +11,7 @@
 #include "msx/composition.h"
 #include "unit/msx/gif_decode.h"
 #include "unit/project/test_project_file_support.h"
+#include "project/project_storage.h"
 
 using namespace storage_test;
 using gif_test::DecodedGif;
@@ -45,14 +46,14 @@ TEST(AnimationStorage, RoundTripsByteForByte)
     project.spritesGFX = {{"one", {{0, 0, 1, true}}}, {"two", {{8, 8, 2, true}}}};
     project.animations = {animationOf({{0, 3}, {1, 5}}, 50, true), animationOf({{1, 255}}, 60, false)};
     project.animations[1].name = "blink \"fast\"";
-    ASSERT_EQ(project.save(dir / "a.vedrak", false), 0);
+    ASSERT_EQ(storage::save(project, dir / "a.vedrak", false).code(), 0);
     const std::string bytes = readBytes(dir / "a.vedrak");
     EXPECT_NE(bytes.find("\"animations\""), std::string::npos);
 
     Project loaded;
-    ASSERT_EQ(loaded.load(dir / "a.vedrak"), 0);
+    ASSERT_EQ(storage::load(loaded, dir / "a.vedrak").code(), 0);
     EXPECT_EQ(loaded.animations, project.animations);
-    ASSERT_EQ(loaded.save(dir / "b.vedrak", false), 0);
+    ASSERT_EQ(storage::save(loaded, dir / "b.vedrak", false).code(), 0);
     EXPECT_EQ(readBytes(dir / "b.vedrak"), bytes);
 }
 
@@ -61,9 +62,9 @@ TEST(AnimationStorage, FilesWithoutTheKeyStayWithoutIt)
     TempDir dir;
     writeBytes(dir / "old.vedrak", dataBytes("new_project.vedrak"));
     Project project;
-    ASSERT_EQ(project.load(dir / "old.vedrak"), 0);
+    ASSERT_EQ(storage::load(project, dir / "old.vedrak").code(), 0);
     EXPECT_TRUE(project.animations.empty());
-    ASSERT_EQ(project.save(dir / "again.vedrak", false), 0);
+    ASSERT_EQ(storage::save(project, dir / "again.vedrak", false).code(), 0);
     EXPECT_EQ(readBytes(dir / "again.vedrak"), dataBytes("new_project.vedrak"));
 }
 
@@ -93,11 +94,11 @@ TEST(AnimationStorage, HostileValuesReadSafely)
     for (const Case& c : cases) {
         writeBytes(dir / "h.vedrak", fileWithAnimations(c.animations));
         Project project;
-        ASSERT_EQ(project.load(dir / "h.vedrak"), 0) << c.animations;
+        ASSERT_EQ(storage::load(project, dir / "h.vedrak").code(), 0) << c.animations;
         EXPECT_EQ(project.animations, c.expected) << c.animations;
-        ASSERT_EQ(project.save(dir / "s.vedrak", false), 0);
+        ASSERT_EQ(storage::save(project, dir / "s.vedrak", false).code(), 0);
         Project again;
-        ASSERT_EQ(again.load(dir / "s.vedrak"), 0);
+        ASSERT_EQ(storage::load(again, dir / "s.vedrak").code(), 0);
         EXPECT_EQ(again.animations, c.expected) << c.animations;
     }
 }
@@ -115,7 +116,7 @@ TEST(AnimationStorage, LongListsAreCutToTheEditorsLimits)
     TempDir dir;
     writeBytes(dir / "big.vedrak", fileWithAnimations(list));
     Project project;
-    ASSERT_EQ(project.load(dir / "big.vedrak"), 0);
+    ASSERT_EQ(storage::load(project, dir / "big.vedrak").code(), 0);
     ASSERT_EQ(project.animations.size(), size_t(maxAnimations));
     EXPECT_EQ(project.animations[0].frames.size(), size_t(maxAnimationFrames));
 }

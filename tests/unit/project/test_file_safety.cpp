@@ -18,6 +18,7 @@
 #include "export/asm_writer.h"
 #include "export/export_formats.h"
 #include "unit/project/test_project_file_support.h"
+#include "project/project_storage.h"
 
 using namespace storage_test;
 
@@ -157,7 +158,7 @@ std::string savedProjectText()
     TempDir scratch;
     Project project;
     makeEditedProject(project);
-    EXPECT_EQ(project.save(scratch / "p", false), 0);
+    EXPECT_EQ(storage::save(project, scratch / "p", false).code(), 0);
     return readBytes(scratch / "p");
 }
 
@@ -166,7 +167,7 @@ std::string savedPatternsText()
     TempDir scratch;
     Project project;
     makeEditedProject(project);
-    EXPECT_EQ(project.savePart(scratch / "p", PartKind::Patterns, false), 0);
+    EXPECT_EQ(storage::savePart(project, scratch / "p", PartKind::Patterns, false).code(), 0);
     return readBytes(scratch / "p");
 }
 
@@ -199,16 +200,14 @@ std::vector<Writer> chosenTargetWriters()
          [](const fs::path&, const fs::path& target) {
              Project project;
              makeEditedProject(project);
-             project.save(target.string(), false);
-             return Written{project.lastFileResult, {}};
+             return Written{storage::save(project, target.string(), false), {}};
          },
          savedProjectText()},
         {"partial save", "target",
          [](const fs::path&, const fs::path& target) {
              Project project;
              makeEditedProject(project);
-             project.savePart(target.string(), PartKind::Patterns, false);
-             return Written{project.lastFileResult, {}};
+             return Written{storage::savePart(project, target.string(), PartKind::Patterns, false), {}};
          },
          savedPatternsText()},
         {"render", "target",
@@ -298,10 +297,11 @@ TEST(FileSafety, HostileBackupTargets)
 
             Project project;
             makeNewProject(project);
-            const int code = partial ? project.loadPart(file, PartKind::Gfx) : project.load(file);
+            const storage::Result result =
+                partial ? storage::loadPart(project, file, PartKind::Gfx) : storage::load(project, file);
+            const int code = result.code();
             EXPECT_EQ(project.spritesGFX.size(), 3u) << "the load took effect";
             EXPECT_EQ(project.fileName, partial ? "" : file);
-            const storage::Result& result = project.lastFileResult;
             auto workAfter = workBefore;
             if (isLink(hostile.kind)) {
                 EXPECT_EQ(code, 0) << storage::message(result);
@@ -339,21 +339,21 @@ TEST(FileSafety, ModeAndOwnerOfAReplacedFileAreKept)
          [](const fs::path& work) {
              Project project;
              makeEditedProject(project);
-             EXPECT_EQ(project.save((work / "f").string(), false), 0);
+             EXPECT_EQ(storage::save(project, (work / "f").string(), false).code(), 0);
          },
          "f"},
         {"partial save",
          [](const fs::path& work) {
              Project project;
              makeEditedProject(project);
-             EXPECT_EQ(project.savePart((work / "f").string(), PartKind::Gfx, false), 0);
+             EXPECT_EQ(storage::savePart(project, (work / "f").string(), PartKind::Gfx, false).code(), 0);
          },
          "f"},
         {"existing backup",
          [](const fs::path& work) {
              writeBytes((work / "p").string(), dataBytes("new_project.vedrak"));
              Project project;
-             EXPECT_EQ(project.load((work / "p").string()), 0);
+             EXPECT_EQ(storage::load(project, (work / "p").string()).code(), 0);
          },
          "p.bak"},
     };
@@ -395,7 +395,7 @@ TEST(FileSafety, NewBackupTakesThePermissionsOfTheLoadedFile)
     ASSERT_EQ(::chmod((dir / "p").c_str(), 0600), 0);
     fs::create_symlink(dir / "p", dir / "p.bak");  // replaced, not followed: no permissions of its own
     Project project;
-    ASSERT_EQ(project.load(dir / "p"), 0);
+    ASSERT_EQ(storage::load(project, dir / "p").code(), 0);
     struct stat info;
     ASSERT_EQ(::lstat((dir / "p.bak").c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
@@ -449,7 +449,7 @@ TEST(FileSafety, NextWriteRemovesTheTemporariesAKilledWriteLeft)
             writeBytes(dir / name, "someone else's");
         Project project;
         makeNewProject(project);
-        ASSERT_EQ(project.save(dir / "p.vedrak", false), 0);
+        ASSERT_EQ(storage::save(project, dir / "p.vedrak", false).code(), 0);
         std::string expected;
         std::vector<std::string> names = kept;
         names.push_back("p.vedrak");
@@ -500,14 +500,16 @@ TEST(FileSafety, FailedRenameKeepsTheOldFileAndRemovesTheTemporary)
         Project project;
         makeEditedProject(project);
         project.fileName = dir / "p.vedrak";
+        storage::Result last;
         {
             const RenameStep failing(failingRename);
-            EXPECT_EQ(project.save("", false), 1);
-            EXPECT_EQ(project.savePart(dir / "p.vedrak", PartKind::Gfx, false), 1);
+            EXPECT_EQ(storage::save(project, "", false).code(), 1);
+            last = storage::savePart(project, dir / "p.vedrak", PartKind::Gfx, false);
+            EXPECT_EQ(last.code(), 1);
         }
         EXPECT_TRUE(project.unsaved);
-        EXPECT_EQ(project.lastFileResult.error, EIO);
-        EXPECT_EQ(storage::message(project.lastFileResult),
+        EXPECT_EQ(last.error, EIO);
+        EXPECT_EQ(storage::message(last),
                   "Can't save file: " + (dir / "p.vedrak") + "\nInput/output error.");
         EXPECT_EQ(readBytes(dir / "p.vedrak"), "OLD\n");
         EXPECT_EQ(dir.listing(), "p.vedrak\n");
