@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -34,3 +35,12 @@ void measureSteadyFrames(benchmark::State& state, BenchApp& bench);
 // 32 layers of full 16 x 16 patterns, all overlapping around (100, 100), with
 // every other line carrying the OR bit.
 void buildOverlappingGfx(std::vector<SpritePattern>& patterns, SpriteGfx& gfx);
+
+// A copy of bench/data/largest.vedrak in a temporary folder of its own (an
+// Open writes its backup next to the file), removed afterwards.
+struct LargestProjectCopy {
+    LargestProjectCopy();
+    ~LargestProjectCopy();
+    std::string folder;
+    std::string path;
+};

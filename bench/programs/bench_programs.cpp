@@ -3,8 +3,9 @@
 // - start-up of the real window to its first frame, against a bare SDL2 +
 //   OpenGL3 + Dear ImGui window (both under a private Xvfb);
 // - CPU of the untouched real window over 20 seconds;
-// - `korvane-cli render --zoom 16` against ImageMagick writing a PNG of the
-//   same size (`convert -size 4096x4096 xc:magenta out.png`).
+// - `korvane-cli render --zoom 16` against ImageMagick scaling the same
+//   picture (the render at zoom 1, 256x256) by 16 into a PNG
+//   (`convert in.png -filter point -resize 4096x4096 out.png`).
 // Frames are seen through KORVANE_FRAME_FD (one byte per frame).
 #include <chrono>
 #include <cstdio>
@@ -273,7 +274,13 @@ void BM_RenderZoom16AgainstImageMagick(benchmark::State& state)
 {
     const std::string project = renderProject();
     const std::vector<std::string> render{KORVANE_CLI_BINARY, "render", project, "1", "render.png", "--zoom", "16"};
-    const std::vector<std::string> convert{"convert", "-size", "4096x4096", "xc:magenta", "magick.png"};
+    const std::vector<std::string> renderSmall{KORVANE_CLI_BINARY, "render", project, "1", "render1.png"};
+    if (runOnce(renderSmall).first < 0) {
+        state.SkipWithError("korvane-cli render --zoom 1 failed");
+        return;
+    }
+    const std::vector<std::string> convert{"convert",  "render1.png", "-filter",   "point",
+                                           "-resize", "4096x4096",   "magick.png"};
     double renderWall = 0, renderCpu = 0, magickWall = 0, magickCpu = 0;
     for (auto _ : state) {
         const auto [mw, mc] = runOnce(convert);

@@ -41,18 +41,37 @@ void Document::followHistory()
     edited.unsaved = history.position() != savedPosition || !open.changes.empty();
 }
 
+// A copy of the whole bank becomes a copy of each pattern that changed (an
+// exchange keeps two patterns, not 64), when the bank kept its size.
+static std::vector<Snapshot> changedRecords(Snapshot before, const Project& project)
+{
+    std::vector<Snapshot> records;
+    auto* bank = std::get_if<document_records::BankRecord>(&before);
+    if (bank == nullptr || bank->value.size() != project.patterns.size()) {
+        records.push_back(std::move(before));
+        return records;
+    }
+    for (size_t i = 0; i < bank->value.size(); ++i)
+        if (!(bank->value[i] == project.patterns[i]))
+            records.push_back(document_records::PatternRecord{int(i), std::make_unique<SpritePattern>(bank->value[i])});
+    return records;
+}
+
 bool Document::record(std::string_view step, const StepFocus& focus, Snapshot before)
 {
     if (document_records::matchesProject(before, edited))
         return false;
+    std::vector<Snapshot> records = changedRecords(std::move(before), edited);
     if (openDepth > 0) {
-        const bool seen = std::any_of(open.changes.begin(), open.changes.end(), [&](const Snapshot& change) {
-            return document_records::sameRecord(change, before);
-        });
         if (open.changes.empty())
             open.focus = focus;
-        if (!seen)
-            open.changes.push_back(std::move(before));
+        for (Snapshot& record : records) {
+            const bool seen = std::any_of(open.changes.begin(), open.changes.end(), [&](const Snapshot& change) {
+                return document_records::sameRecord(change, record);
+            });
+            if (!seen)
+                open.changes.push_back(std::move(record));
+        }
         followHistory();
         return true;
     }
@@ -60,7 +79,7 @@ bool Document::record(std::string_view step, const StepFocus& focus, Snapshot be
     done.name = step;
     done.id = history.takeId();
     done.focus = focus;
-    done.changes.push_back(std::move(before));
+    done.changes = std::move(records);
     history.push(std::move(done));
     followHistory();
     return true;

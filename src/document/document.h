@@ -64,7 +64,8 @@ public:
     {
         if (index < 0 || size_t(index) >= edited.patterns.size())
             return false;
-        document_records::Snapshot before = document_records::PatternRecord{index, edited.patterns[size_t(index)]};
+        document_records::Snapshot before = document_records::PatternRecord{
+            index, std::make_unique<SpritePattern>(edited.patterns[size_t(index)])};
         std::forward<Edit>(edit)(edited.patterns[size_t(index)]);
         return record(step, StepFocus{.pattern = index}, std::move(before));
     }

@@ -149,7 +149,7 @@ static frame_pacing::FrameActivity frameActivity(const App& app, const KeyEventP
 {
     frame_pacing::FrameActivity activity;
     activity.hadInput = hadInput;
-    activity.animating = app.animating();
+    app.noteChanges(activity);
     activity.inputPending = pacing.holdsEvents();
     activity.textCursor = ImGui::GetIO().WantTextInput;
     return activity;
@@ -181,9 +181,16 @@ static void runFrameLoop(App& app, DisplayContext& display, const std::function<
     frame_pacing::FramePacer pacer;
     std::vector<SDL_Event> polled;
     const int signalFd = frameSignalDescriptor();
+    double previousStart = -1.0;
     while (app.running()) {
         waitForNextFrame(pacer, polled);
         const double start = secondsNow();
+        // The time since the last frame, as the tools' update (an animation's
+        // clock) sees it before the GUI frame measures it again: a frame drawn
+        // when the next animation frame is due shows that frame.
+        if (previousStart >= 0.0 && start > previousStart)
+            ImGui::GetIO().DeltaTime = float(start - previousStart);
+        previousStart = start;
         bool changed = runFrame(app, display, pacing, polled);
         changed = afterFrame() || changed;
         pacer.frameDrawn(start, frameActivity(app, pacing, changed));

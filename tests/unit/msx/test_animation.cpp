@@ -414,3 +414,47 @@ TEST(AnimationSquare, CoversTheFramesLayers)
     EXPECT_EQ(square.side, 76);
     EXPECT_EQ(square.top, 256 - 76);
 }
+
+// The time left before the next frame shows: the frame loop sleeps that long.
+TEST(AnimationPlayback, SecondsToTheNextFrameEndWhereTheFrameChanges)
+{
+    struct Case {
+        const char* name;
+        Animation animation;
+        bool play;
+        double seconds;  // played before asking
+        double left;     // -1: no change due
+    };
+    const Case cases[] = {
+        {"first frame", animationOf({{0, 3}, {1, 5}}, 50, true), true, 0.0, 0.06},
+        {"inside a frame", animationOf({{0, 3}, {1, 5}}, 50, true), true, 0.03, 0.03},
+        {"last frame, looping", animationOf({{0, 3}, {1, 5}}, 50, true), true, 0.07, 0.09},
+        {"second pass", animationOf({{0, 3}, {1, 5}}, 50, true), true, 0.17, 0.05},
+        {"60 Hz", animationOf({{0, 4}, {1, 4}}, 60, true), true, 0.0, 0.066667},
+        {"a missing frame is skipped", animationOf({{0, 3}, {7, 5}, {1, 2}}, 50, true), true, 0.0, 0.06},
+        {"paused", animationOf({{0, 3}, {1, 5}}, 50, true), false, 0.0, -1.0},
+        {"no loop, last frame", animationOf({{0, 3}, {1, 5}}, 50, false), true, 0.07, -1.0},
+        {"one frame", animationOf({{0, 3}}, 50, true), true, 0.0, -1.0},
+    };
+    for (const Case& c : cases) {
+        AnimationPlayer player;
+        if (c.play)
+            player.play();
+        player.advance(c.seconds);
+        EXPECT_NEAR(player.secondsToNextFrame(c.animation, 3), c.left, 1e-6) << c.name;
+    }
+    // Advancing by it always lands on the next frame, never a tick early.
+    for (const int rate : {50, 60})
+        for (int ticks = 1; ticks <= 8; ++ticks) {
+            const Animation animation = animationOf({{0, ticks}, {1, ticks}, {2, ticks}}, rate, true);
+            AnimationPlayer player;
+            player.play();
+            int shown = player.currentFrame(animation, 3);
+            for (int change = 0; change < 20; ++change) {
+                player.advance(player.secondsToNextFrame(animation, 3));
+                const int next = player.currentFrame(animation, 3);
+                EXPECT_EQ(next, (shown + 1) % 3) << rate << " Hz, " << ticks << " ticks, change " << change;
+                shown = next;
+            }
+        }
+}
