@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "document/history.h"
+#include "editor/pattern_selection.h"
 #include "project/project.h"
 
 struct EditorState {
@@ -23,6 +24,11 @@ struct EditorState {
     // faintly beneath (onion skin); -1 for none.
     int32_t playingGfx = -1;
     int32_t onionGfx = -1;
+    // The drawing tools also draw the mirror images across the axes through
+    // the pattern's middle: the vertical one (left-right) and the horizontal one.
+    bool mirrorVertical = false;
+    bool mirrorHorizontal = false;
+    PatternSelection selection;  // the canvas's selected rectangle
 
     int32_t previewGfx() const { return playingGfx >= 0 ? playingGfx : currentGfx; }
 
