@@ -12,6 +12,7 @@
 #include "editor/drawing_tool.h"
 #include "editor/eraser_tool.h"
 #include "editor/fill_tool.h"
+#include "editor/gfx_painter.h"
 #include "editor/pencil_tool.h"
 #include "editor/selection_tool.h"
 #include "editor/shape_tool.h"
@@ -50,6 +51,9 @@ public:
     SelectionTool selection;
     // Rectangles and ellipses are drawn filled.
     bool filledShapes = false;
+
+    // The chosen tool as Paint mode of the preview uses it.
+    PaintTool paintTool() const;
 
     // The row of tool buttons, the "Filled" toggle and the mirror toggles, drawn above the canvas.
     void drawToolButtons();

@@ -15,6 +15,19 @@ bool pressed(int key) { return ImGui::IsKeyPressed(key, false); }
 
 }  // namespace
 
+PaintTool PatternCanvas::paintTool() const
+{
+    const std::pair<const DrawingTool*, PaintTool> tools[] = {
+        {&pencil, PaintTool::Pencil},   {&eraser, PaintTool::Eraser}, {&line, PaintTool::Line},
+        {&rectangle, PaintTool::Rectangle}, {&ellipse, PaintTool::Ellipse}, {&fill, PaintTool::Fill},
+        {&picker, PaintTool::Picker},
+    };
+    for (const auto& [tool, paint] : tools)
+        if (current == tool)
+            return paint;
+    return PaintTool::None;
+}
+
 void PatternCanvas::chooseShape(ShapeTool& shape, bool filled)
 {
     chooseTool(shape);

@@ -126,11 +126,13 @@ void PreviewPanel::draw()
     }
 
     followCurrentGfx();
+    runPaintKey();
     const float side = ui_scale::px(256);
     ImGui::BeginChild("SpriteGFXPreview", ImVec2(side, side), false);
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     render();
     drawLayerCursor(origin);
+    runPaint(origin);
     ImGui::EndChild();
 
     drawZoomButtons();
@@ -144,6 +146,7 @@ void PreviewPanel::draw()
     ui_probe::capture("Run on MSX2");
     if (run)
         runOnMsx2();
+    drawPaintRefusal();
     drawWarningList();
 }
 
@@ -203,6 +206,10 @@ void PreviewPanel::drawOffsets()
     ImGui::SameLine();
     modeChanged |= ImGui::Checkbox("V9938 Exact", &exact);
     ui_probe::capture("V9938 Exact");
+    ImGui::SameLine();
+    drawPaintToggle();
+    modeChanged |= paint && !exact;
+    exact = exact || paint;
     // The canvas, drawn before the preview, shows the new mode from the next frame on.
     if (modeChanged)
         composeCurrentGfx();
@@ -349,6 +356,12 @@ void PreviewPanel::drawWarningMarks(ImVec2 origin) const
             const float top = origin.y + (float(warning.line) - offsetY) * z;
             draw->AddRectFilled(ImVec2(origin.x, top), ImVec2(origin.x + markWidth, top + z), colour);
         }
+    }
+    if (gfxPainter.refusal().empty())
+        return;
+    for (const int line : gfxPainter.refusedLines()) {
+        const float top = origin.y + (float(line) - offsetY) * z;
+        draw->AddRectFilled(ImVec2(origin.x, top), ImVec2(origin.x + markWidth, top + z), overfullMark);
     }
 }
 

@@ -87,6 +87,8 @@ void ToolSpriteEditor::drawContent()
             requestPendingAction(pendingAction, PendingAction::ImportImage);
         gfxList.importRequested = false;
         ImGui::TableNextColumn();
+        preview.paintTool = canvas.paintTool();
+        preview.paintFilled = canvas.filledShapes;
         preview.draw();
         ImGui::EndTable();
     }
