@@ -96,7 +96,7 @@ void BM_EditorFrameWhileAnimationPlays(benchmark::State& state)
         layer.x += 40;
     project.animations = {Animation{"bench", 60, true, {{0, 1}, {1, 1}}}};
     ToolAnimations& animations = bench.program().animations;
-    animations.open = true;
+    animations.setOpen(true);
     animations.onionSkin = true;
     if (state.range(0) != 0)
         animations.player.play();

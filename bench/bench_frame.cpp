@@ -20,7 +20,7 @@ static void BM_AllToolsFrame(benchmark::State& state)
 {
     BenchApp bench;
     for (ToolBase* tool : bench.app().tools)
-        tool->open = true;
+        tool->setOpen(true);
     measureSteadyFrames(state, bench);
 }
 BENCHMARK(BM_AllToolsFrame)->Unit(benchmark::kMicrosecond);
