@@ -14,7 +14,7 @@ namespace {
 
 constexpr int frameCount = 64;
 constexpr int zoom = 4;
-constexpr int side = spriteSpaceSize * zoom;
+constexpr int side = spriteGeometry.spaceSide * zoom;
 
 // A different busy picture per frame: stripes of all 16 codes moving along.
 std::vector<GifFrame> animationFrames()
@@ -22,7 +22,7 @@ std::vector<GifFrame> animationFrames()
     std::vector<GifFrame> frames(frameCount);
     for (int f = 0; f < frameCount; ++f) {
         frames[size_t(f)].codes.assign(size_t(pixelStackCount), -1);
-        for (int x = 0; x < spriteSpaceSize; ++x)
+        for (int x = 0; x < spriteGeometry.spaceSide; ++x)
             for (int y = 40; y < 200; ++y)
                 frames[size_t(f)].codes[size_t(stackIndex(x, y))] = (x / 3 + y / 5 + f) % 17 - 1;
         frames[size_t(f)].delay = 4;

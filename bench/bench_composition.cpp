@@ -60,7 +60,7 @@ void BM_SpriteEditorFrame(benchmark::State& state)
     project.spritesGFX.assign(1, gfx);
     ToolSpriteEditor& editor = bench.program().spriteEditor;
     editor.preview.zoom = int(state.range(0));
-    editor.state.currentLayer = maxLayers - 1;
+    editor.state.currentLayer = spriteGeometry.layersPerGfx() - 1;
     editor.preview.centreOnLayer();
     measureSteadyFrames(state, bench);
 }

@@ -14,8 +14,8 @@ namespace {
 // them in a grid over sprite space, else they overlap around (100, 100).
 void buildGfx(bool spread, std::vector<SpritePattern>& patterns, SpriteGfx& gfx)
 {
-    patterns.assign(patternCount, SpritePattern::blank());
-    for (int p = 0; p < maxLayers; ++p) {
+    patterns.assign(spriteGeometry.patternsPerBank(), SpritePattern::blank());
+    for (int p = 0; p < spriteGeometry.layersPerGfx(); ++p) {
         patterns[size_t(p)].pixels.fill(1);
         for (int y = 0; y < 16; ++y) {
             patterns[size_t(p)].lineColour[size_t(y)] = (p + y) % 16;
@@ -23,7 +23,7 @@ void buildGfx(bool spread, std::vector<SpritePattern>& patterns, SpriteGfx& gfx)
         }
     }
     gfx.layers.clear();
-    for (int i = 0; i < maxLayers; ++i)
+    for (int i = 0; i < spriteGeometry.layersPerGfx(); ++i)
         gfx.layers.push_back(spread ? SpriteLayer{(i % 8) * 30, (i / 8) * 60, i, true}
                                     : SpriteLayer{100 + i % 4, 100 + i / 8, i, true});
 }

@@ -25,7 +25,7 @@ void buildLargestProject(Project& project)
     project.spritesGFX.clear();
     for (int g = 0; g < maxSpriteGfx; ++g) {
         SpriteGfx gfx{"Sprite GFX " + std::to_string(g + 1), {}};
-        for (int l = 0; l < maxLayers; ++l)
+        for (int l = 0; l < spriteGeometry.layersPerGfx(); ++l)
             gfx.layers.push_back(SpriteLayer{l * 7 % 241, l * 5 % 241, (g + l) % 64, true});
         project.spritesGFX.push_back(std::move(gfx));
     }

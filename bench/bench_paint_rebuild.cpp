@@ -58,7 +58,7 @@ struct PaintBench {
     {
         project.palettes.assign(1, Palette{});
         project.palettes.push_back(benchPalette());
-        project.patterns.assign(size_t(patternCount), SpritePattern::blank());
+        project.patterns.assign(size_t(spriteGeometry.patternsPerBank()), SpritePattern::blank());
         painted = blocks(side);
         picture_import::Options options;
         options.palette = 1;

@@ -51,7 +51,7 @@ struct BenchProject {
         project.newProject();
         project.palettes.assign(1, Palette{});
         project.palettes.push_back(benchPalette());
-        project.patterns.assign(size_t(patternCount), SpritePattern::blank());
+        project.patterns.assign(size_t(spriteGeometry.patternsPerBank()), SpritePattern::blank());
     }
 };
 

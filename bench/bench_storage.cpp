@@ -34,7 +34,7 @@ void buildLargestProject(Project& project)
             entry = packPaletteEntry(int(random() % 8), int(random() % 8), int(random() % 8));
         project.palettes.push_back(palette);
     }
-    project.patterns.assign(size_t(patternCount), SpritePattern::blank());
+    project.patterns.assign(size_t(spriteGeometry.patternsPerBank()), SpritePattern::blank());
     for (SpritePattern& pattern : project.patterns) {
         for (int32_t& pixel : pattern.pixels)
             pixel = int32_t(random() % 2);
@@ -46,7 +46,7 @@ void buildLargestProject(Project& project)
     project.spritesGFX.clear();
     for (int g = 0; g < maxSpriteGfx; ++g) {
         SpriteGfx gfx{"Sprite GFX " + std::to_string(g + 1), {}};
-        for (int l = 0; l < maxLayers; ++l)
+        for (int l = 0; l < spriteGeometry.layersPerGfx(); ++l)
             gfx.layers.push_back({int32_t(random() % 241), int32_t(random() % 241), int32_t(random() % 64), true});
         project.spritesGFX.push_back(gfx);
     }

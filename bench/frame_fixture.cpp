@@ -44,8 +44,8 @@ void measureSteadyFrames(benchmark::State& state, BenchApp& bench)
 
 void buildOverlappingGfx(std::vector<SpritePattern>& patterns, SpriteGfx& gfx)
 {
-    patterns.assign(patternCount, SpritePattern::blank());
-    for (int p = 0; p < maxLayers; ++p)
+    patterns.assign(spriteGeometry.patternsPerBank(), SpritePattern::blank());
+    for (int p = 0; p < spriteGeometry.layersPerGfx(); ++p)
         for (int x = 0; x < 16; ++x)
             for (int y = 0; y < 16; ++y) {
                 patterns[size_t(p)].setPixel(x, y, 1);
@@ -54,6 +54,6 @@ void buildOverlappingGfx(std::vector<SpritePattern>& patterns, SpriteGfx& gfx)
             }
     gfx.name = "bench";
     gfx.layers.clear();
-    for (int i = 0; i < maxLayers; ++i)
+    for (int i = 0; i < spriteGeometry.layersPerGfx(); ++i)
         gfx.layers.push_back(SpriteLayer{100 + i % 4, 100 + i / 8, i, true});
 }

@@ -29,7 +29,7 @@ void addGfx(Project& project, int count, int layers)
     for (int g = 0; g < count; ++g) {
         SpriteGfx gfx{"Sprite " + std::to_string(g + 1), {}};
         for (int l = 0; l < layers; ++l)
-            gfx.layers.push_back({(l * 16) % 241, (l / 15) * 16, (g + l) % patternCount, true});
+            gfx.layers.push_back({(l * 16) % 241, (l / 15) * 16, (g + l) % spriteGeometry.patternsPerBank(), true});
         project.spritesGFX.push_back(gfx);
     }
 }
@@ -68,8 +68,8 @@ int main(int argc, char** argv)
     addGfx(edited, 3, 4);
     addPalettes(edited, 1);
     seedNewProject(full);
-    drawPatterns(full, patternCount);
-    addGfx(full, maxSpriteGfx, maxLayers);
+    drawPatterns(full, spriteGeometry.patternsPerBank());
+    addGfx(full, maxSpriteGfx, spriteGeometry.layersPerGfx());
     addPalettes(full, 40);
     const bool ok = writeAll(fresh, folder, "seed_new") && writeAll(edited, folder, "seed_edited")
         && writeAll(full, folder, "seed_full");

@@ -243,14 +243,14 @@ std::string renderProject()
     project.newProject();
     project.palettes.assign(1, Palette{});  // the placeholder before palette 1
     project.palettes.push_back(presetPalettes()[0]);
-    project.patterns.assign(size_t(patternCount), SpritePattern::blank());
+    project.patterns.assign(size_t(spriteGeometry.patternsPerBank()), SpritePattern::blank());
     for (size_t k = 0; k < project.patterns.size(); ++k)
         for (int i = 0; i < 256; ++i) {
             project.patterns[k].pixels[size_t(i)] = (i + int(k)) % 3 != 0 ? 1 : 0;
             project.patterns[k].lineColour[size_t(i % 16)] = int(k + size_t(i)) % 15 + 1;
         }
     SpriteGfx gfx{"spread", {}};
-    for (int l = 0; l < maxLayers; ++l)
+    for (int l = 0; l < spriteGeometry.layersPerGfx(); ++l)
         gfx.layers.push_back(SpriteLayer{(l % 8) * 30, (l / 8) * 60, l, true});
     project.spritesGFX.assign(1, gfx);
     if (project.save(path.string(), false) != 0)

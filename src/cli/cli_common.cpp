@@ -29,7 +29,7 @@ std::optional<int> parseNumber(const std::string& text, int lo, int hi)
 }
 
 Arguments splitArguments(const std::vector<std::string>& args, const std::vector<std::string>& valued,
-                         const std::vector<std::string>& flags)
+                         const std::vector<std::string>& flags, const std::vector<std::string>& repeatable)
 {
     auto contains = [](const std::vector<std::string>& list, const std::string& name) {
         for (const std::string& item : list)
@@ -52,7 +52,7 @@ Arguments splitArguments(const std::vector<std::string>& args, const std::vector
         const size_t equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         for (const auto& option : result.options)
-            if (option.first == name)
+            if (option.first == name && !contains(repeatable, name))
                 throw UsageError{name + " is given twice"};
         if (contains(flags, name)) {
             if (equals != std::string::npos)
@@ -82,7 +82,7 @@ bool loadProject(Project& project, const std::string& path)
     return true;
 }
 
-void reportLinks(const asm_export::WriteResult& result)
+void reportLinks(const exporter::WriteResult& result)
 {
     for (const std::string& link : result.throughLinks)
         std::printf("korvane-cli: %s is a link: the file it leads to was written\n", link.c_str());

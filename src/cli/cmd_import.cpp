@@ -14,8 +14,10 @@
 namespace cli {
 
 const char* const importUsage =
-    "  korvane-cli import PROJECT IMAGE.png [--palette N | --new-palette] [--frame WxH]\n"
-    "                     [--name NAME] [--approximate] [--no-animation]\n";
+    "  korvane-cli import PROJECT IMAGE.png [--palette N | --new-palette [--reduce [--dither]]]\n"
+    "                     [--frame WxH [--frames LIST]] [--name NAME] [--approximate]\n"
+    "                     [--tolerance N] [--transparent R,G,B|auto]... [--keep-magenta]\n"
+    "                     [--no-animation]\n";
 const char* const importHelp =
     "import  adds the PNG picture to PROJECT as a Sprite GFX that the V9938 shows\n"
     "        exactly (layers where the picture's 16x16 cells are, OR-ed planes where\n"
@@ -29,7 +31,16 @@ const char* const importHelp =
     "        --name, default the file name) and an animation NAME of the frames,\n"
     "        4 ticks each (not with --no-animation). Prints one line per Sprite GFX\n"
     "        and animation made;\n"
-    "        when the picture cannot be built, says why and leaves PROJECT as it was.\n";
+    "        when the picture cannot be built, says why (each reason once, the limit\n"
+    "        met first first) and leaves PROJECT as it was.\n"
+    "        --transparent R,G,B (repeatable) makes that opaque colour background too,\n"
+    "        --transparent auto the colour of the top-left pixel; --keep-magenta makes\n"
+    "        (255, 0, 255) an ordinary colour. --tolerance N (0 to 64) matches within N\n"
+    "        instead of 8. --frames LIST (such as 1-12,17) takes only those frames of\n"
+    "        a sheet, counted with the empty ones; empty frames never count toward a\n"
+    "        limit. --reduce (with --new-palette) brings a picture of any number of\n"
+    "        colours to 15 in the V9938's levels, the closest it finds, and says how\n"
+    "        many pixels changed; --dither spreads the difference.\n";
 
 namespace {
 
@@ -38,8 +49,8 @@ bool parseFrameSize(const std::string& text, int& width, int& height)
     const size_t cross = text.find_first_of("xX");
     if (cross == std::string::npos)
         return false;
-    const std::optional<int> w = parseNumber(text.substr(0, cross), 1, picture_import::maxFrameSide);
-    const std::optional<int> h = parseNumber(text.substr(cross + 1), 1, picture_import::maxFrameSide);
+    const std::optional<int> w = parseNumber(text.substr(0, cross), 1, spriteGeometry.spaceSide);
+    const std::optional<int> h = parseNumber(text.substr(cross + 1), 1, spriteGeometry.spaceSide);
     if (!w || !h)
         return false;
     width = *w;
@@ -47,12 +58,33 @@ bool parseFrameSize(const std::string& text, int& width, int& height)
     return true;
 }
 
+constexpr int maxTolerance = 64;
+
+std::optional<picture_import::Rgb> parseRgb(const std::string& text)
+{
+    picture_import::Rgb rgb{};
+    size_t start = 0;
+    for (size_t channel = 0; channel < 3; ++channel) {
+        const size_t comma = channel < 2 ? text.find(',', start) : text.size();
+        if (comma == std::string::npos)
+            return std::nullopt;
+        const std::optional<int> value = parseNumber(text.substr(start, comma - start), 0, 255);
+        if (!value)
+            return std::nullopt;
+        rgb[channel] = uint8_t(*value);
+        start = comma + 1;
+    }
+    return rgb;
+}
+
 }  // namespace
 
 int importCommand(const std::vector<std::string>& args)
 {
     const Arguments parsed =
-        splitArguments(args, {"--palette", "--frame", "--name"}, {"--new-palette", "--approximate", "--no-animation"});
+        splitArguments(args, {"--palette", "--frame", "--name", "--frames", "--tolerance", "--transparent"},
+                       {"--new-palette", "--approximate", "--no-animation", "--keep-magenta", "--reduce", "--dither"},
+                       {"--transparent"});
     if (parsed.positional.size() != 2)
         return usageError("import needs PROJECT and IMAGE.png");
     const std::string& projectPath = parsed.positional[0];
@@ -74,7 +106,33 @@ int importCommand(const std::vector<std::string>& args)
             makeAnimation = false;
         } else if (name == "--frame") {
             if (!parseFrameSize(value, options.frameWidth, options.frameHeight))
-                return usageError("--frame takes WIDTHxHEIGHT, each 1 to 256, not \"" + value + "\"");
+                return usageError("--frame takes WIDTHxHEIGHT, each 1 to " + std::to_string(spriteGeometry.spaceSide)
+                                  + ", not \"" + value + "\"");
+        } else if (name == "--frames") {
+            std::string reason;
+            if (!picture_import::parseFrameList(value, options.frames, reason))
+                return usageError("--frames: " + reason);
+        } else if (name == "--tolerance") {
+            const std::optional<int> tolerance = parseNumber(value, 0, maxTolerance);
+            if (!tolerance)
+                return usageError("--tolerance takes a number from 0 to " + std::to_string(maxTolerance) + ", not \""
+                                  + value + "\"");
+            options.tolerance = *tolerance;
+        } else if (name == "--transparent") {
+            if (value == "auto") {
+                options.background.topLeft = true;
+            } else {
+                const std::optional<picture_import::Rgb> colour = parseRgb(value);
+                if (!colour)
+                    return usageError("--transparent takes R,G,B (each 0 to 255) or auto, not \"" + value + "\"");
+                options.background.colours.push_back(*colour);
+            }
+        } else if (name == "--keep-magenta") {
+            options.background.keepMagenta = true;
+        } else if (name == "--reduce") {
+            options.reduce = true;
+        } else if (name == "--dither") {
+            options.dither = true;
         } else if (value.empty()) {
             return usageError("--name takes a name that is not empty");
         } else {
@@ -83,6 +141,12 @@ int importCommand(const std::vector<std::string>& args)
     }
     if (paletteGiven && options.newPalette)
         return usageError("--palette and --new-palette exclude each other");
+    if (options.reduce && !options.newPalette)
+        return usageError("--reduce makes a new palette for the picture: give --new-palette");
+    if (options.dither && !options.reduce)
+        return usageError("--dither goes with --reduce");
+    if (!options.frames.empty() && options.frameWidth == 0)
+        return usageError("--frames chooses frames of a sheet: give --frame WxH");
 
     Project project;
     if (!loadProject(project, projectPath))

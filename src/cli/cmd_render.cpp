@@ -8,7 +8,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
 #include "project/png_writer.h"
-#include "export/asm_writer.h"
+#include "export/export_files.h"
 #include "msx/composition.h"
 #include "msx/composition_mode.h"
 
@@ -67,10 +67,10 @@ int renderCommand(const std::vector<std::string>& args)
     ComposedGfx composed;
     compose(compositionMode(exact, orDraw), project.spritesGFX[size_t(gfxNumber - 1)], project.patterns, composed);
     const Palette& palette = project.palettes[size_t(paletteNumber)];
-    const int side = spriteSpaceSize * zoom;
+    const int side = spriteGeometry.spaceSide * zoom;
     std::vector<uint8_t> image(size_t(side) * size_t(side) * 3);
-    for (int x = 0; x < spriteSpaceSize; ++x) {
-        for (int y = 0; y < spriteSpaceSize; ++y) {
+    for (int x = 0; x < spriteGeometry.spaceSide; ++x) {
+        for (int y = 0; y < spriteGeometry.spaceSide; ++y) {
             const int code = composedCode(composed, x, y);
             uint8_t rgb[3] = {background[0], background[1], background[2]};
             if (code >= 0) {
@@ -90,9 +90,9 @@ int renderCommand(const std::vector<std::string>& args)
     std::string png;
     if (!png_writer::encodeRgb(image.data(), side, side, png))
         return failure("can't encode the PNG image");
-    const asm_export::WriteResult result = asm_export::writeFiles({{parsed.positional[2], png}});
+    const exporter::WriteResult result = exporter::writeFiles({{parsed.positional[2], png}});
     if (result.code != 0)
-        return failure(asm_export::errorLine(result));
+        return failure(exporter::errorLine(result));
     reportLinks(result);
     return exitOk;
 }

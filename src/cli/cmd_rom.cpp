@@ -6,7 +6,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
-#include "export/asm_writer.h"
+#include "export/export_files.h"
 #include "msx/rom_builder.h"
 
 namespace cli {
@@ -16,7 +16,8 @@ const char* const romHelp =
     "rom     writes a 16 KB MSX2 cartridge ROM that shows Sprite GFX number GFX\n"
     "        (counted from 1) in palette N (counted from 1, default 1) on SCREEN 5:\n"
     "        one sprite plane per visible layer, centred on the screen over a\n"
-    "        backdrop colour the sprite does not show.\n";
+    "        backdrop colour the sprite does not show, its palette entry set\n"
+    "        two levels or more apart from every colour shown.\n";
 
 int romCommand(const std::vector<std::string>& args)
 {
@@ -39,9 +40,9 @@ int romCommand(const std::vector<std::string>& args)
                                                   project.palettes[size_t(paletteNumber)]);
     if (!rom.error.empty())
         return failure("can't build the ROM: " + rom.error);
-    const asm_export::WriteResult result = asm_export::writeFiles({{parsed.positional[2], rom.rom}});
+    const exporter::WriteResult result = exporter::writeFiles({{parsed.positional[2], rom.rom}});
     if (result.code != 0)
-        return failure(asm_export::errorLine(result));
+        return failure(exporter::errorLine(result));
     reportLinks(result);
     return exitOk;
 }

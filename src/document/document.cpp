@@ -6,14 +6,14 @@
 
 using document_records::Snapshot;
 
-void keepSixtyFourPatterns(std::vector<SpritePattern>& patterns)
+void keepFullBank(std::vector<SpritePattern>& patterns)
 {
-    patterns.resize(size_t(patternCount), SpritePattern::blank());
+    patterns.resize(size_t(spriteGeometry.patternsPerBank()), SpritePattern::blank());
 }
 
 Document::Document(Project& project, HistoryLimits limits) : edited(project), history(limits)
 {
-    keepSixtyFourPatterns(edited.patterns);
+    keepFullBank(edited.patterns);
     startHistory();
 }
 
@@ -169,7 +169,7 @@ int Document::load(const std::string& path)
     const int result = edited.load(path);
     // A load whose backup cannot be written has still replaced the project.
     if (result == 0 || edited.jsonMirror.get() != before) {
-        keepSixtyFourPatterns(edited.patterns);
+        keepFullBank(edited.patterns);
         startHistory();
         followHistory();
     }
@@ -193,7 +193,7 @@ int Document::loadPart(const std::string& path, PartKind kind)
     Snapshot before = kind == PartKind::Patterns ? Snapshot(document_records::BankRecord{edited.patterns})
                                                  : Snapshot(document_records::GfxListRecord{edited.spritesGFX});
     const int result = edited.loadPart(path, kind);
-    keepSixtyFourPatterns(edited.patterns);
+    keepFullBank(edited.patterns);
     const StepFocus focus = kind == PartKind::Patterns ? StepFocus{.pattern = 0} : StepFocus{.gfx = 0, .layer = 0};
     record(kind == PartKind::Patterns ? "Load Patterns" : "Load Sprites GFX", focus, std::move(before));
     followHistory();

@@ -42,8 +42,9 @@
 #include "document/history.h"
 #include "project/project.h"
 
-// A bank always holds 64 patterns: the editors address it by pattern number.
-void keepSixtyFourPatterns(std::vector<SpritePattern>& patterns);
+// A bank always holds spriteGeometry.patternsPerBank() patterns (64): the
+// editors address it by pattern number.
+void keepFullBank(std::vector<SpritePattern>& patterns);
 
 class Document {
 public:
@@ -107,9 +108,9 @@ public:
 
     bool setProperty(std::string_view step, const std::string& key, std::string_view text);
 
-    // Pads or cuts the bank back to 64 patterns, without a step: only a
+    // Pads or cuts the bank back to a full bank, without a step: only a
     // project built by hand holds another number.
-    void keepBankSize() { keepSixtyFourPatterns(edited.patterns); }
+    void keepBankSize() { keepFullBank(edited.patterns); }
 
     // Layer visibility is not kept in files: it changes without a step.
     void setLayerVisible(int gfx, int layer, bool visible);
@@ -139,7 +140,7 @@ public:
     void markSaved();
 
     // Storage, with the codes of Project (0 on success). A new project holds
-    // the placeholder and the preset palettes, 64 blank patterns, no Sprite GFX.
+    // the placeholder and the preset palettes, a bank of blank patterns, no Sprite GFX.
     void newProject();
     int load(const std::string& path);
     int save(const std::string& path);

@@ -20,7 +20,7 @@ void EditorState::clampPalette(const Project& project)
 
 void EditorState::clampSelection(const Project& project)
 {
-    currentPattern = std::clamp(currentPattern, 0, patternCount - 1);
+    currentPattern = std::clamp(currentPattern, 0, spriteGeometry.patternsPerBank() - 1);
     const int32_t gfxCount = int32_t(project.spritesGFX.size());
     currentGfx = gfxCount == 0 ? 0 : std::clamp(currentGfx, 0, gfxCount - 1);
     const int32_t layerCount = gfxCount == 0 ? 0 : int32_t(project.spritesGFX[size_t(currentGfx)].layers.size());
@@ -57,7 +57,7 @@ uint32_t EditorState::paletteRgba(const Project& project, int code) const
 
 uint32_t EditorState::lineRgba(const Project& project, const SpritePattern& pattern, int y) const
 {
-    if (!hasPaintablePalette(project) || y < 0 || y >= 16)
+    if (!hasPaintablePalette(project) || y < 0 || y >= spriteGeometry.colourLines())
         return blankLineRgba;
     return paletteRgba(project, pattern.lineColour[size_t(y)]);
 }

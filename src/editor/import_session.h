@@ -16,11 +16,28 @@ struct ImportChoices {
     int palette = 1;           // the palette to match, 1 .. palettes - 1
     bool newPalette = false;   // make one from the picture instead
     bool sheet = false;        // cut the picture into frames of frameWidth x frameHeight
-    int frameWidth = 16;
-    int frameHeight = 16;
+    int frameWidth = spriteGeometry.patternSide;
+    int frameHeight = spriteGeometry.patternSide;
     bool approximate = false;
     bool makeAnimation = true;  // a sheet also makes an animation of its frames
+    int tolerance = picture_import::levelTolerance;
+    bool transparentTopLeft = false;  // the top-left pixel's colour is background
+    std::vector<picture_import::Rgb> backgroundColours;  // opaque colours that are background too
+    bool keepMagenta = false;         // (255, 0, 255) is a colour, not background
+    bool reduce = false;              // with newPalette: any number of colours brought to 15
+    bool dither = false;
+    std::vector<int> skippedFrames;   // frames of the sheet left out (counted from 1)
     bool operator==(const ImportChoices&) const = default;
+};
+
+// What the import makes, as a picture of the same size as the source: each
+// made Sprite GFX composed with the chip's rules at its frame's place, and
+// where that differs from the picture (a colour moved to the palette or
+// reduced).
+struct ImportResult {
+    Picture picture;               // blank when the plan is refused
+    std::vector<uint8_t> changed;  // 1 per pixel that differs from the picture, row-major
+    int changedPixels = 0;
 };
 
 inline constexpr const char* importStepName = "Import Image";
@@ -29,6 +46,11 @@ inline constexpr const char* importStepName = "Import Image";
 // likely is: a row or column of square frames as tall (or wide) as the
 // picture. Nothing when the picture fits sprite space or is no such strip.
 std::optional<int> guessedSheetFrame(int width, int height);
+
+// The frame size a sheet most likely has: the square cells of a strip, else
+// the first of the usual sprite sizes that cuts the picture into whole
+// frames, else the picture's largest common square.
+int likelyFrameSide(int width, int height);
 
 class ImportSession {
 public:
@@ -47,6 +69,20 @@ public:
     const picture_import::Plan& plan(const Project& project);
     // What the window shows of it.
     const std::vector<std::string>& preview(const Project& project);
+    // The made Sprite GFX composed in place, for the picture beside the source.
+    const ImportResult& result(const Project& project);
+    // Counts up each time the source or the result is made anew.
+    uint64_t sourceVersion() const { return sourceMade; }
+    uint64_t resultVersion() const { return resultCount; }
+    // The colour of source pixel (x, y) taken as background, or dropped
+    // again when it already is.
+    void toggleBackgroundAt(int x, int y);
+    // The frames a sheet is cut into (0 when the frame size does not fit).
+    int frameCount() const;
+    bool frameSkipped(int number) const;
+    void setFrameSkipped(int number, bool skipped);
+    // Ticks "Sprite sheet" with the frame size the picture most likely has.
+    void chooseSheet(bool sheet);
 
     // Imports as one step of the history, makes the first new Sprite GFX
     // current (and the palette it is in), and ends the session; a sheet with
@@ -67,4 +103,8 @@ private:
     ImportChoices plannedChoices;
     picture_import::Plan cached;
     std::vector<std::string> lines;
+    bool resultMade = false;
+    ImportResult made;
+    uint64_t sourceMade = 0;
+    uint64_t resultCount = 0;
 };

@@ -3,7 +3,7 @@
 PatternRuns patternRuns(const SpritePattern& pattern)
 {
     PatternRuns runs;
-    for (int y = 0; y < 16; ++y) {
+    for (int y = 0; y < spriteGeometry.patternSide; ++y) {
         runs.counts[size_t(y)] = lineRuns(pattern, y, runs.lines[size_t(y)]);
         runs.total += runs.counts[size_t(y)];
     }

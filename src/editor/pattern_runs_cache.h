@@ -9,8 +9,8 @@
 #include "msx/pixel_runs.h"
 
 struct PatternRuns {
-    std::array<LineRuns, 16> lines{};
-    std::array<int, 16> counts{};  // runs on each line
+    std::array<LineRuns, spriteGeometry.patternSide> lines{};
+    std::array<int, spriteGeometry.patternSide> counts{};  // runs on each line
     int total = 0;
 };
 
@@ -19,7 +19,7 @@ PatternRuns patternRuns(const SpritePattern& pattern);
 
 class PatternRunsCache {
 public:
-    static constexpr size_t slots = size_t(patternCount);
+    static constexpr size_t slots = size_t(spriteGeometry.patternsPerBank());
 
     // The runs of `pattern`, shown in bank slot `slot`; a slot past the last
     // has its runs found afresh each time.
@@ -27,7 +27,7 @@ public:
 
 private:
     struct Entry {
-        std::array<int32_t, 256> pixels{};
+        decltype(SpritePattern::pixels) pixels{};
         PatternRuns runs;
         bool found = false;
     };

@@ -23,8 +23,8 @@ inline int sampledCell(int start, int side, int samples, int i)
 
 class ThumbnailRuns {
 public:
-    // The runs of `square` over the composed `stacks` (indices x * 256 + y,
-    // an empty stack showing nothing) at `thumbnailSamples(square, maxSamples)`
+    // The runs of `square` over the composed `stacks` (indices
+    // x * spriteGeometry.spaceSide + y, an empty stack showing nothing) at `thumbnailSamples(square, maxSamples)`
     // samples to a side, halved until there are at most `maxRuns`;
     // `colourOf(stack)` gives a filled sample's colour. Run coordinates are
     // samples; the list is reused from call to call.
@@ -63,13 +63,13 @@ void ThumbnailRuns::sample(const std::vector<PixelStack>& stacks, const SpriteSp
 {
     built.clear();
     if (stacks.size() < size_t(pixelStackCount) || square.left < 0 || square.top < 0
-        || square.left + square.side > spriteSpaceSize || square.top + square.side > spriteSpaceSize)
+        || square.left + square.side > spriteGeometry.spaceSide || square.top + square.side > spriteGeometry.spaceSide)
         return;
     for (int sy = 0; sy < sampled; ++sy) {
         const int y = sampledCell(square.top, square.side, sampled, sy);
         for (int sx = 0; sx < sampled; ++sx) {
             const int x = sampledCell(square.left, square.side, sampled, sx);
-            const PixelStack& stack = stacks[size_t(x * spriteSpaceSize + y)];
+            const PixelStack& stack = stacks[size_t(x * spriteGeometry.spaceSide + y)];
             if (stack.empty())
                 continue;
             const uint32_t colour = colourOf(stack);

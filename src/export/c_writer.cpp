@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace asm_export {
+namespace exporter {
 namespace {
 
 void line(std::string& out, const std::string& text)
@@ -40,6 +40,10 @@ std::string blockComment(const DataBlock& block)
 std::vector<std::string> about(const KindData& data, const Names& names)
 {
     auto name = [&](const char* base) { return names.label(base); };
+    const GeometryText geometry;
+    const std::string &bytes = geometry.bytes, &size = geometry.size, &mode = geometry.mode,
+                      &lastLine = geometry.lastLine, &count = geometry.count, &step = geometry.step,
+                      &lines = geometry.lines;
     switch (data.kind) {
     case DataKind::Palettes:
         return {name("palettes") + "[i]: palette i + 1 of the project, 16 colours as the two bytes",
@@ -47,12 +51,13 @@ std::vector<std::string> about(const KindData& data, const Names& names)
                 "To set it: write colour number 0 to register 16, then send the 32 bytes",
                 "to port 0x9A; the colour number advances by itself."};
     case DataKind::Patterns:
-        return {name("sprite_patterns") + "[K]: the 32 bytes of sprite pattern K (16x16, sprite mode 2)",
-                "in the V9938's order, the left 8-pixel column for lines 0 to 15, then",
+        return {name("sprite_patterns") + "[K]: the " + bytes + " bytes of sprite pattern K (" + size + ", sprite mode "
+                    + mode + ")",
+                "in the V9938's order, the left 8-pixel column for lines 0 to " + lastLine + ", then",
                 "the right column; the most significant bit is the leftmost pixel. Copy",
-                "all 64 x 32 bytes to the sprite pattern table; in the attribute table",
-                "pattern K is number K*4.",
-                name("sprite_colors") + "[K]: 16 bytes, one per line, for the sprite colour table",
+                "all " + count + " x " + bytes + " bytes to the sprite pattern table; in the attribute table",
+                "pattern K is number K*" + step + ".",
+                name("sprite_colors") + "[K]: " + lines + " bytes, one per line, for the sprite colour table",
                 "of the plane that shows pattern K: bit 6 the OR (CC) bit, bits 0 to 3",
                 "the colour code."};
     case DataKind::Anims:
@@ -66,7 +71,7 @@ std::vector<std::string> about(const KindData& data, const Names& names)
     return {"The composite sprites (Sprite GFX). " + name("sprite_gfx_table") + "[J - 1] points at",
             name("sprite_gfx_J") + ": the number of layers, then x, y, pattern per layer. Layer 0",
             "is the front one: give it the lowest sprite plane. Place a layer at the",
-            "sprite's position plus (x, y), with pattern number pattern*4 in the",
+            "sprite's position plus (x, y), with pattern number pattern*" + step + " in the",
             "attribute table, and its colours from " + name("sprite_colors") + "[pattern]."};
 }
 
@@ -218,4 +223,4 @@ std::vector<FormatFile> cFiles(const KindData& data, const std::string& title, c
     return {{headerName, h}, {sourceName, c}};
 }
 
-}  // namespace asm_export
+}  // namespace exporter

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace asm_export {
+namespace exporter {
 namespace {
 
 // Channel bytes of a palette word as the palette port takes them; fields
@@ -16,7 +16,7 @@ bool pixelSet(const SpritePattern& pattern, int x, int y) { return pattern.pixel
 uint8_t columnByte(const SpritePattern& pattern, int firstColumn, int y)
 {
     int value = 0;
-    for (int x = 0; x < 8; ++x)
+    for (int x = 0; x < SpriteGeometry::pixelsPerByte; ++x)
         if (pixelSet(pattern, firstColumn + x, y))
             value |= 0x80 >> x;
     return uint8_t(value);
@@ -86,7 +86,7 @@ KindData walkPatterns(std::span<const SpritePattern> patterns)
     data.kind = DataKind::Patterns;
     data.file = "sprite_patterns";
     data.countName = "SPRITE_PATTERN_COUNT";
-    data.count = patternCount;
+    data.count = spriteGeometry.patternsPerBank();
     data.countedWhat = "sprite patterns";
     const SpritePattern blank = SpritePattern::blank();
     auto patternAt = [&](int k) -> const SpritePattern& {
@@ -95,35 +95,35 @@ KindData walkPatterns(std::span<const SpritePattern> patterns)
 
     DataGroup& bank = data.groups.emplace_back();
     bank.label = "sprite_patterns";
-    bank.blockSize = 32;
+    bank.blockSize = size_t(spriteGeometry.bytesPerPattern());
     bank.spacing = DataGroup::Spacing::BlankAfterBlock;
-    for (int k = 0; k < patternCount; ++k) {
+    for (int k = 0; k < spriteGeometry.patternsPerBank(); ++k) {
         const SpritePattern& pattern = patternAt(k);
         DataBlock& block = bank.blocks.emplace_back();
         block.label = "sprite_pattern_" + std::to_string(k);
-        for (int y = 0; y < 16; ++y) {
+        for (int y = 0; y < spriteGeometry.patternSide; ++y) {
             std::string drawing;
-            for (int x = 0; x < 16; ++x)
+            for (int x = 0; x < spriteGeometry.patternSide; ++x)
                 drawing += pixelSet(pattern, x, y) ? '#' : '.';
             block.picture.push_back(std::move(drawing));
         }
-        for (int firstColumn : {0, 8}) {
+        for (int column = 0; column < spriteGeometry.columnsPerPattern(); ++column) {
             DataRow row;
-            for (int y = 0; y < 16; ++y)
-                row.bytes.push_back(columnByte(pattern, firstColumn, y));
-            row.note = firstColumn == 0 ? "left column" : "right column";
+            for (int y = 0; y < spriteGeometry.patternSide; ++y)
+                row.bytes.push_back(columnByte(pattern, SpriteGeometry::pixelsPerByte * column, y));
+            row.note = column == 0 ? "left column" : "right column";
             block.rows.push_back(std::move(row));
         }
     }
 
     DataGroup& colours = data.groups.emplace_back();
     colours.label = "sprite_colors";
-    colours.blockSize = 16;
-    for (int k = 0; k < patternCount; ++k) {
+    colours.blockSize = size_t(spriteGeometry.colourLines());
+    for (int k = 0; k < spriteGeometry.patternsPerBank(); ++k) {
         const SpritePattern& pattern = patternAt(k);
         DataBlock& block = colours.blocks.emplace_back();
         block.label = "sprite_color_" + std::to_string(k);
-        for (int y = 0; y < 16; ++y) {
+        for (int y = 0; y < spriteGeometry.colourLines(); ++y) {
             char note[48];
             std::snprintf(note, sizeof note, "line %2d: colour %2d%s", y, colourCode(pattern, y),
                           pattern.lineOr[size_t(y)] ? ", OR" : "");
@@ -157,9 +157,9 @@ KindData walkGfx(std::span<const SpriteGfx> gfx)
         block.rows.push_back({{uint8_t(layers)}, "layers"});
         for (size_t i = 0; i < layers; ++i) {
             const SpriteLayer& layer = sprite.layers[i];
-            block.rows.push_back({{uint8_t(std::clamp(layer.x, 0, maxLayerOffset)),
-                                   uint8_t(std::clamp(layer.y, 0, maxLayerOffset)),
-                                   uint8_t(std::clamp(layer.pattern, 0, patternCount - 1))},
+            block.rows.push_back({{uint8_t(std::clamp(layer.x, 0, spriteGeometry.maxLayerOffset())),
+                                   uint8_t(std::clamp(layer.y, 0, spriteGeometry.maxLayerOffset())),
+                                   uint8_t(std::clamp(layer.pattern, 0, spriteGeometry.patternsPerBank() - 1))},
                                   "layer " + std::to_string(i) + ": x, y, pattern"});
         }
     }
@@ -252,4 +252,4 @@ std::string prefixProblem(std::string_view prefix)
     return {};
 }
 
-}  // namespace asm_export
+}  // namespace exporter

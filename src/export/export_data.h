@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "export/asm_writer.h"
+#include "export/export_set.h"
 
-namespace asm_export {
+namespace exporter {
 
 enum class DataKind { Palettes, Patterns, Gfx, Anims };
 
@@ -97,6 +97,17 @@ struct FormatFile {
     std::string text;
 };
 
+// The sprite geometry's numbers as the notes at the top of the files give them.
+struct GeometryText {
+    std::string count = std::to_string(spriteGeometry.patternsPerBank());   // patterns in the bank
+    std::string bytes = std::to_string(spriteGeometry.bytesPerPattern());   // bytes of one pattern
+    std::string size = std::to_string(spriteGeometry.patternSide) + "x" + std::to_string(spriteGeometry.patternSide);
+    std::string mode = std::to_string(spriteGeometry.spriteMode);
+    std::string lastLine = std::to_string(spriteGeometry.patternSide - 1);
+    std::string lines = std::to_string(spriteGeometry.colourLines());      // colour bytes of one pattern
+    std::string step = std::to_string(spriteGeometry.chipPatternsPerPattern());  // attribute pattern number step
+};
+
 // The longest prefix taken: with it every label stays within what the
 // assemblers and linkers keep apart.
 inline constexpr size_t maxPrefixLength = 32;
@@ -105,4 +116,4 @@ inline constexpr size_t maxPrefixLength = 32;
 // letter first, then letters, digits and underscores (ASCII).
 std::string prefixProblem(std::string_view prefix);
 
-}  // namespace asm_export
+}  // namespace exporter

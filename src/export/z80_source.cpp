@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace asm_export {
+namespace exporter {
 namespace {
 
 void line(std::string& out, const std::string& text)
@@ -37,6 +37,10 @@ std::vector<std::string> about(const Z80Syntax& syntax, const KindData& data, co
     const std::string hex = syntax.hexPrefix;
     const std::string immediate = syntax.immediate;
     auto address = [&](const char* base) { return syntax.address(names.label(base)); };
+    const GeometryText geometry;
+    const std::string &bytes = geometry.bytes, &size = geometry.size, &mode = geometry.mode,
+                      &lastLine = geometry.lastLine, &count = geometry.count, &step = geometry.step,
+                      &lines = geometry.lines;
     switch (data.kind) {
     case DataKind::Palettes:
         return {"The project's palettes, 16 colours each, as 32 bytes per palette: for",
@@ -49,12 +53,14 @@ std::vector<std::string> about(const Z80Syntax& syntax, const KindData& data, co
                     + "209A / otir); the colour number",
                 "advances by itself."};
     case DataKind::Patterns:
-        return {"The 64 sprite patterns (16x16, sprite mode 2) and their colour table.",
-                address("sprite_pattern_K") + ": 32 bytes in the V9938's 16x16 order, the left 8-pixel",
-                "column for lines 0 to 15, then the right column; the most significant",
-                "bit is the leftmost pixel. Copy " + address("sprite_patterns") + " (64 x 32 bytes) to the",
-                "sprite pattern table; in the attribute table pattern K is number K*4.",
-                address("sprite_color_K") + ": 16 bytes, one per line, for the sprite colour table of",
+        return {"The " + count + " sprite patterns (" + size + ", sprite mode " + mode + ") and their colour table.",
+                address("sprite_pattern_K") + ": " + bytes + " bytes in the V9938's " + size
+                    + " order, the left 8-pixel",
+                "column for lines 0 to " + lastLine + ", then the right column; the most significant",
+                "bit is the leftmost pixel. Copy " + address("sprite_patterns") + " (" + count + " x " + bytes
+                    + " bytes) to the",
+                "sprite pattern table; in the attribute table pattern K is number K*" + step + ".",
+                address("sprite_color_K") + ": " + lines + " bytes, one per line, for the sprite colour table of",
                 "the plane that shows pattern K: bit 6 the OR (CC) bit, bits 0 to 3 the",
                 "colour code."};
     case DataKind::Anims:
@@ -71,7 +77,7 @@ std::vector<std::string> about(const Z80Syntax& syntax, const KindData& data, co
             "of each one, in order. " + address("sprite_gfx_J") + ": the number of layers, then one line",
             "per layer: x, y, pattern. Layer 0 is the front one: give it the lowest",
             "sprite plane. Place a layer at the sprite's position plus (x, y), with",
-            "pattern number pattern*4 in the attribute table, and its colours from",
+            "pattern number pattern*" + step + " in the attribute table, and its colours from",
             address("sprite_color_") + "<pattern> (" + names.file("sprite_patterns", syntax.extension) + ")."};
 }
 
@@ -130,4 +136,4 @@ std::vector<FormatFile> z80Files(const Z80Syntax& syntax, const KindData& data, 
     return {{names.file(data.file, syntax.extension), z80Source(syntax, data, names, title)}};
 }
 
-}  // namespace asm_export
+}  // namespace exporter

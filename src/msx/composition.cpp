@@ -39,14 +39,15 @@ void fillStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns
         if (!layer.visible || layer.pattern < 0 || size_t(layer.pattern) >= patterns.size())
             continue;
         const SpritePattern& pattern = patterns[size_t(layer.pattern)];
-        // The part of the 16 x 16 pattern that falls inside sprite space; 64-bit
-        // so that any stored position is safe to subtract.
+        // The part of the pattern that falls inside sprite space; 64-bit so
+        // that any stored position is safe to subtract.
+        constexpr int side = spriteGeometry.patternSide, space = spriteGeometry.spaceSide;
         const int64_t lx = layer.x, ly = layer.y;
-        const int x0 = int(std::clamp<int64_t>(-lx, 0, 16)), x1 = int(std::clamp<int64_t>(spriteSpaceSize - lx, 0, 16));
-        const int y0 = int(std::clamp<int64_t>(-ly, 0, 16)), y1 = int(std::clamp<int64_t>(spriteSpaceSize - ly, 0, 16));
+        const int x0 = int(std::clamp<int64_t>(-lx, 0, side)), x1 = int(std::clamp<int64_t>(space - lx, 0, side));
+        const int y0 = int(std::clamp<int64_t>(-ly, 0, side)), y1 = int(std::clamp<int64_t>(space - ly, 0, side));
         for (int x = x0; x < x1; ++x) {
-            const int32_t columnCell = int32_t((lx + x) * spriteSpaceSize + ly);
-            const int32_t* pixels = &pattern.pixels[size_t(x * 16)];
+            const int32_t columnCell = int32_t((lx + x) * space + ly);
+            const int32_t* pixels = &pattern.pixels[size_t(x * side)];
             for (int y = y0; y < y1; ++y) {
                 if (pixels[y] != 1)
                     continue;
@@ -77,9 +78,9 @@ void composeStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patte
 const PixelStack* layerPixelStack(const std::vector<PixelStack>& stacks, const SpriteLayer& layer, int x, int y)
 {
     const int64_t sx = int64_t(layer.x) + x, sy = int64_t(layer.y) + y;
-    if (sx < 0 || sy < 0 || sx >= spriteSpaceSize || sy >= spriteSpaceSize)
+    if (sx < 0 || sy < 0 || sx >= spriteGeometry.spaceSide || sy >= spriteGeometry.spaceSide)
         return nullptr;
-    const size_t index = size_t(sx * spriteSpaceSize + sy);
+    const size_t index = size_t(sx * spriteGeometry.spaceSide + sy);
     return index < stacks.size() ? &stacks[index] : nullptr;
 }
 
@@ -137,7 +138,7 @@ int maxPreviewOffset(int zoom)
 {
     if (zoom < 1)
         zoom = 1;
-    return spriteSpaceSize - spriteSpaceSize / zoom;
+    return spriteGeometry.spaceSide - spriteGeometry.spaceSide / zoom;
 }
 
 void clampPreviewOffsets(int zoom, float& offsetX, float& offsetY)
@@ -155,8 +156,9 @@ void clampPreviewOffsets(int zoom, float& offsetX, float& offsetY)
 
 void centreOnLayer(const SpriteLayer& layer, int zoom, float& offsetX, float& offsetY)
 {
-    const int half = 128 / std::max(zoom, 1);
-    offsetX = float(int64_t(layer.x) - half + 8);
-    offsetY = float(int64_t(layer.y) - half + 8);
+    const int half = spriteGeometry.spaceSide / 2 / std::max(zoom, 1);
+    const int patternHalf = spriteGeometry.patternSide / 2;
+    offsetX = float(int64_t(layer.x) - half + patternHalf);
+    offsetY = float(int64_t(layer.y) - half + patternHalf);
     clampPreviewOffsets(zoom, offsetX, offsetY);
 }

@@ -2,9 +2,9 @@
 // pixel, and the colour the V9938 shows for each stack, with or without the
 // OR mixing of CC sprites. Also the preview's view arithmetic (zoom, offsets).
 //
-// Sprite space is 256 x 256 pixels. Layer pixel (x, y) of a layer at
-// (layer.x, layer.y) lands on sprite-space pixel (layer.x + x, layer.y + y),
-// whose stack is stacks[X * 256 + Y]. The front layer (index 0, the lowest
+// Sprite space is S x S pixels, S = spriteGeometry.spaceSide (256). Layer
+// pixel (x, y) of a layer at (layer.x, layer.y) lands on sprite-space pixel
+// (layer.x + x, layer.y + y), whose stack is stacks[X * S + Y]. The front layer (index 0, the lowest
 // sprite plane) comes first in every stack.
 #pragma once
 
@@ -17,9 +17,9 @@
 // Index of cell (X, Y) in a stack table, or -1 when (X, Y) is outside sprite space.
 inline int stackIndex(int x, int y)
 {
-    if (x < 0 || y < 0 || x >= spriteSpaceSize || y >= spriteSpaceSize)
+    if (x < 0 || y < 0 || x >= spriteGeometry.spaceSide || y >= spriteGeometry.spaceSide)
         return -1;
-    return x * spriteSpaceSize + y;
+    return x * spriteGeometry.spaceSide + y;
 }
 
 // The stack under pixel (x, y) of `layer`, or null when that pixel falls
@@ -28,18 +28,19 @@ inline int stackIndex(int x, int y)
 const PixelStack* layerPixelStack(const std::vector<PixelStack>& stacks, const SpriteLayer& layer, int x, int y);
 
 // Empties every stack without releasing its storage. A table of another size
-// is first resized to 256 x 256 cells (this allocates only then).
+// is first resized to S x S cells (this allocates only then).
 void clearStacks(std::vector<PixelStack>& stacks);
 
 // Clears `stacks` and fills them from the visible layers of `gfx`, front layer
 // first. A layer whose pattern is not in `patterns` contributes nothing; layer
-// pixels that fall outside sprite space (a position outside 0-240, only a
+// pixels that fall outside sprite space (a position outside 0 to
+// spriteGeometry.maxLayerOffset(), only a
 // hand-edited file holds one) are dropped. A steady call allocates nothing
 // once every stack has grown to its largest depth.
 void composeStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, std::vector<PixelStack>& stacks);
 
 // The same for a table that is composed again and again (the editor's, every
-// frame), where walking all 65,536 stacks would cost more than the layers do.
+// frame), where walking all S x S stacks would cost more than the layers do.
 // `filled` lists the cells that may hold entries: every non-empty stack of the
 // table must be listed (an empty list and an empty table agree; so does what
 // the previous call left). Only those are emptied; afterwards `filled` lists
@@ -48,7 +49,7 @@ void composeStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patte
                    std::vector<int32_t>& filled);
 
 // Empties the listed stacks (all of them when the table has another size than
-// 256 x 256, which is then resized) and the list.
+// S x S, which is then resized) and the list.
 void clearStacks(std::vector<PixelStack>& stacks, std::vector<int32_t>& filled);
 
 // Colour code (palette index) that one stack shows, or -1 for an empty stack.
@@ -71,14 +72,14 @@ uint32_t paletteCodeRgba(const Palette& palette, int code);
 // (black for an empty stack).
 uint32_t composePixel(const PixelStack& stack, bool orDraw, const Palette& palette);
 
-// Fills `codes` (resized to 256 x 256, cell (X, Y) at X * 256 + Y) with the
+// Fills `codes` (resized to S x S, cell (X, Y) at X * S + Y) with the
 // colour code of every stack, -1 where nothing is drawn.
 void composeColourCodes(const std::vector<PixelStack>& stacks, bool orDraw, std::vector<int>& codes);
 
 // Preview zooms are 1, 2, 4, 8 and 16.
 bool isPreviewZoom(int zoom);
 
-// M(z) = 256 - 256 / z: the largest offset that still fills the 256-pixel view
+// M(z) = S - S / z: the largest offset that still fills the S-pixel view
 // (0, 128, 192, 224, 240 for the preview zooms). A zoom below 1 counts as 1.
 int maxPreviewOffset(int zoom);
 

@@ -51,7 +51,7 @@ int composedCode(const ComposedGfx& composed, int x, int y)
 int composedUnderlayCode(const ComposedGfx& composed, const SpriteLayer& layer, int x, int y)
 {
     const int64_t sx = int64_t(layer.x) + x, sy = int64_t(layer.y) + y;
-    if (sx < 0 || sy < 0 || sx >= spriteSpaceSize || sy >= spriteSpaceSize)
+    if (sx < 0 || sy < 0 || sx >= spriteGeometry.spaceSide || sy >= spriteGeometry.spaceSide)
         return -1;
     return composedCode(composed, int(sx), int(sy));
 }

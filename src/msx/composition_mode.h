@@ -20,7 +20,7 @@ enum class CompositionMode {
 CompositionMode compositionMode(bool exact, bool orDraw);
 
 // A composed Sprite GFX. `codes` has a cell per sprite-space pixel, (X, Y) at
-// X * 256 + Y, holding the code shown there or -1; `filled` lists the cells
+// X * spriteGeometry.spaceSide + Y, holding the code shown there or -1; `filled` lists the cells
 // holding a code, each once. The rest is scratch storage kept between calls
 // so that composing the same table every frame allocates nothing once warm.
 struct ComposedGfx {

@@ -8,7 +8,7 @@
 bool LinePlane::covers(int x) const
 {
     const int64_t column = int64_t(x) - layer->x;
-    return column >= 0 && column < 16 && pattern->pixel(int(column), row) == 1;
+    return column >= 0 && column < spriteGeometry.patternSide && pattern->pixel(int(column), row) == 1;
 }
 
 const SpritePattern* shownPattern(const SpriteLayer& layer, const std::vector<SpritePattern>& patterns)
@@ -26,14 +26,14 @@ void planesOnLine(const SpriteGfx& gfx, const std::vector<SpritePattern>& patter
         const SpriteLayer& layer = gfx.layers[i];
         const SpritePattern* pattern = shownPattern(layer, patterns);
         const int64_t row = int64_t(y) - layer.y;
-        if (pattern != nullptr && row >= 0 && row < 16)
+        if (pattern != nullptr && row >= 0 && row < spriteGeometry.patternSide)
             planes.push_back(LinePlane{int(i), &layer, pattern, int(row)});
     }
 }
 
 size_t firstDrawnPlane(const std::vector<LinePlane>& planes)
 {
-    const size_t shown = std::min(planes.size(), size_t(planesPerLine));
+    const size_t shown = std::min(planes.size(), size_t(spriteGeometry.planesPerLine));
     size_t first = 0;
     while (first < shown && planes[first].orBit())
         ++first;
@@ -55,20 +55,20 @@ int mixedCode(const std::vector<LinePlane>& planes, size_t front, size_t shown, 
 
 void composeLine(const std::vector<LinePlane>& planes, int y, std::vector<int>& codes, std::vector<int32_t>& filled)
 {
-    const size_t shown = std::min(planes.size(), size_t(planesPerLine));
+    const size_t shown = std::min(planes.size(), size_t(spriteGeometry.planesPerLine));
     const size_t first = firstDrawnPlane(planes);
     // Back to front, so that a plane in front overwrites; a code 0 leaves
     // what is behind it.
     for (size_t i = shown; i-- > first;) {
         const LinePlane& plane = planes[i];
-        for (int column = 0; column < 16; ++column) {
+        for (int column = 0; column < spriteGeometry.patternSide; ++column) {
             const int64_t x = int64_t(plane.layer->x) + column;
-            if (x < 0 || x >= spriteSpaceSize || plane.pattern->pixel(column, plane.row) != 1)
+            if (x < 0 || x >= spriteGeometry.spaceSide || plane.pattern->pixel(column, plane.row) != 1)
                 continue;
             const int code = mixedCode(planes, i, shown, int(x));
             if (code == 0)
                 continue;
-            const size_t cell = size_t(x) * spriteSpaceSize + size_t(y);
+            const size_t cell = size_t(x) * spriteGeometry.spaceSide + size_t(y);
             if (codes[cell] < 0)
                 filled.push_back(int32_t(cell));
             codes[cell] = code;
@@ -89,7 +89,7 @@ void composeExactCodes(const SpriteGfx& gfx, const std::vector<SpritePattern>& p
                 codes[size_t(cell)] = -1;
     }
     filled.clear();
-    for (int y = 0; y < spriteSpaceSize; ++y) {
+    for (int y = 0; y < spriteGeometry.spaceSide; ++y) {
         planesOnLine(gfx, patterns, y, planes);
         if (!planes.empty())
             composeLine(planes, y, codes, filled);

@@ -1,9 +1,9 @@
 // The V9938's own composition of a Sprite GFX in sprite mode 2, line by line,
 // as the chip (and openMSX) shows it with the TP bit of R#8 clear:
 //
-// - On each sprite-space line the planes whose 16 lines cover it are taken in
+// - On each sprite-space line the planes whose lines cover it are taken in
 //   plane order (the visible layers in layer order); only the first
-//   `planesPerLine` of them are shown on that line.
+//   `spriteGeometry.planesPerLine` of them are shown on that line.
 // - Planes before the first plane whose line has CC = 0 are not drawn there.
 // - Every other shown plane is drawn, lower planes in front; a pixel of plane
 //   p gets p's line colour ORed with the line colours of the run of CC = 1
@@ -20,10 +20,8 @@
 
 #include "project/project.h"
 
-inline constexpr int planesPerLine = 8;
-
 // One plane crossing a sprite-space line: its layer and pattern, and which of
-// the pattern's 16 lines falls on the line.
+// the pattern's lines falls on the line.
 struct LinePlane {
     int layerIndex = 0;
     const SpriteLayer* layer = nullptr;
@@ -41,15 +39,15 @@ struct LinePlane {
 const SpritePattern* shownPattern(const SpriteLayer& layer, const std::vector<SpritePattern>& patterns);
 
 // Every plane covering sprite-space line `y`, in plane order (all of them,
-// also those past `planesPerLine`).
+// also those past `spriteGeometry.planesPerLine`).
 void planesOnLine(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, int y,
                   std::vector<LinePlane>& planes);
 
-// Index of the first plane among the first `planesPerLine` of `planes` whose
+// Index of the first plane among the first `spriteGeometry.planesPerLine` of `planes` whose
 // line has CC = 0; the shown count when there is none.
 size_t firstDrawnPlane(const std::vector<LinePlane>& planes);
 
-// Fills `codes` (resized to 256 x 256, cell (X, Y) at X * 256 + Y) with the
+// Fills `codes` (a cell per sprite-space pixel, (X, Y) at X * spriteGeometry.spaceSide + Y) with the
 // colour code the chip shows, -1 where nothing is shown (no plane pixel, or a
 // resulting code 0).
 void composeExactCodes(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, std::vector<int>& codes);

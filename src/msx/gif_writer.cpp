@@ -53,14 +53,14 @@ bool putDelay(GifFileType* gif, int delay)
 
 bool putImage(GifFileType* gif, const GifFrame& frame, int zoom)
 {
-    const int side = spriteSpaceSize * zoom;
+    const int side = spriteGeometry.spaceSide * zoom;
     if (EGifPutImageDesc(gif, 0, 0, side, side, false, nullptr) != GIF_OK)
         return false;
     std::vector<GifPixelType> line(static_cast<size_t>(side));
     for (int y = 0; y < side; ++y) {
         const int spriteY = y / zoom;
         for (int x = 0; x < side; ++x) {
-            const size_t cell = size_t(x / zoom) * spriteSpaceSize + size_t(spriteY);
+            const size_t cell = size_t(x / zoom) * spriteGeometry.spaceSide + size_t(spriteY);
             const int code = cell < frame.codes.size() ? frame.codes[cell] : -1;
             line[size_t(x)] = GifPixelType(code >= 0 && code < 16 ? code : backgroundIndex);
         }
@@ -101,7 +101,7 @@ std::string encodeAnimatedGif(const std::vector<GifFrame>& frames, const Palette
     }
     EGifSetGifVersion(gif, true);
     ColorMapObject* map = colourMap(palette);
-    const int side = spriteSpaceSize * zoom;
+    const int side = spriteGeometry.spaceSide * zoom;
     bool ok = map && EGifPutScreenDesc(gif, side, side, 8, backgroundIndex, map) == GIF_OK;
     if (ok && loop)
         ok = putLoopForever(gif);

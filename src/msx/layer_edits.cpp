@@ -27,8 +27,8 @@ int readLeadingInt(const char* text)
     return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
-int clampLayerOffset(int value) { return std::clamp(value, 0, maxLayerOffset); }
-int clampLayerPattern(int value) { return std::clamp(value, 0, patternCount - 1); }
+int clampLayerOffset(int value) { return std::clamp(value, 0, spriteGeometry.maxLayerOffset()); }
+int clampLayerPattern(int value) { return std::clamp(value, 0, spriteGeometry.patternsPerBank() - 1); }
 
 SpriteGfx* gfxAt(std::vector<SpriteGfx>& list, int index)
 {
@@ -87,7 +87,8 @@ bool browseSpriteGfx(const std::vector<SpriteGfx>& list, int step, int32_t& curr
     currentGfx = int32_t(next);
     currentLayer = 0;
     const SpriteGfx& gfx = list[size_t(next)];
-    if (!gfx.layers.empty() && gfx.layers.front().pattern >= 0 && gfx.layers.front().pattern < patternCount)
+    if (!gfx.layers.empty() && gfx.layers.front().pattern >= 0
+        && gfx.layers.front().pattern < spriteGeometry.patternsPerBank())
         currentPattern = gfx.layers.front().pattern;
     return true;
 }
@@ -99,7 +100,7 @@ size_t gfxNameField(const std::string& name, char (&field)[gfxNameLength + 1])
 
 bool addLayer(SpriteGfx& gfx, int32_t pattern)
 {
-    if (gfx.layers.size() >= size_t(maxLayers))
+    if (gfx.layers.size() >= size_t(spriteGeometry.layersPerGfx()))
         return false;
     gfx.layers.push_back(SpriteLayer{0, 0, pattern, true});
     return true;
@@ -143,7 +144,7 @@ bool moveLayer(SpriteLayer& layer, LayerMove move, int32_t& currentPattern)
         --layer.y;
         return true;
     case LayerMove::Down:
-        if (layer.y >= maxLayerOffset)
+        if (layer.y >= spriteGeometry.maxLayerOffset())
             return false;
         ++layer.y;
         return true;
@@ -153,7 +154,7 @@ bool moveLayer(SpriteLayer& layer, LayerMove move, int32_t& currentPattern)
         --layer.x;
         return true;
     case LayerMove::Right:
-        if (layer.x >= maxLayerOffset)
+        if (layer.x >= spriteGeometry.maxLayerOffset())
             return false;
         ++layer.x;
         return true;
@@ -162,7 +163,7 @@ bool moveLayer(SpriteLayer& layer, LayerMove move, int32_t& currentPattern)
         layer.y = 0;
         return true;
     case LayerMove::PatternUp:
-        if (layer.pattern >= patternCount - 1)
+        if (layer.pattern >= spriteGeometry.patternsPerBank() - 1)
             return false;
         // A pattern number out of range (a hand-edited file) steps into range,
         // since it also becomes the canvas's pattern.

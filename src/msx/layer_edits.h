@@ -1,7 +1,8 @@
 // Edits of the Sprite GFX list and of the layers of a Sprite GFX, with the
-// limits the editors keep: at most 100 Sprite GFX, 1 to 32 layers each, layer
-// positions 0-240 and layer patterns 0-63. Every edit that returns bool returns
-// whether it changed the project (the document records a step only then).
+// limits the editors keep: at most 100 Sprite GFX, 1 to
+// spriteGeometry.layersPerGfx() layers each (32), layer positions 0 to
+// spriteGeometry.maxLayerOffset() (240) and layer patterns of the bank (0-63).
+// Every edit that returns bool returns whether it changed the project (the document records a step only then).
 #pragma once
 
 #include <cstddef>
@@ -19,8 +20,8 @@ inline constexpr int gfxNameLength = 14;
 // Values beyond the int range saturate.
 int readLeadingInt(const char* text);
 
-int clampLayerOffset(int value);   // 0..240
-int clampLayerPattern(int value);  // 0..63
+int clampLayerOffset(int value);   // 0 to spriteGeometry.maxLayerOffset()
+int clampLayerPattern(int value);  // a pattern of the bank
 
 // The Sprite GFX / layer at an index, or null when the list has no such element.
 SpriteGfx* gfxAt(std::vector<SpriteGfx>& list, int index);
@@ -48,7 +49,8 @@ bool browseSpriteGfx(const std::vector<SpriteGfx>& list, int step, int32_t& curr
 // its length.
 size_t gfxNameField(const std::string& name, char (&field)[gfxNameLength + 1]);
 
-// Appends the layer {0, 0, pattern, visible}; refused (false) at 32 layers.
+// Appends the layer {0, 0, pattern, visible}; refused (false) at
+// spriteGeometry.layersPerGfx() layers.
 bool addLayer(SpriteGfx& gfx, int32_t pattern);
 
 // Removes layer `index` (layer 0 is never removed) and keeps `currentLayer`
@@ -63,8 +65,8 @@ bool setLayerPattern(SpriteLayer& layer, const char* text);
 
 enum class LayerMove { Up, Down, Left, Right, Reset, PatternUp, PatternDown };
 
-// One click of the layer moves. Positions step by one pixel within 0..240
-// ("Up" lowers y), "Reset" puts the layer at (0, 0), the pattern steps within
-// 0..63 and then also becomes `currentPattern`. False when the move is at its
+// One click of the layer moves. Positions step by one pixel within 0 to the
+// largest layer offset ("Up" lowers y), "Reset" puts the layer at (0, 0), the
+// pattern steps within the bank and then also becomes `currentPattern`. False when the move is at its
 // limit and nothing changed ("Reset" always counts as a change).
 bool moveLayer(SpriteLayer& layer, LayerMove move, int32_t& currentPattern);

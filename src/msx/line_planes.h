@@ -1,4 +1,4 @@
-// How few sprite planes one 16-pixel line of a cell needs to show a set of
+// How few sprite planes one line of a cell needs to show a set of
 // colour codes on the V9938, and how to build it.
 //
 // The planes of a line form groups: a group starts at a plane whose CC bit is

@@ -10,8 +10,11 @@ namespace paint_rebuild {
 
 namespace {
 
-constexpr int space = spriteSpaceSize;
-constexpr int side = picture_import::cellSize;
+constexpr int space = spriteGeometry.spaceSide;
+constexpr int side = spriteGeometry.patternSide;
+constexpr int planesPerLine = spriteGeometry.planesPerLine;
+constexpr int maxLayers = spriteGeometry.layersPerGfx();
+constexpr int patternCount = spriteGeometry.patternsPerBank();
 constexpr size_t maxListedLines = 4;
 
 size_t at(int x, int y) { return size_t(x) * size_t(space) + size_t(y); }

@@ -93,8 +93,8 @@ Cost costOf(const CostModel& model, const Numbering& numbering, std::vector<int>
             rows[size_t(cell.row)] += most;
         }
         for (int onRow : rows)
-            cost.overLimits += std::max(0, onRow - picture_import::maxPlanesOnLine);
-        cost.overLimits += std::max(0, layers - maxLayers);
+            cost.overLimits += std::max(0, onRow - spriteGeometry.planesPerLine);
+        cost.overLimits += std::max(0, layers - spriteGeometry.layersPerGfx());
         cost.layers += layers;
     }
     return cost;
@@ -236,7 +236,7 @@ Numbering numberColours(const std::vector<std::vector<Cell>>& cells, int colourC
 }
 
 MadePalette makePalette(const Picture& picture, const std::vector<picture_import::Frame>& frames, bool approximate,
-                        const std::string& name)
+                        const std::string& name, int tolerance)
 {
     MadePalette made;
     picture_import::CodeGrid& grid = made.grid;
@@ -249,10 +249,10 @@ MadePalette makePalette(const Picture& picture, const std::vector<picture_import
     std::map<uint32_t, std::pair<int, int>> offLevels;
     for (int index = 0; index < picture.width * picture.height; ++index) {
         const uint8_t* rgba = &picture.rgba[size_t(index) * 4];
-        if (picture_import::isTransparent(rgba))
+        if (rgba[3] < 128)
             continue;
         const PaletteEntry word = packPaletteEntry(nearestLevel(rgba[0]), nearestLevel(rgba[1]), nearestLevel(rgba[2]));
-        if (!picture_import::matchesWord(rgba, word)) {
+        if (!picture_import::matchesWord(rgba, word, tolerance)) {
             if (!approximate) {
                 const uint32_t rgb = uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2];
                 auto [entry, added] = offLevels.try_emplace(rgb, index, 0);
@@ -277,7 +277,8 @@ MadePalette makePalette(const Picture& picture, const std::vector<picture_import
                                        + " at (" + std::to_string(where.first % picture.width)
                                        + ", " + std::to_string(where.first / picture.width) + "), "
                                        + std::to_string(where.second) + (where.second == 1 ? " pixel" : " pixels")
-                                       + ": not within 8 of the V9938's levels (0, 36, 72, 109, 145, 182, 218, 255)");
+                                       + ": not within " + std::to_string(tolerance)
+                                       + " of the V9938's levels (0, 36, 72, 109, 145, 182, 218, 255)");
             }
             (void)rgb;
         }

@@ -45,10 +45,12 @@ struct MadePalette {
     int movedPixels = 0;            // approximate: pixels moved to the nearest level
 };
 
-// Each opaque pixel's colour is taken to the 9-bit levels (a channel within 8
-// of a level; with `approximate`, the nearest level), the distinct colours are
-// numbered for the cells of `frames`, and the palette named `name` is made.
+// The colour of each pixel of alpha 128 or more (the background cleared by
+// picture_import::withBackgroundCleared) is taken to the 9-bit levels (a
+// channel within `tolerance` of a level; with `approximate`, the nearest
+// level), the distinct colours are numbered for the cells of `frames`, and
+// the palette named `name` is made.
 MadePalette makePalette(const Picture& picture, const std::vector<picture_import::Frame>& frames, bool approximate,
-                        const std::string& name);
+                        const std::string& name, int tolerance = picture_import::levelTolerance);
 
 }  // namespace palette_maker

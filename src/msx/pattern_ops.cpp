@@ -6,7 +6,7 @@
 namespace pattern_ops {
 namespace {
 
-constexpr int side = 16;
+constexpr int side = spriteGeometry.patternSide;
 
 bool inside(int v) { return v >= 0 && v < side; }
 
@@ -17,7 +17,7 @@ int at(int x, int y) { return x * side + y; }
 template <typename Source>
 void remap(SpritePattern& pattern, Source source)
 {
-    const std::array<int32_t, 256> old = pattern.pixels;
+    const auto old = pattern.pixels;
     for (int x = 0; x < side; ++x)
         for (int y = 0; y < side; ++y) {
             int sx = x, sy = y;

@@ -1,6 +1,7 @@
 // Edits of one sprite pattern or of the pattern bank, free of any GUI.
-// Coordinates: x is the column (0-15, left to right), y the line (0-15, top to
-// bottom); the pixel is pixels[x * 16 + y]. Coordinates outside the pattern
+// Coordinates: x is the column (0 to side - 1, left to right), y the line (top
+// to bottom), side = spriteGeometry.patternSide; the pixel is
+// pixels[x * side + y]. Coordinates outside the pattern
 // and indices outside the bank are ignored.
 #pragma once
 

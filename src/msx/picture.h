@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "project/sprite_geometry.h"
+
 struct Picture {
     int width = 0;
     int height = 0;
@@ -17,9 +19,10 @@ struct Picture {
     void setPixel(int x, int y, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha = 255);
 };
 
-// Largest picture the reader accepts: a sheet of 100 frames of 256 x 256 fits.
-inline constexpr int maxPictureSide = 256 * 100;
-inline constexpr size_t maxPicturePixels = size_t(100) * 256 * 256;
+// Largest picture the reader accepts: a sheet of 100 frames of the whole
+// sprite space fits.
+inline constexpr int maxPictureSide = spriteGeometry.spaceSide * 100;
+inline constexpr size_t maxPicturePixels = size_t(100) * spriteGeometry.spaceCells();
 inline constexpr size_t maxPngFileBytes = size_t(64) << 20;
 
 // Decodes any PNG that libpng reads (indexed, grey, grey with alpha, RGB,

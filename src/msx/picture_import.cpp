@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "msx/colour_reduction.h"
 #include "msx/exact_composition.h"
 #include "msx/pixel_stack.h"
 #include "msx/layer_edits.h"
@@ -15,6 +16,7 @@ namespace picture_import {
 namespace {
 
 constexpr int maxListedColours = 8;
+constexpr int cellSize = spriteGeometry.patternSide;
 
 }  // namespace
 
@@ -95,10 +97,10 @@ CellPlanes buildCell(const CodeGrid& grid, const Frame& frame, const Cell& cell)
     CellPlanes out;
     out.cellX = cell.x;
     out.cellY = cell.y;
-    // A cell past 240 moves back so that its layer stays in sprite space; its
+    // A cell past the largest layer offset moves back so that its layer stays in sprite space; its
     // pixels are its own, so the overlap with the cell before it is empty.
-    out.layerX = std::min(cell.x, maxLayerOffset);
-    out.layerY = std::min(cell.y, maxLayerOffset);
+    out.layerX = std::min(cell.x, spriteGeometry.maxLayerOffset());
+    out.layerY = std::min(cell.y, spriteGeometry.maxLayerOffset());
     int planes = 0;
     for (int line = 0; line < cellSize; ++line) {
         const int count = line_planes::planeCount(cell.lineSets[size_t(line)]);
@@ -140,22 +142,22 @@ struct FramePlanes {
 // Reasons why one frame does not fit the chip's limits.
 void checkFrameLimits(const FramePlanes& frame, const std::string& prefix, std::vector<std::string>& reasons)
 {
-    if (frame.layers > maxLayers)
+    if (frame.layers > spriteGeometry.layersPerGfx())
         reasons.push_back(prefix + plural(frame.layers, "layer", "layers") + " needed ("
                           + plural(int(frame.cells.size()), "cell", "cells") + "), a Sprite GFX holds at most "
-                          + std::to_string(maxLayers));
-    std::array<int, 256> onLine{};
+                          + std::to_string(spriteGeometry.layersPerGfx()));
+    std::array<int, spriteGeometry.spaceSide> onLine{};
     for (const CellPlanes& cell : frame.cells)
         for (int y = cell.layerY; y < cell.layerY + cellSize; ++y)
             onLine[size_t(y)] += int(cell.patterns.size());
-    for (int first = 0; first < 256;) {
-        if (onLine[size_t(first)] <= maxPlanesOnLine) {
+    for (int first = 0; first < spriteGeometry.spaceSide;) {
+        if (onLine[size_t(first)] <= spriteGeometry.planesPerLine) {
             ++first;
             continue;
         }
         int last = first;
         int most = onLine[size_t(first)];
-        while (last + 1 < 256 && onLine[size_t(last + 1)] > maxPlanesOnLine)
+        while (last + 1 < spriteGeometry.spaceSide && onLine[size_t(last + 1)] > spriteGeometry.planesPerLine)
             most = std::max(most, onLine[size_t(++last)]);
         int cellsThere = 0;
         for (const CellPlanes& cell : frame.cells)
@@ -163,7 +165,7 @@ void checkFrameLimits(const FramePlanes& frame, const std::string& prefix, std::
                 ++cellsThere;
         reasons.push_back(prefix + rangeText("line", "lines", first, last) + ": " + std::to_string(most)
                           + " planes on a line from " + plural(cellsThere, "cell", "cells")
-                          + " side by side, the chip shows " + std::to_string(maxPlanesOnLine));
+                          + " side by side, the chip shows " + std::to_string(spriteGeometry.planesPerLine));
         for (const CellPlanes& cell : frame.cells) {
             const int planes = int(cell.patterns.size());
             if (planes < 2 || cell.layerY > last || cell.layerY + cellSize <= first)
@@ -215,10 +217,10 @@ bool composesToFrames(const Project& project, const Plan& plan, const CodeGrid& 
     for (size_t g = 0; g < plan.gfx.size(); ++g) {
         const Frame& frame = frames[size_t(frameNumbers[g] - 1)];
         composeExactCodes(plan.gfx[g], bank, codes);
-        for (int x = 0; x < spriteSpaceSize; ++x) {
-            for (int y = 0; y < spriteSpaceSize; ++y) {
+        for (int x = 0; x < spriteGeometry.spaceSide; ++x) {
+            for (int y = 0; y < spriteGeometry.spaceSide; ++y) {
                 const int wanted = x < frame.width && y < frame.height ? grid.at(frame.x + x, frame.y + y) : -1;
-                const int shown = codes[size_t(x * spriteSpaceSize + y)];
+                const int shown = codes[size_t(x * spriteGeometry.spaceSide + y)];
                 if (shown != wanted) {
                     mismatch = "frame " + std::to_string(frameNumbers[g]) + ", pixel (" + std::to_string(x) + ", "
                         + std::to_string(y) + ") shows " + std::to_string(shown) + " instead of "
@@ -238,11 +240,82 @@ bool isTransparent(const uint8_t* rgba)
     return rgba[3] < 128 || (rgba[0] == 255 && rgba[1] == 0 && rgba[2] == 255);
 }
 
-bool matchesWord(const uint8_t* rgba, PaletteEntry word)
+bool matchesWord(const uint8_t* rgba, PaletteEntry word, int tolerance)
 {
-    return std::abs(int(rgba[0]) - int(channelLevel(paletteRed(word)))) <= levelTolerance
-        && std::abs(int(rgba[1]) - int(channelLevel(paletteGreen(word)))) <= levelTolerance
-        && std::abs(int(rgba[2]) - int(channelLevel(paletteBlue(word)))) <= levelTolerance;
+    return std::abs(int(rgba[0]) - int(channelLevel(paletteRed(word)))) <= tolerance
+        && std::abs(int(rgba[1]) - int(channelLevel(paletteGreen(word)))) <= tolerance
+        && std::abs(int(rgba[2]) - int(channelLevel(paletteBlue(word)))) <= tolerance;
+}
+
+Picture withBackgroundCleared(const Picture& picture, const Background& background)
+{
+    Picture cleared = picture;
+    std::vector<Rgb> colours = background.colours;
+    if (background.topLeft && picture.width > 0 && picture.height > 0 && picture.pixel(0, 0)[3] >= 128) {
+        const uint8_t* corner = picture.pixel(0, 0);
+        colours.push_back({corner[0], corner[1], corner[2]});
+    }
+    if (!background.keepMagenta)
+        colours.push_back({255, 0, 255});
+    for (size_t i = 0; i + 3 < cleared.rgba.size(); i += 4) {
+        uint8_t* rgba = &cleared.rgba[i];
+        bool clear = rgba[3] < 128;
+        for (size_t c = 0; c < colours.size() && !clear; ++c)
+            clear = rgba[0] == colours[c][0] && rgba[1] == colours[c][1] && rgba[2] == colours[c][2];
+        rgba[3] = clear ? 0 : 255;
+    }
+    return cleared;
+}
+
+bool parseFrameList(const std::string& text, std::vector<int>& numbers, std::string& reason)
+{
+    numbers.clear();
+    auto number = [](const std::string& part, int& value) {
+        if (part.empty() || part.size() > 6 || part.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        value = std::stoi(part);
+        return value >= 1;
+    };
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        std::string part = text.substr(start, comma - start);
+        part.erase(0, part.find_first_not_of(' '));
+        part.erase(part.find_last_not_of(' ') + 1);
+        const size_t dash = part.find('-');
+        int first = 0, last = 0;
+        const bool ok = dash == std::string::npos
+            ? number(part, first) && number(part, last)
+            : number(part.substr(0, dash), first) && number(part.substr(dash + 1), last) && first <= last;
+        if (!ok || last > maxSheetFrames) {
+            reason = "\"" + part + "\" is not a frame number or a range of them (such as 1-12,17), counted from 1";
+            numbers.clear();
+            return false;
+        }
+        for (int n = first; n <= last; ++n)
+            numbers.push_back(n);
+        start = comma + 1;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return true;
+}
+
+std::string frameListText(std::vector<int> numbers)
+{
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    std::string text;
+    for (size_t i = 0; i < numbers.size();) {
+        size_t j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
+            ++j;
+        text += (text.empty() ? "" : ", ") + std::to_string(numbers[i]);
+        if (j > i)
+            text += "-" + std::to_string(numbers[j]);
+        i = j + 1;
+    }
+    return text;
 }
 
 int colourDistance(const uint8_t* rgba, PaletteEntry word)
@@ -253,7 +326,7 @@ int colourDistance(const uint8_t* rgba, PaletteEntry word)
     return 3 * red * red + 4 * green * green + 2 * blue * blue;
 }
 
-ColourMatch matchColours(const Picture& picture, const Palette& palette, bool approximate)
+ColourMatch matchColours(const Picture& picture, const Palette& palette, bool approximate, int tolerance)
 {
     ColourMatch match;
     match.grid.width = picture.width;
@@ -265,14 +338,14 @@ ColourMatch matchColours(const Picture& picture, const Palette& palette, bool ap
     std::map<uint32_t, std::pair<int, int>> offColours;  // first pixel index, pixel count
     for (int index = 0; index < picture.width * picture.height; ++index) {
         const uint8_t* rgba = &picture.rgba[size_t(index) * 4];
-        if (isTransparent(rgba))
+        if (rgba[3] < 128)
             continue;
         const uint32_t rgb = uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2];
         auto found = known.find(rgb);
         if (found == known.end()) {
             int code = -1;
             for (int c = 1; c < codes && code < 0; ++c)
-                if (matchesWord(rgba, palette.entries[size_t(c)]))
+                if (matchesWord(rgba, palette.entries[size_t(c)], tolerance))
                     code = c;
             if (code < 0 && approximate) {
                 int nearest = 1 << 30;
@@ -304,7 +377,7 @@ ColourMatch matchColours(const Picture& picture, const Palette& palette, bool ap
             match.reasons.push_back("the palette has no colours");
         else
             appendColourReasons(offColours, picture, "no colour of palette \"" + palette.name
-                                    + "\" is within " + std::to_string(levelTolerance) + " in every channel",
+                                    + "\" is within " + std::to_string(tolerance) + " in every channel",
                                 match.reasons);
     }
     return match;
@@ -320,7 +393,7 @@ bool cutFrames(int pictureWidth, int pictureHeight, int frameWidth, int frameHei
         return false;
     }
     if (frameWidth == 0 && frameHeight == 0) {
-        if (pictureWidth > maxFrameSide || pictureHeight > maxFrameSide) {
+        if (pictureWidth > spriteGeometry.spaceSide || pictureHeight > spriteGeometry.spaceSide) {
             reason = "the picture is " + pictureSize + "; sprite space is 256x256 (give a frame size for a sheet)";
             return false;
         }
@@ -328,8 +401,10 @@ bool cutFrames(int pictureWidth, int pictureHeight, int frameWidth, int frameHei
         return true;
     }
     const std::string frameSize = std::to_string(frameWidth) + "x" + std::to_string(frameHeight);
-    if (frameWidth < 1 || frameHeight < 1 || frameWidth > maxFrameSide || frameHeight > maxFrameSide) {
-        reason = "a frame of " + frameSize + " does not fit in sprite space (1x1 to 256x256)";
+    constexpr int space = spriteGeometry.spaceSide;
+    if (frameWidth < 1 || frameHeight < 1 || frameWidth > space || frameHeight > space) {
+        reason = "a frame of " + frameSize + " does not fit in sprite space (1x1 to " + std::to_string(space) + "x"
+                 + std::to_string(space) + ")";
         return false;
     }
     if (pictureWidth % frameWidth != 0 || pictureHeight % frameHeight != 0) {
@@ -338,9 +413,9 @@ bool cutFrames(int pictureWidth, int pictureHeight, int frameWidth, int frameHei
     }
     const int columns = pictureWidth / frameWidth;
     const int rows = pictureHeight / frameHeight;
-    if (size_t(columns) * size_t(rows) > size_t(maxSpriteGfx)) {
+    if (size_t(columns) * size_t(rows) > size_t(maxSheetFrames)) {
         reason = "the sheet holds " + std::to_string(size_t(columns) * size_t(rows)) + " frames of " + frameSize
-            + "; a project holds at most " + std::to_string(maxSpriteGfx) + " Sprite GFX";
+            + "; a sheet is cut into at most " + std::to_string(maxSheetFrames);
         return false;
     }
     for (int row = 0; row < rows; ++row)
@@ -402,7 +477,7 @@ std::vector<PlannedLayer> planLayers(const CodeGrid& grid, const Frame& frame)
 
 std::vector<int> blankPatternSlots(const Project& project)
 {
-    const int slots = std::min(int(project.patterns.size()), patternCount);
+    const int slots = std::min(int(project.patterns.size()), spriteGeometry.patternsPerBank());
     std::vector<bool> used(size_t(slots), false);
     for (const SpriteGfx& gfx : project.spritesGFX)
         for (const SpriteLayer& layer : gfx.layers)
@@ -421,9 +496,9 @@ bool sameShownPattern(const SpritePattern& a, const SpritePattern& b)
 {
     if (a.pixels != b.pixels || a.lineOr != b.lineOr)
         return false;
-    for (int y = 0; y < 16; ++y) {
+    for (int y = 0; y < spriteGeometry.patternSide; ++y) {
         bool pixels = false;
-        for (int x = 0; x < 16 && !pixels; ++x)
+        for (int x = 0; x < spriteGeometry.patternSide && !pixels; ++x)
             pixels = a.pixel(x, y) != 0;
         if (pixels && a.lineColour[size_t(y)] != b.lineColour[size_t(y)])
             return false;
@@ -431,53 +506,188 @@ bool sameShownPattern(const SpritePattern& a, const SpritePattern& b)
     return true;
 }
 
-Plan planImport(const Project& project, const Picture& picture, const Options& options)
-{
-    Plan plan;
-    const std::string base = options.name.empty() ? std::string("Image") : options.name;
-    std::vector<Frame> frames;
-    std::string reason;
-    if (!cutFrames(picture.width, picture.height, options.frameWidth, options.frameHeight, frames, reason)) {
-        plan.reasons.push_back(reason);
-        return plan;
+namespace {
+
+// A refusal and the place in the frame order where it first binds: the
+// reasons are said in that order, so the limit met first comes first.
+struct Refusal {
+    size_t firstFrame = 0;  // index among the planned frames
+    std::string text;
+};
+
+// Reasons a frame cannot be built, each distinct text said once with the
+// frames it applies to.
+class FrameReasons {
+public:
+    void add(const std::string& text, int frame, size_t index)
+    {
+        for (Entry& entry : entries)
+            if (entry.text == text) {
+                entry.frames.push_back(frame);
+                return;
+            }
+        entries.push_back({text, {frame}, index});
+    }
+    void appendTo(std::vector<Refusal>& refusals, bool sheet) const
+    {
+        for (const Entry& entry : entries) {
+            const std::string where = !sheet ? std::string()
+                : (entry.frames.size() == 1 ? "frame " : "frames ") + frameListText(entry.frames) + ": ";
+            refusals.push_back({entry.first, where + entry.text});
+        }
     }
 
+private:
+    struct Entry {
+        std::string text;
+        std::vector<int> frames;
+        size_t first = 0;
+    };
+    std::vector<Entry> entries;
+};
+
+// ", frames 1-40 fit" for the first `count` planned frames of a sheet.
+std::string fittingFrames(const std::vector<int>& frameNumbers, size_t count, bool sheet)
+{
+    if (!sheet || count == 0)
+        return {};
+    const std::vector<int> fit(frameNumbers.begin(), frameNumbers.begin() + std::ptrdiff_t(count));
+    return "; " + std::string(count == 1 ? "frame " : "frames ") + frameListText(fit) + (count == 1 ? " fits" : " fit");
+}
+
+// The suggestion for a picture that is a strip of square cells imported
+// as one frame, or an empty string.
+std::string stripSuggestion(int width, int height)
+{
+    const int side = std::min(width, height);
+    const int across = std::max(width, height);
+    if (side < 1 || side > spriteGeometry.spaceSide || across % side != 0 || across / side < 2)
+        return {};
+    const std::string size = std::to_string(side) + "x" + std::to_string(side);
+    return "it looks like a strip of " + std::to_string(across / side) + " frames of " + size
+        + ": import it as a sheet of " + size + " frames (--frame " + size + ")";
+}
+
+std::string gfxRoomText(size_t existing, size_t wanted)
+{
+    if (existing > size_t(maxSpriteGfx))
+        return "the project holds " + std::to_string(existing) + " Sprite GFX, more than the "
+            + std::to_string(maxSpriteGfx) + " Korvane keeps";
+    const size_t room = size_t(maxSpriteGfx) - existing;
+    if (room == 0)
+        return "the project holds " + std::to_string(existing) + " Sprite GFX, the most Korvane keeps";
+    return "needs " + plural(int(wanted), "Sprite GFX", "Sprite GFX") + ", the project has room for "
+        + std::to_string(room) + " (" + std::to_string(wanted - room) + " too many)";
+}
+
+struct ColourStep {
+    bool ok = false;
     CodeGrid grid;
+};
+
+// The picture in colour codes: a new palette made for it (its colours
+// reduced first when asked) or the chosen palette matched.
+ColourStep colourCodes(const Project& project, const Picture& cleared, const std::vector<Frame>& frames,
+                       const Options& options, const std::string& base, Plan& plan)
+{
+    ColourStep step;
     if (options.newPalette) {
-        palette_maker::MadePalette made = palette_maker::makePalette(picture, frames, options.approximate, base);
+        Picture source = cleared;
+        size_t reducedColours = 0;
+        if (options.reduce) {
+            colour_reduction::Reduction reduced = colour_reduction::reduce(cleared, palette_maker::maxColours,
+                                                                           options.dither);
+            plan.reducedPixels = reduced.changedPixels;
+            plan.largestChange = reduced.largestChannelChange;
+            reducedColours = reduced.words.size();
+            source = std::move(reduced.picture);
+        }
+        palette_maker::MadePalette made =
+            palette_maker::makePalette(source, frames, options.approximate, base, options.tolerance);
         if (!made.ok) {
             plan.reasons = std::move(made.reasons);
-            return plan;
+            return step;
         }
-        grid = std::move(made.grid);
+        step.grid = std::move(made.grid);
         plan.movedPixels = made.movedPixels;
         plan.palette = int(project.palettes.size());
         plan.newPalette = std::move(made.palette);
+        if (options.reduce)
+            plan.notes.push_back("colours reduced to " + std::to_string(reducedColours) + ": "
+                                 + plural(plan.reducedPixels, "pixel", "pixels") + " changed, by at most "
+                                 + std::to_string(plan.largestChange) + " in a channel");
     } else {
         const int listed = int(project.palettes.size()) - 1;
         if (options.palette < 1 || options.palette > listed) {
             plan.reasons.push_back("the project has " + plural(std::max(listed, 0), "palette", "palettes")
                                    + "; there is no palette " + std::to_string(options.palette));
-            return plan;
+            return step;
         }
-        ColourMatch match = matchColours(picture, project.palettes[size_t(options.palette)], options.approximate);
+        if (options.reduce) {
+            plan.reasons.push_back("colour reduction makes a new palette for the picture: choose a new palette");
+            return step;
+        }
+        ColourMatch match = matchColours(cleared, project.palettes[size_t(options.palette)], options.approximate,
+                                         options.tolerance);
         if (!match.reasons.empty()) {
             plan.reasons = std::move(match.reasons);
-            return plan;
+            return step;
         }
-        grid = std::move(match.grid);
+        step.grid = std::move(match.grid);
         plan.movedPixels = match.movedPixels;
         plan.palette = options.palette;
     }
+    step.ok = true;
+    return step;
+}
+
+}  // namespace
+
+Plan planImport(const Project& project, const Picture& picture, const Options& options)
+{
+    Plan plan;
+    const std::string base = options.name.empty() ? std::string("Image") : options.name;
+    const bool sheet = options.frameWidth != 0 || options.frameHeight != 0;
+    std::vector<Frame> frames;
+    std::string reason;
+    if (!cutFrames(picture.width, picture.height, options.frameWidth, options.frameHeight, frames, reason)) {
+        plan.reasons.push_back(reason);
+        if (!sheet && (picture.width > spriteGeometry.spaceSide || picture.height > spriteGeometry.spaceSide))
+            if (const std::string hint = stripSuggestion(picture.width, picture.height); !hint.empty())
+                plan.reasons.push_back(hint);
+        return plan;
+    }
+    const Picture cleared = withBackgroundCleared(picture, options.background);
+
+    const ColourStep colours = colourCodes(project, cleared, frames, options, base, plan);
+    if (!colours.ok)
+        return plan;
+    const CodeGrid& grid = colours.grid;
     if (plan.movedPixels > 0)
         plan.notes.push_back(plural(plan.movedPixels, "pixel", "pixels") + " moved to the nearest palette colour");
 
-    const bool sheet = options.frameWidth != 0 || options.frameHeight != 0;
+    std::vector<bool> chosen(frames.size(), options.frames.empty());
+    std::vector<int> pastEnd;
+    for (const int number : options.frames) {
+        if (number >= 1 && size_t(number) <= frames.size())
+            chosen[size_t(number - 1)] = true;
+        else
+            pastEnd.push_back(number);
+    }
+    if (!pastEnd.empty()) {
+        plan.reasons.push_back(std::string(pastEnd.size() == 1 ? "frame " : "frames ") + frameListText(pastEnd)
+                               + (pastEnd.size() == 1 ? " is" : " are") + " past the last frame, "
+                               + std::to_string(frames.size()));
+        return plan;
+    }
+
     std::vector<FramePlanes> planned;
     std::vector<int> frameNumbers;
     std::vector<int> emptyFrames;
+    FrameReasons frameReasons;
     for (size_t f = 0; f < frames.size(); ++f) {
-        const std::string prefix = sheet ? "frame " + std::to_string(f + 1) + ": " : std::string();
+        if (!chosen[f])
+            continue;
         FramePlanes frame;
         for (const Cell& cell : cutCells(grid, frames[f])) {
             frame.cells.push_back(buildCell(grid, frames[f], cell));
@@ -487,35 +697,40 @@ Plan planImport(const Project& project, const Picture& picture, const Options& o
             emptyFrames.push_back(int(f + 1));
             continue;
         }
-        checkFrameLimits(frame, prefix, plan.reasons);
+        std::vector<std::string> reasons;
+        checkFrameLimits(frame, std::string(), reasons);
+        for (const std::string& text : reasons)
+            frameReasons.add(text, int(f + 1), planned.size());
         planned.push_back(std::move(frame));
         frameNumbers.push_back(int(f + 1));
     }
     if (planned.empty()) {
-        plan.reasons.push_back(sheet ? "every frame is transparent" : "the picture has no opaque pixel");
+        plan.reasons.push_back(sheet ? (options.frames.empty() ? "every frame is transparent"
+                                                               : "every frame chosen is transparent")
+                                     : "the picture has no opaque pixel");
         return plan;
     }
-    if (!emptyFrames.empty()) {
-        std::string list;
-        for (int number : emptyFrames)
-            list += (list.empty() ? "" : ", ") + std::to_string(number);
-        plan.notes.push_back((emptyFrames.size() == 1 ? "frame " : "frames ") + list
+    if (!emptyFrames.empty())
+        plan.notes.push_back((emptyFrames.size() == 1 ? "frame " : "frames ") + frameListText(emptyFrames)
                              + (emptyFrames.size() == 1 ? " is" : " are") + " transparent and left out");
+
+    std::vector<Refusal> refusals;
+    frameReasons.appendTo(refusals, sheet);
+    const size_t existing = project.spritesGFX.size();
+    if (existing + planned.size() > size_t(maxSpriteGfx)) {
+        const size_t room = existing >= size_t(maxSpriteGfx) ? 0 : size_t(maxSpriteGfx) - existing;
+        refusals.push_back({room, gfxRoomText(existing, planned.size()) + fittingFrames(frameNumbers, room, sheet)});
     }
-    const int gfxAfter = int(project.spritesGFX.size() + planned.size());
-    if (gfxAfter > maxSpriteGfx)
-        plan.reasons.push_back(plural(int(planned.size()), "Sprite GFX", "Sprite GFX") + " to add to "
-                               + std::to_string(project.spritesGFX.size()) + ": a project holds at most "
-                               + std::to_string(maxSpriteGfx));
 
     // The bank: patterns that show the same are shared, with the bank's own
     // and between the new ones; the rest go into blank slots in order.
     const std::vector<int> blank = blankPatternSlots(project);
     std::vector<SpritePattern> added;
     std::vector<int> addedSlots;
-    std::vector<bool> usedSlot(size_t(patternCount), false);
-    const int bankSlots = std::min(int(project.patterns.size()), patternCount);
+    std::vector<bool> usedSlot(size_t(spriteGeometry.patternsPerBank()), false);
+    const int bankSlots = std::min(int(project.patterns.size()), spriteGeometry.patternsPerBank());
     int unplaced = 0;
+    size_t framesPlaced = 0;  // the leading frames whose patterns all found a slot
     auto slotFor = [&](const SpritePattern& pattern, int& fresh) {
         for (int slot = 0; slot < bankSlots; ++slot)
             if (sameShownPattern(project.patterns[size_t(slot)], pattern))
@@ -546,15 +761,25 @@ Plan planImport(const Project& project, const Picture& picture, const Options& o
                     usedSlot[size_t(slot)] = true;
             }
         }
+        if (unplaced == 0)
+            framesPlaced = f + 1;
         made.layers = int(gfx.layers.size());
         plan.gfx.push_back(std::move(gfx));
         plan.made.push_back(made);
     }
     if (unplaced > 0)
-        plan.reasons.push_back(plural(int(added.size()), "pattern", "patterns") + " needed that the bank does not "
-                               "hold, " + plural(int(blank.size()), "blank pattern is", "blank patterns are")
-                               + " free (the bank holds " + std::to_string(patternCount) + ")");
-    if (!plan.reasons.empty()) {
+        refusals.push_back({framesPlaced, "needs " + plural(int(added.size()), "new pattern", "new patterns") + ", "
+                                              + std::to_string(blank.size()) + " blank in the bank of "
+                                              + std::to_string(spriteGeometry.patternsPerBank()) + " (" + std::to_string(unplaced)
+                                              + " too many)" + fittingFrames(frameNumbers, framesPlaced, sheet)});
+    if (!refusals.empty()) {
+        std::stable_sort(refusals.begin(), refusals.end(),
+                         [](const Refusal& a, const Refusal& b) { return a.firstFrame < b.firstFrame; });
+        for (const Refusal& refusal : refusals)
+            plan.reasons.push_back(refusal.text);
+        if (!sheet)
+            if (const std::string hint = stripSuggestion(picture.width, picture.height); !hint.empty())
+                plan.reasons.push_back(hint);
         plan.gfx.clear();
         plan.made.clear();
         plan.newPalette.reset();

@@ -21,17 +21,41 @@
 
 namespace picture_import {
 
-inline constexpr int cellSize = 16;
-inline constexpr int maxPlanesOnLine = 8;   // the chip hides the 9th plane of a line
-inline constexpr int maxFrameSide = 256;
+// Cells are one pattern each (spriteGeometry.patternSide); at most
+// spriteGeometry.planesPerLine planes may show on a line (the chip hides the
+// next); a frame is at most the sprite space (spriteGeometry.spaceSide).
 inline constexpr int levelTolerance = 8;    // per channel, around the displayed level
 inline constexpr int frameTicks = 4;        // of each frame of a sheet's animation
+
+inline constexpr int maxSheetFrames = 10000;  // cells a sheet is cut into, empty ones included
 
 // Alpha below 128, or the background (255, 0, 255) of `korvane-cli render`.
 bool isTransparent(const uint8_t* rgba);
 
-// Every channel within 8 of the displayed level of `word`.
-bool matchesWord(const uint8_t* rgba, PaletteEntry word);
+// Every channel within `tolerance` (8 unless told) of the displayed level of `word`.
+bool matchesWord(const uint8_t* rgba, PaletteEntry word, int tolerance = levelTolerance);
+
+using Rgb = std::array<uint8_t, 3>;
+
+// What is background in a picture: alpha below 128 always; (255, 0, 255)
+// unless it is kept as a colour; the listed colours; with `topLeft`, the
+// colour of the picture's top-left pixel.
+struct Background {
+    std::vector<Rgb> colours;
+    bool topLeft = false;
+    bool keepMagenta = false;
+};
+
+// The picture with every background pixel at alpha 0 and every other pixel
+// at alpha 255, so that later steps need only look at alpha.
+Picture withBackgroundCleared(const Picture& picture, const Background& background);
+
+// Frame numbers (counted from 1) from a list such as "1-12,17"; false with
+// the reason for a list that is not one.
+bool parseFrameList(const std::string& text, std::vector<int>& numbers, std::string& reason);
+
+// "1-3, 7, 9-10": numbers in ascending order, runs joined.
+std::string frameListText(std::vector<int> numbers);
 
 // "(r, g, b)" of a pixel, for messages.
 std::string rgbText(const uint8_t* rgba);
@@ -53,10 +77,12 @@ struct ColourMatch {
     std::vector<std::string> reasons;    // not approximate: the colours not in the palette
 };
 
-// Matches every opaque pixel to codes 1-15 of `palette` (code 0 is
+// Matches every pixel of alpha 128 or more (a picture whose background
+// withBackgroundCleared has cleared) to codes 1-15 of `palette` (code 0 is
 // transparent on the chip): the first code it matches, or, with `approximate`,
 // the nearest code when none matches.
-ColourMatch matchColours(const Picture& picture, const Palette& palette, bool approximate);
+ColourMatch matchColours(const Picture& picture, const Palette& palette, bool approximate,
+                         int tolerance = levelTolerance);
 
 struct Frame {
     int x = 0;  // top left in the picture
@@ -67,18 +93,20 @@ struct Frame {
 
 // The frames of a picture: the whole picture when the frame size is 0 x 0,
 // else frames of that size left to right, top to bottom. False with the
-// reason when the sizes do not fit (a frame larger than 256 x 256, a picture
-// that is not a whole number of frames).
+// reason when the sizes do not fit (a frame larger than the sprite space, a
+// picture that is not a whole number of frames, more than maxSheetFrames frames).
+// Empty frames are cut too: only frames with opaque pixels count toward the
+// project's limits.
 bool cutFrames(int pictureWidth, int pictureHeight, int frameWidth, int frameHeight, std::vector<Frame>& frames,
                std::string& reason);
 
-// One 16x16 cell of a frame: its top left (in frame coordinates, from the top
+// One pattern-sized cell of a frame: its top left (in frame coordinates, from the top
 // left of the opaque bounding box) and, per cell line, the set of values its
 // opaque pixels hold (bit v for value v; values 0-15).
 struct Cell {
     int x = 0;
     int y = 0;
-    std::array<uint16_t, 16> lineSets{};
+    std::array<uint16_t, spriteGeometry.colourLines()> lineSets{};
 };
 
 // The cells of `frame` that hold opaque pixels, row by row, left to right.
@@ -103,6 +131,11 @@ struct Options {
     int frameWidth = 0;         // 0 x 0: the whole picture is one frame
     int frameHeight = 0;
     std::string name = "Image"; // of the Sprite GFX ("<name> 1", ... for a sheet) and the new palette
+    int tolerance = levelTolerance;  // per channel, matching the palette (or the levels) as displayed
+    Background background;
+    std::vector<int> frames;    // the frames to take (counted from 1, empty ones included); none: all
+    bool reduce = false;        // with newPalette: any number of colours brought to the 15 the planes allow
+    bool dither = false;        // with reduce: error diffusion
 };
 
 struct MadeGfx {
@@ -118,6 +151,8 @@ struct Plan {
     std::optional<Palette> newPalette;  // appended first
     int palette = 0;                    // the palette the Sprite GFX are in, once applied
     int movedPixels = 0;
+    int reducedPixels = 0;              // reduce: opaque pixels whose colour changed
+    int largestChange = 0;              // reduce: the most one channel of one pixel moved
     std::vector<std::pair<int, SpritePattern>> newPatterns;  // bank slot, pattern
     std::vector<SpriteGfx> gfx;         // appended in order
     std::vector<MadeGfx> made;          // one per element of gfx

@@ -2,10 +2,10 @@
 
 int lineRuns(const SpritePattern& pattern, int y, LineRuns& runs)
 {
-    if (y < 0 || y > 15)
+    if (y < 0 || y >= spriteGeometry.patternSide)
         return 0;
     unsigned set = 0;  // bit x: pixel x of the line is set
-    for (int x = 0; x < 16; ++x)
+    for (int x = 0; x < spriteGeometry.patternSide; ++x)
         set |= unsigned(pattern.pixel(x, y) == 1) << x;
     int count = 0;
     while (set != 0) {

@@ -14,8 +14,8 @@ struct PixelRun {
 };
 
 // At most every other pixel starts a run.
-using LineRuns = std::array<PixelRun, 8>;
+using LineRuns = std::array<PixelRun, spriteGeometry.patternSide / 2>;
 
-// Fills `runs` with the runs of set pixels on line `y` (0-15) of `pattern`,
+// Fills `runs` with the runs of set pixels on line `y` of `pattern`,
 // left to right, and returns how many there are.
 int lineRuns(const SpritePattern& pattern, int y, LineRuns& runs);

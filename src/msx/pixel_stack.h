@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "project/sprite_geometry.h"
+
 // One layer pixel in a sprite-space cell: its line colour and OR bit.
 struct PixelStackEntry {
     int32_t colourIndex = 0;
@@ -11,5 +13,5 @@ struct PixelStackEntry {
 
 using PixelStack = std::vector<PixelStackEntry>;
 
-inline constexpr int spriteSpaceSize = 256;
-inline constexpr int pixelStackCount = spriteSpaceSize * spriteSpaceSize;
+// One stack per sprite-space cell.
+inline constexpr int pixelStackCount = spriteGeometry.spaceCells();

@@ -8,7 +8,7 @@
 const std::vector<Palette>& presetPalettes();
 
 // A project as New leaves it: a new document, the list's placeholder and the
-// presets, 64 blank patterns and no Sprite GFX.
+// presets, a bank of blank patterns and no Sprite GFX.
 void seedNewProject(Project& project);
 
 // The palette "Add Palette" appends to a list of `paletteCount` palettes

@@ -6,8 +6,9 @@
 CellWindow visibleCells(float offsetX, float offsetY, int zoom, float viewSide)
 {
     const float cells = viewSide / float(std::max(zoom, 1));
-    const auto first = [](float offset) { return std::clamp(int(std::floor(offset)), 0, spriteSpaceSize); };
-    const auto end = [cells](float offset) { return std::clamp(int(std::ceil(offset + cells)), 0, spriteSpaceSize); };
+    static constexpr int space = spriteGeometry.spaceSide;
+    const auto first = [](float offset) { return std::clamp(int(std::floor(offset)), 0, space); };
+    const auto end = [cells](float offset) { return std::clamp(int(std::ceil(offset + cells)), 0, space); };
     return CellWindow{first(offsetX), first(offsetY), end(offsetX), end(offsetY)};
 }
 
@@ -19,7 +20,7 @@ void PreviewRuns::mark(const std::vector<int32_t>& filled, CellWindow window)
         for (int w = 0; w < wordsPerLine; ++w)
             lines[size_t(y * wordsPerLine + w)] = 0;
     for (const int32_t cell : filled) {
-        const int x = cell / spriteSpaceSize, y = cell % spriteSpaceSize;
+        const int x = cell / spriteGeometry.spaceSide, y = cell % spriteGeometry.spaceSide;
         if (cell < 0 || x < window.left || x >= window.right || y < window.top || y >= window.bottom)
             continue;
         lines[size_t(y * wordsPerLine + x / 64)] |= uint64_t(1) << (x % 64);

@@ -30,8 +30,8 @@ CellWindow visibleCells(float offsetX, float offsetY, int zoom, float viewSide);
 
 class PreviewRuns {
 public:
-    // The runs of the `filled` cells (indices x * 256 + y) that lie in
-    // `window`, line by line from the top, left to right; `colourOf(cell)` is
+    // The runs of the `filled` cells (indices x * spriteGeometry.spaceSide + y)
+    // that lie in `window`, line by line from the top, left to right; `colourOf(cell)` is
     // asked once for each of them. The list is reused from call to call.
     template <typename ColourOf>
     const std::vector<ColourRun>& build(const std::vector<int32_t>& filled, CellWindow window, ColourOf&& colourOf);
@@ -39,10 +39,11 @@ public:
     const std::vector<ColourRun>& runs() const { return built; }
 
 private:
-    static constexpr int wordsPerLine = spriteSpaceSize / 64;
+    static constexpr int wordsPerLine = spriteGeometry.spaceSide / 64;
     void mark(const std::vector<int32_t>& filled, CellWindow window);
 
-    std::array<uint64_t, size_t(spriteSpaceSize * wordsPerLine)> lines{};  // bit x of line y: cell (x, y) is filled
+    // bit x of line y: cell (x, y) is filled
+    std::array<uint64_t, size_t(spriteGeometry.spaceSide * wordsPerLine)> lines{};
     std::vector<ColourRun> built;
 };
 
@@ -58,7 +59,7 @@ const std::vector<ColourRun>& PreviewRuns::build(const std::vector<int32_t>& fil
             while (bits != 0) {
                 const int x = w * 64 + std::countr_zero(bits);
                 bits &= bits - 1;
-                const uint32_t colour = colourOf(int32_t(x * spriteSpaceSize + y));
+                const uint32_t colour = colourOf(int32_t(x * spriteGeometry.spaceSide + y));
                 ColourRun* last = built.empty() ? nullptr : &built.back();
                 if (last != nullptr && last->y == y && last->x + last->length == x && last->colour == colour)
                     ++last->length;

@@ -42,14 +42,15 @@ Box pixelBox(const std::vector<Plane>& planes)
 {
     Box box;
     for (const Plane& plane : planes)
-        for (int x = 0; x < 16; ++x)
-            for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < spriteGeometry.patternSide; ++x)
+            for (int y = 0; y < spriteGeometry.patternSide; ++y)
                 if (plane.pattern->pixel(x, y) == 1)
                     box.add(int64_t(plane.layer->x) + x, int64_t(plane.layer->y) + y);
     if (box.empty())
         for (const Plane& plane : planes) {
             box.add(plane.layer->x, plane.layer->y);
-            box.add(int64_t(plane.layer->x) + 15, int64_t(plane.layer->y) + 15);
+            box.add(int64_t(plane.layer->x) + spriteGeometry.patternSide - 1,
+                    int64_t(plane.layer->y) + spriteGeometry.patternSide - 1);
         }
     return box;
 }
@@ -81,7 +82,7 @@ int chooseBackdrop(const SpriteGfx& gfx, const std::vector<SpritePattern>& patte
         if (code >= 0 && code < 16)
             shown[size_t(code)] = true;
     for (const Plane& plane : planes)
-        for (int y = 0; y < 16; ++y)
+        for (int y = 0; y < spriteGeometry.colourLines(); ++y)
             used[size_t(lineColourCode(*plane.pattern, y))] = true;
     // Code 0 is never shown (it is transparent), so a candidate always exists.
     const bool anyUnused = [&] {
@@ -106,10 +107,65 @@ int chooseBackdrop(const SpriteGfx& gfx, const std::vector<SpritePattern>& patte
     return best;
 }
 
+// A channel-level distance: the largest difference of one channel, in levels.
+int levelDistance(PaletteEntry a, PaletteEntry b)
+{
+    return std::max({std::abs(paletteRed(a) - paletteRed(b)), std::abs(paletteGreen(a) - paletteGreen(b)),
+                     std::abs(paletteBlue(a) - paletteBlue(b))});
+}
+
+// The colour the backdrop entry is programmed to: its own when it stands at
+// least two levels apart (in some channel) from every shown colour, else the
+// 9-bit colour farthest from them all, so no sprite pixel, black outlines in
+// a palette whose unused entries are black included, melts into the backdrop.
+PaletteEntry backdropWord(const std::vector<int>& codes, int backdrop, const Palette& palette)
+{
+    std::array<bool, 16> shown{};
+    for (const int code : codes)
+        if (code >= 0 && code < 16)
+            shown[size_t(code)] = true;
+    auto wordOf = [&palette](int code) {
+        return size_t(code) < palette.entries.size() ? packPaletteEntry(paletteRed(palette.entries[size_t(code)]),
+                                                                        paletteGreen(palette.entries[size_t(code)]),
+                                                                        paletteBlue(palette.entries[size_t(code)]))
+                                                     : PaletteEntry(0);
+    };
+    auto nearestShown = [&](PaletteEntry word) {
+        int nearest = INT_MAX;
+        for (int code = 0; code < 16; ++code)
+            if (shown[size_t(code)])
+                nearest = std::min(nearest, levelDistance(word, wordOf(code)));
+        return nearest;
+    };
+    const PaletteEntry own = backdrop >= 0 && size_t(backdrop) < palette.entries.size()
+                                 ? palette.entries[size_t(backdrop)]
+                                 : PaletteEntry(0);
+    if (nearestShown(wordOf(backdrop)) >= 2)
+        return own;
+    PaletteEntry best = own;
+    int bestDistance = -1, bestSquared = -1;
+    for (int red = 0; red < 8; ++red)
+        for (int green = 0; green < 8; ++green)
+            for (int blue = 0; blue < 8; ++blue) {
+                const PaletteEntry word = packPaletteEntry(red, green, blue);
+                const int distance = nearestShown(word);
+                int squared = INT_MAX;
+                for (int code = 0; code < 16; ++code)
+                    if (shown[size_t(code)])
+                        squared = std::min(squared, squaredDistance(paletteEntryToRgba(word), codeRgba(palette, code)));
+                if (distance > bestDistance || (distance == bestDistance && squared > bestSquared)) {
+                    best = word;
+                    bestDistance = distance;
+                    bestSquared = squared;
+                }
+            }
+    return best;
+}
+
 uint8_t columnByte(const SpritePattern& pattern, int firstColumn, int y)
 {
     uint8_t value = 0;
-    for (int x = 0; x < 8; ++x)
+    for (int x = 0; x < SpriteGeometry::pixelsPerByte; ++x)
         if (pattern.pixel(firstColumn + x, y) == 1)
             value |= uint8_t(0x80 >> x);
     return value;
@@ -142,20 +198,35 @@ Layout layoutFor(const SpriteGfx& gfx, const std::vector<SpritePattern>& pattern
         leftmostPlane = std::min<int64_t>(leftmostPlane, plane.layer->x);
     const int64_t width = box.right - box.left + 1, height = box.bottom - box.top + 1;
     const int64_t centredX = (screenWidth - width) / 2 - box.left;
-    layout.dx = int(std::clamp<int64_t>(centredX, -leftmostPlane, std::max<int64_t>(255 - box.right, -leftmostPlane)));
+    const int64_t lastX = screenWidth - 1;  // a plane's X is one byte
+    layout.dx = int(std::clamp<int64_t>(centredX, -leftmostPlane, std::max<int64_t>(lastX - box.right, -leftmostPlane)));
     layout.dy = int((screenHeight - height) / 2 - box.top);
     return layout;
+}
+
+std::vector<PaletteEntry> programmedPalette(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns,
+                                            const Palette& palette)
+{
+    std::vector<PaletteEntry> colours(16, 0);
+    for (size_t code = 0; code < 16 && code < palette.entries.size(); ++code)
+        colours[code] = palette.entries[code];
+    const Layout layout = layoutFor(gfx, patterns, palette);
+    std::vector<int> shownCodes;
+    composeExactCodes(gfx, patterns, shownCodes);
+    colours[size_t(layout.backdrop)] = backdropWord(shownCodes, layout.backdrop, palette);
+    return colours;
 }
 
 Result buildRom(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const Palette& palette)
 {
     const std::vector<Plane> planes = planesOf(gfx, patterns);
-    if (planes.size() > size_t(planeCount))
-        return {{}, std::to_string(planes.size()) + " visible layers; the V9938 has " + std::to_string(planeCount)
-                        + " sprite planes"};
+    if (planes.size() > size_t(spriteGeometry.planeCount))
+        return {{}, std::to_string(planes.size()) + " visible layers; the V9938 has "
+                        + std::to_string(spriteGeometry.planeCount) + " sprite planes"};
     for (const Plane& plane : planes) {
         const SpriteLayer& layer = *plane.layer;
-        if (layer.x < 0 || layer.y < 0 || layer.x > maxLayerOffset || layer.y > maxLayerOffset)
+        constexpr int maxOffset = spriteGeometry.maxLayerOffset();
+        if (layer.x < 0 || layer.y < 0 || layer.x > maxOffset || layer.y > maxOffset)
             return {{}, "layer " + std::to_string(plane.layerIndex) + " is at (" + std::to_string(layer.x) + ", "
                             + std::to_string(layer.y) + "), outside the sprite space"};
     }
@@ -166,28 +237,31 @@ Result buildRom(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns
     std::string rom(romSize, char(0xFF));
     std::copy(rom_loader, rom_loader + rom_loader_size, rom.begin());
     auto put = [&rom](size_t offset, uint8_t value) { rom[offset] = char(value); };
+    const std::vector<PaletteEntry> colours = programmedPalette(gfx, patterns, palette);
     for (size_t code = 0; code < 16; ++code) {
-        const PaletteEntry word = code < palette.entries.size() ? palette.entries[code] : 0;
-        put(paletteOffset + 2 * code, paletteHighByte(word));
-        put(paletteOffset + 2 * code + 1, paletteLowByte(word));
+        put(paletteOffset + 2 * code, paletteHighByte(colours[code]));
+        put(paletteOffset + 2 * code + 1, paletteLowByte(colours[code]));
     }
     put(backdropOffset, uint8_t(layout.backdrop));
     put(backdropOffset + 1, 0);
-    for (size_t i = 0; i < size_t(planeCount); ++i) {
+    for (size_t i = 0; i < size_t(spriteGeometry.planeCount); ++i) {
         const size_t attribute = attributesOffset + 4 * i;
         const bool used = i < planes.size();
         put(attribute, used ? attributeY(planes[i].layer->y + layout.dy) : uint8_t(endOfPlanesY));
         put(attribute + 1, used ? uint8_t(planes[i].layer->x + layout.dx) : 0);
-        put(attribute + 2, uint8_t(4 * i));  // 16x16: four 8x8 pattern numbers per plane
+        // The chip numbers patterns in 8x8 steps: a 16x16 pattern takes four.
+        put(attribute + 2, uint8_t(spriteGeometry.chipPatternsPerPattern() * i));
         put(attribute + 3, 0);
-        for (int y = 0; y < 16; ++y) {
+        constexpr size_t lines = size_t(spriteGeometry.colourLines());  // a column's bytes, a line's colour each
+        for (int y = 0; y < int(lines); ++y) {
             const SpritePattern* pattern = used ? planes[i].pattern : nullptr;
             const uint8_t colour = pattern == nullptr
                                        ? 0
                                        : uint8_t(lineColourCode(*pattern, y) | (pattern->lineOr[size_t(y)] ? 0x40 : 0));
-            put(coloursOffset + 16 * i + size_t(y), colour);
-            put(patternsOffset + 32 * i + size_t(y), pattern == nullptr ? 0 : columnByte(*pattern, 0, y));
-            put(patternsOffset + 32 * i + 16 + size_t(y), pattern == nullptr ? 0 : columnByte(*pattern, 8, y));
+            put(coloursOffset + size_t(spriteGeometry.planeColourBytes) * i + size_t(y), colour);
+            for (int column = 0; column < spriteGeometry.columnsPerPattern(); ++column)
+                put(patternsOffset + size_t(spriteGeometry.bytesPerPattern()) * i + lines * size_t(column) + size_t(y),
+                    pattern == nullptr ? 0 : columnByte(*pattern, SpriteGeometry::pixelsPerByte * column, y));
         }
     }
     return {std::move(rom), {}};

@@ -21,8 +21,12 @@ inline constexpr size_t backdropOffset = dataOffset + 32;
 inline constexpr size_t attributesOffset = dataOffset + 34;
 inline constexpr size_t coloursOffset = dataOffset + 162;
 inline constexpr size_t patternsOffset = dataOffset + 674;
-inline constexpr int planeCount = 32;
 inline constexpr int screenWidth = 256;
+// The data block (as rom_loader.asm reads it) holds, for every plane, four
+// attribute bytes, its colour bytes and its pattern.
+static_assert(coloursOffset == attributesOffset + 4 * size_t(spriteGeometry.planeCount));
+static_assert(patternsOffset == coloursOffset + size_t(spriteGeometry.planeCount * spriteGeometry.planeColourBytes));
+static_assert(patternsOffset + size_t(spriteGeometry.planeCount * spriteGeometry.bytesPerPattern()) <= romSize);
 inline constexpr int screenHeight = 212;
 inline constexpr int endOfPlanesY = 216;  // a plane with this Y ends the list
 
@@ -41,6 +45,13 @@ struct Layout {
 // not show, whose colour lies farthest from every colour shown.
 Layout layoutFor(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const Palette& palette);
 
+// The 16 colours the ROM programs: the palette's own (black past its end),
+// but for the backdrop entry, which is set apart by at least two levels in
+// some channel from every colour the Sprite GFX shows, so that no sprite
+// pixel melts into the backdrop.
+std::vector<PaletteEntry> programmedPalette(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns,
+                                            const Palette& palette);
+
 struct Result {
     std::string rom;    // romSize bytes when built
     std::string error;  // why not, else empty
@@ -48,7 +59,7 @@ struct Result {
 
 // The ROM for `gfx` in `palette`. Fails with a message when a visible layer
 // lies outside the sprite space, when there are more visible layers than the
-// 32 planes, or when the loader does not fit before the data block.
+// spriteGeometry.planeCount planes, or when the loader does not fit before the data block.
 Result buildRom(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const Palette& palette);
 
 // The two palette port bytes of a palette word: 0RRR0BBB, then 00000GGG.

@@ -9,7 +9,7 @@ namespace {
 
 bool hasPixelOnRow(const LinePlane& plane)
 {
-    for (int x = 0; x < 16; ++x)
+    for (int x = 0; x < spriteGeometry.patternSide; ++x)
         if (plane.pattern->pixel(x, plane.row) == 1)
             return true;
     return false;
@@ -30,11 +30,11 @@ std::vector<SpriteLineWarning> spriteLineWarnings(const SpriteGfx& gfx, const st
 {
     std::vector<SpriteLineWarning> warnings;
     std::vector<LinePlane> planes;
-    for (int y = 0; y < spriteSpaceSize; ++y) {
+    for (int y = 0; y < spriteGeometry.spaceSide; ++y) {
         planesOnLine(gfx, patterns, y, planes);
-        if (planes.size() > size_t(planesPerLine))
-            warnings.push_back({SpriteLineWarning::Kind::TooManyLayers, y, planes[size_t(planesPerLine)].layerIndex,
-                                int(planes.size())});
+        constexpr size_t shown = size_t(spriteGeometry.planesPerLine);
+        if (planes.size() > shown)
+            warnings.push_back({SpriteLineWarning::Kind::TooManyLayers, y, planes[shown].layerIndex, int(planes.size())});
         const size_t first = firstDrawnPlane(planes);
         for (size_t i = 0; i < first; ++i)
             if (hasPixelOnRow(planes[i]))

@@ -28,6 +28,7 @@
 #include "app/ui_fonts.h"
 #include "platform/gl_loader.h"
 #include "platform/key_event_pacing.h"
+#include "platform/pointer_tracking.h"
 #include "platform/main_window.h"
 #include "program/program.h"
 #include "tools/sprite_editor/texture_loader.h"
@@ -92,10 +93,12 @@ static void recordShortcutTap(const SDL_KeyboardEvent& key, ShortcutTaps& taps)
 // Returns whether any event reached the GUI.
 static bool runFrame(App& app, DisplayContext& display, KeyEventPacing& pacing, const std::vector<SDL_Event>& polled)
 {
+    static PointerTracking pointer;
     bool sawCloseRequest = false;
     const std::vector<SDL_Event>& events = pacing.frameEvents(polled);
     for (const SDL_Event& paced : events) {
         ImGui_ImplSDL2_ProcessEvent(&paced);
+        pointer.see(paced, SDL_GetWindowID(display.window));
         if (paced.type == SDL_KEYDOWN && paced.key.repeat == 0)
             recordShortcutTap(paced.key, app.taps);
         if (isCloseRequest(paced, display.window)) {
@@ -112,6 +115,8 @@ static bool runFrame(App& app, DisplayContext& display, KeyEventPacing& pacing, 
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    if (pointer.known())
+        ImGui::GetIO().MousePos = ImVec2(pointer.x(), pointer.y());
     ImGui::NewFrame();
     app.drawTools();
 

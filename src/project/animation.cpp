@@ -24,12 +24,12 @@ void removeGfxFromAnimations(std::vector<Animation>& animations, int removed)
 
 int patternsUsed(const Animation& animation, const std::vector<SpriteGfx>& gfx)
 {
-    std::bitset<patternCount> used;
+    std::bitset<spriteGeometry.patternsPerBank()> used;
     for (const AnimationFrame& frame : animation.frames) {
         if (!frameIsShown(frame, gfx.size()))
             continue;
         for (const SpriteLayer& layer : gfx[size_t(frame.gfx)].layers)
-            if (layer.pattern >= 0 && layer.pattern < patternCount)
+            if (layer.pattern >= 0 && layer.pattern < spriteGeometry.patternsPerBank())
                 used.set(size_t(layer.pattern));
     }
     return int(used.count());

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "project/animation.h"
+#include "project/sprite_geometry.h"
 #include "project/storage_result.h"
 
 using PaletteEntry = int32_t;
@@ -41,14 +42,20 @@ inline constexpr uint32_t blankLineRgba = 0xFF0000FFu;
 
 // Stored data only: the colours a line is drawn in come from the palette the
 // editor shows, so they are the editor's, not the pattern's.
+// The record is sized by the sprite geometry (16x16: 256 pixels, 16 lines),
+// and the project file holds its arrays as they are. Another pattern side
+// gives records of the same shape with that side's sizes (8x8: 64 pixels, 8
+// lines); a program that holds both at once would size the arrays for the
+// largest side and read `side` from the geometry in use.
 struct SpritePattern {
-    std::array<int32_t, 256> pixels{};   // pixel (x, y) at x * 16 + y
-    std::array<bool, 16> lineOr{};
-    std::array<int32_t, 16> lineColour{};
+    static constexpr int side = spriteGeometry.patternSide;
+    std::array<int32_t, spriteGeometry.pixelsPerPattern()> pixels{};  // pixel (x, y) at x * side + y
+    std::array<bool, spriteGeometry.colourLines()> lineOr{};
+    std::array<int32_t, spriteGeometry.colourLines()> lineColour{};
 
     static SpritePattern blank();
-    int pixel(int x, int y) const { return pixels[x * 16 + y]; }
-    void setPixel(int x, int y, int value) { pixels[x * 16 + y] = value; }
+    int pixel(int x, int y) const { return pixels[x * side + y]; }
+    void setPixel(int x, int y, int value) { pixels[x * side + y] = value; }
     bool operator==(const SpritePattern&) const = default;
 };
 
@@ -66,10 +73,9 @@ struct SpriteGfx {
     bool operator==(const SpriteGfx&) const = default;
 };
 
-inline constexpr int patternCount = 64;
+// The bank's size, the layers of a Sprite GFX and their offsets are the
+// sprite geometry's (sprite_geometry.h).
 inline constexpr int maxSpriteGfx = 100;
-inline constexpr int maxLayers = 32;
-inline constexpr int maxLayerOffset = 240;
 inline constexpr int maxAnimations = 100;
 inline constexpr int maxAnimationFrames = 255;  // the exported frame count is one byte
 

@@ -492,10 +492,11 @@ void Project::documentToPalettes()
 
 void Project::documentToSprites()
 {
-    // The bank always has 64 patterns: the editors address it by pattern number.
+    // The bank always holds a full bank of patterns: the editors address it by
+    // pattern number.
     const json& list = member(jsonMirror.get(), "sprites");
-    patterns.assign(size_t(patternCount), SpritePattern::blank());
-    const size_t count = std::min(arraySize(list), size_t(patternCount));
+    patterns.assign(size_t(spriteGeometry.patternsPerBank()), SpritePattern::blank());
+    const size_t count = std::min(arraySize(list), size_t(spriteGeometry.patternsPerBank()));
     for (size_t i = 0; i < count; ++i) {
         const json& source = list[i];
         SpritePattern& pattern = patterns[i];
@@ -504,7 +505,7 @@ void Project::documentToSprites()
         const json& lineColour = element(source, 2);
         for (size_t p = 0; p < pattern.pixels.size(); ++p)
             pattern.pixels[p] = readInt(element(pixels, p)) == 1 ? 1 : 0;
-        for (size_t y = 0; y < 16; ++y) {
+        for (size_t y = 0; y < pattern.lineOr.size(); ++y) {
             pattern.lineOr[y] = readBool(element(lineOr, y));
             pattern.lineColour[y] = readInt(element(lineColour, y), 0, 15);
         }
@@ -514,7 +515,7 @@ void Project::documentToSprites()
 void Project::documentToGfx()
 {
     // Held to what the editors can build: at most maxSpriteGfx Sprite GFX of
-    // 1 to maxLayers layers inside the sprite space and the bank.
+    // 1 to spriteGeometry.layersPerGfx() layers inside the sprite space and the bank.
     const json& list = member(jsonMirror.get(), "spritesGFX");
     spritesGFX.clear();
     const size_t count = std::min(arraySize(list), size_t(maxSpriteGfx));
@@ -524,14 +525,14 @@ void Project::documentToGfx()
         const json& layers = element(source, 1);
         SpriteGfx gfx;
         gfx.name = readString(element(source, 0));
-        const size_t layerCount = std::min(arraySize(layers), size_t(maxLayers));
+        const size_t layerCount = std::min(arraySize(layers), size_t(spriteGeometry.layersPerGfx()));
         gfx.layers.reserve(std::max<size_t>(layerCount, 1));
         for (size_t l = 0; l < layerCount; ++l) {
             const json& values = layers[l];
             SpriteLayer layer;
-            layer.x = readInt(element(values, 0), 0, maxLayerOffset);
-            layer.y = readInt(element(values, 1), 0, maxLayerOffset);
-            layer.pattern = readInt(element(values, 2), 0, patternCount - 1);
+            layer.x = readInt(element(values, 0), 0, spriteGeometry.maxLayerOffset());
+            layer.y = readInt(element(values, 1), 0, spriteGeometry.maxLayerOffset());
+            layer.pattern = readInt(element(values, 2), 0, spriteGeometry.patternsPerBank() - 1);
             gfx.layers.push_back(layer);
         }
         if (gfx.layers.empty())

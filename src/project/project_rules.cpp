@@ -15,8 +15,9 @@ std::string paletteRule(const Project& project)
 
 std::string patternRule(const Project& project)
 {
-    if (project.patterns.size() != size_t(patternCount))
-        return "the bank holds " + std::to_string(project.patterns.size()) + " patterns, not 64";
+    if (project.patterns.size() != size_t(spriteGeometry.patternsPerBank()))
+        return "the bank holds " + std::to_string(project.patterns.size()) + " patterns, not "
+            + std::to_string(spriteGeometry.patternsPerBank());
     for (size_t i = 0; i < project.patterns.size(); ++i) {
         const SpritePattern& pattern = project.patterns[i];
         for (int32_t pixel : pattern.pixels)
@@ -35,13 +36,14 @@ std::string gfxRule(const Project& project)
         return std::to_string(project.spritesGFX.size()) + " Sprite GFX, more than " + std::to_string(maxSpriteGfx);
     for (size_t i = 0; i < project.spritesGFX.size(); ++i) {
         const SpriteGfx& gfx = project.spritesGFX[i];
-        if (gfx.layers.empty() || gfx.layers.size() > size_t(maxLayers))
+        if (gfx.layers.empty() || gfx.layers.size() > size_t(spriteGeometry.layersPerGfx()))
             return "Sprite GFX " + std::to_string(i) + " has " + std::to_string(gfx.layers.size()) + " layers";
         for (const SpriteLayer& layer : gfx.layers) {
-            if (layer.x < 0 || layer.x > maxLayerOffset || layer.y < 0 || layer.y > maxLayerOffset)
+            constexpr int maxOffset = spriteGeometry.maxLayerOffset();
+            if (layer.x < 0 || layer.x > maxOffset || layer.y < 0 || layer.y > maxOffset)
                 return "Sprite GFX " + std::to_string(i) + " has a layer at (" + std::to_string(layer.x) + ", "
                     + std::to_string(layer.y) + ")";
-            if (layer.pattern < 0 || layer.pattern >= patternCount)
+            if (layer.pattern < 0 || layer.pattern >= spriteGeometry.patternsPerBank())
                 return "Sprite GFX " + std::to_string(i) + " has a layer of pattern " + std::to_string(layer.pattern);
         }
     }

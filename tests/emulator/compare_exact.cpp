@@ -44,11 +44,21 @@ int main(int argc, char** argv)
         return 2;
     }
     const int paletteNumber = std::atoi(argv[3]);
-    std::vector<Rgb> palette;
-    if (!paletteColours(project, paletteNumber, palette))
+    if (paletteNumber < 1 || paletteNumber >= int(project.palettes.size())) {
+        std::fprintf(stderr, "compare_exact: the project has no palette %s\n", argv[3]);
         return 2;
-    const msx_rom::Layout layout = msx_rom::layoutFor(project.spritesGFX[size_t(gfxNumber - 1)], project.patterns,
-                                                      project.palettes[size_t(paletteNumber)]);
+    }
+    const SpriteGfx& gfx = project.spritesGFX[size_t(gfxNumber - 1)];
+    const Palette& projectPalette = project.palettes[size_t(paletteNumber)];
+    const msx_rom::Layout layout = msx_rom::layoutFor(gfx, project.patterns, projectPalette);
+    // The colours as the ROM programs them (its backdrop entry set apart).
+    // They may repeat (a palette with black in several entries): pixels are
+    // compared as colours, and every sprite pixel must stand out from the
+    // backdrop, or the screen hides it.
+    std::vector<Rgb> palette;
+    for (const PaletteEntry word : msx_rom::programmedPalette(gfx, project.patterns, projectPalette))
+        palette.push_back(unpack(paletteEntryToRgba(word)));
+    const Rgb& backdrop = palette[size_t(layout.backdrop)];
 
     Screenshot screen;
     std::vector<int> exact, preview;
@@ -56,7 +66,7 @@ int main(int argc, char** argv)
         !spriteSpaceCodes(tool, argv[6], palette, preview))
         return 2;
 
-    int mismatches = 0, spritePixels = 0, unlikePreview = 0;
+    int mismatches = 0, spritePixels = 0, unlikePreview = 0, hidden = 0;
     DiffImage diff;
     for (int y = 0; y < rawHeight; ++y) {
         for (int x = 0; x < rawWidth; ++x) {
@@ -72,11 +82,14 @@ int main(int argc, char** argv)
                     if (exact[cell] != noCode) {
                         want = exact[cell];
                         ++spritePixels;
+                        if (channelDistance(palette[size_t(want)], backdrop) <= 2 * tolerance && ++hidden <= 20)
+                            std::printf("  sprite pixel at screenshot (%d, %d), code %d, shows as the backdrop %s\n",
+                                        x, y, want, text(backdrop).c_str());
                     }
                     unlikePreview += exact[cell] != preview[cell] ? 1 : 0;
                 }
             }
-            if (got == want) {
+            if (channelDistance(rgb, palette[size_t(want)]) <= tolerance) {
                 diff.matches(x, y, rgb);
                 continue;
             }
@@ -91,6 +104,10 @@ int main(int argc, char** argv)
                 rawWidth * rawHeight, spritePixels, layout.backdrop, layout.dx, layout.dy, unlikePreview);
     if (argc == 8)
         diff.write(tool, argv[7]);
+    if (hidden > 0) {
+        std::printf("FAIL: %d sprite pixels show in the backdrop's colour\n", hidden);
+        return 1;
+    }
     if (mismatches > 0) {
         std::printf("FAIL: %d pixels differ from the exact render\n", mismatches);
         return 1;

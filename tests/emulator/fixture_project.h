@@ -28,7 +28,7 @@ inline void start(Project& project, const char* title)
     project.newProject();
     project.setDocString("title", title);
     project.palettes = {Palette{}};
-    project.patterns.assign(size_t(patternCount), SpritePattern::blank());
+    project.patterns.assign(size_t(spriteGeometry.patternsPerBank()), SpritePattern::blank());
 }
 
 // Saves with the editor's own storage; the exit status of the fixture program.

@@ -4,7 +4,11 @@
 // do not, holes, per-line colours), with (255, 0, 255) where it is
 // transparent, as `korvane-cli render` writes it.
 //
-// Usage: make_import_fixture OUT.vedrak OUT.png
+// With --outlined, the palette holds black in code 1 and in every code past
+// 4, as a palette made for a picture does, and the picture is a figure with a
+// black outline: on a black backdrop the outline would vanish.
+//
+// Usage: make_import_fixture [--outlined] OUT.vedrak OUT.png
 //        make_import_fixture --same A.png B.png   (exit 0 when both show the same pixels)
 
 #include <cstdio>
@@ -63,6 +67,39 @@ std::vector<uint8_t> drawPicture()
     return rgb;
 }
 
+// Codes 2 to 4 of the distinct colours, black elsewhere.
+std::vector<PaletteEntry> outlinedColours()
+{
+    std::vector<PaletteEntry> colours(16, 0);
+    for (size_t code = 2; code <= 4; ++code)
+        colours[code] = fixture_project::distinctColours()[code];
+    return colours;
+}
+
+std::vector<uint8_t> drawOutlinedPicture(const std::vector<PaletteEntry>& colours)
+{
+    std::vector<uint8_t> rgb(256 * 256 * 3);
+    for (size_t i = 0; i < rgb.size(); i += 3) {
+        rgb[i] = 255;
+        rgb[i + 1] = 0;
+        rgb[i + 2] = 255;
+    }
+    auto put = [&](int x, int y, int code) {
+        uint8_t* p = &rgb[(size_t(y) * 256 + size_t(x)) * 3];
+        p[0] = channelLevel(paletteRed(colours[size_t(code)]));
+        p[1] = channelLevel(paletteGreen(colours[size_t(code)]));
+        p[2] = channelLevel(paletteBlue(colours[size_t(code)]));
+    };
+    // A 24x20 body in stripes of 2, 3 and 4 inside a one-pixel black outline.
+    const int left = 60, top = 50, width = 24, height = 20;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            put(left + x, top + y, edge ? 1 : 2 + (x / 3 + y) % 3);
+        }
+    return rgb;
+}
+
 bool samePictures(const char* a, const char* b)
 {
     Picture first;
@@ -92,18 +129,22 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--same")
         return samePictures(argv[2], argv[3]) ? 0 : 1;
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_import_fixture OUT.vedrak OUT.png | --same A.png B.png\n");
+    const bool outlined = argc == 4 && std::string(argv[1]) == "--outlined";
+    if (argc != 3 && !outlined) {
+        std::fprintf(stderr, "usage: make_import_fixture [--outlined] OUT.vedrak OUT.png | --same A.png B.png\n");
         return 2;
     }
+    const char* projectPath = argv[argc - 2];
+    const char* picturePath = argv[argc - 1];
     Project project;
     fixture_project::start(project, "Emulator import test");
-    project.palettes.push_back({"Import test", fixture_project::distinctColours()});
-    if (fixture_project::save(project, argv[1], "make_import_fixture") != 0)
+    const std::vector<PaletteEntry> colours = outlined ? outlinedColours() : fixture_project::distinctColours();
+    project.palettes.push_back({"Import test", colours});
+    if (fixture_project::save(project, projectPath, "make_import_fixture") != 0)
         return 1;
-    const std::vector<uint8_t> rgb = drawPicture();
-    if (stbi_write_png(argv[2], 256, 256, 3, rgb.data(), 256 * 3) == 0) {
-        std::fprintf(stderr, "make_import_fixture: can't write %s\n", argv[2]);
+    const std::vector<uint8_t> rgb = outlined ? drawOutlinedPicture(colours) : drawPicture();
+    if (stbi_write_png(picturePath, 256, 256, 3, rgb.data(), 256 * 3) == 0) {
+        std::fprintf(stderr, "make_import_fixture: can't write %s\n", picturePath);
         return 1;
     }
     return 0;

@@ -15,8 +15,8 @@ enum class PatternFill {
 
 inline void fillPatterns(std::vector<SpritePattern>& patterns, PatternFill fill)
 {
-    patterns.assign(size_t(patternCount), SpritePattern::blank());
-    for (int k = 0; k < patternCount; ++k) {
+    patterns.assign(size_t(spriteGeometry.patternsPerBank()), SpritePattern::blank());
+    for (int k = 0; k < spriteGeometry.patternsPerBank(); ++k) {
         SpritePattern& pattern = patterns[size_t(k)];
         for (int x = 0; x < 16; ++x)
             for (int y = 0; y < 16; ++y) {
@@ -36,7 +36,7 @@ inline void fillPatterns(std::vector<SpritePattern>& patterns, PatternFill fill)
 inline SpriteGfx spreadGfx()
 {
     SpriteGfx gfx{"spread", {}};
-    for (int l = 0; l < maxLayers; ++l)
+    for (int l = 0; l < spriteGeometry.layersPerGfx(); ++l)
         gfx.layers.push_back(SpriteLayer{(l % 8) * 30, (l / 8) * 60, l, true});
     return gfx;
 }
@@ -54,7 +54,7 @@ inline void showHeaviestView(Program& program, PatternFill fill, int zoom)
     ToolSpriteEditor& editor = program.spriteEditor;
     editor.orColours.open = true;
     editor.state.currentGfx = 0;
-    editor.state.currentLayer = maxLayers - 1;
+    editor.state.currentLayer = spriteGeometry.layersPerGfx() - 1;
     editor.preview.zoom = zoom;
     editor.preview.centreOnLayer();
 }

@@ -56,7 +56,7 @@ TEST_F(DrawingTest, TheBankShowsEveryPixelOfEveryPattern)
         const ImVec2 origin = item("Bank#0").min;
         const DrawnPicture picture(*map->DrawList, origin, ImVec2(origin.x + 512, origin.y + 128));
         int wrong = 0;
-        for (int k = 0; k < patternCount; ++k) {
+        for (int k = 0; k < spriteGeometry.patternsPerBank(); ++k) {
             const SpritePattern& pattern = project().patterns[size_t(k)];
             const bool outlined = k == editor().state.currentPattern;
             for (int y = 0; y < 16; ++y)

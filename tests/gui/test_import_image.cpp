@@ -8,9 +8,9 @@
 
 #include "app/file_chooser.h"
 #include "gui/headless.h"
-#include "unit/picture_import_fixture.h"
-#include "unit/picture_png.h"
-#include "unit/test_asm_writer_fixture.h"
+#include "unit/msx/picture_import_fixture.h"
+#include "unit/msx/picture_png.h"
+#include "unit/export/export_fixture.h"
 
 namespace {
 
@@ -272,4 +272,60 @@ TEST_F(ImportImageTest, MessageRaisedWhileTheWindowShowsWaitsForIt)
     frames(2);
     EXPECT_FALSE(app->mainMenuBar.doneShown());
     EXPECT_TRUE(ImGui::GetCurrentContext()->OpenPopupStack.empty()) << "no window is left holding the input";
+}
+
+TEST_F(ImportImageTest, PicturesFramesAndBackgroundBeforeImport)
+{
+    // A sheet of three 16x16 frames on a grey background of its own.
+    Picture sheet = Picture::blank(48, 16);
+    for (int x = 0; x < 48; ++x)
+        for (int y = 0; y < 16; ++y)
+            sheet.setPixel(x, y, 90, 90, 90);
+    for (int frame = 0; frame < 3; ++frame)
+        for (int x = 3; x < 12; ++x)
+            for (int y = 2; y < 14; ++y)
+                import_fixture::paintCode(sheet, frame * 16 + x, y, import_fixture::distinctPalette(), frame + 1);
+    writePicture("walk.png", sheet);
+    importThroughMenu("walk.png");
+    ASSERT_TRUE(popupOpen(windowName));
+    clickItem("Import Image/Sprite sheet");
+    frames(2);
+    EXPECT_EQ(importWindow().session.choices.frameWidth, 16) << "a strip of square cells";
+    EXPECT_FALSE(importWindow().session.plan(project()).ok) << "the grey is no colour of the palette";
+
+    // A click on the grey in the picture makes it background.
+    const auto picture = ui_probe::find("Import Image/Picture");
+    ASSERT_TRUE(picture.has_value());
+    const ImVec2 padding = ImGui::GetStyle().WindowPadding;
+    click(ImVec2(picture->min.x + padding.x + 2, picture->min.y + padding.y + 2));
+    frames(2);
+    ASSERT_EQ(importWindow().session.choices.backgroundColours.size(), 1u);
+    ASSERT_TRUE(importWindow().session.plan(project()).ok);
+
+    // What the window shows beside the picture is the exact composition.
+    const ImportResult& result = importWindow().session.result(project());
+    const picture_import::Plan& plan = importWindow().session.plan(project());
+    ASSERT_EQ(plan.gfx.size(), 3u);
+    EXPECT_EQ(result.changedPixels, 0);
+    for (int x = 0; x < 48; ++x)
+        for (int y = 0; y < 16; ++y) {
+            const bool grey = sheet.pixel(x, y)[0] == 90;
+            EXPECT_EQ(result.picture.pixel(x, y)[3] >= 128, !grey) << x << ", " << y;
+            if (!grey) {
+                EXPECT_EQ(std::memcmp(result.picture.pixel(x, y), sheet.pixel(x, y), 3), 0) << x << ", " << y;
+            }
+        }
+
+    // Frame 2 unticked: only frames 1 and 3 come in, in one step.
+    clickItem("Import Image/Frame#2");
+    frames(2);
+    EXPECT_TRUE(importWindow().session.frameSkipped(2));
+    clickItem("Import Image/Import");
+    frame();
+    ASSERT_EQ(project().spritesGFX.size(), 2u);
+    EXPECT_EQ(project().spritesGFX[0].name, "walk 1");
+    EXPECT_EQ(project().spritesGFX[1].name, "walk 3");
+    EXPECT_EQ(document().undoName(), "Import Image");
+    ASSERT_TRUE(document().undo());
+    EXPECT_TRUE(project().spritesGFX.empty());
 }

@@ -1,7 +1,9 @@
 // The "Import Image" window: a modal over the editor with the options of an
-// import (the palette to match or a new one, a frame size for a sheet, the
-// approximate match) and, before anything changes, what the import will make
-// or why it cannot. "Import" makes it one step of the history.
+// import (the palette to match or a new one, a frame size for a sheet and the
+// frames to take, the background colours, the match's tolerance, colour
+// reduction) and, before anything changes, the picture beside what the
+// import makes of it, with the changed pixels marked, and what it makes or
+// why it cannot. "Import" makes it one step of the history.
 #pragma once
 
 #include <string>
@@ -10,6 +12,7 @@
 #include "app/tool_base.h"
 #include "editor/import_session.h"
 #include "tools/sprite_editor/editor_panel.h"
+#include "tools/sprite_editor/picture_view.h"
 
 class ImportImageWindow : public EditorPanel, public ModalWindow {
 public:
@@ -37,8 +40,14 @@ protected:
 private:
     void drawPaletteChoice();
     void drawFrameChoice();
+    void drawColourChoices();
+    void drawBackgroundChoices();
+    void drawFrameGrid();
+    void drawPictures();
     void drawPreview();
     std::string paletteLabel(int index) const;
 
+    PictureView sourceView;
+    PictureView resultView;
     bool imported = false;  // in the frame the import was made
 };

@@ -64,7 +64,7 @@ void LayerTable::drawRow(int gfx, int i)
     if (ImGui::Selectable("##item", false, ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowItemOverlap,
                           ImVec2(0, 20))) {
         state.currentLayer = i;
-        if (layer.pattern >= 0 && layer.pattern < patternCount)
+        if (layer.pattern >= 0 && layer.pattern < spriteGeometry.patternsPerBank())
             state.currentPattern = layer.pattern;
         preview.centreOnLayer();
     }

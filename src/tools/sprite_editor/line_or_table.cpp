@@ -79,7 +79,7 @@ void LineOrTable::draw()
     ImDrawList* drawList = ImGui::GetWindowDrawList();
     char number[16];
     const float lineSize = PatternCanvas::cellSize();  // rows line up with the canvas lines
-    for (int y = 0; y < 16; ++y) {
+    for (int y = 0; y < spriteGeometry.colourLines(); ++y) {
         const ImVec2 p = ImGui::GetCursorScreenPos();
         const ImVec2 q(p.x + lineSize, p.y + lineSize);
         ImGui::Dummy(ImVec2(lineSize, lineSize));

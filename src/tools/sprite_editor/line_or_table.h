@@ -18,7 +18,7 @@ public:
     LineOrTable(Document& document, EditorState& state, const PatternCanvas& canvas);
 
     void drawPaintColour();
-    // The 16 lines, level with the canvas lines.
+    // The pattern's lines, level with the canvas lines.
     void draw();
 
 private:

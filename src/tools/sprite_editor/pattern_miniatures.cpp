@@ -24,9 +24,9 @@ void PatternMiniatures::draw(ImDrawList& drawList, ImVec2 origin, float pixel, c
 void PatternMiniatures::draw(ImDrawList& drawList, ImVec2 origin, float pixel, const SpritePattern& pattern,
                              const PatternRuns& runs) const
 {
-    std::array<uint32_t, 16> colours{};
+    std::array<uint32_t, spriteGeometry.colourLines()> colours{};
     int total = 0;
-    for (int y = 0; y < 16; ++y) {
+    for (int y = 0; y < spriteGeometry.colourLines(); ++y) {
         colours[size_t(y)] = lineColour(pattern, y);
         if ((colours[size_t(y)] & IM_COL32_A_MASK) != 0)  // as AddRectFilled, a clear line adds nothing
             total += runs.counts[size_t(y)];
@@ -35,7 +35,7 @@ void PatternMiniatures::draw(ImDrawList& drawList, ImVec2 origin, float pixel, c
         return;
     // The same rectangles AddRectFilled would add, with one reservation for them all.
     drawList.PrimReserve(6 * total, 4 * total);
-    for (int y = 0; y < 16; ++y) {
+    for (int y = 0; y < spriteGeometry.colourLines(); ++y) {
         const uint32_t colour = colours[size_t(y)];
         if ((colour & IM_COL32_A_MASK) == 0)
             continue;

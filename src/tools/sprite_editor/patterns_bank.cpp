@@ -10,7 +10,7 @@ namespace {
 
 constexpr float cellSize = 32.0f;
 constexpr int columns = 16;
-constexpr int rows = 4;
+constexpr int rows = spriteGeometry.patternsPerBank() / columns;
 
 ImVec2 cellOrigin(ImVec2 origin, int k)
 {
@@ -66,7 +66,7 @@ void PatternsBank::clickCell(int k)
 
 void PatternsBank::draw()
 {
-    ImGui::Text("Patterns Bank [%02i/63]", state.currentPattern);
+    ImGui::Text("Patterns Bank [%02i/%02i]", state.currentPattern, spriteGeometry.patternsPerBank() - 1);
     ImGui::BeginChild("Patterns Map", ImVec2(528, 144), true, ImGuiWindowFlags_NoScrollbar);
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     if (grid.drawable()) {

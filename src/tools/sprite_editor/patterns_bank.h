@@ -1,4 +1,4 @@
-// The patterns bank: the 64 patterns as a 16 x 4 map of miniatures. The left
+// The patterns bank: the bank's patterns (64) as a map of miniatures, 16 a row. The left
 // button selects a pattern (and gives it to the current layer), the right
 // button marks one and exchanges it with the next one right-clicked.
 #pragma once

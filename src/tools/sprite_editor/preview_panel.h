@@ -61,6 +61,8 @@ public:
     msx_run::Launcher launcher;
 
 private:
+    void drawTitle();
+    std::string titleText;
     PreviewViews views;
     int viewedGfx = -1;  // the Sprite GFX whose offsets offsetX and offsetY are
     // On a change of the current Sprite GFX: the offsets of the one shown are
@@ -76,7 +78,7 @@ private:
     ComposedView& composeShownGfx();
     void render();
     void drawRuns(ImVec2 origin, const std::vector<ColourRun>& runs);
-    CellWindow cellsInView() const { return visibleCells(offsetX, offsetY, zoom, 256.0f); }
+    CellWindow cellsInView() const { return visibleCells(offsetX, offsetY, zoom, float(spriteGeometry.spaceSide)); }
     // The onion skin's Sprite GFX, faint, under the one shown.
     void renderOnionSkin(ImVec2 origin);
     void drawLayerCursor(ImVec2 origin);

@@ -37,9 +37,10 @@ void ToolSpriteEditor::init()
         state.currentPattern = 0;
         state.hoverX = state.hoverY = -1;
     } else if (!project.spritesGFX.empty() && !project.spritesGFX.front().layers.empty()) {
-        state.currentPattern = std::clamp(project.spritesGFX.front().layers.front().pattern, 0, patternCount - 1);
+        state.currentPattern =
+            std::clamp(project.spritesGFX.front().layers.front().pattern, 0, spriteGeometry.patternsPerBank() - 1);
     }
-    state.currentPattern = std::clamp(state.currentPattern, 0, patternCount - 1);
+    state.currentPattern = std::clamp(state.currentPattern, 0, spriteGeometry.patternsPerBank() - 1);
     state.clampPalette(project);
     state.paintColour = 0;
     preview.reset();

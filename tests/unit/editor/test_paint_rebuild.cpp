@@ -15,6 +15,8 @@ namespace {
 using Codes = std::vector<int>;
 
 constexpr int space = 256;
+constexpr int patternCount = spriteGeometry.patternsPerBank();
+constexpr int maxLayers = spriteGeometry.layersPerGfx();
 
 size_t at(int x, int y) { return size_t(x) * space + size_t(y); }
 
