@@ -227,15 +227,18 @@ void PreviewPanel::drawOffsets()
     ImGui::SameLine();
     modeChanged |= ImGui::Checkbox("V9938 Exact", &exact);
     ui_probe::capture("V9938 Exact");
-    ImGui::SameLine();
-    drawPaintToggle();
-    modeChanged |= paint && !exact;
-    exact = exact || paint;
     // The canvas, drawn before the preview, shows the new mode from the next frame on.
     if (modeChanged)
         composeCurrentGfx();
     ImGui::Checkbox("Layer & Cursor", &showLayerCursor);
     ui_probe::capture("Layer & Cursor");
+    ImGui::SameLine();
+    drawPaintToggle();
+    // Paint mode paints what the chip shows.
+    if (paint && !exact) {
+        exact = true;
+        composeCurrentGfx();
+    }
     ImGui::TextUnformatted("Offset X:");
     ImGui::SameLine();
     int typed = 0;
