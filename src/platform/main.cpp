@@ -24,7 +24,7 @@
 #include "base/version.h"
 #include "app/core/window_geometry.h"
 #include "app/display_context.h"
-#include "app/keys.h"
+#include "app/core/keys.h"
 #include "app/ui_fonts.h"
 #include "platform/gl_loader.h"
 #include "platform/key_event_pacing.h"
@@ -72,22 +72,10 @@ static bool isCloseRequest(const SDL_Event& event, SDL_Window* window)
         && event.window.windowID == SDL_GetWindowID(window);
 }
 
-static void recordShortcutTap(const SDL_KeyboardEvent& key, ShortcutTaps& taps)
+static void recordShortcutTap(const SDL_KeyboardEvent& key, KeyTaps& taps)
 {
-    const SDL_Scancode code = key.keysym.scancode;
-    const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
-    const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
-    const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F11 && !alt)
-        taps.functionKeys |= 1u << (code - SDL_SCANCODE_F1);
-    if (ctrl && code == SDL_SCANCODE_O)
-        taps.ctrlO = true;
-    if (ctrl && code == SDL_SCANCODE_S)
-        (shift ? taps.ctrlShiftS : taps.ctrlS) = true;
-    if (ctrl && code == SDL_SCANCODE_Z)
-        (shift ? taps.ctrlShiftZ : taps.ctrlZ) = true;
-    if (ctrl && code == SDL_SCANCODE_Y)
-        taps.ctrlY = true;
+    const Uint16 mod = key.keysym.mod;
+    taps.record(key.keysym.scancode, {(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0});
 }
 
 // Returns whether any event reached the GUI.

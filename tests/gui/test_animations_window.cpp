@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/keys.h"
+#include "app/core/keys.h"
 #include "gui/sprite_gfx_fixture.h"
 
 namespace {

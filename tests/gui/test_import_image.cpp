@@ -72,7 +72,7 @@ TEST_F(ImportImageTest, MenuItemAndButtonOpenThePngChooser)
     menuItem("Import Image");
     frame();
     EXPECT_TRUE(popupOpen(chooserTitle));
-    EXPECT_EQ(app->mainMenuBar.chooserKind, ChooserKind::ImportImage);
+    EXPECT_EQ(app->mainMenuBar.chooserKind, CommandId::ImportImage);
     clickItem(std::string(chooserTitle) + "/Cancel");
     frame();
     EXPECT_FALSE(popupOpen(chooserTitle));
@@ -81,7 +81,7 @@ TEST_F(ImportImageTest, MenuItemAndButtonOpenThePngChooser)
     clickItem("IMPORT IMAGE");
     frames(2);
     EXPECT_TRUE(popupOpen(chooserTitle));
-    EXPECT_EQ(app->mainMenuBar.chooserKind, ChooserKind::ImportImage);
+    EXPECT_EQ(app->mainMenuBar.chooserKind, CommandId::ImportImage);
 }
 
 TEST_F(ImportImageTest, PreviewBeforeAnythingChangesThenOneStep)

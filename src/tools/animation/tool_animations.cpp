@@ -8,7 +8,7 @@
 
 #include "base/display_text.h"
 #include "app/core/ui_scale.h"
-#include "app/keys.h"
+#include "app/command_keys.h"
 #include "app/ui_probe.h"
 #include "msx/animation_edits.h"
 #include "msx/composition.h"
@@ -371,7 +371,7 @@ void ToolAnimations::drawPlayer(const Animation& animation)
     }
     ui_probe::capture("Animations/Step Forward");
     // Space plays and pauses while the window has the keyboard and no field does.
-    if (focused && !ImGui::GetIO().WantTextInput && ImGui::IsKeyPressed(keys::Space, false)) {
+    if (focused && !ImGui::GetIO().WantTextInput && commandKeyPressed(CommandId::PlayPause)) {
         player.togglePlay();
         stepped = true;
     }
