@@ -2,7 +2,7 @@
 // beside them and the keys.
 #include <iterator>
 
-#include "app/keys.h"
+#include "app/core/keys.h"
 #include "app/ui_probe.h"
 #include "tools/sprite_editor/pattern_canvas.h"
 

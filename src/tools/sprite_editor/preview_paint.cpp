@@ -1,7 +1,7 @@
 // Paint mode of the Sprite GFX preview.
 #include <algorithm>
 
-#include "app/keys.h"
+#include "app/core/keys.h"
 #include "app/ui_probe.h"
 #include "tools/sprite_editor/preview_panel.h"
 
