@@ -61,4 +61,25 @@ TEST_F(PreviewPaintTest, ALineDraggedOnThePreviewIsPaintedAsOneStep)
     EXPECT_EQ(program->document.undoName(), "Paint Sprite GFX");
 }
 
+TEST_F(PreviewPaintTest, FillingAllOfSpriteSpaceShowsItsPreviewAndIsRefused)
+{
+    addGfx();
+    clickItem("x1");
+    clickItem("Paint");
+    clickItem("Fil");
+    editor().state.paintColourIndex = 7;
+    frames(2);
+    const std::vector<SpriteLayer> layers = currentGfx().layers;
+    const size_t steps = program->document.steps().undoCount();
+    // The whole transparent area, held for a few frames: its preview is drawn in runs.
+    frameWithMouse(pixelCentre(200, 200), true);
+    frameWithMouse(pixelCentre(200, 200), true);
+    ASSERT_TRUE(panel().painter().painting());
+    releaseMouse();
+    EXPECT_EQ(currentGfx().layers, layers);
+    EXPECT_EQ(program->document.steps().undoCount(), steps);
+    EXPECT_NE(panel().painter().refusal().find("planes needed"), std::string::npos) << panel().painter().refusal();
+    EXPECT_TRUE(drawnNow("Paint Refusal"));
+}
+
 }  // namespace

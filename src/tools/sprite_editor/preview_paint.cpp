@@ -50,13 +50,29 @@ void PreviewPanel::runPaint(ImVec2 origin)
     }
     if (!gfxPainter.painting())
         return;
-    // The gesture's pixels in the colour they take; transparent shows the background.
+    // The gesture's pixels in the colour they take (transparent shows the
+    // background), as runs down the columns in view. A draw list holds 65,536
+    // vertices: past `maxRuns` runs the rest of a very ragged fill is not shown.
+    constexpr int maxRuns = 12000;
+    paintMask.assign(size_t(256) * 256, 0);
+    for (const cell_shapes::Cell c : gfxPainter.gestureCells())
+        paintMask[size_t(c.x) * 256 + size_t(c.y)] = 1;
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImU32 colour = gfxPainter.gestureCode() < 0 ? background : codeRgba(gfxPainter.gestureCode());
-    for (const cell_shapes::Cell c : gfxPainter.gestureCells()) {
-        const ImVec2 p(origin.x + (float(c.x) - offsetX) * z, origin.y + (float(c.y) - offsetY) * z);
-        draw->AddRectFilled(p, ImVec2(p.x + z, p.y + z), colour);
-    }
+    const CellWindow view = cellsInView();
+    int runs = 0;
+    for (int cx = std::max(view.left, 0); cx <= std::min(view.right, 255) && runs < maxRuns; ++cx)
+        for (int cy = std::max(view.top, 0); cy <= std::min(view.bottom, 255) && runs < maxRuns; ++cy) {
+            if (paintMask[size_t(cx) * 256 + size_t(cy)] == 0)
+                continue;
+            int end = cy;
+            while (end + 1 <= 255 && paintMask[size_t(cx) * 256 + size_t(end + 1)] != 0)
+                ++end;
+            const ImVec2 p(origin.x + (float(cx) - offsetX) * z, origin.y + (float(cy) - offsetY) * z);
+            draw->AddRectFilled(p, ImVec2(p.x + z, p.y + z * float(end - cy + 1)), colour);
+            ++runs;
+            cy = end;
+        }
 }
 
 void PreviewPanel::drawPaintRefusal() const

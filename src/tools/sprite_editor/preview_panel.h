@@ -97,6 +97,7 @@ private:
     void runPaint(ImVec2 origin);
     void drawPaintRefusal() const;
     GfxPainter gfxPainter;
+    std::vector<uint8_t> paintMask;  // the gesture's pixels, X * 256 + Y, kept from frame to frame
 
     ToolBase& messages;
 };
