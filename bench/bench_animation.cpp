@@ -88,7 +88,7 @@ BENCHMARK(BM_GifFloorGiflibOnLaidOutImages)->Unit(benchmark::kMillisecond);
 void BM_EditorFrameWhileAnimationPlays(benchmark::State& state)
 {
     BenchApp bench;
-    Project& project = *Project::instance();
+    Project& project = bench.project();
     SpriteGfx gfx;
     buildOverlappingGfx(project.patterns, gfx);
     project.spritesGFX.assign(2, gfx);
