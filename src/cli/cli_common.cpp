@@ -73,6 +73,15 @@ Arguments splitArguments(const std::vector<std::string>& args, const std::vector
     return result;
 }
 
+std::optional<int> refuseEmpty(const Arguments& parsed, const std::vector<std::string>& names)
+{
+    for (size_t i = 0; i < parsed.positional.size() && i < names.size(); ++i)
+        if (parsed.positional[i].empty())
+            return usageError(names[i] + " is empty"
+                              + (names[i] == "DIR" ? std::string(" (\".\" names the working folder)") : std::string()));
+    return std::nullopt;
+}
+
 bool projectRead(const storage::Result& result)
 {
     if (!result.ok()) {
@@ -86,6 +95,8 @@ void reportLinks(const exporter::WriteResult& result)
 {
     for (const std::string& link : result.throughLinks)
         std::printf("korvane-cli: %s is a link: the file it leads to was written\n", link.c_str());
+    if (!result.discardedStage.empty())
+        std::printf("korvane-cli: %s\n", result.discardedStage.c_str());
 }
 
 std::optional<int> refuseNumberPastEnd(int number, int count, const std::string& items)

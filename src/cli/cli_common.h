@@ -46,6 +46,11 @@ struct Arguments {
 Arguments splitArguments(const std::vector<std::string>& args, const std::vector<std::string>& valued,
                          const std::vector<std::string>& flags, const std::vector<std::string>& repeatable = {});
 
+// The usage error's exit code when one of the positional arguments, named
+// in order by `names` ("PROJECT", "DIR", ...), is empty: an empty folder
+// would be the working folder, an empty file no file at all.
+std::optional<int> refuseEmpty(const Arguments& parsed, const std::vector<std::string>& names);
+
 // The result of storage::read (the editor's own reader and its checks, no
 // backup): prints why it failed; true when the project was read.
 bool projectRead(const storage::Result& result);

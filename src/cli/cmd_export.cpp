@@ -111,6 +111,8 @@ int exportCommand(const std::vector<std::string>& args)
                                             {"--force", "--used-only", "--bload", "--dos-names"}, {"--vram-base"});
     if (parsed.positional.size() != 2)
         return usageError("export needs PROJECT and DIR");
+    if (const auto refused = refuseEmpty(parsed, {"PROJECT", "DIR"}))
+        return *refused;
     exporter::DataSet set = exporter::DataSet::All;
     std::optional<exporter::Format> givenFormat;
     std::optional<std::string> givenPrefix;
@@ -190,7 +192,7 @@ int exportCommand(const std::vector<std::string>& args)
     const exporter::WriteResult folder = exporter::createDirectories(directory);
     if (folder.code != 0)
         return failure("can't create folder " + folder.file + ": " + folder.reason);
-    const exporter::WriteResult result = exporter::writeFiles(plan.files, rewrite);
+    const exporter::WriteResult result = exporter::writeFiles(plan.files, plan.ownNames, rewrite);
     if (result.code != 0)
         return failure(exporter::errorLine(result));
     reportLinks(result);

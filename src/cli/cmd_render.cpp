@@ -38,6 +38,8 @@ int renderCommand(const std::vector<std::string>& args)
     const Arguments parsed = splitArguments(args, {"--palette", "--zoom"}, {"--no-or", "--exact"});
     if (parsed.positional.size() != 3)
         return usageError("render needs PROJECT, GFX and OUT.png");
+    if (const auto refused = refuseEmpty(parsed, {"PROJECT", "GFX", "OUT.png"}))
+        return *refused;
     int gfxNumber = 1;
     if (const auto refused = readGfxArgument(parsed.positional[1], gfxNumber))
         return *refused;

@@ -24,6 +24,8 @@ int romCommand(const std::vector<std::string>& args)
     const Arguments parsed = splitArguments(args, {"--palette"}, {});
     if (parsed.positional.size() != 3)
         return usageError("rom needs PROJECT, GFX and OUT.rom");
+    if (const auto refused = refuseEmpty(parsed, {"PROJECT", "GFX", "OUT.rom"}))
+        return *refused;
     int gfxNumber = 1;
     if (const auto refused = readGfxArgument(parsed.positional[1], gfxNumber))
         return *refused;

@@ -27,6 +27,8 @@ const Command commands[] = {
     {nullptr, &cli::renderAnimationUsage, &cli::renderAnimationHelp, nullptr},
     {"rom", &cli::romUsage, &cli::romHelp, cli::romCommand},
     {"import", &cli::importUsage, &cli::importHelp, cli::importCommand},
+    {"capture", &cli::captureUsage, &cli::captureHelp, cli::captureCommand},
+    {"push", &cli::pushUsage, &cli::pushHelp, cli::pushCommand},
 };
 
 }  // namespace
@@ -41,7 +43,7 @@ const std::string& cli::usageText()
         for (const Command& command : commands)
             usage += *command.help;
         usage += "\nExit status: 0 done, 1 a file could not be read or written or the project\n"
-                 "was refused, 2 wrong arguments.\n";
+                 "was refused, 2 wrong arguments (an empty file or folder name among them).\n";
         return usage;
     }();
     return text;

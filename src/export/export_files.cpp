@@ -47,6 +47,7 @@ WriteResult resultOf(const file_set::Outcome& outcome)
     WriteResult result;
     result.throughLinks = outcome.throughLinks;
     result.finishedEarlierSet = outcome.finishedEarlierSet;
+    result.discardedStage = outcome.discardedStage;
     if (outcome.result.ok())
         return result;
     result.code = 1;
@@ -59,7 +60,7 @@ WriteResult resultOf(const file_set::Outcome& outcome)
 
 }  // namespace
 
-WriteResult writeFiles(const std::vector<OutputFile>& files, Rewrite rewrite)
+WriteResult writeFiles(const std::vector<OutputFile>& files, const std::vector<std::string>& ownNames, Rewrite rewrite)
 {
     const bool skipUnchanged = rewrite == Rewrite::Changed && !holdsUnfinishedSet(files);
     std::vector<file_set::File> set;
@@ -71,7 +72,7 @@ WriteResult writeFiles(const std::vector<OutputFile>& files, Rewrite rewrite)
         else
             set.push_back({file.path, file.text});
     }
-    WriteResult result = set.empty() ? WriteResult{} : resultOf(file_set::write(set));
+    WriteResult result = set.empty() ? WriteResult{} : resultOf(file_set::write(set, ownNames));
     result.unchanged = std::move(unchanged);
     return result;
 }

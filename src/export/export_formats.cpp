@@ -104,6 +104,12 @@ ExportPlan planExport(const ExportInput& input, DataSet set, const ExportOptions
     }
     const Names names{options.prefix};
     const FormatInfo& format = formatInfo(options.format);
+    for (DataKind kind : kindsOf(DataSet::All))
+        for (const FormatFile& file : format.write(walkData(kind, ExportInput{}), "", names))
+            plan.ownNames.push_back(file.name);
+    if (options.format == Format::Bin && options.bin.dosNames)
+        for (const BinOptions::Place& place : options.bin.places)
+            plan.ownNames.push_back(place.dosName);
     for (DataKind kind : kindsOf(set)) {
         const KindData data = walkData(kind, input, options.data);
         std::string problem = data.problem.empty() ? countProblem(format, data, names) : data.problem;
@@ -134,7 +140,7 @@ WriteResult exportData(const ExportInput& input, DataSet set, const ExportOption
     const ExportPlan plan = planExport(input, set, options, directory);
     if (plan.refusal.code != 0)
         return plan.refusal;
-    return writeFiles(plan.files);
+    return writeFiles(plan.files, plan.ownNames);
 }
 
 WriteResult exportData(const ExportInput& input, DataSet set, const std::string& directory)

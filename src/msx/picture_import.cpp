@@ -464,6 +464,17 @@ std::vector<Cell> cutCells(const CodeGrid& grid, const Frame& frame)
     return cells;
 }
 
+std::vector<PlannedLayer> planLayers(const CodeGrid& grid, const Frame& frame)
+{
+    std::vector<PlannedLayer> layers;
+    for (const Cell& cell : cutCells(grid, frame)) {
+        CellPlanes planes = buildCell(grid, frame, cell);
+        for (SpritePattern& pattern : planes.patterns)
+            layers.push_back(PlannedLayer{planes.layerX, planes.layerY, std::move(pattern)});
+    }
+    return layers;
+}
+
 std::vector<int> blankPatternSlots(const Project& project)
 {
     const int slots = std::min(int(project.patterns.size()), spriteGeometry.patternsPerBank());
@@ -705,7 +716,13 @@ Plan planImport(const Project& project, const Picture& picture, const Options& o
 
     std::vector<Refusal> refusals;
     frameReasons.appendTo(refusals, sheet);
-    const size_t existing = project.spritesGFX.size();
+    // The file's own list counts where it is longer than the one the editor keeps.
+    size_t existing = project.spritesGFX.size();
+    if (project.jsonMirror && project.jsonMirror->is_object()) {
+        const auto list = project.jsonMirror->find("spritesGFX");
+        if (list != project.jsonMirror->end() && list->is_array())
+            existing = std::max(existing, list->size());
+    }
     if (existing + planned.size() > size_t(maxSpriteGfx)) {
         const size_t room = existing >= size_t(maxSpriteGfx) ? 0 : size_t(maxSpriteGfx) - existing;
         refusals.push_back({room, gfxRoomText(existing, planned.size()) + fittingFrames(frameNumbers, room, sheet)});

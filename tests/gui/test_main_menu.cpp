@@ -339,7 +339,7 @@ TEST_F(MainMenuTest, FailedLoadShowsTheErrorAndDoesNotReinitialise)
     fs::resize_file(dir / "huge.vedrak", 17u << 20);  // sparse: nothing is written
     const std::pair<const char*, const char*> cases[] = {
         {"ships.sprgfx", "It is a Sprite GFX file (.sprgfx), not a Korvane project."},
-        {"huge.vedrak", "It is 17.0 MB, larger than the 16 MB Korvane reads."},
+        {"huge.vedrak", "It is 17,825,792 bytes, 1,048,576 more than the 16 MB Korvane reads."},
         {"missing.vedrak", "The file does not exist."},
         {"empty.vedrak", "The file is empty."},
         {"broken.vedrak", "It is not a JSON file (unexpected end of input; expected string literal)."},

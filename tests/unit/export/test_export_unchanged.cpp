@@ -52,7 +52,7 @@ exporter::WriteResult exportTo(const Project& project, const fs::path& dir, Form
     const exporter::ExportPlan plan = exporter::planExport(exporter::inputFrom(project), exporter::DataSet::All,
                                                            exporter::ExportOptions{format, ""}, dir.string());
     EXPECT_EQ(plan.refusal.code, 0) << plan.refusal.reason;
-    return exporter::writeFiles(plan.files, rewrite);
+    return exporter::writeFiles(plan.files, plan.ownNames, rewrite);
 }
 
 std::set<std::string> changedBetween(const std::map<std::string, Stamp>& before,

@@ -447,8 +447,8 @@ TEST(BadFiles, TextThatWouldOutgrowTheSizeLimitIsNotWritten)
     EXPECT_EQ(loaded.code(), 1);
     EXPECT_EQ(loaded.fault, storage::Fault::TooLargeWritten);
     EXPECT_EQ(storage::message(loaded),
-              "Can't open file: " + (dir / "p.vedrak") + "\nIts text would be 17.7 MB once written, larger than "
-              "the 16 MB Korvane reads back.");
+              "Can't open file: " + (dir / "p.vedrak") + "\nOnce written, its text would be 18,600,016 bytes, "
+              "1,822,800 more than the 16 MB Korvane reads back.");
     EXPECT_EQ(stateOf(project), before);
     for (PartKind kind : {PartKind::Patterns, PartKind::Gfx}) {
         writeBytes(dir / "part", "[[" + text.substr(10, text.size() - 11) + "]");

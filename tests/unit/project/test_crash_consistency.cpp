@@ -168,7 +168,8 @@ TEST(CrashConsistency, KilledExportsLeaveOneExportsSetOrAMarkedOne)
             orphans += temporariesIn(dir.path);
             if (fs::exists(dir.path / file_set::stageName)) {
                 ++marked;
-                EXPECT_TRUE(file_set::finishUnfinished(dir.str()));
+                EXPECT_TRUE(file_set::finishUnfinished(
+                    dir.str(), exporter::planExport({}, exporter::DataSet::All, options, dir.str()).ownNames));
             } else if (whichExport(a, b) == '?') {
                 ++unmarkedMixed;
             }

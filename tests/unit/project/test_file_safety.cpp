@@ -349,13 +349,8 @@ TEST(FileSafety, ModeAndOwnerOfAReplacedFileAreKept)
              EXPECT_EQ(storage::savePart(project, (work / "f").string(), PartKind::Gfx, false).code(), 0);
          },
          "f"},
-        {"existing backup",
-         [](const fs::path& work) {
-             writeBytes((work / "p").string(), dataBytes("new_project.vedrak"));
-             Project project;
-             EXPECT_EQ(storage::load(project, (work / "p").string()).code(), 0);
-         },
-         "p.bak"},
+        // A backup takes the mode and owner of the file it copies instead
+        // (tests/unit/project/test_backup_permissions.cpp).
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     for (const exporter::FormatInfo& format : exporter::formats) {
@@ -575,13 +570,15 @@ TEST(FileSafety, StageWithoutItsListIsDiscarded)
     fs::create_directory(dir / file_set::stageName);
     writeBytes(dir / (std::string(file_set::stageName) + "/.palettes.asm.korvane-tmp-1-abcdefgh"), "HALF");
     writeBytes(dir / (std::string(file_set::stageName) + "/manifest"), "korvane export set 1\n/a");  // cut short
-    EXPECT_TRUE(file_set::finishUnfinished(dir.path().string()));
+    EXPECT_TRUE(file_set::finishUnfinished(dir.path().string(), {"palettes.asm"}));
     EXPECT_EQ(dir.listing(), "palettes.asm\n");
     EXPECT_EQ(readBytes(dir / "palettes.asm"), "OLD\n");
-    EXPECT_FALSE(file_set::finishUnfinished(dir.path().string()));
+    EXPECT_FALSE(file_set::finishUnfinished(dir.path().string(), {"palettes.asm"}));
 }
 
-// An unfinished set whose files go through links is completed through them.
+// In a set whose files go through links, those are renamed first, before
+// any file of the folder: a set stopped after them is completed by the
+// folder's own files alone, and the stage's list holds only those.
 TEST(FileSafety, UnfinishedSetIsCompletedThroughLinks)
 {
     Project project;
@@ -592,15 +589,19 @@ TEST(FileSafety, UnfinishedSetIsCompletedThroughLinks)
     fs::create_directory(dir.path() / "game");
     writeBytes(dir / "game/gfx.asm", "OLD\n");
     fs::create_symlink("../game/gfx.asm", dir.path() / "out" / exporter::gfxFileName);
-    renamesBeforeFailure = 2;  // the list of moves and the first file
+    renamesBeforeFailure = 2;  // the list of moves and the file through the link
     exporter::WriteResult result;
     {
         const RenameStep failing(renameThenFail);
         result = exporter::exportData(input, exporter::DataSet::All, (dir.path() / "out").string());
     }
     ASSERT_EQ(result.fault.fault, storage::Fault::Interrupted);
-    EXPECT_EQ(readBytes(dir / "game/gfx.asm"), "OLD\n");
-    EXPECT_TRUE(file_set::finishUnfinished((dir.path() / "out").string()));
+    EXPECT_NE(readBytes(dir / "game/gfx.asm"), "OLD\n");
+    const std::string list = readBytes(dir / ("out/" + std::string(file_set::stageName) + "/manifest"));
+    EXPECT_EQ(list.find("/game/"), std::string::npos) << "the list moves only the folder's own files";
+    EXPECT_TRUE(file_set::finishUnfinished(
+        (dir.path() / "out").string(),
+        exporter::planExport({}, exporter::DataSet::All, {}, (dir.path() / "out").string()).ownNames));
     // sprite_gfx.asm is read through its link: game/gfx.asm holds the new text.
     for (const auto& file : exportedFiles(exporter::Format::Asm, dir.path() / "out"))
         EXPECT_EQ(readBytes(file.path), file.text) << file.path;
@@ -609,8 +610,9 @@ TEST(FileSafety, UnfinishedSetIsCompletedThroughLinks)
     EXPECT_EQ(snapshot(dir.path() / "game").size(), 1u) << "no temporary beside the linked file";
 }
 
-// A stage with its list of moves may come in an unpacked archive: only the
-// moves an export makes are carried out, never one to a file elsewhere.
+// A stage with its list of moves may come in an unpacked archive: a list
+// with a move an export does not make is not carried out at all, and never
+// moves a file elsewhere (tests/unit/project/test_export_stage.cpp has more).
 TEST(FileSafety, UnfinishedSetFromAnArchiveMovesNothingElsewhere)
 {
     TempDir dir;
@@ -636,9 +638,11 @@ TEST(FileSafety, UnfinishedSetFromAnArchiveMovesNothingElsewhere)
     }
     writeBytes((stage / "manifest").string(), list);
 
-    EXPECT_TRUE(file_set::finishUnfinished(out.string()));
+    std::string discarded;
+    EXPECT_TRUE(file_set::finishUnfinished(out.string(), {"palettes.asm"}, &discarded));
+    EXPECT_NE(discarded.find("victim.txt"), std::string::npos) << discarded;
     EXPECT_EQ(readBytes((elsewhere / "victim.txt").string()), "VICTIM\n");
-    EXPECT_EQ(readBytes((out / "palettes.asm").string()), "PLANTED\n");  // as an archive could have held it
+    EXPECT_EQ(readBytes((out / "palettes.asm").string()), "OLD\n");
     EXPECT_FALSE(fs::exists(stage));
 }
 

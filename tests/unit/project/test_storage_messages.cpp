@@ -150,8 +150,8 @@ TEST(StorageMessages, EveryFaultSaysWhyAndNamesTheFile)
              fs::resize_file(path, 17u * 1024 * 1024);
              return loadProject(path);
          },
-         Fault::TooLarge, "It is 17.0 MB, larger than the 16 MB Korvane reads.",
-         "it is 17.0 MB, larger than the 16 MB Korvane reads"},
+         Fault::TooLarge, "It is 17,825,792 bytes, 1,048,576 more than the 16 MB Korvane reads.",
+         "it is 17,825,792 bytes, 1,048,576 more than the 16 MB Korvane reads"},
         {"disk full", saveOnAFullDisk, Fault::DiskFull, "There is no room left to write it (File too large).",
          "there is no room left to write it (File too large)"},
         {"missing folder",
@@ -316,7 +316,7 @@ TEST(StorageMessages, LoadAndSaveLimitsAgreeAt16MB)
     EXPECT_EQ(refused.fault, storage::Fault::TooLargeWritten);
     EXPECT_EQ(storage::message(refused),
               "Can't open file: " + (dir / "bare.vedrak")
-                  + "\nIts text would be 16.0 MB once written, larger than the 16 MB Korvane reads back.");
+                  + "\nOnce written, its text would be 16,777,217 bytes, one more than the 16 MB Korvane reads back.");
     EXPECT_EQ(stateOf(kept), before);
     EXPECT_FALSE(fs::exists(dir / "bare.vedrak.bak"));
 }
