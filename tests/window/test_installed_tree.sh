@@ -10,6 +10,8 @@ cmake --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 || { cat "
 expected="bin/korvane
 bin/korvane-cli
 share/applications/korvane.desktop
+share/doc/korvane/changelog.gz
+share/doc/korvane/copyright
 share/icons/hicolor/128x128/apps/korvane.png
 share/icons/hicolor/16x16/apps/korvane.png
 share/icons/hicolor/22x22/apps/korvane.png
