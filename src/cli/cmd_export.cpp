@@ -6,17 +6,22 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
+#include "export/export_directory.h"
 #include "export/export_formats.h"
 
 namespace cli {
 
 const char* const exportUsage =
-    "  korvane-cli export PROJECT DIR [--format asm|sdasz80|c|bin] [--prefix P] [--only palettes|patterns|gfx|anims]\n";
+    "  korvane-cli export PROJECT DIR [--format asm|sdasz80|c|bin] [--prefix P] [--only palettes|patterns|gfx|anims]\n"
+    "  korvane-cli export PROJECT --stored [--format ...] [--prefix P] [--only ...]\n";
 const char* const exportHelp =
     "export  writes the palettes, the sprite patterns with their colour table,\n"
     "        the Sprite GFX and the animations (or only the kind --only names) into\n"
     "        DIR, creating DIR\n"
-    "        and its missing parents, as the editor's Export window does. --format:\n"
+    "        and its missing parents, as the editor's Export window does. With\n"
+    "        --stored instead of DIR, into the project's own export directory,\n"
+    "        a relative one taken from the folder of PROJECT as in the editor.\n"
+    "        --format:\n"
     "        asm      palettes.asm, sprite_patterns.asm, sprite_gfx.asm,\n"
     "                 sprite_anims.asm (the default)\n"
     "                 for pasmo, z80asm and sjasm;\n"
@@ -53,9 +58,12 @@ std::string formatNames()
 
 int exportCommand(const std::vector<std::string>& args)
 {
-    const Arguments parsed = splitArguments(args, {"--only", "--format", "--prefix"}, {});
-    if (parsed.positional.size() != 2)
-        return usageError("export needs PROJECT and DIR");
+    const Arguments parsed = splitArguments(args, {"--only", "--format", "--prefix"}, {"--stored"});
+    bool stored = false;
+    for (const auto& option : parsed.options)
+        stored = stored || option.first == "--stored";
+    if (parsed.positional.size() != (stored ? 1u : 2u))
+        return usageError(stored ? "export --stored needs PROJECT and no DIR" : "export needs PROJECT and DIR");
     exporter::DataSet set = exporter::DataSet::All;
     exporter::ExportOptions options;
     for (const auto& [name, value] : parsed.options) {
@@ -69,7 +77,7 @@ int exportCommand(const std::vector<std::string>& args)
             if (!problem.empty())
                 return usageError("--prefix: " + problem);
             options.prefix = value;
-        } else {
+        } else if (name == "--only") {
             bool known = false;
             for (const exporter::DataKindInfo& info : exporter::dataKinds)
                 if (value == info.optionName) {
@@ -83,7 +91,9 @@ int exportCommand(const std::vector<std::string>& args)
     Project project;
     if (!loadProject(project, parsed.positional[0]))
         return exitFailure;
-    const std::string& directory = parsed.positional[1];
+    const std::string directory = stored
+        ? exporter::resolveExportDirectory(project.getDocString("exportDirectory"), parsed.positional[0])
+        : parsed.positional[1];
     const exporter::ExportPlan plan = exporter::planExport(exporter::inputFrom(project), set, options, directory);
     if (plan.refusal.code != 0)
         return failure("can't export " + (plan.refusal.file.empty() ? "" : plan.refusal.file + ": ")

@@ -7,6 +7,11 @@
 
 namespace exporter {
 
+// Where an export into the stored `directory` goes: a relative directory
+// (also "" and ".") is taken from the folder of `projectFile`, the project's
+// file; as it is while the project has no file (the working directory).
+std::string resolveExportDirectory(const std::string& directory, const std::string& projectFile);
+
 // Empty when `directory` (empty: the working directory) is a folder;
 // otherwise "missing" or "not a folder".
 std::string directoryProblem(const std::string& directory);

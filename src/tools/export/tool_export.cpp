@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include <imgui_stdlib.h>
+
 #include "app/display_context.h"
 #include "app/file_chooser.h"
 #include "app/ui_probe.h"
@@ -106,18 +108,24 @@ bool ToolExport::animating() const
     return std::any_of(doneFade.begin(), doneFade.end(), [](float fade) { return fade > 0.0f; });
 }
 
+std::string ToolExport::targetDirectory() const
+{
+    return exporter::resolveExportDirectory(exportDirectory, document.project().fileName);
+}
+
 void ToolExport::checkDirectory()
 {
     checkedDirectory = exportDirectory;
+    checkedTarget = targetDirectory();
     framesSinceCheck = 0;
-    directoryProblem = exporter::directoryProblem(exportDirectory);
+    directoryProblem = exporter::directoryProblem(checkedTarget);
 }
 
 // The stored directory stays as it is, also when it is missing: the chooser
 // starts at the nearest folder that exists.
 void ToolExport::openChooser()
 {
-    const std::string start = exporter::chooserStart(exportDirectory);
+    const std::string start = exporter::chooserStart(targetDirectory());
     // A request refused while another chooser shows leaves nothing to wait for.
     chooserOpen = file_chooser::open(chooserKey, chooserTitle, "", start, 1, file_chooser::flagModal);
 }
@@ -130,12 +138,12 @@ void ToolExport::runExport(int button)
     checkDirectory();
     if (!directoryProblem.empty()) {
         doneFade[size_t(button)] = 0.0f;
-        raiseError(exporter::directoryRefusal(exportDirectory, directoryProblem));
+        raiseError(exporter::directoryRefusal(checkedTarget, directoryProblem));
         return;
     }
     const Project& project = document.project();
     const exporter::WriteResult result = exporter::exportData(
-        exporter::inputFrom(project), sets[button], exporter::optionsFrom(project), exportDirectory);
+        exporter::inputFrom(project), sets[button], exporter::optionsFrom(project), checkedTarget);
     if (result.code == 0) {
         doneFade[size_t(button)] = 1.0f;
     } else {
@@ -181,6 +189,41 @@ void ToolExport::drawFormat()
     ImGui::EndCombo();
 }
 
+// A typed directory is stored as it is typed, one active edit one step; a
+// relative one is shown with the folder it names beside the project's file.
+void ToolExport::drawDirectory()
+{
+    ImGui::SetNextItemWidth(200.0f);
+    const bool problem = !directoryProblem.empty();
+    if (problem)
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.35f, 0.35f, 1.0f));
+    const bool edited = ImGui::InputText("##Export Directory", &exportDirectory);
+    capture("##Export Directory");
+    if (ImGui::IsItemActivated())
+        document.beginStep("Export Directory");
+    if (edited) {
+        document.setProperty("Export Directory", "exportDirectory", exportDirectory);
+        lastStored = exportDirectory;
+    }
+    if (ImGui::IsItemDeactivated())
+        document.endStep();
+    ImGui::SameLine();
+    const bool choose = ImGui::SmallButton("...");
+    capture("...");
+    if (problem) {
+        ImGui::SameLine();
+        ImGui::TextUnformatted(directoryProblem.c_str());
+        capture("directory problem");
+        ImGui::PopStyleColor();
+    }
+    if (choose)
+        openChooser();
+    if (checkedTarget != exportDirectory) {
+        ImGui::TextDisabled("= %s", checkedTarget.c_str());
+        capture("target directory");
+    }
+}
+
 // A prefix is stored as it is typed, as long as it can start a name; one
 // active edit of the field is one step.
 void ToolExport::drawPrefix()
@@ -218,25 +261,7 @@ void ToolExport::drawContent()
         ImGui::TableSetColumnIndex(0);
         ImGui::TextUnformatted("Export Directory");
         ImGui::TableSetColumnIndex(1);
-        char shown[100] = {};
-        std::strncpy(shown, exportDirectory.c_str(), sizeof shown - 1);
-        ImGui::SetNextItemWidth(200.0f);
-        const bool problem = !directoryProblem.empty();
-        if (problem)
-            ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.35f, 0.35f, 1.0f));
-        ImGui::InputText("##Export Directory", shown, sizeof shown, ImGuiInputTextFlags_ReadOnly);
-        capture("##Export Directory");
-        ImGui::SameLine();
-        const bool choose = ImGui::SmallButton("...");
-        capture("...");
-        if (problem) {
-            ImGui::SameLine();
-            ImGui::TextUnformatted(directoryProblem.c_str());
-            capture("directory problem");
-            ImGui::PopStyleColor();
-        }
-        if (choose)
-            openChooser();
+        drawDirectory();
         drawFormat();
         drawPrefix();
         ImGui::EndTable();

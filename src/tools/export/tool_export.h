@@ -20,6 +20,9 @@ public:
 
     Document& document;
     std::string exportDirectory;  // the project's, kept as the field shows it
+    // Where the exports go: exportDirectory, taken from the project file's
+    // folder when it is relative.
+    std::string targetDirectory() const;
     exporter::Format format = exporter::Format::Asm;  // the project's ("asm" when it has none or an unknown one)
     std::string prefixField;    // the Prefix field's text
     std::string prefixRefusal;  // why the prefix last typed was not taken; empty when it was
@@ -38,11 +41,13 @@ private:
     std::string lastFormat;  // the stored texts when format and prefixField last followed them
     std::string lastPrefix;
     std::string checkedDirectory;  // the directory directoryProblem was found for
+    std::string checkedTarget;     // and where it exports to
     int framesSinceCheck = 0;
     void followDocument();
     void checkDirectory();
     void drawFormat();
     void drawPrefix();
+    void drawDirectory();
     void openChooser();
     void exportButton(int button, const char* label);
     void runExport(int button);
