@@ -307,12 +307,12 @@ void drawContent(State& s)
 
     const bool canConfirm = model.directoryMode() || !s.name.empty();
     ImGui::BeginDisabled(!canConfirm);
-    if (ImGui::Button("OK", ImVec2(100, 0)))
+    if (ImGui::Button("OK", ImVec2(ui_scale::px(100), 0)))
         confirm(s);
     ImGui::EndDisabled();
     capture(model, "OK");
     ImGui::SameLine();
-    if (ImGui::Button("Cancel", ImVec2(100, 0)))
+    if (ImGui::Button("Cancel", ImVec2(ui_scale::px(100), 0)))
         model.cancel();
     capture(model, "Cancel");
 

@@ -31,8 +31,9 @@ bool ToolBase::beginToolWindow(const char* name, bool* isOpen, std::optional<ImV
     pushToolColours();
     if (first)
         ImGui::SetNextWindowPos(*first, ImGuiCond_FirstUseEver);
-    keepToolWindowReachable(name);
-    return ImGui::Begin(name, isOpen, flags);
+    keepToolWindowReachable(name, placedWindows);
+    // A window cut to a narrow screen scrolls sideways to what it cannot show.
+    return ImGui::Begin(name, isOpen, flags | ImGuiWindowFlags_HorizontalScrollbar);
 }
 
 void ToolBase::endToolWindow()

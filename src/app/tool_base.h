@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <imgui.h>
 
@@ -115,6 +116,7 @@ private:
     std::optional<ImVec2> firstPosition;
     bool windowOpen = false;
     Message error, done, attention;
+    std::vector<ImGuiID> placedWindows;  // the windows moved wholly on screen once
     bool answered = false;
     bool accepted = false;
     bool offersSave = false;

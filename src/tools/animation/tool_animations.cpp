@@ -129,7 +129,9 @@ void ToolAnimations::drawContent()
 void ToolAnimations::drawList()
 {
     const std::vector<Animation>& list = document.project().animations;
-    ImGui::BeginChild("AnimationList", ImVec2(220, 120), true);
+    // Only its width scales: a taller list would push the frame strip under
+    // it off a full-HD screen at 300%; the list scrolls instead.
+    ImGui::BeginChild("AnimationList", ImVec2(ui_scale::px(220), 120), true);
     for (size_t i = 0; i < list.size(); ++i) {
         ImGui::PushID(int(i));
         char label[64];
@@ -146,7 +148,7 @@ void ToolAnimations::drawList()
     ImGui::EndChild();
     ImGui::SameLine();
     ImGui::BeginGroup();
-    if (ImGui::Button("Add Animation", ImVec2(120, 20))) {
+    if (ImGui::Button("Add Animation", ImVec2(ui_scale::px(120), ui_scale::px(20)))) {
         const int added = int(list.size());
         if (document.editAnimations("Add Animation", added, addAnimation)) {
             currentAnimation = added;
@@ -157,7 +159,7 @@ void ToolAnimations::drawList()
     ui_probe::capture("Add Animation");
     if (current() != nullptr) {
         pushButtonHue(0.0f);
-        if (ImGui::Button("DELETE", ImVec2(120, 20))) {
+        if (ImGui::Button("DELETE", ImVec2(ui_scale::px(120), ui_scale::px(20)))) {
             deletePending = true;
             raiseAttention("Are you sure to DELETE " + current()->name + " Animation from Project ?");
         }
@@ -359,7 +361,7 @@ void ToolAnimations::drawPlayer(const Animation& animation)
     }
     ui_probe::capture("Animations/Step Back");
     ImGui::SameLine();
-    if (ImGui::Button(player.playing() ? "Pause" : "Play", ImVec2(60, 0))) {
+    if (ImGui::Button(player.playing() ? "Pause" : "Play", ImVec2(ui_scale::px(60), 0))) {
         player.togglePlay();
         stepped = true;
     }

@@ -7,6 +7,7 @@
 
 #include <imgui_stdlib.h>
 
+#include "app/core/ui_scale.h"
 #include "app/display_context.h"
 #include "app/file_chooser.h"
 #include "app/ui_probe.h"
@@ -154,7 +155,7 @@ void ToolExport::runExport(int button)
 
 void ToolExport::exportButton(int button, const char* label)
 {
-    const bool clicked = ImGui::Button(label, buttonSize);
+    const bool clicked = ImGui::Button(label, ImVec2(ui_scale::px(buttonSize.x), ui_scale::px(buttonSize.y)));
     capture(label);
     ImGui::SameLine();
     ImGui::TextColored(ImVec4(0.0f, 1.0f, 0.0f, doneFade[size_t(button)]), "DONE");

@@ -27,7 +27,7 @@ public:
     std::string prefixField;    // the Prefix field's text
     std::string prefixRefusal;  // why the prefix last typed was not taken; empty when it was
     bool chooserOpen = false;
-    ImVec2 buttonSize{180, 18};
+    ImVec2 buttonSize{180, 18};  // at 100%
     std::array<float, 8> doneFade{};
     // Why exportDirectory cannot take an export ("missing", "not a folder"); empty when it can.
     std::string directoryProblem;

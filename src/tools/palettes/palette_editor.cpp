@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include "app/ui_probe.h"
+#include "app/core/ui_scale.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ int paletteRow(const std::vector<PaletteEntry>& entries, ColourEdit* edit)
     // A hand-edited file can hold a palette of fewer than 16 words: only the
     // words present get a button.
     const int count = std::min(int(entries.size()), paletteRowLength);
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2, 4));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ui_scale::px(2), ui_scale::px(4)));
     for (int i = 0; i < count; ++i) {
         ImGui::PushID(i);
         char label[12];
@@ -64,7 +65,7 @@ int paletteRow(const std::vector<PaletteEntry>& entries, ColourEdit* edit)
         ImGui::PushStyleColor(ImGuiCol_ButtonHovered, hsvColour(h, 0.7f * s, 0.7f * v));
         ImGui::PushStyleColor(ImGuiCol_ButtonActive, hsvColour(h, 0.8f * s, 0.8f * v));
         ImGui::PushStyleColor(ImGuiCol_Text, hsvColour(h, s, 1.0f - v));
-        if (ImGui::Button(label, ImVec2(20, 20))) {
+        if (ImGui::Button(label, ImVec2(ui_scale::px(20), ui_scale::px(20)))) {
             if (edit != nullptr)
                 ImGui::OpenPopup(label);
             clicked = i;
@@ -101,7 +102,7 @@ void colourEditorPopup(const char* popupId, int index, PaletteEntry word, Colour
         ImGui::PushStyleColor(ImGuiCol_FrameBgActive, frame);
         ImGui::PushStyleColor(ImGuiCol_SliderGrab, grab);
         ImGui::PushStyleColor(ImGuiCol_SliderGrabActive, grab);
-        if (ImGui::VSliderInt(sliderIds[c], ImVec2(16, 48), &channel[c], 0, 7, "%d"))
+        if (ImGui::VSliderInt(sliderIds[c], ImVec2(ui_scale::px(16), ui_scale::px(48)), &channel[c], 0, 7, "%d"))
             moved = true;
         edit.dragStarted |= ImGui::IsItemActivated();
         edit.dragEnded |= ImGui::IsItemDeactivated();

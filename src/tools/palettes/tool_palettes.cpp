@@ -11,6 +11,7 @@
 #include "app/ui_probe.h"
 #include "msx/preset_palettes.h"
 #include "tools/palettes/palette_editor.h"
+#include "app/core/ui_scale.h"
 
 namespace {
 constexpr int paletteNameLength = 11;
@@ -66,7 +67,7 @@ void ToolPalettes::drawPaletteEntry(int index)
     ImGui::PopStyleColor(3);
     ImGui::EndGroup();
     ImGui::PopID();
-    ImGui::Dummy(ImVec2(20, 20));
+    ImGui::Dummy(ImVec2(ui_scale::px(20), ui_scale::px(20)));
 }
 
 // The field edits a draft, which the name takes when the field is left;
@@ -133,7 +134,7 @@ void ToolPalettes::afterWindow()
 
 void ToolPalettes::drawContent()
 {
-    ImGui::BeginChild("AllPalettes", ImVec2(500, 400), true);
+    ImGui::BeginChild("AllPalettes", ImVec2(ui_scale::px(500), ui_scale::px(400)), true);
     for (size_t i = 1; i < document.project().palettes.size(); ++i)
         drawPaletteEntry(int(i));
     ImGui::EndChild();

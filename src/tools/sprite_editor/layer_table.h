@@ -17,9 +17,12 @@ public:
     void draw();
 
     uint32_t highlightColour = IM_COL32(63, 63, 255, 127);
+    // The width the table's columns took when last drawn, with its scroll bar.
+    float fitWidth() const { return columnsWidth; }
 
 private:
     void drawRow(int gfx, int i);
 
     PreviewPanel& preview;
+    float columnsWidth = 0.0f;
 };
