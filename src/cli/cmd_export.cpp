@@ -64,6 +64,8 @@ int exportCommand(const std::vector<std::string>& args)
         stored = stored || option.first == "--stored";
     if (parsed.positional.size() != (stored ? 1u : 2u))
         return usageError(stored ? "export --stored needs PROJECT and no DIR" : "export needs PROJECT and DIR");
+    if (const auto refused = stored ? refuseEmpty(parsed, {"PROJECT"}) : refuseEmpty(parsed, {"PROJECT", "DIR"}))
+        return *refused;
     exporter::DataSet set = exporter::DataSet::All;
     exporter::ExportOptions options;
     for (const auto& [name, value] : parsed.options) {
@@ -89,7 +91,7 @@ int exportCommand(const std::vector<std::string>& args)
         }
     }
     Project project;
-    if (!loadProject(project, parsed.positional[0]))
+    if (!projectRead(storage::read(project, parsed.positional[0])))
         return exitFailure;
     const std::string directory = stored
         ? exporter::resolveExportDirectory(project.getDocString("exportDirectory"), parsed.positional[0])
@@ -101,7 +103,7 @@ int exportCommand(const std::vector<std::string>& args)
     const exporter::WriteResult folder = exporter::createDirectories(directory);
     if (folder.code != 0)
         return failure("can't create folder " + folder.file + ": " + folder.reason);
-    const exporter::WriteResult result = exporter::writeFiles(plan.files);
+    const exporter::WriteResult result = exporter::writeFiles(plan.files, plan.ownNames);
     if (result.code != 0)
         return failure(exporter::errorLine(result));
     reportLinks(result);

@@ -6,6 +6,7 @@
 #include "export/export_formats.h"
 #include "unit/export/export_fixture.h"
 #include "unit/cli/test_cli_runner.h"
+#include "project/project_storage.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +19,7 @@ TEST_F(ExportWindowAndCli, WriteTheSameFiles)
     fs::create_directory(dir.path / "cli");
     export_fixture::fill(project(), "Same \"bytes\"\n; both ways", "Day\\light", "Hero\r\n");
     const std::string projectFile = (dir.path / "game.vedrak").string();
-    ASSERT_EQ(project().save(projectFile, false), 0);
+    ASSERT_EQ(storage::save(project(), projectFile, false).code(), 0);
 
     program->spriteEditor.setOpen(false);
     program->exportAsm.setOpen(true);
@@ -42,7 +43,7 @@ TEST_F(ExportWindowAndCli, WriteTheSameFilesInEveryFormat)
     export_fixture::TempDir dir;
     export_fixture::fill(project(), "Same \"bytes\"\n/* both ways */", "Day\\light", "Hero\r\n");
     const std::string projectFile = (dir.path / "game.vedrak").string();
-    ASSERT_EQ(project().save(projectFile, false), 0);
+    ASSERT_EQ(storage::save(project(), projectFile, false).code(), 0);
     program->spriteEditor.setOpen(false);
     program->exportAsm.setOpen(true);
     for (const exporter::FormatInfo& info : exporter::formats) {
@@ -81,7 +82,7 @@ TEST_F(ExportWindowAndCli, StoredDirectoryIsTakenFromTheProjectsFolder)
     fs::create_directories(dir.path / "elsewhere");
     export_fixture::fill(project());
     project().setDocString("exportDirectory", ".");
-    ASSERT_EQ(project().save((dir.path / "game" / "level.vedrak").string(), false), 0);
+    ASSERT_EQ(storage::save(project(), (dir.path / "game" / "level.vedrak").string(), false).code(), 0);
     const fs::path previous = fs::current_path();
     fs::current_path(dir.path / "elsewhere");
     const CliRun run = runCli("export ../game/level.vedrak --stored --only palettes");

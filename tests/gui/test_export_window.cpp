@@ -468,7 +468,7 @@ TEST_F(ExportWindow, ARelativeDirectoryIsTakenFromTheProjectsFolder)
     fs::create_directories(dir.path / "game" / "out");
     fs::create_directories(dir.path / "elsewhere");
     const fs::path projectFile = dir.path / "game" / "level.vedrak";
-    ASSERT_EQ(project().save(projectFile.string(), false), 0);
+    ASSERT_EQ(storage::save(project(), projectFile.string(), false).code(), 0);
     const fs::path previous = fs::current_path();
     fs::current_path(dir.path / "elsewhere");
     struct Case {

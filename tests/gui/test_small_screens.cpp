@@ -86,12 +86,10 @@ TEST_F(SmallScreens, LaptopScreensReachEveryToolWindow)
 TEST_F(SmallScreens, StartingOnASmallScreenPullsTheFirstLayoutIn)
 {
     app = nullptr;
-    program.reset();
+    program = nullptr;
+    owned.reset();
     ImGui::GetIO().DisplaySize = ImVec2(1280, 720);
-    resetProject();
-    program = std::make_unique<Program>(*Project::instance());
-    app = &program->frameLoop;
-    app->start();
+    startProgram();
     frames(3);
     openEverything();
     expectReachable(" at 1280x720 from the start");
@@ -158,15 +156,13 @@ protected:
     void startOn(Screen screen, int percent)
     {
         app = nullptr;
-        program.reset();
+        program = nullptr;
+        owned.reset();
         gui.reset();
         gui = std::make_unique<HeadlessGui>();  // nothing kept from the last start
         ui_fonts::apply(percent);
         ImGui::GetIO().DisplaySize = ImVec2(screen.width, screen.height);
-        resetProject();
-        program = std::make_unique<Program>(*Project::instance());
-        app = &program->frameLoop;
-        app->start();
+        startProgram();
         Document& document = program->document;
         ASSERT_TRUE(document.editGfxList("Add", 0, [](std::vector<SpriteGfx>& all) { addSpriteGfx(all, 1); }));
         ASSERT_TRUE(document.editGfx("Add", 0, 0, [](SpriteGfx& gfx) { addLayer(gfx, 1); }));

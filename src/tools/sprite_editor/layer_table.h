@@ -24,5 +24,6 @@ private:
     void drawRow(int gfx, int i);
 
     PreviewPanel& preview;
+    int typingRow = -1;  // the row whose field had the keyboard last frame, or -1
     float columnsWidth = 0.0f;
 };
