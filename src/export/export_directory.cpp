@@ -21,7 +21,11 @@ std::string resolveExportDirectory(const std::string& directory, const std::stri
 
 std::string directoryProblem(const std::string& directory)
 {
-    const std::filesystem::path path(directory.empty() ? "." : directory);
+    return directoryProblem(std::filesystem::path(directory.empty() ? "." : directory));
+}
+
+std::string directoryProblem(const std::filesystem::path& path)
+{
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
         return {};

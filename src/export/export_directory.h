@@ -3,6 +3,7 @@
 // until another is chosen.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace exporter {
@@ -15,6 +16,8 @@ std::string resolveExportDirectory(const std::string& directory, const std::stri
 // Empty when `directory` (empty: the working directory) is a folder;
 // otherwise "missing" or "not a folder".
 std::string directoryProblem(const std::string& directory);
+// The same for a path made once: a check that is repeated allocates nothing.
+std::string directoryProblem(const std::filesystem::path& directory);
 
 // The "Error" popup text for an export refused because of directoryProblem.
 std::string directoryRefusal(const std::string& directory, const std::string& problem);

@@ -116,10 +116,16 @@ std::string ToolExport::targetDirectory() const
 
 void ToolExport::checkDirectory()
 {
-    checkedDirectory = exportDirectory;
-    checkedTarget = targetDirectory();
+    // Where the export goes is worked out again only when it can have changed.
+    const std::string& fileName = document.project().fileName;
+    if (checkedDirectory != exportDirectory || checkedFileName != fileName) {
+        checkedDirectory = exportDirectory;
+        checkedFileName = fileName;
+        checkedTarget = targetDirectory();
+        checkedTargetPath = checkedTarget.empty() ? "." : checkedTarget;
+    }
     framesSinceCheck = 0;
-    directoryProblem = exporter::directoryProblem(checkedTarget);
+    directoryProblem = exporter::directoryProblem(checkedTargetPath);
 }
 
 // The stored directory stays as it is, also when it is missing: the chooser

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include <imgui.h>
@@ -41,7 +42,9 @@ private:
     std::string lastFormat;  // the stored texts when format and prefixField last followed them
     std::string lastPrefix;
     std::string checkedDirectory;  // the directory directoryProblem was found for
-    std::string checkedTarget;     // and where it exports to
+    std::string checkedFileName;   // and the project's file then
+    std::string checkedTarget;     // where it exports to
+    std::filesystem::path checkedTargetPath{"."};
     int framesSinceCheck = 0;
     void followDocument();
     void checkDirectory();
