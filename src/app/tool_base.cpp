@@ -146,22 +146,18 @@ void ToolBase::drawModals()
 }
 
 // A window that appears in this frame takes no key: the press was meant for
-// what was there before (the field whose Enter raised it, the message it follows).
+// what was there before (the field whose Enter raised it, the message it
+// follows, answered by the same press).
 DialogKey dialogKeyPressed()
 {
-    static int answeredFrame = -1;
-    if (answeredFrame == ImGui::GetFrameCount() || ImGui::IsWindowAppearing()
-        || !ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows))
+    if (ImGui::IsWindowAppearing() || !ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows))
         return DialogKey::None;
-    DialogKey key = DialogKey::None;
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
-        key = DialogKey::Escape;
-    else if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false)
-             || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false))
-        key = DialogKey::Enter;
-    if (key != DialogKey::None)
-        answeredFrame = ImGui::GetFrameCount();
-    return key;
+        return DialogKey::Escape;
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false)
+        || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false))
+        return DialogKey::Enter;
+    return DialogKey::None;
 }
 
 // A message has one button: Enter and Escape both take it.
