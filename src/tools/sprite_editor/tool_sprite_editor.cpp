@@ -34,6 +34,7 @@ void ToolSpriteEditor::init()
     bank.exchangeSource = -1;
     gfxList.deletePending = false;
     importWindow.session.cancel();
+    state.selection.drop();
     if (project.fileName.empty()) {
         state.currentPattern = 0;
         state.hoverX = state.hoverY = -1;
@@ -91,6 +92,8 @@ void ToolSpriteEditor::drawContent()
             requestPendingAction(pendingAction, CommandId::ImportImage);
         gfxList.importRequested = false;
         ImGui::TableNextColumn();
+        preview.paintTool = canvas.paintTool();
+        preview.paintFilled = canvas.filledShapes;
         preview.draw();
         fitWidth = ImGui::GetCurrentTable()->ColumnsAutoFitWidth;
         ImGui::EndTable();
@@ -120,6 +123,7 @@ void ToolSpriteEditor::drawModalWindows()
 void ToolSpriteEditor::drawDesignColumn()
 {
     ImGui::TextUnformatted("Sprite Design");
+    canvas.drawToolButtons();
     canvas.drawOpacitySlider();
     ImVec2 hovered(0, 0);
     canvas.draw(hovered);
