@@ -258,11 +258,14 @@ void OverwriteQuestion::drawContent()
     const std::string question =
         "The file\n" + chooser::pathText(s.model.overwriteTarget()) + "\nalready exists. Replace it?";
     ImGui::TextUnformatted(question.c_str());
-    const bool replace = ImGui::Button("Replace");
+    bool replace = ImGui::Button("Replace");
     ui_probe::capture("Overwrite file ?/Replace");
     ImGui::SameLine();
-    const bool keep = ImGui::Button("Cancel");
+    bool keep = ImGui::Button("Cancel");
     ui_probe::capture("Overwrite file ?/Cancel");
+    const DialogKey key = dialogKeyPressed();
+    replace = replace || key == DialogKey::Enter;
+    keep = keep || key == DialogKey::Escape;
     if (replace || keep) {
         if (replace)
             s.model.acceptOverwrite();
@@ -304,12 +307,12 @@ void drawContent(State& s)
 
     const bool canConfirm = model.directoryMode() || !s.name.empty();
     ImGui::BeginDisabled(!canConfirm);
-    if (ImGui::Button("OK", ImVec2(100, 0)))
+    if (ImGui::Button("OK", ImVec2(ui_scale::px(100), 0)))
         confirm(s);
     ImGui::EndDisabled();
     capture(model, "OK");
     ImGui::SameLine();
-    if (ImGui::Button("Cancel", ImVec2(100, 0)))
+    if (ImGui::Button("Cancel", ImVec2(ui_scale::px(100), 0)))
         model.cancel();
     capture(model, "Cancel");
 

@@ -170,7 +170,13 @@ bool MainMenuBar::unsaved() const { return document.unsaved(); }
 
 std::string MainMenuBar::projectFileName() const { return document.project().fileName; }
 
-void MainMenuBar::ask(const std::string& question) { raiseAttention(question); }
+void MainMenuBar::ask(const std::string& question, bool offerSave)
+{
+    if (offerSave)
+        raiseSaveQuestion(question);
+    else
+        raiseAttention(question);
+}
 
 void MainMenuBar::quit() { quitRequested = true; }
 
@@ -216,7 +222,7 @@ bool MainMenuBar::openChooser(const ChooserSetup& setup, const std::string& star
                               setup.askOverwrite ? modalAskOverwrite : modal);
 }
 
-void MainMenuBar::saveProjectTo(const std::string& path) { reportSave(document.save(path), path); }
+bool MainMenuBar::saveProjectTo(const std::string& path) { return reportSave(document.save(path), path); }
 
 void MainMenuBar::savePartTo(const std::string& path, PartKind kind) { reportSave(document.savePart(path, kind), path); }
 
@@ -231,12 +237,13 @@ void MainMenuBar::loadPartFrom(const std::string& path, PartKind kind)
 
 // Every save, of the project or of a part, through the chooser or not, ends
 // the same way.
-void MainMenuBar::reportSave(int result, const std::string& path)
+bool MainMenuBar::reportSave(int result, const std::string& path)
 {
     if (result != 0)
         raiseError(storageError(document.lastFileResult(), result));
     else
         raiseDone(path + "  Saved!");
+    return result == 0;
 }
 
 void MainMenuBar::handleChooserResult()
@@ -278,5 +285,5 @@ void MainMenuBar::handleConfirmation()
     if (!confirmPending || !attentionAnswered())
         return;
     forgetAnswer();
-    answer(attentionAccepted());
+    answer(attentionSaveChosen() ? Answer::Save : attentionAccepted() ? Answer::GoOn : Answer::Cancel);
 }

@@ -47,11 +47,11 @@ private:
     // CommandHost
     bool unsaved() const override;
     std::string projectFileName() const override;
-    void ask(const std::string& question) override;
+    void ask(const std::string& question, bool offerSave) override;
     bool openChooser(const ChooserSetup& setup, const std::string& startPath) override;
     void newProject() override;
     void openProject(const std::string& path) override { openProjectFile(path); }
-    void saveProject(const std::string& path) override { saveProjectTo(path); }
+    bool saveProject(const std::string& path) override { return saveProjectTo(path); }
     void savePart(const std::string& path, PartKind kind) override { savePartTo(path, kind); }
     void loadPart(const std::string& path, PartKind kind) override { loadPartFrom(path, kind); }
     void importImage(const std::string& path) override;
@@ -68,8 +68,8 @@ private:
     void drawEditMenu();
     void drawViewMenu();
     void drawProjectLine();
-    void saveProjectTo(const std::string& path);
-    void reportSave(int result, const std::string& path);
+    bool saveProjectTo(const std::string& path);
+    bool reportSave(int result, const std::string& path);
     void savePartTo(const std::string& path, PartKind kind);
     void loadPartFrom(const std::string& path, PartKind kind);
 

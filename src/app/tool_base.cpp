@@ -31,8 +31,9 @@ bool ToolBase::beginToolWindow(const char* name, bool* isOpen, std::optional<ImV
     pushToolColours();
     if (first)
         ImGui::SetNextWindowPos(*first, ImGuiCond_FirstUseEver);
-    keepToolWindowReachable(name);
-    return ImGui::Begin(name, isOpen, flags);
+    keepToolWindowReachable(name, placedWindows);
+    // A window cut to a narrow screen scrolls sideways to what it cannot show.
+    return ImGui::Begin(name, isOpen, flags | ImGuiWindowFlags_HorizontalScrollbar);
 }
 
 void ToolBase::endToolWindow()
@@ -65,7 +66,15 @@ void ToolBase::raiseAttention(const std::string& text)
     attention.shown = true;
     answered = false;
     accepted = false;
+    offersSave = false;
+    saveChosen = false;
     attention.text = text;
+}
+
+void ToolBase::raiseSaveQuestion(const std::string& text)
+{
+    raiseAttention(text);
+    offersSave = true;
 }
 
 bool ToolBase::takeAnswer(bool& pending)
@@ -136,13 +145,29 @@ void ToolBase::drawModals()
         afterWindow();
 }
 
+// A window that appears in this frame takes no key: the press was meant for
+// what was there before (the field whose Enter raised it, the message it
+// follows, answered by the same press).
+DialogKey dialogKeyPressed()
+{
+    if (ImGui::IsWindowAppearing() || !ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows))
+        return DialogKey::None;
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+        return DialogKey::Escape;
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false)
+        || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false))
+        return DialogKey::Enter;
+    return DialogKey::None;
+}
+
+// A message has one button: Enter and Escape both take it.
 void ToolBase::drawMessages()
 {
     if (error.shown && beginMessagePopup("Error")) {
         ImGui::TextUnformatted(error.text.c_str());
         const bool understood = ImGui::Button("Understood");
         captureButton("Understood");
-        if (understood) {
+        if (understood || dialogKeyPressed() != DialogKey::None) {
             error.shown = false;
             ImGui::CloseCurrentPopup();
         }
@@ -152,33 +177,52 @@ void ToolBase::drawMessages()
         ImGui::TextUnformatted(done.text.c_str());
         const bool ok = ImGui::Button("OK");
         captureButton("Done/OK");
-        if (ok) {
+        if (ok || dialogKeyPressed() != DialogKey::None) {
             done.shown = false;
             ImGui::CloseCurrentPopup();
         }
         ImGui::EndPopup();
     }
     if (attention.shown && beginMessagePopup("Attention !")) {
-        ImGui::TextUnformatted(attention.text.c_str());
-        const bool ok = ImGui::Button("OK");
-        captureButton("Attention/OK");
-        if (ok) {
-            attention.shown = false;
-            answered = true;
-            accepted = true;
-            ImGui::CloseCurrentPopup();
-        }
-        ImGui::SameLine();
-        const bool cancel = ImGui::Button("Cancel");
-        captureButton("Attention/Cancel");
-        if (cancel) {
-            attention.shown = false;
-            answered = true;
-            accepted = false;
-            ImGui::CloseCurrentPopup();
-        }
+        drawAttention();
         ImGui::EndPopup();
     }
+}
+
+// OK, or Save, is the default button.
+void ToolBase::drawAttention()
+{
+    ImGui::TextUnformatted(attention.text.c_str());
+    bool save = false;
+    bool goOn = false;
+    if (offersSave) {
+        save = ImGui::Button("Save");
+        captureButton("Attention/Save");
+        ImGui::SameLine();
+        goOn = ImGui::Button("Don't Save");
+        captureButton("Attention/Don't Save");
+    } else {
+        goOn = ImGui::Button("OK");
+        captureButton("Attention/OK");
+    }
+    ImGui::SameLine();
+    bool cancel = ImGui::Button("Cancel");
+    captureButton("Attention/Cancel");
+    const DialogKey key = dialogKeyPressed();
+    if (key == DialogKey::Enter)
+        (offersSave ? save : goOn) = true;
+    cancel = cancel || key == DialogKey::Escape;
+    if (save || goOn || cancel)
+        answerAttention(!cancel && (save || goOn), !cancel && save);
+}
+
+void ToolBase::answerAttention(bool accept, bool save)
+{
+    attention.shown = false;
+    answered = true;
+    accepted = accept;
+    saveChosen = save;
+    ImGui::CloseCurrentPopup();
 }
 
 void openOrFocus(ToolBase& tool)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <imgui.h>
 
@@ -41,6 +42,8 @@ public:
     void raiseError(const std::string& text);
     void raiseDone(const std::string& text);
     void raiseAttention(const std::string& text);
+    // "Attention !" with Save, Don't Save and Cancel: Don't Save is an OK.
+    void raiseSaveQuestion(const std::string& text);
     // Once the question asked while `pending` is answered: clears `pending`
     // and says whether the answer was OK. False while no answer came.
     bool takeAnswer(bool& pending);
@@ -63,6 +66,8 @@ public:
     const std::string& attentionText() const { return attention.text; }
     bool attentionAnswered() const { return answered; }
     bool attentionAccepted() const { return accepted; }
+    bool attentionOffersSave() const { return offersSave; }
+    bool attentionSaveChosen() const { return saveChosen; }
 
 protected:
     void setTitle(std::string text) { windowTitle = std::move(text); }
@@ -106,6 +111,8 @@ private:
     static void endToolWindow();
     bool beginMessagePopup(const char* name);
     void captureButton(const char* name) const;
+    void drawAttention();
+    void answerAttention(bool accept, bool save);
 
     std::string windowTitle = "No Tool Title";
     int flags = 0;
@@ -113,9 +120,18 @@ private:
     std::optional<ImVec2> firstPosition;
     bool windowOpen = false;
     Message error, done, attention;
+    std::vector<ImGuiID> placedWindows;  // the windows moved wholly on screen once
     bool answered = false;
     bool accepted = false;
+    bool offersSave = false;
+    bool saveChosen = false;
 };
+
+// The key that answers the message or question drawn now: Enter takes its
+// default button, Escape cancels it (or closes a message). Only the window
+// that has the keyboard answers, once per press.
+enum class DialogKey { None, Enter, Escape };
+DialogKey dialogKeyPressed();
 
 // A modal window of its own: a chooser, Import Image. The base opens the
 // popup while the window wants to show, places it, and begins and ends it

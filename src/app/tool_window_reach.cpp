@@ -1,11 +1,13 @@
 #include "app/tool_window_reach.h"
 
+#include <algorithm>
+
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include "app/core/window_fit.h"
 
-void keepToolWindowReachable(const char* windowName)
+void keepToolWindowReachable(const char* windowName, std::vector<ImGuiID>& placed)
 {
     const ImGuiIO& io = ImGui::GetIO();
     const float top = ImGui::GetFrameHeight();  // the main menu bar
@@ -18,8 +20,17 @@ void keepToolWindowReachable(const char* windowName)
         return;  // its first place is given elsewhere
     using window_fit::Point;
     const Point pos{window->Pos.x, window->Pos.y};
-    const Point reachable = window_fit::reachablePosition(
-        pos, {window->Size.x, window->Size.y}, {0, top}, {io.DisplaySize.x, io.DisplaySize.y}, window->TitleBarHeight());
+    const Point size{window->Size.x, window->Size.y};
+    const Point areaMin{0, top};
+    const Point areaMax{io.DisplaySize.x, io.DisplaySize.y};
+    // An auto-resized window has its size after its first frames.
+    const bool sized = window->WasActive && window->AutoFitFramesX <= 0 && window->AutoFitFramesY <= 0;
+    const bool firstPlacement = sized && std::find(placed.begin(), placed.end(), window->ID) == placed.end();
+    if (firstPlacement)
+        placed.push_back(window->ID);
+    const Point reachable = firstPlacement
+        ? window_fit::insidePosition(pos, size, areaMin, areaMax)
+        : window_fit::reachablePosition(pos, size, areaMin, areaMax, window->TitleBarHeight());
     if (!(reachable == pos))
         ImGui::SetNextWindowPos(ImVec2(reachable.x, reachable.y));
 }

@@ -6,6 +6,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
+#include "export/export_directory.h"
 #include "export/export_formats.h"
 
 namespace cli {
@@ -13,12 +14,16 @@ namespace cli {
 const char* const exportUsage =
     "  korvane-cli export PROJECT DIR [--format asm|sdasz80|c|bin] [--prefix P] [--only palettes|patterns|gfx|anims]\n"
     "                     [--used-only] [--pattern-base N] [--layers offsets|sat]\n"
-    "                     [--bload [--vram-base FILE=ADDRESS]...] [--dos-names] [--force]\n";
+    "                     [--bload [--vram-base FILE=ADDRESS]...] [--dos-names] [--force]\n"
+    "  korvane-cli export PROJECT --stored [--format ...] [--prefix P] [--only ...]\n";
 const char* const exportHelp =
     "export  writes the palettes, the sprite patterns with their colour table,\n"
     "        the Sprite GFX and the animations (or only the kind --only names) into\n"
     "        DIR, creating DIR\n"
-    "        and its missing parents, as the editor's Export window does. --format:\n"
+    "        and its missing parents, as the editor's Export window does. With\n"
+    "        --stored instead of DIR, into the project's own export directory,\n"
+    "        a relative one taken from the folder of PROJECT as in the editor.\n"
+    "        --format:\n"
     "        asm      palettes.asm, sprite_patterns.asm, sprite_gfx.asm,\n"
     "                 sprite_anims.asm (the default)\n"
     "                 for pasmo, z80asm and sjasm;\n"
@@ -107,11 +112,15 @@ std::string setVramBase(exporter::BinOptions& bin, const std::string& value)
 
 int exportCommand(const std::vector<std::string>& args)
 {
-    const Arguments parsed = splitArguments(args, {"--only", "--format", "--prefix", "--pattern-base", "--layers", "--vram-base"},
-                                            {"--force", "--used-only", "--bload", "--dos-names"}, {"--vram-base"});
-    if (parsed.positional.size() != 2)
-        return usageError("export needs PROJECT and DIR");
-    if (const auto refused = refuseEmpty(parsed, {"PROJECT", "DIR"}))
+    const Arguments parsed =
+        splitArguments(args, {"--only", "--format", "--prefix", "--pattern-base", "--layers", "--vram-base"},
+                       {"--force", "--used-only", "--bload", "--dos-names", "--stored"}, {"--vram-base"});
+    bool stored = false;
+    for (const auto& option : parsed.options)
+        stored = stored || option.first == "--stored";
+    if (parsed.positional.size() != (stored ? 1u : 2u))
+        return usageError(stored ? "export --stored needs PROJECT and no DIR" : "export needs PROJECT and DIR");
+    if (const auto refused = stored ? refuseEmpty(parsed, {"PROJECT"}) : refuseEmpty(parsed, {"PROJECT", "DIR"}))
         return *refused;
     exporter::DataSet set = exporter::DataSet::All;
     std::optional<exporter::Format> givenFormat;
@@ -154,7 +163,7 @@ int exportCommand(const std::vector<std::string>& args)
             if (!problem.empty())
                 return usageError("--prefix: " + problem);
             givenPrefix = value;
-        } else {
+        } else if (name == "--only") {
             bool known = false;
             for (const exporter::DataKindInfo& info : exporter::dataKinds)
                 if (value == info.optionName) {
@@ -184,7 +193,9 @@ int exportCommand(const std::vector<std::string>& args)
                           + std::string(exporter::formatName(options.format)));
     if (vramBaseGiven && !bin.bload)
         return usageError("--vram-base needs --bload");
-    const std::string& directory = parsed.positional[1];
+    const std::string directory = stored
+        ? exporter::resolveExportDirectory(project.getDocString("exportDirectory"), parsed.positional[0])
+        : parsed.positional[1];
     const exporter::ExportPlan plan = exporter::planExport(exporter::inputFrom(project), set, options, directory);
     if (plan.refusal.code != 0)
         return failure("can't export " + (plan.refusal.file.empty() ? "" : plan.refusal.file + ": ")

@@ -5,9 +5,27 @@
 
 namespace exporter {
 
+std::string resolveExportDirectory(const std::string& directory, const std::string& projectFile)
+{
+    const std::filesystem::path stored(directory);
+    if (projectFile.empty() || stored.is_absolute())
+        return directory;
+    const std::filesystem::path folder = std::filesystem::path(projectFile).parent_path();
+    if (folder.empty())
+        return directory;
+    std::string resolved = (folder / stored).lexically_normal().generic_string();
+    if (resolved.empty() || resolved.back() != '/')
+        resolved += '/';
+    return resolved;
+}
+
 std::string directoryProblem(const std::string& directory)
 {
-    const std::filesystem::path path(directory.empty() ? "." : directory);
+    return directoryProblem(std::filesystem::path(directory.empty() ? "." : directory));
+}
+
+std::string directoryProblem(const std::filesystem::path& path)
+{
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
         return {};

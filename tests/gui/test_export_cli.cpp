@@ -72,3 +72,25 @@ TEST_F(ExportWindowAndCli, WriteTheSameFilesInEveryFormat)
         EXPECT_EQ(size_t(std::distance(fs::directory_iterator(cli), fs::directory_iterator())), names.size());
     }
 }
+
+// With --stored the command line exports where the window does: a relative
+// directory beside the project's file, wherever it was started from.
+TEST_F(ExportWindowAndCli, StoredDirectoryIsTakenFromTheProjectsFolder)
+{
+    export_fixture::TempDir dir;
+    fs::create_directories(dir.path / "game");
+    fs::create_directories(dir.path / "elsewhere");
+    export_fixture::fill(project());
+    project().setDocString("exportDirectory", ".");
+    ASSERT_EQ(storage::save(project(), (dir.path / "game" / "level.vedrak").string(), false).code(), 0);
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir.path / "elsewhere");
+    const CliRun run = runCli("export ../game/level.vedrak --stored --only palettes");
+    const CliRun usage = runCli("export ../game/level.vedrak . --stored");
+    fs::current_path(previous);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(dir.path / "game" / "palettes.asm"));
+    EXPECT_TRUE(fs::is_empty(dir.path / "elsewhere"));
+    EXPECT_EQ(usage.status, 2) << "DIR and --stored together";
+    EXPECT_TRUE(fs::is_empty(dir.path / "elsewhere"));
+}

@@ -308,7 +308,8 @@ TEST_F(ExportWindow, UnwritableFolderShowsTheErrorAndNothingIsDone)
     EXPECT_EQ(entries(dir.path / "full"), std::set<std::string>{"sprite_patterns.asm"});
 }
 
-TEST_F(ExportWindow, LongDirectoryIsShownCutButUsedWhole)
+// The field holds the whole path, as it is typed and edited.
+TEST_F(ExportWindow, LongDirectoryIsShownAndUsedWhole)
 {
     TempDir dir;
     fs::path deep = dir.path;
@@ -318,7 +319,7 @@ TEST_F(ExportWindow, LongDirectoryIsShownCutButUsedWhole)
     const std::string stored = deep.generic_string() + "/";
     useDirectory(stored);
     const std::string text = window_text::loggedFrame(*app);
-    EXPECT_NE(text.find("{ " + stored.substr(0, 99) + " }"), std::string::npos) << text;
+    EXPECT_NE(text.find("{ " + stored + " }"), std::string::npos) << text;
     clickButton("Palettes ONLY");
     EXPECT_EQ(tool().doneFade[1], 1.0f);
     EXPECT_TRUE(fs::exists(deep / "palettes.asm"));
@@ -458,3 +459,77 @@ TEST_F(ExportWindow, StoredOptionsAreShownAndUsed)
 }
 
 }  // namespace
+
+// A relative directory names a folder beside the project's file, wherever the
+// program was started from; the window shows which.
+TEST_F(ExportWindow, ARelativeDirectoryIsTakenFromTheProjectsFolder)
+{
+    TempDir dir;
+    fs::create_directories(dir.path / "game" / "out");
+    fs::create_directories(dir.path / "elsewhere");
+    const fs::path projectFile = dir.path / "game" / "level.vedrak";
+    ASSERT_EQ(storage::save(project(), projectFile.string(), false).code(), 0);
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir.path / "elsewhere");
+    struct Case {
+        const char* stored;
+        fs::path expected;
+    };
+    const Case cases[] = {{".", dir.path / "game"}, {"out/", dir.path / "game" / "out"}, {"", dir.path / "game"}};
+    for (const Case& c : cases) {
+        useDirectory(c.stored);
+        ui_probe::clear();
+        frame();
+        EXPECT_TRUE(ui_probe::find("Export to ASM/target directory").has_value()) << c.stored;
+        clickButton("Palettes ONLY");
+        EXPECT_EQ(tool().doneFade[1], 1.0f) << c.stored << ": " << tool().errorText();
+        EXPECT_TRUE(fs::exists(c.expected / "palettes.asm")) << c.stored;
+        fs::remove(c.expected / "palettes.asm");
+        EXPECT_TRUE(fs::is_empty(dir.path / "elsewhere")) << c.stored;
+        EXPECT_EQ(project().getDocString("exportDirectory"), c.stored) << "stored as it was";
+    }
+    fs::current_path(previous);
+}
+
+// An absolute directory, or any while the project has no file, is used as it is.
+TEST_F(ExportWindow, AbsoluteDirectoriesAndProjectsWithoutAFileShowNoSecondPath)
+{
+    TempDir dir;
+    useDirectory(dir.str() + "/");
+    project().fileName = "/somewhere/else/level.vedrak";
+    tool().init();
+    ui_probe::clear();
+    frame();
+    EXPECT_FALSE(ui_probe::find("Export to ASM/target directory").has_value());
+    project().fileName.clear();
+    useDirectory("out/");
+    ui_probe::clear();
+    frame();
+    EXPECT_FALSE(ui_probe::find("Export to ASM/target directory").has_value());
+}
+
+TEST_F(ExportWindow, TheDirectoryFieldTakesATypedPathAsOneStep)
+{
+    export_fixture::fill(project());
+    TempDir dir;
+    fs::create_directory(dir.path / "typed");
+    const size_t steps = program->document.steps().undoCount();
+    clickItem("Export to ASM/##Export Directory");
+    setKey(keys::LeftCtrl, true);
+    pressKey(keys::A);
+    setKey(keys::LeftCtrl, false);
+    const std::string typed = (dir.path / "typed").generic_string() + "/";
+    typeText(typed.c_str());
+    pressKey(keys::Return);
+    frame();
+    EXPECT_EQ(tool().exportDirectory, typed);
+    EXPECT_EQ(project().getDocString("exportDirectory"), typed);
+    EXPECT_EQ(program->document.steps().undoCount(), steps + 1) << "one step for the whole edit";
+    EXPECT_EQ(program->document.undoName(), "Export Directory");
+    clickButton("Sprites GFX");
+    EXPECT_TRUE(fs::exists(dir.path / "typed" / "sprite_gfx.asm"));
+
+    ASSERT_TRUE(program->document.undo());
+    frame();
+    EXPECT_EQ(tool().exportDirectory, ".");
+}

@@ -56,7 +56,8 @@ TEST_F(FrameLoop, CloseRequestWithUnsavedChangesAsksFirst)
     frame(1);
     EXPECT_TRUE(app->running());
     EXPECT_TRUE(app->mainMenuBar.attentionShown());
-    EXPECT_EQ(app->mainMenuBar.attentionText(), "Unsaved data will be destroyed!\nAre you ready to close the application?");
+    EXPECT_EQ(app->mainMenuBar.attentionText(), quitConfirmationText);
+    EXPECT_TRUE(app->mainMenuBar.attentionOffersSave());
     frame();
     EXPECT_TRUE(popupOpen("Attention !"));
 
@@ -66,7 +67,7 @@ TEST_F(FrameLoop, CloseRequestWithUnsavedChangesAsksFirst)
 
     frame(1);
     frame();
-    clickItem("No Tool Title/Attention/OK");
+    clickItem("No Tool Title/Attention/Don't Save");
     EXPECT_FALSE(app->running());
 }
 
@@ -168,7 +169,7 @@ TEST_F(FrameLoop, NewProjectFromTheMenuReinitialisesEveryTool)
     project().unsaved = true;
     app->mainMenuBar.newProjectCommand();
     frame();
-    clickItem("No Tool Title/Attention/OK");
+    clickItem("No Tool Title/Attention/Don't Save");
     EXPECT_TRUE(program->spriteEditor.isOpen());
     EXPECT_FALSE(project().unsaved);
     EXPECT_EQ(project().palettes.size(), 4u);

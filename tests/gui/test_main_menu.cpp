@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* destroyText = "Current data will be destroyed!";
+constexpr const char* destroyText = "The project has unsaved changes.\nSave them first?";
 
 std::string readAll(const fs::path& path)
 {
@@ -36,11 +36,13 @@ public:
         frame();  // the menu takes its place
         clickItem(std::string("Project/") + item);
     }
+    // OK, or Don't Save in the question that offers Save.
     void answer(bool ok)
     {
         frame();  // a popup raised in a frame has its place from the next one
         ASSERT_TRUE(popupOpen("Attention !"));
-        clickItem(ok ? "No Tool Title/Attention/OK" : "No Tool Title/Attention/Cancel");
+        const char* goOn = menu().attentionOffersSave() ? "No Tool Title/Attention/Don't Save" : "No Tool Title/Attention/OK";
+        clickItem(ok ? goOn : "No Tool Title/Attention/Cancel");
     }
     // The sprite editor's buttons leave a request that the next frame carries out.
     void editorButton(const char* label)

@@ -152,7 +152,7 @@ TEST_F(PatternsBankTest, AMarkDoesNotCarryIntoTheNextProject)
     project().unsaved = true;
     app->mainMenuBar.newProjectCommand();
     frame();
-    clickItem("No Tool Title/Attention/OK");
+    clickItem("No Tool Title/Attention/Don't Save");
     EXPECT_EQ(program->spriteEditor.bank.exchangeSource, -1);
     EXPECT_FALSE(program->spriteEditor.gfxList.deletePending);
 

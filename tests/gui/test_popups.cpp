@@ -146,6 +146,6 @@ TEST_F(Popups, ACloseRequestDuringAnotherQuestionCanStillQuit)
     clickItem("Palettes/Attention/Cancel");
     EXPECT_EQ(project().palettes.size(), 4u);
     frames(2);
-    clickItem("No Tool Title/Attention/OK");
+    clickItem("No Tool Title/Attention/Don't Save");
     EXPECT_TRUE(app->mainMenuBar.quitRequested);
 }

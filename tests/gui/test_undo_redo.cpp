@@ -99,10 +99,12 @@ protected:
         frames(3);
     }
 
+    // OK, or Don't Save in the question that offers Save.
     void answerOk(const char* tool)
     {
         frames(2);
-        clickItem(std::string(tool) + "/Attention/OK");
+        const bool offersSave = app->mainMenuBar.attentionShown() && app->mainMenuBar.attentionOffersSave();
+        clickItem(std::string(tool) + (offersSave ? "/Attention/Don't Save" : "/Attention/OK"));
     }
 
     // Clicks the field, selects its text and types `text` in two pieces, then Enter.

@@ -95,7 +95,7 @@ int main(int argc, char** argv)
         owned.project.unsaved = true;  // a project with changes: Open asks first
         app.mainMenuBar.loadProjectCommand();
         frames(app, 4);
-        ok &= print("attention_ok", "No Tool Title/Attention/OK");
+        ok &= print("attention_ok", "No Tool Title/Attention/Don't Save");  // goes on without saving
         app.mainMenuBar.dismissMessages();
         app.mainMenuBar.confirmPending = false;
         owned.project.unsaved = false;

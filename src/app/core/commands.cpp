@@ -1,5 +1,7 @@
 #include "app/core/commands.h"
 
+#include <utility>
+
 #include "app/core/keys.h"
 
 namespace {
@@ -11,7 +13,7 @@ constexpr Chord noAlt(int key) { return {key, Mod::Any, Mod::Any, Mod::Up}; }
 constexpr Chord alt(int key) { return {key, Mod::Any, Mod::Any, Mod::Down}; }
 constexpr Chord plain(int key) { return {key, Mod::Any, Mod::Any, Mod::Any}; }
 
-constexpr const char* destroyText = "Current data will be destroyed!";
+constexpr const char* unsavedText = "The project has unsaved changes.\nSave them first?";
 
 template <int Index>
 void openToolAt(CommandHost& host, const std::string&)
@@ -35,7 +37,7 @@ constexpr CommandRow rows[] = {
      .menu = MenuName::Project,
      .label = "New",
      .ask = Ask::WhenUnsaved,
-     .question = destroyText,
+     .question = unsavedText,
      .act = [](CommandHost& host, const std::string&) { host.newProject(); }},
     {.id = CommandId::OpenProject,
      .menu = MenuName::Project,
@@ -43,7 +45,7 @@ constexpr CommandRow rows[] = {
      .keys = {ctrl(keys::O)},
      .keyAct = KeyAct::Held,
      .ask = Ask::WhenUnsaved,
-     .question = destroyText,
+     .question = unsavedText,
      .choose = Choose::Always,
      .chooser = {"OpenProject", "Load Project", ".vedrak"},
      .act = [](CommandHost& host, const std::string& path) { host.openProject(path); }},
@@ -201,7 +203,7 @@ void CommandFlow::run(CommandId id)
     if (row.id == CommandId::None)
         return;
     if (row.ask == Ask::Always || (row.ask == Ask::WhenUnsaved && host.unsaved())) {
-        host.ask(row.question);
+        host.ask(row.question, row.ask == Ask::WhenUnsaved);
         confirmPending = true;
         confirmAction = id;
         return;
@@ -209,12 +211,32 @@ void CommandFlow::run(CommandId id)
     goOn(id);
 }
 
-void CommandFlow::answer(bool accepted)
+void CommandFlow::answer(Answer given)
 {
-    if (!accepted)
+    if (given == Answer::Cancel)
         return;
-    goOn(confirmAction);
     confirmPending = false;
+    if (given == Answer::Save)
+        saveThenGoOn(confirmAction);
+    else
+        goOn(confirmAction);
+}
+
+// A project without a file goes through the save chooser; the command then
+// waits for the chooser to close (chooserClosed).
+void CommandFlow::saveThenGoOn(CommandId id)
+{
+    const std::string fileName = host.projectFileName();
+    if (!fileName.empty()) {
+        if (host.saveProject(fileName))
+            goOn(id);
+        return;
+    }
+    openChooser(commandRow(CommandId::SaveProject));
+    if (chooserOpen && chooserKind == CommandId::SaveProject) {
+        afterSave = id;
+        savedForAfter = false;
+    }
 }
 
 void CommandFlow::goOn(CommandId id)
@@ -244,15 +266,24 @@ void CommandFlow::openChooser(const CommandRow& row)
 
 void CommandFlow::chosen(const std::string& path)
 {
+    if (afterSave != CommandId::None && chooserKind == CommandId::SaveProject) {
+        savedForAfter = host.saveProject(path);
+        return;
+    }
     const CommandRow& row = commandRow(chooserKind);
     if (row.act != nullptr)
         row.act(host, path);
 }
 
+// A command waiting for the save goes on once its chooser is closed (it may
+// open a chooser of its own), and only when the save worked.
 void CommandFlow::chooserClosed()
 {
     chooserKind = CommandId::None;
     chooserOpen = false;
+    const CommandId waiting = std::exchange(afterSave, CommandId::None);
+    if (waiting != CommandId::None && std::exchange(savedForAfter, false))
+        goOn(waiting);
 }
 
 void KeyTaps::record(int key, KeyMods mods)

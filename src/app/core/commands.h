@@ -134,7 +134,7 @@ struct CommandRow {
     void (*act)(CommandHost& host, const std::string& path) = nullptr;
 };
 
-inline constexpr const char* quitConfirmationText = "Unsaved data will be destroyed!\nAre you ready to close the application?";
+inline constexpr const char* quitConfirmationText = "The project has unsaved changes.\nSave them before closing the application?";
 
 // Every command but None, in the order the menu shows them and the keys act.
 std::span<const CommandRow> commandTable();
@@ -155,14 +155,16 @@ public:
 
     virtual bool unsaved() const = 0;
     virtual std::string projectFileName() const = 0;
-    // Shows the question; the answer comes back through CommandFlow::answer.
-    virtual void ask(const std::string& question) = 0;
+    // Shows the question, with OK and Cancel or (`offerSave`) with Save,
+    // Don't Save and Cancel; the answer comes back through CommandFlow::answer.
+    virtual void ask(const std::string& question, bool offerSave) = 0;
     // False when the chooser is refused (another one is showing).
     virtual bool openChooser(const ChooserSetup& setup, const std::string& startPath) = 0;
 
     virtual void newProject() = 0;
     virtual void openProject(const std::string& path) = 0;
-    virtual void saveProject(const std::string& path) = 0;
+    // True when the project is now in `path`.
+    virtual bool saveProject(const std::string& path) = 0;
     virtual void savePart(const std::string& path, PartKind kind) = 0;
     virtual void loadPart(const std::string& path, PartKind kind) = 0;
     virtual void importImage(const std::string& path) = 0;
@@ -176,6 +178,10 @@ public:
 
 // ---- Questions and choosers -----------------------------------------------------
 
+// The answer to a question: OK and "Don't Save" go on as asked; Save saves
+// first and goes on only when the save worked.
+enum class Answer : uint8_t { Cancel, GoOn, Save };
+
 // A command's way from its request through its question and its chooser to
 // its action. At most one question and one chooser wait at a time.
 class CommandFlow {
@@ -187,7 +193,8 @@ public:
     void run(CommandId id);
     // The answer to the question asked for `confirmAction`: OK goes on, and
     // the question is done; Cancel leaves everything as it is.
-    void answer(bool accepted);
+    void answer(Answer given);
+    void answer(bool accepted) { answer(accepted ? Answer::GoOn : Answer::Cancel); }
     // OK in the chooser of `chooserKind`: the command acts on `path`.
     void chosen(const std::string& path);
     // The chooser has closed (after `chosen` when it ended with OK).
@@ -197,12 +204,17 @@ public:
     CommandId chooserKind = CommandId::None;  // whose chooser shows
     bool confirmPending = false;
     CommandId confirmAction = CommandId::None;  // whose question was asked last
+    // The command that waits for the save chooser's project save (Save in
+    // the question of a project without a file).
+    CommandId afterSave = CommandId::None;
 
 private:
     void goOn(CommandId id);
+    void saveThenGoOn(CommandId id);
     void openChooser(const CommandRow& row);
 
     CommandHost& host;
+    bool savedForAfter = false;
 };
 
 // A request is stored only while none is pending: the first one of a frame wins.

@@ -44,4 +44,12 @@ Point reachablePosition(Point pos, Point size, Point areaMin, Point areaMax, flo
     return result;
 }
 
+Point insidePosition(Point pos, Point size, Point areaMin, Point areaMax)
+{
+    Point result = pos;
+    result.x = std::max(areaMin.x, std::min(result.x, areaMax.x - size.x));
+    result.y = std::max(areaMin.y, std::min(result.y, areaMax.y - size.y));
+    return result;
+}
+
 }  // namespace window_fit

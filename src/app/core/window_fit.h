@@ -38,4 +38,9 @@ struct Point {
 };
 Point reachablePosition(Point pos, Point size, Point areaMin, Point areaMax, float titleHeight);
 
+// The top-left corner that keeps all of a `size` window inside `area`, moved as
+// little as possible from `pos`; a window larger than the area keeps its
+// top-left corner at the area's.
+Point insidePosition(Point pos, Point size, Point areaMin, Point areaMax);
+
 }  // namespace window_fit

@@ -139,7 +139,9 @@ void ToolAnimations::drawContent()
 void ToolAnimations::drawList()
 {
     const std::vector<Animation>& list = document.project().animations;
-    ImGui::BeginChild("AnimationList", ImVec2(220, 120), true);
+    // Only its width scales: a taller list would push the frame strip under
+    // it off a full-HD screen at 300%; the list scrolls instead.
+    ImGui::BeginChild("AnimationList", ImVec2(ui_scale::px(220), 120), true);
     // Only the rows in view are drawn.
     ImGuiListClipper clipper;
     clipper.Begin(int(list.size()));
@@ -161,7 +163,7 @@ void ToolAnimations::drawList()
     ImGui::EndChild();
     ImGui::SameLine();
     ImGui::BeginGroup();
-    if (ImGui::Button("Add Animation", ImVec2(120, 20))) {
+    if (ImGui::Button("Add Animation", ImVec2(ui_scale::px(120), ui_scale::px(20)))) {
         const int added = int(list.size());
         if (document.editAnimations("Add Animation", added, addAnimation)) {
             currentAnimation = added;
@@ -172,7 +174,7 @@ void ToolAnimations::drawList()
     ui_probe::capture("Add Animation");
     if (current() != nullptr) {
         pushButtonHue(0.0f);
-        if (ImGui::Button("DELETE", ImVec2(120, 20))) {
+        if (ImGui::Button("DELETE", ImVec2(ui_scale::px(120), ui_scale::px(20)))) {
             deletePending = true;
             raiseAttention("Are you sure to DELETE " + current()->name + " Animation from Project ?");
         }
@@ -447,7 +449,7 @@ void ToolAnimations::drawPlayer(const Animation& animation)
     }
     ui_probe::capture("Animations/Step Back");
     ImGui::SameLine();
-    if (ImGui::Button(player.playing() ? "Pause" : "Play", ImVec2(60, 0))) {
+    if (ImGui::Button(player.playing() ? "Pause" : "Play", ImVec2(ui_scale::px(60), 0))) {
         player.togglePlay();
         stepped = true;
     }

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include <imgui_stdlib.h>
+
+#include "app/core/ui_scale.h"
 #include "app/display_context.h"
 #include "app/file_chooser.h"
 #include "app/ui_probe.h"
@@ -106,18 +109,30 @@ bool ToolExport::animating() const
     return std::any_of(doneFade.begin(), doneFade.end(), [](float fade) { return fade > 0.0f; });
 }
 
+std::string ToolExport::targetDirectory() const
+{
+    return exporter::resolveExportDirectory(exportDirectory, document.project().fileName);
+}
+
 void ToolExport::checkDirectory()
 {
-    checkedDirectory = exportDirectory;
+    // Where the export goes is worked out again only when it can have changed.
+    const std::string& fileName = document.project().fileName;
+    if (checkedDirectory != exportDirectory || checkedFileName != fileName) {
+        checkedDirectory = exportDirectory;
+        checkedFileName = fileName;
+        checkedTarget = targetDirectory();
+        checkedTargetPath = checkedTarget.empty() ? "." : checkedTarget;
+    }
     framesSinceCheck = 0;
-    directoryProblem = exporter::directoryProblem(exportDirectory);
+    directoryProblem = exporter::directoryProblem(checkedTargetPath);
 }
 
 // The stored directory stays as it is, also when it is missing: the chooser
 // starts at the nearest folder that exists.
 void ToolExport::openChooser()
 {
-    const std::string start = exporter::chooserStart(exportDirectory);
+    const std::string start = exporter::chooserStart(targetDirectory());
     // A request refused while another chooser shows leaves nothing to wait for.
     chooserOpen = file_chooser::open(chooserKey, chooserTitle, "", start, 1, file_chooser::flagModal);
 }
@@ -130,12 +145,12 @@ void ToolExport::runExport(int button)
     checkDirectory();
     if (!directoryProblem.empty()) {
         doneFade[size_t(button)] = 0.0f;
-        raiseError(exporter::directoryRefusal(exportDirectory, directoryProblem));
+        raiseError(exporter::directoryRefusal(checkedTarget, directoryProblem));
         return;
     }
     const Project& project = document.project();
     const exporter::WriteResult result = exporter::exportData(
-        exporter::inputFrom(project), sets[button], exporter::optionsFrom(project), exportDirectory);
+        exporter::inputFrom(project), sets[button], exporter::optionsFrom(project), checkedTarget);
     if (result.code == 0) {
         doneFade[size_t(button)] = 1.0f;
     } else {
@@ -146,7 +161,7 @@ void ToolExport::runExport(int button)
 
 void ToolExport::exportButton(int button, const char* label)
 {
-    const bool clicked = ImGui::Button(label, buttonSize);
+    const bool clicked = ImGui::Button(label, ImVec2(ui_scale::px(buttonSize.x), ui_scale::px(buttonSize.y)));
     capture(label);
     ImGui::SameLine();
     ImGui::TextColored(ImVec4(0.0f, 1.0f, 0.0f, doneFade[size_t(button)]), "DONE");
@@ -179,6 +194,41 @@ void ToolExport::drawFormat()
         }
     }
     ImGui::EndCombo();
+}
+
+// A typed directory is stored as it is typed, one active edit one step; a
+// relative one is shown with the folder it names beside the project's file.
+void ToolExport::drawDirectory()
+{
+    ImGui::SetNextItemWidth(200.0f);
+    const bool problem = !directoryProblem.empty();
+    if (problem)
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.35f, 0.35f, 1.0f));
+    const bool edited = ImGui::InputText("##Export Directory", &exportDirectory);
+    capture("##Export Directory");
+    if (ImGui::IsItemActivated())
+        document.beginStep("Export Directory");
+    if (edited) {
+        document.setProperty("Export Directory", "exportDirectory", exportDirectory);
+        lastStored = exportDirectory;
+    }
+    if (ImGui::IsItemDeactivated())
+        document.endStep();
+    ImGui::SameLine();
+    const bool choose = ImGui::SmallButton("...");
+    capture("...");
+    if (problem) {
+        ImGui::SameLine();
+        ImGui::TextUnformatted(directoryProblem.c_str());
+        capture("directory problem");
+        ImGui::PopStyleColor();
+    }
+    if (choose)
+        openChooser();
+    if (checkedTarget != exportDirectory) {
+        ImGui::TextDisabled("= %s", checkedTarget.c_str());
+        capture("target directory");
+    }
 }
 
 // A prefix is stored as it is typed, as long as it can start a name; one
@@ -218,25 +268,7 @@ void ToolExport::drawContent()
         ImGui::TableSetColumnIndex(0);
         ImGui::TextUnformatted("Export Directory");
         ImGui::TableSetColumnIndex(1);
-        char shown[100] = {};
-        std::strncpy(shown, exportDirectory.c_str(), sizeof shown - 1);
-        ImGui::SetNextItemWidth(200.0f);
-        const bool problem = !directoryProblem.empty();
-        if (problem)
-            ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.35f, 0.35f, 1.0f));
-        ImGui::InputText("##Export Directory", shown, sizeof shown, ImGuiInputTextFlags_ReadOnly);
-        capture("##Export Directory");
-        ImGui::SameLine();
-        const bool choose = ImGui::SmallButton("...");
-        capture("...");
-        if (problem) {
-            ImGui::SameLine();
-            ImGui::TextUnformatted(directoryProblem.c_str());
-            capture("directory problem");
-            ImGui::PopStyleColor();
-        }
-        if (choose)
-            openChooser();
+        drawDirectory();
         drawFormat();
         drawPrefix();
         ImGui::EndTable();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include <imgui.h>
@@ -20,11 +21,14 @@ public:
 
     Document& document;
     std::string exportDirectory;  // the project's, kept as the field shows it
+    // Where the exports go: exportDirectory, taken from the project file's
+    // folder when it is relative.
+    std::string targetDirectory() const;
     exporter::Format format = exporter::Format::Asm;  // the project's ("asm" when it has none or an unknown one)
     std::string prefixField;    // the Prefix field's text
     std::string prefixRefusal;  // why the prefix last typed was not taken; empty when it was
     bool chooserOpen = false;
-    ImVec2 buttonSize{180, 18};
+    ImVec2 buttonSize{180, 18};  // at 100%
     std::array<float, 8> doneFade{};
     // Why exportDirectory cannot take an export ("missing", "not a folder"); empty when it can.
     std::string directoryProblem;
@@ -38,11 +42,15 @@ private:
     std::string lastFormat;  // the stored texts when format and prefixField last followed them
     std::string lastPrefix;
     std::string checkedDirectory;  // the directory directoryProblem was found for
+    std::string checkedFileName;   // and the project's file then
+    std::string checkedTarget;     // where it exports to
+    std::filesystem::path checkedTargetPath{"."};
     int framesSinceCheck = 0;
     void followDocument();
     void checkDirectory();
     void drawFormat();
     void drawPrefix();
+    void drawDirectory();
     void openChooser();
     void exportButton(int button, const char* label);
     void runExport(int button);

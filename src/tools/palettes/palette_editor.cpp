@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include "app/ui_probe.h"
+#include "app/core/ui_scale.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ int paletteRow(const std::vector<PaletteEntry>& entries, ColourEdit* edit)
     // A hand-edited file can hold a palette of fewer than 16 words: only the
     // words present get a button.
     const int count = std::min(int(entries.size()), paletteRowLength);
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(2, 4));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ui_scale::px(2), ui_scale::px(4)));
     for (int i = 0; i < count; ++i) {
         ImGui::PushID(i);
         char label[12];
@@ -84,7 +85,7 @@ int paletteRow(const std::vector<PaletteEntry>& entries, ColourEdit* edit)
         ImGui::PushStyleColor(ImGuiCol_ButtonHovered, colours.hovered);
         ImGui::PushStyleColor(ImGuiCol_ButtonActive, colours.active);
         ImGui::PushStyleColor(ImGuiCol_Text, colours.text);
-        if (ImGui::Button(label, ImVec2(20, 20))) {
+        if (ImGui::Button(label, ImVec2(ui_scale::px(20), ui_scale::px(20)))) {
             if (edit != nullptr)
                 ImGui::OpenPopup(label);
             clicked = i;
@@ -121,7 +122,7 @@ void colourEditorPopup(const char* popupId, int index, PaletteEntry word, Colour
         ImGui::PushStyleColor(ImGuiCol_FrameBgActive, frame);
         ImGui::PushStyleColor(ImGuiCol_SliderGrab, grab);
         ImGui::PushStyleColor(ImGuiCol_SliderGrabActive, grab);
-        if (ImGui::VSliderInt(sliderIds[c], ImVec2(16, 48), &channel[c], 0, 7, "%d"))
+        if (ImGui::VSliderInt(sliderIds[c], ImVec2(ui_scale::px(16), ui_scale::px(48)), &channel[c], 0, 7, "%d"))
             moved = true;
         edit.dragStarted |= ImGui::IsItemActivated();
         edit.dragEnded |= ImGui::IsItemDeactivated();

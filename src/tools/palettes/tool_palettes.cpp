@@ -12,6 +12,7 @@
 #include "app/ui_probe.h"
 #include "msx/preset_palettes.h"
 #include "tools/palettes/palette_editor.h"
+#include "app/core/ui_scale.h"
 
 namespace {
 constexpr int paletteNameLength = 11;
@@ -70,7 +71,7 @@ void ToolPalettes::drawPaletteEntry(int index)
     ImGui::PopStyleColor(3);
     ImGui::EndGroup();
     ImGui::PopID();
-    ImGui::Dummy(ImVec2(20, 20));
+    ImGui::Dummy(ImVec2(ui_scale::px(20), ui_scale::px(20)));
 }
 
 // The field edits a draft, which the name takes when the field is left;
@@ -137,7 +138,7 @@ void ToolPalettes::afterWindow()
 
 void ToolPalettes::drawContent()
 {
-    ImGui::BeginChild("AllPalettes", ImVec2(500, 400), true);
+    ImGui::BeginChild("AllPalettes", ImVec2(ui_scale::px(500), ui_scale::px(400)), true);
     // Only the rows in view are drawn (every row is as tall as the first),
     // and the row being edited (a name typed, a colour's popup open) wherever it is.
     const int rows = int(document.project().palettes.size()) - 1;

@@ -5,6 +5,7 @@
 #include "app/ui_probe.h"
 #include "msx/pattern_ops.h"
 #include "tools/sprite_editor/pattern_miniatures.h"
+#include "app/core/ui_scale.h"
 
 ClipboardPanel::ClipboardPanel(Document& document, EditorState& state, const GridTexture& grid)
     : EditorPanel(document, state), grid(grid)
@@ -13,9 +14,9 @@ ClipboardPanel::ClipboardPanel(Document& document, EditorState& state, const Gri
 
 void ClipboardPanel::draw()
 {
-    if (!ImGui::BeginTable("Clipboard Table", 2))
-        return;
-    ImGui::TableNextColumn();
+    // Groups side by side, not a table: a table begun after SameLine starts
+    // at the line's left and would slide under what is before it.
+    ImGui::BeginGroup();
     ImGui::BeginGroup();
     const SpritePattern* current = state.currentPatternRecord(project());
     if (ImGui::Button(" Copy ->") && current != nullptr)
@@ -27,23 +28,23 @@ void ClipboardPanel::draw()
                              [&](SpritePattern& target) { pattern_ops::pastePattern(pattern, target); });
     ui_probe::capture("<- Paste");
     ImGui::EndGroup();
-
-    ImGui::TableNextColumn();
+    ImGui::SameLine();
     drawMiniature();
-    ImGui::EndTable();
+    ImGui::EndGroup();
 }
 
 void ClipboardPanel::drawMiniature()
 {
-    ImGui::BeginChild("Clipboard Sprite", ImVec2(48, 48), true, ImGuiWindowFlags_NoScrollbar);
+    ImGui::BeginChild("Clipboard Sprite", ImVec2(ui_scale::px(48), ui_scale::px(48)), true,
+                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     if (grid.drawable()) {
         ImGui::Image(reinterpret_cast<ImTextureID>(uintptr_t(grid.texture)),
-                     ImVec2(float(grid.width) / 16.0f, float(grid.height) / 4.0f), ImVec2(0, 0),
+                     ImVec2(ui_scale::px(float(grid.width) / 16.0f), ui_scale::px(float(grid.height) / 4.0f)), ImVec2(0, 0),
                      ImVec2(1.0f / 16.0f, 0.25f));
         ImGui::SetCursorScreenPos(origin);
     }
     ImDrawList* drawList = ImGui::GetWindowDrawList();
-    PatternMiniatures(state, project()).draw(*drawList, origin, 2.0f, pattern);
+    PatternMiniatures(state, project()).draw(*drawList, origin, 2.0f * ui_scale::factor(), pattern);
     ImGui::EndChild();
 }

@@ -231,11 +231,11 @@ void ImportImageWindow::drawContent()
 
     const bool possible = session.plan(project()).ok;
     ImGui::BeginDisabled(!possible);
-    const bool importClicked = ImGui::Button("Import", ImVec2(100, 0));
+    const bool importClicked = ImGui::Button("Import", ImVec2(ui_scale::px(100), 0));
     ImGui::EndDisabled();
     ui_probe::capture("Import Image/Import");
     ImGui::SameLine();
-    const bool cancelClicked = ImGui::Button("Cancel", ImVec2(100, 0));
+    const bool cancelClicked = ImGui::Button("Cancel", ImVec2(ui_scale::px(100), 0));
     ui_probe::capture("Import Image/Cancel");
     if (importClicked && possible) {
         imported = session.commit(document, state, &lastFrames);

@@ -1,5 +1,7 @@
 #include "tools/sprite_editor/layer_table.h"
 
+#include <imgui_internal.h>
+
 #include "base/number_text.h"
 #include "app/tool_base.h"
 #include "app/ui_probe.h"
@@ -58,6 +60,8 @@ void LayerTable::draw()
                 break;
             drawRow(gfx, i);
         }
+    const ImGuiTable* table = ImGui::GetCurrentTable();
+    columnsWidth = table->ColumnsAutoFitWidth + ImGui::GetStyle().ScrollbarSize;
     ImGui::EndTable();
 }
 
@@ -72,7 +76,7 @@ void LayerTable::drawRow(int gfx, int i)
     if (i == state.currentLayer)
         ImGui::TableSetBgColor(ImGuiTableBgTarget_RowBg1, highlightColour);
     if (ImGui::Selectable("##item", false, ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowItemOverlap,
-                          ImVec2(0, 20))) {
+                          ImVec2(0, ImGui::GetFrameHeight()))) {
         state.currentLayer = i;
         if (layer.pattern >= 0 && layer.pattern < spriteGeometry.patternsPerBank())
             state.currentPattern = layer.pattern;

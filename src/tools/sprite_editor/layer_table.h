@@ -17,10 +17,13 @@ public:
     void draw();
 
     uint32_t highlightColour = IM_COL32(63, 63, 255, 127);
+    // The width the table's columns took when last drawn, with its scroll bar.
+    float fitWidth() const { return columnsWidth; }
 
 private:
     void drawRow(int gfx, int i);
 
     PreviewPanel& preview;
     int typingRow = -1;  // the row whose field had the keyboard last frame, or -1
+    float columnsWidth = 0.0f;
 };

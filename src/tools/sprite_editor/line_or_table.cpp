@@ -9,6 +9,7 @@
 #include "app/ui_probe.h"
 #include "msx/pattern_ops.h"
 #include "tools/sprite_editor/pattern_canvas.h"
+#include "app/core/ui_scale.h"
 
 namespace {
 
@@ -61,7 +62,8 @@ void LineOrTable::drawPaintColour()
     drawList->AddRectFilled(squareMin, squareMax, state.drawOnlyPattern ? IM_COL32(0, 0, 0, 127) : state.paintColour);
     drawList->AddRect(ImVec2(squareMin.x + 0.5f, squareMin.y + 0.5f), ImVec2(squareMax.x - 0.5f, squareMax.y - 0.5f),
                       outlineGrey);
-    ImGui::SetCursorScreenPos(ImVec2(squareMin.x + width / 8.0f - 16.0f, squareMin.y + width / 8.0f - 10.0f));
+    ImGui::SetCursorScreenPos(
+        ImVec2(squareMin.x + width / 8.0f - ui_scale::px(16), squareMin.y + width / 8.0f - ui_scale::px(10)));
     if (state.drawOnlyPattern) {
         ImGui::TextUnformatted("Patt");
     } else {
@@ -70,6 +72,9 @@ void LineOrTable::drawPaintColour()
         ImGui::PopStyleColor();
     }
     ui_probe::capture("PaintColor/Text");
+    // What follows on the line starts after the square, not after its text.
+    ImGui::SetCursorScreenPos(cursor);
+    ImGui::Dummy(ImVec2(side, side));
 }
 
 void LineOrTable::draw()

@@ -5,6 +5,7 @@
 
 #include "app/ui_probe.h"
 #include "msx/or_colours.h"
+#include "app/core/ui_scale.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void OrColoursTable::drawColourSwatchButton(int code)
     char label[16];
     if (!prepared)
         std::snprintf(label, sizeof label, "%02i", code);
-    if (ImGui::Button(prepared ? labels[code] : label, ImVec2(20, 20)))
+    if (ImGui::Button(prepared ? labels[code] : label, ImVec2(ui_scale::px(20), ui_scale::px(20))))
         state.paintColourIndex = code;
     ImGui::PopStyleColor(4);
 }
@@ -68,7 +69,7 @@ void OrColoursTable::draw()
     prepareSwatches();
     {
         const char* orderLabel = orderByLuminosity ? "Order by Luminosity" : "Order by ID Color";
-        if (ImGui::Button(orderLabel, ImVec2(std::ceil(ImGui::CalcTextSize(orderLabel).x) + 10, 20)))
+        if (ImGui::Button(orderLabel, ImVec2(std::ceil(ImGui::CalcTextSize(orderLabel).x) + ui_scale::px(10), ui_scale::px(20))))
             orderByLuminosity = !orderByLuminosity;
         ui_probe::capture("OR Colors Table/Order");
 

@@ -8,6 +8,7 @@
 #include "app/tool_base.h"
 #include "app/ui_probe.h"
 #include "tools/palettes/palette_editor.h"
+#include "app/core/ui_scale.h"
 
 PaletteSelector::PaletteSelector(Document& document, EditorState& state, CommandId& requests)
     : EditorPanel(document, state), requests(requests)
@@ -58,7 +59,7 @@ void PaletteSelector::draw()
     }
 
     pushButtonHue(0.2f);
-    if (ImGui::Button("PALETTES", ImVec2(144, 24)))
+    if (ImGui::Button("PALETTES", ImVec2(ui_scale::px(144), ui_scale::px(24))))
         requestPendingAction(requests, CommandId::OpenPalettes);
     ui_probe::capture("PALETTES");
     ImGui::PopStyleColor(3);

@@ -67,7 +67,9 @@ void PatternsBank::clickCell(int k)
 void PatternsBank::draw()
 {
     ImGui::Text("Patterns Bank [%02i/%02i]", state.currentPattern, spriteGeometry.patternsPerBank() - 1);
-    ImGui::BeginChild("Patterns Map", ImVec2(528, 144), true, ImGuiWindowFlags_NoScrollbar);
+    // The map does not scroll: the wheel over it scrolls the window.
+    ImGui::BeginChild("Patterns Map", ImVec2(528, 144), true,
+                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     if (grid.drawable()) {
         ImGui::Image(reinterpret_cast<ImTextureID>(uintptr_t(grid.texture)),

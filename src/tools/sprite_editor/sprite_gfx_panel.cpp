@@ -10,6 +10,7 @@
 #include "tools/sprite_editor/layer_moves.h"
 #include "tools/sprite_editor/layer_table.h"
 #include "tools/sprite_editor/preview_panel.h"
+#include "app/core/ui_scale.h"
 
 SpriteGfxList::SpriteGfxList(Document& document, EditorState& state, ToolBase& asker, LayerTable& layers,
                              LayerMoves& moves, PreviewPanel& preview)
@@ -69,7 +70,7 @@ void SpriteGfxList::draw()
     const ImVec2 group = ImGui::GetItemRectSize();
 
     pushButtonHue(0.0f);
-    if (ImGui::Button("DELETE", ImVec2(80, 20)) && !list.empty()) {
+    if (ImGui::Button("DELETE", ImVec2(ui_scale::px(80), ui_scale::px(20))) && !list.empty()) {
         asker.raiseAttention("Are you sure to DELETE this Sprite GFX?");
         deletePending = true;
     }
@@ -78,8 +79,8 @@ void SpriteGfxList::draw()
 
     // Right-aligned with the selection group, never over "DELETE".
     const ImGuiStyle& style = ImGui::GetStyle();
-    ImGui::SameLine(std::max(group.x - 120.0f, 80.0f + style.ItemSpacing.x));
-    if (ImGui::Button("ADD SPRITE GFX", ImVec2(120, 20))) {
+    ImGui::SameLine(std::max(group.x - ui_scale::px(120), ui_scale::px(80) + style.ItemSpacing.x));
+    if (ImGui::Button("ADD SPRITE GFX", ImVec2(ui_scale::px(120), ui_scale::px(20)))) {
         const int added = int(list.size());
         const int32_t pattern = state.currentPattern;
         if (document.editGfxList("Add Sprite GFX", added,
@@ -92,7 +93,7 @@ void SpriteGfxList::draw()
     // Under "ADD SPRITE GFX", in line with it: the column keeps its width.
     const float addLeft = ImGui::GetItemRectMin().x;
     ImGui::SetCursorScreenPos(ImVec2(addLeft, ImGui::GetCursorScreenPos().y));
-    if (ImGui::Button("IMPORT IMAGE", ImVec2(120, 20)))
+    if (ImGui::Button("IMPORT IMAGE", ImVec2(ui_scale::px(120), ui_scale::px(20))))
         importRequested = true;
     ui_probe::capture("IMPORT IMAGE");
 
@@ -105,10 +106,11 @@ void SpriteGfxList::draw()
             document.editGfx("Add Layer", gfx, layer, [&](SpriteGfx& g) { addLayer(g, pattern); });
         ui_probe::capture("Add Pattern");
     } else {
-        ImGui::Dummy(ImVec2(20, 19));
+        ImGui::Dummy(ImVec2(ui_scale::px(20), ui_scale::px(19)));
     }
 
-    ImGui::BeginChild("DefinedPatternList", ImVec2(group.x, 200), false);
+    // As wide as the layer table's columns at the scale in use.
+    ImGui::BeginChild("DefinedPatternList", ImVec2(std::max(group.x, layers.fitWidth()), ui_scale::px(200)), false);
     if (gfxAt(list, state.currentGfx) != nullptr)
         layers.draw();
     ImGui::EndChild();

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "app/ui_probe.h"
+#include "app/core/ui_scale.h"
 
 ToolSpriteEditor::ToolSpriteEditor(Document& document)
     : document(document), spriteGrid(loadGridTexture(GridKind::Sprite)),
@@ -76,7 +78,9 @@ void ToolSpriteEditor::drawWindows()
 void ToolSpriteEditor::drawContent()
 {
     constexpr ImGuiTableFlags bordersAll = ImGuiTableFlags_Borders;
-    if (ImGui::BeginTable("Sprite Editor Table", 4, bordersAll)) {
+    // As wide as its columns want, measured in the last frame: on a narrow
+    // screen the window then scrolls sideways instead of squeezing them.
+    if (ImGui::BeginTable("Sprite Editor Table", 4, bordersAll, ImVec2(fitWidth, 0))) {
         ImGui::TableNextRow();
         ImGui::TableNextColumn();
         drawDesignColumn();
@@ -91,6 +95,7 @@ void ToolSpriteEditor::drawContent()
         preview.paintTool = canvas.paintTool();
         preview.paintFilled = canvas.filledShapes;
         preview.draw();
+        fitWidth = ImGui::GetCurrentTable()->ColumnsAutoFitWidth;
         ImGui::EndTable();
     }
     drawPatternEditorTable();
@@ -156,7 +161,7 @@ const char* const ToolSpriteEditor::bankHint = "Left click: the layer\nuses the 
 
 void ToolSpriteEditor::drawPatternEditorTable()
 {
-    if (!ImGui::BeginTable("Pattern Editor Table", 2))
+    if (!ImGui::BeginTable("Pattern Editor Table", 2, 0, ImVec2(patternTableWidth, 0)))
         return;
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
@@ -169,19 +174,20 @@ void ToolSpriteEditor::drawPatternEditorTable()
     bank.draw();
     ImGui::TableNextColumn();
     drawProjectButtons();
+    patternTableWidth = ImGui::GetCurrentTable()->ColumnsAutoFitWidth;
     ImGui::EndTable();
 }
 
 void ToolSpriteEditor::drawProjectButtons()
 {
-    const ImVec2 small(100, 20), wide(204, 20);
+    const ImVec2 small(ui_scale::px(100), ui_scale::px(20)), wide(ui_scale::px(204), ui_scale::px(20));
     auto button = [this](const char* label, ImVec2 size, CommandId action) {
         if (ImGui::Button(label, size))
             requestPendingAction(pendingAction, action);
         ui_probe::capture(label);
     };
     button("Save Project", small, CommandId::SaveProject);
-    ImGui::SameLine(112);
+    ImGui::SameLine(0.0f, wide.x - 2 * small.x);
     button("Load Project", small, CommandId::OpenProject);
     button("Save Patterns", wide, CommandId::SavePatterns);
     button("Load Patterns", wide, CommandId::LoadPatterns);

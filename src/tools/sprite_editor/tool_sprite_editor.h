@@ -71,4 +71,7 @@ private:
     void drawProjectButtons();
 
     static const ImVec2 orColoursFirstPosition;
+    // The widths the tables' columns took when last drawn.
+    float fitWidth = 0.0f;
+    float patternTableWidth = 0.0f;
 };

@@ -15,13 +15,17 @@ struct FakeHost : CommandHost {
     bool isUnsaved = false;
     std::string fileName;
     bool refuseChooser = false;
+    bool saveFails = false;
     std::vector<std::string> calls;
     ChooserSetup lastChooser;
     std::string lastStart;
 
     bool unsaved() const override { return isUnsaved; }
     std::string projectFileName() const override { return fileName; }
-    void ask(const std::string& question) override { calls.push_back("ask " + question); }
+    void ask(const std::string& question, bool offerSave) override
+    {
+        calls.push_back("ask " + question + (offerSave ? " [Save]" : ""));
+    }
     bool openChooser(const ChooserSetup& setup, const std::string& startPath) override
     {
         calls.push_back(std::string("chooser ") + setup.key);
@@ -31,7 +35,11 @@ struct FakeHost : CommandHost {
     }
     void newProject() override { calls.push_back("new"); }
     void openProject(const std::string& path) override { calls.push_back("open " + path); }
-    void saveProject(const std::string& path) override { calls.push_back("save " + path); }
+    bool saveProject(const std::string& path) override
+    {
+        calls.push_back("save " + path);
+        return !saveFails;
+    }
     void savePart(const std::string& path, PartKind kind) override
     {
         calls.push_back("save part " + std::to_string(int(kind)) + " " + path);
@@ -50,6 +58,8 @@ struct FakeHost : CommandHost {
 };
 
 using Calls = std::vector<std::string>;
+
+constexpr const char* unsavedQuestion = "ask The project has unsaved changes.\nSave them first? [Save]";
 
 }  // namespace
 
@@ -176,7 +186,7 @@ TEST(CommandFlow, NewAsksOnlyWithUnsavedData)
     host.calls.clear();
     host.isUnsaved = true;
     flow.run(CommandId::NewProject);
-    EXPECT_EQ(host.calls, Calls{"ask Current data will be destroyed!"});
+    EXPECT_EQ(host.calls, Calls{unsavedQuestion});
     EXPECT_TRUE(flow.confirmPending);
     EXPECT_EQ(flow.confirmAction, CommandId::NewProject);
     flow.answer(false);
@@ -193,9 +203,87 @@ TEST(CommandFlow, QuitAsksWithTheQuitText)
     host.isUnsaved = true;
     CommandFlow flow(host);
     flow.run(CommandId::Quit);
-    EXPECT_EQ(host.calls, Calls{std::string("ask ") + quitConfirmationText});
+    EXPECT_EQ(host.calls, Calls{std::string("ask ") + quitConfirmationText + " [Save]"});
     flow.answer(true);
     EXPECT_EQ(host.calls.back(), "quit");
+}
+
+// Save in the question of New, Open and Quit saves first, through the save
+// chooser when the project has no file, and goes on only when the save worked.
+TEST(CommandFlow, SaveInTheQuestionSavesThenGoesOn)
+{
+    struct Case {
+        const char* name;
+        CommandId command;
+        std::string fileName;
+        bool saveFails;
+        bool chooserCancelled;
+        Calls expected;
+    };
+    const std::vector<Case> cases = {
+        {"quit, with a file", CommandId::Quit, "/p/a.vedrak", false, false, {"save /p/a.vedrak", "quit"}},
+        {"quit, failed save", CommandId::Quit, "/p/a.vedrak", true, false, {"save /p/a.vedrak"}},
+        {"new, no file", CommandId::NewProject, "", false, false, {"chooser SaveProject", "save /q/b.vedrak", "new"}},
+        {"new, no file, failed save", CommandId::NewProject, "", true, false, {"chooser SaveProject", "save /q/b.vedrak"}},
+        {"new, chooser cancelled", CommandId::NewProject, "", false, true, {"chooser SaveProject"}},
+        {"open, no file", CommandId::OpenProject, "", false, false,
+         {"chooser SaveProject", "save /q/b.vedrak", "chooser OpenProject"}},
+        {"open, with a file", CommandId::OpenProject, "/p/a.vedrak", false, false,
+         {"save /p/a.vedrak", "chooser OpenProject"}},
+    };
+    for (const Case& c : cases) {
+        FakeHost host;
+        host.isUnsaved = true;
+        host.fileName = c.fileName;
+        host.saveFails = c.saveFails;
+        CommandFlow flow(host);
+        flow.run(c.command);
+        ASSERT_EQ(host.calls.size(), 1u) << c.name;
+        EXPECT_NE(host.calls[0].find("[Save]"), std::string::npos) << c.name << ": the question offers Save";
+        host.calls.clear();
+        flow.answer(Answer::Save);
+        EXPECT_FALSE(flow.confirmPending) << c.name;
+        if (c.fileName.empty()) {
+            EXPECT_EQ(flow.chooserKind, CommandId::SaveProject) << c.name;
+            if (!c.chooserCancelled)
+                flow.chosen("/q/b.vedrak");
+            flow.chooserClosed();
+        }
+        EXPECT_EQ(host.calls, c.expected) << c.name;
+        EXPECT_EQ(flow.afterSave, CommandId::None) << c.name;
+        EXPECT_EQ(flow.chooserOpen, c.expected.back() == "chooser OpenProject") << c.name;
+    }
+}
+
+// The partial loads ask OK or Cancel: there is no save to offer.
+TEST(CommandFlow, OnlyTheUnsavedQuestionOffersSave)
+{
+    for (const CommandRow& row : commandTable()) {
+        if (row.ask == Ask::Never)
+            continue;
+        FakeHost host;
+        host.isUnsaved = true;
+        CommandFlow flow(host);
+        flow.run(row.id);
+        ASSERT_EQ(host.calls.size(), 1u) << int(row.id);
+        EXPECT_EQ(host.calls[0].find("[Save]") != std::string::npos, row.ask == Ask::WhenUnsaved) << int(row.id);
+    }
+}
+
+// A later save through the menu is an ordinary one: no command waits for it.
+TEST(CommandFlow, AnOrdinarySaveLetsNothingGoOn)
+{
+    FakeHost host;
+    host.isUnsaved = true;
+    CommandFlow flow(host);
+    flow.run(CommandId::Quit);
+    flow.answer(Answer::Save);
+    flow.chooserClosed();  // cancelled
+    host.calls.clear();
+    flow.run(CommandId::SaveProject);
+    flow.chosen("/q/c.vedrak");
+    flow.chooserClosed();
+    EXPECT_EQ(host.calls, (Calls{"chooser SaveProject", "save /q/c.vedrak"}));
 }
 
 TEST(CommandFlow, OpenAsksThenChoosesThenOpens)

@@ -77,3 +77,24 @@ TEST(WindowFit, ToolWindowsKeepTheirTitleBarInTheArea)
         EXPECT_EQ(window_fit::reachablePosition(c.pos, c.size, areaMin, areaMax, title), c.result)
             << c.pos.x << "," << c.pos.y;
 }
+
+TEST(InsidePosition, MovesTheWholeWindowIntoTheAreaAsLittleAsPossible)
+{
+    using window_fit::Point;
+    struct Case {
+        Point pos, size, expected;
+    };
+    const Point areaMin{0, 20}, areaMax{1280, 720};
+    const Case cases[] = {
+        {{60, 60}, {400, 300}, {60, 60}},       // inside: stays
+        {{1420, 440}, {373, 300}, {907, 420}},  // past the right and the bottom
+        {{890, 530}, {505, 480}, {775, 240}},   // taller than the space below it
+        {{60, 60}, {1500, 900}, {0, 20}},       // larger than the area: its corner
+        {{-30, 0}, {200, 100}, {0, 20}},        // above and left of it
+    };
+    for (const Case& c : cases) {
+        const Point got = window_fit::insidePosition(c.pos, c.size, areaMin, areaMax);
+        EXPECT_EQ(got, c.expected) << c.pos.x << "," << c.pos.y << " size " << c.size.x << "x" << c.size.y << " gave "
+                                   << got.x << "," << got.y;
+    }
+}
