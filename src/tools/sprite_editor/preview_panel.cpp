@@ -283,13 +283,13 @@ void PreviewPanel::drawBackgroundColour()
 
 void PreviewPanel::composeGfxAt(int32_t index, ComposedView& out) const
 {
-    out.compose(mode(), gfxAt(project().spritesGFX, index), project().patterns);
+    out.compose(mode(), gfxAt(project().spritesGFX, index), project().patterns, geometryOf(project()));
 }
 
 void PreviewPanel::composeCurrentGfx()
 {
     composeGfxAt(state.currentGfx, current);
-    warnings.refresh(gfxAt(project().spritesGFX, state.currentGfx), project().patterns);
+    warnings.refresh(gfxAt(project().spritesGFX, state.currentGfx), project().patterns, geometryOf(project()));
 }
 
 // The Sprite GFX the preview shows: the current one, or the animation's
