@@ -99,7 +99,7 @@ void PreviewPanel::runOnMsx2()
     const SpriteGfx* gfx = gfxAt(project().spritesGFX, state.currentGfx);
     if (gfx == nullptr)
         return;
-    const std::string error = launcher.run(*gfx, project().patterns, currentPalette());
+    const std::string error = launcher.run(*gfx, project().patterns, currentPalette(), {}, geometryOf(project()));
     if (!error.empty())
         messages.raiseError(error);
 }
