@@ -196,12 +196,16 @@ void PreviewPanel::drawZoomButtons()
 void PreviewPanel::drawOffsets()
 {
     ImGui::BeginGroup();
-    // The chip always mixes OR sprites its own way: "OR Draw" has no say then.
-    ImGui::BeginDisabled(exact);
-    bool modeChanged = ImGui::Checkbox("OR Draw", &orDraw);
-    ImGui::EndDisabled();
-    ui_probe::capture("OR Draw");
-    ImGui::SameLine();
+    // The chip always mixes OR sprites its own way: "OR Draw" has no say
+    // then; sprite mode 1 has no OR at all.
+    bool modeChanged = false;
+    if (geometryOf(project()).spriteMode != 1) {
+        ImGui::BeginDisabled(exact);
+        modeChanged = ImGui::Checkbox("OR Draw", &orDraw);
+        ImGui::EndDisabled();
+        ui_probe::capture("OR Draw");
+        ImGui::SameLine();
+    }
     modeChanged |= ImGui::Checkbox("V9938 Exact", &exact);
     ui_probe::capture("V9938 Exact");
     // The canvas, drawn before the preview, shows the new mode from the next frame on.
