@@ -22,7 +22,7 @@
 #include "msx/preset_palettes.h"
 #include "export/asm_writer.h"
 #include "export/export_formats.h"
-#include "unit/test_asm_writer_fixture.h"
+#include "unit/export/export_fixture.h"
 
 namespace {
 
@@ -142,16 +142,16 @@ std::vector<uint8_t> modelPaletteBytes(const Project& project)
 
 // The texts of an export in `format` by file name; empty when the export
 // refuses the model (saying why).
-std::map<std::string, std::string> exportedFiles(const Project& project, asm_export::Format format)
+std::map<std::string, std::string> exportedFiles(const Project& project, exporter::Format format)
 {
-    const asm_export::ExportPlan plan =
-        asm_export::planExport(asm_export::inputFrom(project), asm_export::DataSet::All, {format, ""}, "out");
+    const exporter::ExportPlan plan =
+        exporter::planExport(exporter::inputFrom(project), exporter::DataSet::All, {format, ""}, "out");
     std::map<std::string, std::string> files;
     if (plan.refusal.code != 0) {
         check(!plan.refusal.reason.empty(), "a refused export says why");
         return files;
     }
-    for (const asm_export::OutputFile& file : plan.files)
+    for (const exporter::OutputFile& file : plan.files)
         files[file.path.substr(4)] = file.text;
     return files;
 }
@@ -162,7 +162,7 @@ std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), te
 // files are those bytes.
 void checkExport(const Project& project)
 {
-    std::map<std::string, std::string> source = exportedFiles(project, asm_export::Format::Asm);
+    std::map<std::string, std::string> source = exportedFiles(project, exporter::Format::Asm);
     check(!source.empty(), "every loaded model exports as assembler source");
     check(assembled(source["palettes.asm"]) == modelPaletteBytes(project), "exported palettes are the model's bytes");
     check(assembled(source["sprite_patterns.asm"]) == export_fixture::patternBytes(project),
@@ -170,7 +170,7 @@ void checkExport(const Project& project)
     check(assembled(source["sprite_gfx.asm"]) == export_fixture::gfxBytes(project),
           "exported Sprite GFX are the model's bytes");
 
-    std::map<std::string, std::string> raw = exportedFiles(project, asm_export::Format::Bin);
+    std::map<std::string, std::string> raw = exportedFiles(project, exporter::Format::Bin);
     if (raw.empty())
         return;  // offsets beyond 16 bits
     check(bytesOf(raw["palettes.bin"]) == modelPaletteBytes(project), "raw palettes are the model's bytes");

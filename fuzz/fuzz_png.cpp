@@ -45,8 +45,8 @@ void checkImport(const Picture& picture, picture_import::Options options)
     if (!broken.empty())
         std::fprintf(stderr, "%s\n", broken.c_str());
     check(broken.empty(), "an imported project keeps the editors' rules");
-    const asm_export::ExportPlan exported = asm_export::planExport(
-        asm_export::inputFrom(project), asm_export::DataSet::All, {asm_export::Format::Asm, ""}, "out");
+    const exporter::ExportPlan exported = exporter::planExport(
+        exporter::inputFrom(project), exporter::DataSet::All, {exporter::Format::Asm, ""}, "out");
     check(exported.refusal.code == 0, "an imported project exports");
 }
 

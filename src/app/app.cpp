@@ -6,7 +6,8 @@
 
 #include <imgui_internal.h>
 
-#include "app/keys.h"
+#include "app/command_keys.h"
+#include "app/core/keys.h"
 
 App::App(Document& document, AppTools tools)
     : document(document), mainMenuBar(document), tools(tools.all), given(std::move(tools))
@@ -19,10 +20,12 @@ void App::start()
         tool->init();
     mainMenuBar.setOpen(true);
     mainMenuBar.tools = tools;
+    mainMenuBar.palettes = given.palettes;
+    mainMenuBar.exportTool = given.exportAsm;
     mainMenuBar.chooserOpen = false;
-    mainMenuBar.chooserKind = ChooserKind::None;
+    mainMenuBar.chooserKind = CommandId::None;
     mainMenuBar.confirmPending = false;
-    mainMenuBar.confirmAction = ConfirmAction::None;
+    mainMenuBar.confirmAction = CommandId::None;
     document.markSaved();
 }
 
@@ -35,7 +38,7 @@ void App::beforeGuiFrame(bool sawCloseRequest)
     endIdleGesture();
     if (!sawCloseRequest)
         runShortcuts();
-    taps = ShortcutTaps{};
+    taps.clear();
     updateTools();
     runPendingAction();
 }
@@ -52,47 +55,47 @@ void App::endIdleGesture()
         document.endOpenSteps();
 }
 
-// Keys are tested as held, not as pressed, so a held shortcut acts every frame.
-// A modal window (a question, a message, a chooser, Import Image) holds the
-// keys as it holds the mouse: nothing behind it opens, saves or undoes.
+// Held keys are tested as held, not as pressed, so a held shortcut acts every
+// frame. A modal window (a question, a message, a chooser, Import Image)
+// holds the keys as it holds the mouse: nothing behind it opens, saves or undoes.
 void App::runShortcuts()
 {
     if (ImGui::GetTopMostPopupModal() != nullptr)
         return;
     const ImGuiIO& io = ImGui::GetIO();
-    const size_t keyedTools = std::min<size_t>(tools.size(), 11);
-    for (size_t i = 0; i < keyedTools; ++i) {
-        const bool held = io.KeysDown[keys::F1 + int(i)] && !io.KeyAlt;
-        if (held || (taps.functionKeys & (1u << i)) != 0)
-            openOrFocus(*tools[i]);
+    for (const CommandRow& row : commandTable()) {
+        if (row.keyAct != KeyAct::Held)
+            continue;
+        bool act = false;
+        for (size_t c = 0; c < chordsPerCommand; ++c)
+            act = act || chordHeld(row.keys[c], io) || taps.tapped(row.id, c);
+        if (act)
+            mainMenuBar.run(row.id);
     }
-    if ((io.KeyCtrl && io.KeysDown[keys::O]) || taps.ctrlO)
-        mainMenuBar.loadProjectCommand();
-    if ((io.KeyCtrl && !io.KeyShift && io.KeysDown[keys::S]) || taps.ctrlS)
-        mainMenuBar.saveProjectCommand();
-    if ((io.KeyCtrl && io.KeyShift && io.KeysDown[keys::S]) || taps.ctrlShiftS)
-        mainMenuBar.saveProjectAsCommand();
-    runUndoRedoKeys();
+    runRepeatKeys();
 }
 
 // Undo and redo act once per press and repeat while held; while a text field
 // is active the keys are the field's own.
-void App::runUndoRedoKeys()
+void App::runRepeatKeys()
 {
     const ImGuiIO& io = ImGui::GetIO();
     const bool fieldHasKeys = io.WantTextInput;
-    const bool ctrl = io.KeyCtrl && !fieldHasKeys;
-    const bool zDown = ctrl && io.KeysDown[keys::Z];
-    const bool undo = undoKey.step(zDown && !io.KeyShift, taps.ctrlZ && !fieldHasKeys, io.DeltaTime,
-                                   io.KeyRepeatDelay, io.KeyRepeatRate);
-    const bool redoY = redoKey.step(ctrl && io.KeysDown[keys::Y], taps.ctrlY && !fieldHasKeys, io.DeltaTime,
-                                    io.KeyRepeatDelay, io.KeyRepeatRate);
-    const bool redoZ = redoShiftKey.step(zDown && io.KeyShift, taps.ctrlShiftZ && !fieldHasKeys, io.DeltaTime,
-                                         io.KeyRepeatDelay, io.KeyRepeatRate);
-    if (undo)
-        document.undo();
-    if (redoY || redoZ)
-        document.redo();
+    for (const CommandRow& row : commandTable()) {
+        if (row.keyAct != KeyAct::Repeat)
+            continue;
+        bool act = false;
+        for (size_t c = 0; c < chordsPerCommand; ++c) {
+            if (!row.keys[c].exists())
+                continue;
+            const bool fired = repeats[size_t(row.id)][c].step(!fieldHasKeys && chordHeld(row.keys[c], io),
+                                                               taps.tapped(row.id, c) && !fieldHasKeys, io.DeltaTime,
+                                                               io.KeyRepeatDelay, io.KeyRepeatRate);
+            act = act || fired;
+        }
+        if (act)
+            mainMenuBar.run(row.id);
+    }
 }
 
 void App::updateTools()
@@ -101,45 +104,13 @@ void App::updateTools()
         tool->update();
 }
 
+// A tool's request goes the way of its menu item or key.
 void App::runPendingAction()
 {
     if (given.requests == nullptr)
         return;
-    const PendingAction action = *given.requests;
-    switch (action) {
-    case PendingAction::SaveProject:
-        mainMenuBar.saveProjectCommand();
-        break;
-    case PendingAction::LoadProject:
-        mainMenuBar.loadProjectCommand();
-        break;
-    case PendingAction::ImportImage:
-        mainMenuBar.importImageCommand();
-        break;
-    case PendingAction::SavePatterns:
-        mainMenuBar.savePatternsCommand();
-        break;
-    case PendingAction::LoadPatterns:
-        mainMenuBar.requestConfirmation("Current Sprite PATTERNS data\nwill be destroyed!", ConfirmAction::LoadPatterns);
-        break;
-    case PendingAction::SaveGfx:
-        mainMenuBar.saveGfxCommand();
-        break;
-    case PendingAction::LoadGfx:
-        mainMenuBar.requestConfirmation("Current Sprite GFX data\nwill be destroyed!", ConfirmAction::LoadGfx);
-        break;
-    case PendingAction::OpenExportAsm:
-        if (given.exportAsm != nullptr)
-            openOrFocus(*given.exportAsm);
-        break;
-    case PendingAction::OpenPalettes:
-        if (given.palettes != nullptr)
-            openOrFocus(*given.palettes);
-        break;
-    case PendingAction::None:
-        break;
-    }
-    *given.requests = PendingAction::None;
+    mainMenuBar.run(*given.requests);
+    *given.requests = CommandId::None;
 }
 
 void App::drawTools()

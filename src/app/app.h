@@ -3,33 +3,22 @@
 // handed in.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "app/core/commands.h"
 #include "app/core/key_repeat.h"
 #include "app/main_menu_bar.h"
-#include "app/pending_action.h"
 #include "app/tool_base.h"
 #include "document/document.h"
-
-// Shortcut keys pressed during this frame's events. A quick tap can go down
-// and up within one frame's events, so the key-down array alone would miss it.
-struct ShortcutTaps {
-    uint32_t functionKeys = 0;  // bit i: F(i + 1) went down without Alt
-    bool ctrlO = false;         // O went down with Ctrl held
-    bool ctrlS = false;         // S went down with Ctrl held and no Shift
-    bool ctrlShiftS = false;    // S went down with Ctrl and Shift held
-    bool ctrlZ = false;         // Z went down with Ctrl held and no Shift
-    bool ctrlY = false;         // Y went down with Ctrl held
-    bool ctrlShiftZ = false;    // Z went down with Ctrl and Shift held
-};
 
 // What the frame loop needs to know of the tools it is given.
 struct AppTools {
     std::vector<ToolBase*> all;             // F1, F2, ... in this order
-    ToolBase* palettes = nullptr;           // opened by PendingAction::OpenPalettes
-    ToolBase* exportAsm = nullptr;          // opened by PendingAction::OpenExportAsm
-    PendingAction* requests = nullptr;      // where the tools leave their requests
+    ToolBase* palettes = nullptr;           // opened by CommandId::OpenPalettes
+    ToolBase* exportAsm = nullptr;          // opened by CommandId::OpenExport
+    CommandId* requests = nullptr;          // where the tools leave their requests
 };
 
 class App {
@@ -57,7 +46,7 @@ public:
 
     // Filled by the platform layer from the frame's key-down events; used and
     // cleared by the next shortcut step.
-    ShortcutTaps taps;
+    KeyTaps taps;
     void updateTools();
     void runPendingAction();
 
@@ -66,11 +55,10 @@ public:
     std::vector<ToolBase*> tools;
 
 private:
-    void runUndoRedoKeys();
+    void runRepeatKeys();
     void endIdleGesture();
 
     AppTools given;
-    KeyRepeat undoKey;
-    KeyRepeat redoKey;
-    KeyRepeat redoShiftKey;
+    // The repeat of every chord of the Repeat commands, by id and chord.
+    std::array<std::array<KeyRepeat, chordsPerCommand>, 64> repeats;
 };

@@ -14,33 +14,20 @@
 
 namespace {
 
-struct ChooserSetup {
-    const char* key;
-    const char* title;
-    const char* filter;
-    int flags;
-};
-
 constexpr int modal = file_chooser::flagModal;
 constexpr int modalAskOverwrite = file_chooser::flagModal | file_chooser::flagConfirmOverwrite;
 
-// Indexed by ChooserKind.
-constexpr ChooserSetup chooserSetups[] = {
-    {"", "", "", 0},
-    {"OpenProject", "Load Project", ".vedrak", modal},
-    {"SaveProject", "Save Project", ".vedrak", modalAskOverwrite},
-    {"SaveSpritePatterns", "Save Sprite Patterns ONLY", ".sprpat", modalAskOverwrite},
-    {"LoadSpritePatterns", "Load Sprites Patterns ONLY", ".sprpat", modal},
-    {"SaveSpriteGFX", "Save Sprites GFX ONLY", ".sprgfx", modalAskOverwrite},
-    {"LoadSpriteGFX", "Load Sprites GFX ONLY", ".sprgfx", modal},
-    {"SaveProjectAs", "Save Project As", ".vedrak", modalAskOverwrite},
-    {"ImportImage", "Open PNG Image", ".png", modal},
-};
-
-const ChooserSetup& setupOf(ChooserKind kind)
+// "Project/Open": the probe of a menu row, made once.
+const char* probeName(const CommandRow& row)
 {
-    const int index = int(kind);
-    return chooserSetups[index > 0 && index < int(std::size(chooserSetups)) ? index : 0];
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> made(commandTable().size() + 1);
+        const char* menus[] = {"", "Project/", "Tools/", "Edit/"};
+        for (const CommandRow& each : commandTable())
+            made[size_t(each.id)] = std::string(menus[size_t(each.menu)]) + each.label;
+        return made;
+    }();
+    return names[size_t(row.id)].c_str();
 }
 
 // Why the last load or save failed, with the file's path, and the storage
@@ -72,36 +59,27 @@ void MainMenuBar::drawModalWindows()
     handleChooserResult();
 }
 
+// The Project rows of the table, each with its probe "Project/<label>".
 void MainMenuBar::drawProjectMenu()
 {
     const bool menuOpen = ImGui::BeginMenu("Project");
     ui_probe::capture("Project");
     if (!menuOpen)
         return;
-    if (ImGui::MenuItem("New"))
-        newProjectCommand();
-    ui_probe::capture("Project/New");
-    if (ImGui::MenuItem("Open", "Ctrl+O"))
-        loadProjectCommand();
-    ui_probe::capture("Project/Open");
-    ImGui::Separator();
-    if (ImGui::MenuItem("Save", "Ctrl+S"))
-        saveProjectCommand();
-    ui_probe::capture("Project/Save");
-    if (ImGui::MenuItem("Save Project As...", "Ctrl+Shift+S"))
-        saveProjectAsCommand();
-    ui_probe::capture("Project/Save Project As...");
-    ImGui::Separator();
-    if (ImGui::MenuItem("Import Image"))
-        importImageCommand();
-    ui_probe::capture("Project/Import Image");
-    ImGui::Separator();
-    if (ImGui::MenuItem("Quit", "Alt+F4"))
-        quitCommand();
-    ui_probe::capture("Project/Quit");
+    for (const CommandRow& row : commandTable()) {
+        if (row.menu != MenuName::Project)
+            continue;
+        if (row.separatorBefore)
+            ImGui::Separator();
+        const char* shortcut = shortcutText(row.id);
+        if (ImGui::MenuItem(row.label, *shortcut != '\0' ? shortcut : nullptr))
+            run(row.id);
+        ui_probe::capture(probeName(row));
+    }
     ImGui::EndMenu();
 }
 
+// One item per tool window, its title as label; the first ones carry their key.
 void MainMenuBar::drawToolsMenu()
 {
     const bool menuOpen = ImGui::BeginMenu("Tools");
@@ -110,12 +88,9 @@ void MainMenuBar::drawToolsMenu()
         return;
     for (size_t i = 0; i < tools.size(); ++i) {
         ToolBase& tool = *tools[i];
-        char shortcut[8] = "";
-        if (i < 11)
-            std::snprintf(shortcut, sizeof shortcut, "F%d", int(i) + 1);
         ImGui::PushID(int(i));
-        if (ImGui::MenuItem(tool.title().c_str(), shortcut, tool.isOpen()))
-            openOrFocus(tool);
+        if (ImGui::MenuItem(tool.title().c_str(), shortcutText(toolCommand(i)), tool.isOpen()))
+            openTool(i);
         ui_probe::capture("Tools/item", int(i));
         ImGui::PopID();
     }
@@ -136,12 +111,16 @@ void MainMenuBar::drawEditMenu()
         text.append("###").append(verb);
         return text.c_str();
     };
-    if (ImGui::MenuItem(label(undoLabel, "Undo", document.undoName()), "Ctrl+Z", false, document.canUndo()))
-        document.undo();
-    ui_probe::capture("Edit/Undo");
-    if (ImGui::MenuItem(label(redoLabel, "Redo", document.redoName()), "Ctrl+Y", false, document.canRedo()))
-        document.redo();
-    ui_probe::capture("Edit/Redo");
+    const CommandRow& undoRow = commandRow(CommandId::Undo);
+    if (ImGui::MenuItem(label(undoLabel, undoRow.label, document.undoName()), shortcutText(undoRow.id), false,
+                        document.canUndo()))
+        run(undoRow.id);
+    ui_probe::capture(probeName(undoRow));
+    const CommandRow& redoRow = commandRow(CommandId::Redo);
+    if (ImGui::MenuItem(label(redoLabel, redoRow.label, document.redoName()), shortcutText(redoRow.id), false,
+                        document.canRedo()))
+        run(redoRow.id);
+    ui_probe::capture(probeName(redoRow));
     ImGui::EndMenu();
 }
 
@@ -185,19 +164,34 @@ void MainMenuBar::drawProjectLine()
     }
 }
 
-void MainMenuBar::requestConfirmation(const std::string& text, ConfirmAction action)
+bool MainMenuBar::unsaved() const { return document.unsaved(); }
+
+std::string MainMenuBar::projectFileName() const { return document.project().fileName; }
+
+void MainMenuBar::ask(const std::string& question) { raiseAttention(question); }
+
+void MainMenuBar::quit() { document.requestQuit(); }
+
+void MainMenuBar::undo() { document.undo(); }
+
+void MainMenuBar::redo() { document.redo(); }
+
+void MainMenuBar::openTool(size_t index)
 {
-    raiseAttention(text);
-    confirmPending = true;
-    confirmAction = action;
+    if (index < tools.size())
+        openOrFocus(*tools[index]);
 }
 
-void MainMenuBar::quitCommand()
+void MainMenuBar::openExport()
 {
-    if (document.unsaved())
-        requestConfirmation(quitConfirmationText, ConfirmAction::Quit);
-    else
-        document.requestQuit();
+    if (exportTool != nullptr)
+        openOrFocus(*exportTool);
+}
+
+void MainMenuBar::openPalettes()
+{
+    if (palettes != nullptr)
+        openOrFocus(*palettes);
 }
 
 void MainMenuBar::reinitTools()
@@ -207,52 +201,18 @@ void MainMenuBar::reinitTools()
     document.markSaved();
 }
 
-// New and Open ask only when there is something to lose, as closing does.
-void MainMenuBar::newProjectCommand()
+// New, Open and Quit ask only when there is something to lose (the table's Ask::WhenUnsaved).
+void MainMenuBar::newProject()
 {
-    if (document.unsaved()) {
-        requestConfirmation("Current data will be destroyed!", ConfirmAction::NewProject);
-        return;
-    }
     document.newProject();
     reinitTools();
 }
 
-// A refused request (another chooser is showing) leaves the menu without a
-// chooser, so it never waits for one that does not come.
-void MainMenuBar::openChooser(ChooserKind kind)
+bool MainMenuBar::openChooser(const ChooserSetup& setup, const std::string& startPath)
 {
-    if (chooserOpen)
-        return;
-    const ChooserSetup& setup = setupOf(kind);
-    // Save As starts beside the project's file, the others where the program runs.
-    const std::string& fileName = document.project().fileName;
-    const std::string start = kind == ChooserKind::SaveProjectAs && !fileName.empty() ? fileName : ".";
-    if (!file_chooser::open(setup.key, setup.title, setup.filter, start, 1, setup.flags))
-        return;
-    chooserKind = kind;
-    chooserOpen = true;
+    return file_chooser::open(setup.key, setup.title, setup.filter, startPath, 1,
+                              setup.askOverwrite ? modalAskOverwrite : modal);
 }
-
-void MainMenuBar::loadProjectCommand()
-{
-    if (document.unsaved()) {
-        requestConfirmation("Current data will be destroyed!", ConfirmAction::LoadProject);
-        return;
-    }
-    openChooser(ChooserKind::OpenProject);
-}
-
-void MainMenuBar::saveProjectCommand()
-{
-    if (document.project().fileName.empty()) {
-        openChooser(ChooserKind::SaveProject);
-        return;
-    }
-    saveProjectTo(document.project().fileName);
-}
-
-void MainMenuBar::saveProjectAsCommand() { openChooser(ChooserKind::SaveProjectAs); }
 
 void MainMenuBar::saveProjectTo(const std::string& path) { reportSave(document.save(path), path); }
 
@@ -277,12 +237,6 @@ void MainMenuBar::reportSave(int result, const std::string& path)
         raiseDone(path + "  Saved!");
 }
 
-void MainMenuBar::savePatternsCommand() { openChooser(ChooserKind::SavePatterns); }
-
-void MainMenuBar::saveGfxCommand() { openChooser(ChooserKind::SaveGfx); }
-
-void MainMenuBar::importImageCommand() { openChooser(ChooserKind::ImportImage); }
-
 void MainMenuBar::handleChooserResult()
 {
     if (!chooserOpen)
@@ -290,46 +244,19 @@ void MainMenuBar::handleChooserResult()
     const DisplayContext& display = *DisplayContext::instance();
     const ImVec2 minSize(float(2 * display.width / 5), float(2 * display.height / 5));
     const ImVec2 maxSize(float(display.width / 2), float(display.height / 2));
-    if (!file_chooser::display(setupOf(chooserKind).key, ImGuiWindowFlags_NoCollapse, minSize, maxSize))
+    if (!file_chooser::display(commandRow(chooserKind).chooser.key, ImGuiWindowFlags_NoCollapse, minSize, maxSize))
         return;
     if (file_chooser::isOk())
-        actOnChosenPath(file_chooser::filePathName());
+        chosen(file_chooser::filePathName());
     file_chooser::close();
-    chooserKind = ChooserKind::None;
-    chooserOpen = false;
+    chooserClosed();
 }
 
-void MainMenuBar::actOnChosenPath(const std::string& path)
+void MainMenuBar::importImage(const std::string& path)
 {
-    switch (chooserKind) {
-    case ChooserKind::OpenProject:
-        openProjectFile(path);
-        return;
-    case ChooserKind::SaveProject:
-    case ChooserKind::SaveProjectAs:
-        saveProjectTo(path);
-        return;
-    case ChooserKind::SavePatterns:
-        savePartTo(path, PartKind::Patterns);
-        return;
-    case ChooserKind::SaveGfx:
-        savePartTo(path, PartKind::Gfx);
-        return;
-    case ChooserKind::LoadPatterns:
-        loadPartFrom(path, PartKind::Patterns);
-        return;
-    case ChooserKind::LoadGfx:
-        loadPartFrom(path, PartKind::Gfx);
-        return;
-    case ChooserKind::ImportImage: {
-        std::string error;
-        if (startImageImport && !startImageImport(path, error))
-            raiseError("Can't import picture: " + path + "\n" + error);
-        return;
-    }
-    case ChooserKind::None:
-        return;
-    }
+    std::string error;
+    if (startImageImport && !startImageImport(path, error))
+        raiseError("Can't import picture: " + path + "\n" + error);
 }
 
 void MainMenuBar::openProjectFile(const std::string& path)
@@ -349,32 +276,5 @@ void MainMenuBar::handleConfirmation()
     if (!confirmPending || !attentionAnswered())
         return;
     forgetAnswer();
-    if (!attentionAccepted())
-        return;
-    carryOut(confirmAction);
-    confirmPending = false;
-}
-
-void MainMenuBar::carryOut(ConfirmAction action)
-{
-    switch (action) {
-    case ConfirmAction::NewProject:
-        document.newProject();
-        reinitTools();
-        break;
-    case ConfirmAction::LoadProject:
-        openChooser(ChooserKind::OpenProject);
-        break;
-    case ConfirmAction::LoadPatterns:
-        openChooser(ChooserKind::LoadPatterns);
-        break;
-    case ConfirmAction::LoadGfx:
-        openChooser(ChooserKind::LoadGfx);
-        break;
-    case ConfirmAction::Quit:
-        document.requestQuit();
-        break;
-    default:
-        break;
-    }
+    answer(attentionAccepted());
 }

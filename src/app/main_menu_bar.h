@@ -1,4 +1,5 @@
-// The main menu bar and the project commands.
+// The main menu bar, drawn from the table of commands, and what the commands
+// do to the document and the tool windows.
 #pragma once
 
 #include <cstdint>
@@ -6,74 +7,63 @@
 #include <string>
 #include <vector>
 
+#include "app/core/commands.h"
 #include "app/tool_base.h"
 #include "document/document.h"
 
-enum class ChooserKind : int32_t {
-    None = 0,
-    OpenProject = 1,
-    SaveProject = 2,
-    SavePatterns = 3,
-    LoadPatterns = 4,
-    SaveGfx = 5,
-    LoadGfx = 6,
-    SaveProjectAs = 7,
-    ImportImage = 8,
-};
-
-enum class ConfirmAction : int32_t {
-    None = 0,
-    NewProject = 1,
-    LoadProject = 2,
-    LoadPatterns = 3,
-    LoadGfx = 4,
-    Quit = 5,
-};
-
-inline constexpr const char* quitConfirmationText = "Unsaved data will be destroyed!\nAre you ready to close the application?";
-
-class MainMenuBar : public ToolBase {
+class MainMenuBar : private CommandHost, public ToolBase, public CommandFlow {
 public:
-    explicit MainMenuBar(Document& document) : document(document) {}
+    explicit MainMenuBar(Document& document) : CommandFlow(static_cast<CommandHost&>(*this)), document(document) {}
     void drawWindows() override;
     void drawModalWindows() override;
 
-    void requestConfirmation(const std::string& text, ConfirmAction action);
-    void quitCommand();
-    void newProjectCommand();
-    void loadProjectCommand();
-    void saveProjectCommand();
-    // The save chooser whatever the file name; the project then carries the chosen one.
-    void saveProjectAsCommand();
-    void savePatternsCommand();
-    void saveGfxCommand();
-    // "Import Image": a chooser for a .png, whose file goes to startImageImport.
-    void importImageCommand();
+    // The rows of the table by name (CommandFlow::run).
+    void quitCommand() { run(CommandId::Quit); }
+    void newProjectCommand() { run(CommandId::NewProject); }
+    void loadProjectCommand() { run(CommandId::OpenProject); }
+    void saveProjectCommand() { run(CommandId::SaveProject); }
+    void saveProjectAsCommand() { run(CommandId::SaveProjectAs); }
+    void savePatternsCommand() { run(CommandId::SavePatterns); }
+    void saveGfxCommand() { run(CommandId::SaveGfx); }
+    void importImageCommand() { run(CommandId::ImportImage); }
     void handleConfirmation();
     void handleChooserResult();
     // Loads `path` as a project picked in the "Load Project" chooser is
     // loaded (also `korvane PROJECT`): a failure raises "Error".
     void openProjectFile(const std::string& path);
 
-    std::vector<ToolBase*> tools;
+    std::vector<ToolBase*> tools;  // F1, F2, ... in this order
+    ToolBase* palettes = nullptr;  // opened by CommandId::OpenPalettes
+    ToolBase* exportTool = nullptr;  // opened by CommandId::OpenExport
     // Opens the import of the chosen picture; false with the reason when the
     // file cannot be read. Set by whoever builds the tools.
     std::function<bool(const std::string& path, std::string& error)> startImageImport;
-    bool chooserOpen = false;
-    ChooserKind chooserKind = ChooserKind::None;
-    bool confirmPending = false;
-    ConfirmAction confirmAction = ConfirmAction::None;
 
 private:
+    // CommandHost
+    bool unsaved() const override;
+    std::string projectFileName() const override;
+    void ask(const std::string& question) override;
+    bool openChooser(const ChooserSetup& setup, const std::string& startPath) override;
+    void newProject() override;
+    void openProject(const std::string& path) override { openProjectFile(path); }
+    void saveProject(const std::string& path) override { saveProjectTo(path); }
+    void savePart(const std::string& path, PartKind kind) override { savePartTo(path, kind); }
+    void loadPart(const std::string& path, PartKind kind) override { loadPartFrom(path, kind); }
+    void importImage(const std::string& path) override;
+    void quit() override;
+    void undo() override;
+    void redo() override;
+    void openTool(size_t index) override;
+    void openExport() override;
+    void openPalettes() override;
+
     void reinitTools();
     void drawProjectMenu();
     void drawToolsMenu();
     void drawEditMenu();
     void drawViewMenu();
     void drawProjectLine();
-    void carryOut(ConfirmAction action);
-    void openChooser(ChooserKind kind);
-    void actOnChosenPath(const std::string& path);
     void saveProjectTo(const std::string& path);
     void reportSave(int result, const std::string& path);
     void savePartTo(const std::string& path, PartKind kind);

@@ -82,7 +82,7 @@ bool loadProject(Project& project, const std::string& path)
     return true;
 }
 
-void reportLinks(const asm_export::WriteResult& result)
+void reportLinks(const exporter::WriteResult& result)
 {
     for (const std::string& link : result.throughLinks)
         std::printf("korvane-cli: %s is a link: the file it leads to was written\n", link.c_str());

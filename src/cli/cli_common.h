@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "project/project.h"
-#include "export/asm_writer.h"
+#include "export/export_files.h"
 
 namespace cli {
 
@@ -46,11 +46,11 @@ Arguments splitArguments(const std::vector<std::string>& args, const std::vector
                          const std::vector<std::string>& flags, const std::vector<std::string>& repeatable = {});
 
 // Reads the project with the editor's own reader and its checks, printing
-// why it failed. The command line never writes the project back.
+// why it failed. Only the import command writes the project back.
 bool loadProject(Project& project, const std::string& path);
 
 // Names on stdout the written files that were links ("... written through its link").
-void reportLinks(const asm_export::WriteResult& result);
+void reportLinks(const exporter::WriteResult& result);
 
 // The exit code of the usage error "the project has COUNT ITEMS; there is no
 // number NUMBER" when `number` (counted from 1) is past the end; nothing when

@@ -36,7 +36,7 @@ namespace {
 std::string kindNames()
 {
     std::string names;
-    for (const asm_export::DataKindInfo& info : asm_export::dataKinds)
+    for (const exporter::DataKindInfo& info : exporter::dataKinds)
         names += std::string(names.empty() ? "" : ", ") + info.optionName;
     return names;
 }
@@ -44,7 +44,7 @@ std::string kindNames()
 std::string formatNames()
 {
     std::string names;
-    for (const asm_export::FormatInfo& info : asm_export::formats)
+    for (const exporter::FormatInfo& info : exporter::formats)
         names += std::string(names.empty() ? "" : ", ") + info.name;
     return names;
 }
@@ -56,22 +56,22 @@ int exportCommand(const std::vector<std::string>& args)
     const Arguments parsed = splitArguments(args, {"--only", "--format", "--prefix"}, {});
     if (parsed.positional.size() != 2)
         return usageError("export needs PROJECT and DIR");
-    asm_export::DataSet set = asm_export::DataSet::All;
-    asm_export::ExportOptions options;
+    exporter::DataSet set = exporter::DataSet::All;
+    exporter::ExportOptions options;
     for (const auto& [name, value] : parsed.options) {
         if (name == "--format") {
-            const std::optional<asm_export::Format> format = asm_export::formatNamed(value);
+            const std::optional<exporter::Format> format = exporter::formatNamed(value);
             if (!format)
                 return usageError("--format takes " + formatNames() + ", not \"" + value + "\"");
             options.format = *format;
         } else if (name == "--prefix") {
-            const std::string problem = asm_export::prefixProblem(value);
+            const std::string problem = exporter::prefixProblem(value);
             if (!problem.empty())
                 return usageError("--prefix: " + problem);
             options.prefix = value;
         } else {
             bool known = false;
-            for (const asm_export::DataKindInfo& info : asm_export::dataKinds)
+            for (const exporter::DataKindInfo& info : exporter::dataKinds)
                 if (value == info.optionName) {
                     set = info.set;
                     known = true;
@@ -84,16 +84,16 @@ int exportCommand(const std::vector<std::string>& args)
     if (!loadProject(project, parsed.positional[0]))
         return exitFailure;
     const std::string& directory = parsed.positional[1];
-    const asm_export::ExportPlan plan = asm_export::planExport(asm_export::inputFrom(project), set, options, directory);
+    const exporter::ExportPlan plan = exporter::planExport(exporter::inputFrom(project), set, options, directory);
     if (plan.refusal.code != 0)
         return failure("can't export " + (plan.refusal.file.empty() ? "" : plan.refusal.file + ": ")
                        + plan.refusal.reason);
-    const asm_export::WriteResult folder = asm_export::createDirectories(directory);
+    const exporter::WriteResult folder = exporter::createDirectories(directory);
     if (folder.code != 0)
         return failure("can't create folder " + folder.file + ": " + folder.reason);
-    const asm_export::WriteResult result = asm_export::writeFiles(plan.files);
+    const exporter::WriteResult result = exporter::writeFiles(plan.files);
     if (result.code != 0)
-        return failure(asm_export::errorLine(result));
+        return failure(exporter::errorLine(result));
     reportLinks(result);
     return exitOk;
 }

@@ -8,7 +8,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
 #include "project/png_writer.h"
-#include "export/asm_writer.h"
+#include "export/export_files.h"
 #include "msx/composition.h"
 #include "msx/composition_mode.h"
 
@@ -95,9 +95,9 @@ int renderCommand(const std::vector<std::string>& args)
     std::string png;
     if (!png_writer::encodeRgb(image.data(), side, side, png))
         return failure("can't encode the PNG image");
-    const asm_export::WriteResult result = asm_export::writeFiles({{parsed.positional[2], png}});
+    const exporter::WriteResult result = exporter::writeFiles({{parsed.positional[2], png}});
     if (result.code != 0)
-        return failure(asm_export::errorLine(result));
+        return failure(exporter::errorLine(result));
     reportLinks(result);
     return exitOk;
 }

@@ -8,7 +8,7 @@
 #include "cli/cli_common.h"
 #include "msx/gif_writer.h"
 #include "msx/playback.h"
-#include "export/asm_writer.h"
+#include "export/export_files.h"
 #include "msx/composition_mode.h"
 
 namespace cli {
@@ -95,9 +95,9 @@ int renderAnimationCommand(const std::vector<std::string>& args)
     const std::string gif = encodeAnimatedGif(frames, palette, zoom, animation.loop, error);
     if (gif.empty())
         return failure("can't encode the GIF image: " + error);
-    const asm_export::WriteResult result = asm_export::writeFiles({{parsed.positional[1], gif}});
+    const exporter::WriteResult result = exporter::writeFiles({{parsed.positional[1], gif}});
     if (result.code != 0)
-        return failure(asm_export::errorLine(result));
+        return failure(exporter::errorLine(result));
     reportLinks(result);
     return exitOk;
 }

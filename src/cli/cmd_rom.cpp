@@ -6,7 +6,7 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
-#include "export/asm_writer.h"
+#include "export/export_files.h"
 #include "msx/rom_builder.h"
 
 namespace cli {
@@ -40,9 +40,9 @@ int romCommand(const std::vector<std::string>& args)
                                                   project.palettes[size_t(paletteNumber)], geometryOf(project));
     if (!rom.error.empty())
         return failure("can't build the ROM: " + rom.error);
-    const asm_export::WriteResult result = asm_export::writeFiles({{parsed.positional[2], rom.rom}});
+    const exporter::WriteResult result = exporter::writeFiles({{parsed.positional[2], rom.rom}});
     if (result.code != 0)
-        return failure(asm_export::errorLine(result));
+        return failure(exporter::errorLine(result));
     reportLinks(result);
     return exitOk;
 }

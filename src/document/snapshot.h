@@ -3,7 +3,7 @@
 // while it is undone). Undo and redo exchange the copy with the project.
 //
 // A new kind of record is one struct here and one overload of each of the
-// three functions below (sameRecord, matchesProject, exchange) and bytesOf.
+// four functions below (sameRecord, matchesProject, exchange, bytesOf).
 #pragma once
 
 #include <cstddef>

@@ -18,11 +18,15 @@ struct EditorState {
     uint32_t paintColour = 0;      // display colour of paintColourIndex; 0 paints nothing
     bool drawOnlyPattern = false;  // set pixels without giving the line the paint colour
     int32_t hoverX = -1, hoverY = -1;  // canvas cell under the mouse, -1 when none
-    // Set by the animation player while its window is open: the Sprite GFX
-    // the preview shows instead of the current one, and the one it shows
-    // faintly beneath (onion skin); -1 for none.
+    // Set by the animation player while an animation plays, or is stepped
+    // in its window while that window has the focus: the Sprite GFX the
+    // preview shows instead of the current one, and the one it shows faintly
+    // beneath (onion skin); -1 for none.
     int32_t playingGfx = -1;
     int32_t onionGfx = -1;
+    // The animation and its frame (counted from 0) the preview shows then.
+    int32_t playingAnimation = -1;
+    int32_t playingFrame = -1;
 
     int32_t previewGfx() const { return playingGfx >= 0 ? playingGfx : currentGfx; }
 

@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "export/asm_writer.h"
+#include "export/export_files.h"
 #include "msx/rom_builder.h"
 
 extern char** environ;
@@ -111,10 +111,10 @@ std::string Launcher::run(const SpriteGfx& gfx, const std::vector<SpritePattern>
     if (folder.empty())
         return error;
     const std::string romPath = folder + "/sprite.rom";
-    const asm_export::WriteResult written = asm_export::writeFiles({{romPath, rom.rom}});
+    const exporter::WriteResult written = exporter::writeFiles({{romPath, rom.rom}});
     if (written.code != 0) {
         ::rmdir(folder.c_str());
-        return asm_export::errorMessage(written);
+        return exporter::errorMessage(written);
     }
 
     const std::vector<std::string> arguments = emulatorArguments(emulator.program, romPath, machineFor(geometry));

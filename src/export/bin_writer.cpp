@@ -1,6 +1,6 @@
 #include "export/bin_writer.h"
 
-namespace asm_export {
+namespace exporter {
 namespace {
 
 constexpr size_t maxOffset = 0xFFFF;
@@ -59,4 +59,4 @@ std::string binOffsetProblem(const KindData& data, const Names& names)
         + fileName(data.groups.front(), data, names) + " are 16 bits (at most " + std::to_string(maxOffset) + ")";
 }
 
-}  // namespace asm_export
+}  // namespace exporter

@@ -10,11 +10,11 @@
 
 #include "export/export_data.h"
 
-namespace asm_export {
+namespace exporter {
 
 std::vector<FormatFile> binFiles(const KindData& data, const std::string& title, const Names& names);
 
 // Why the offsets of `data` do not fit 16 bits, or empty when they do.
 std::string binOffsetProblem(const KindData& data, const Names& names);
 
-}  // namespace asm_export
+}  // namespace exporter

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace asm_export {
+namespace exporter {
 namespace {
 
 void line(std::string& out, const std::string& text)
@@ -223,4 +223,4 @@ std::vector<FormatFile> cFiles(const KindData& data, const std::string& title, c
     return {{headerName, h}, {sourceName, c}};
 }
 
-}  // namespace asm_export
+}  // namespace exporter

@@ -10,7 +10,7 @@
 
 #include "export/export_data.h"
 
-namespace asm_export {
+namespace exporter {
 
 // Project text as it may stand inside a /* */ comment: commentText, with
 // the character pairs that would end, open or nest a comment (or form a
@@ -20,4 +20,4 @@ std::string cCommentText(const std::string& text);
 // The header (first) and the source.
 std::vector<FormatFile> cFiles(const KindData& data, const std::string& title, const Names& names);
 
-}  // namespace asm_export
+}  // namespace exporter

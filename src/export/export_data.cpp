@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace asm_export {
+namespace exporter {
 namespace {
 
 // Channel bytes of a palette word as the palette port takes them; fields
@@ -252,4 +252,4 @@ std::string prefixProblem(std::string_view prefix)
     return {};
 }
 
-}  // namespace asm_export
+}  // namespace exporter

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "export/asm_writer.h"
+#include "export/export_set.h"
 
-namespace asm_export {
+namespace exporter {
 
 enum class DataKind { Palettes, Patterns, Gfx, Anims };
 
@@ -116,4 +116,4 @@ inline constexpr size_t maxPrefixLength = 32;
 // letter first, then letters, digits and underscores (ASCII).
 std::string prefixProblem(std::string_view prefix);
 
-}  // namespace asm_export
+}  // namespace exporter

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace asm_export {
+namespace exporter {
 
 std::string directoryProblem(const std::string& directory)
 {
@@ -35,4 +35,4 @@ std::string chooserStart(const std::string& directory)
     return ".";
 }
 
-}  // namespace asm_export
+}  // namespace exporter

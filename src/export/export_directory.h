@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace asm_export {
+namespace exporter {
 
 // Empty when `directory` (empty: the working directory) is a folder;
 // otherwise "missing" or "not a folder".
@@ -18,4 +18,4 @@ std::string directoryRefusal(const std::string& directory, const std::string& pr
 // the nearest of its parents that is one, else the working directory ".".
 std::string chooserStart(const std::string& directory);
 
-}  // namespace asm_export
+}  // namespace exporter

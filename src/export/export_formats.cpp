@@ -5,11 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "export/bin_writer.h"
-#include "export/c_writer.h"
-#include "export/sdasz80_writer.h"
-
-namespace asm_export {
+namespace exporter {
 namespace {
 
 WriteResult refusal(std::string file, std::string reason)
@@ -21,51 +17,18 @@ WriteResult refusal(std::string file, std::string reason)
     return result;
 }
 
-using Writer = std::vector<FormatFile> (*)(const KindData&, const std::string&, const Names&);
-
-Writer writerOf(Format format)
-{
-    switch (format) {
-    case Format::Sdasz80:
-        return sdasz80Files;
-    case Format::C:
-        return cFiles;
-    case Format::Bin:
-        return binFiles;
-    case Format::Asm:
-        break;
-    }
-    return asmFiles;
-}
-
-// The extension of the first file a kind gives, for messages.
-const char* fileExtension(Format format)
-{
-    switch (format) {
-    case Format::Sdasz80:
-        return "s";
-    case Format::C:
-        return "h";
-    case Format::Bin:
-        return "bin";
-    case Format::Asm:
-        break;
-    }
-    return "asm";
-}
-
 // The counts stand in 16 bits in the sources (a word for the assemblers,
 // SDCC's int and size_t); the bin files hold no counts.
 constexpr size_t maxCount = 0xFFFF;
 
-std::string countProblem(Format format, const KindData& data, const Names& names)
+std::string countProblem(const FormatInfo& format, const KindData& data, const Names& names)
 {
-    if (format == Format::Bin)
-        return binOffsetProblem(data, names);
+    if (format.limit != nullptr)
+        return format.limit(data, names);
     if (data.count <= maxCount)
         return {};
     return std::to_string(data.count) + " " + data.countedWhat + " are more than the 16-bit count "
-        + names.constant(data.countName) + " of the " + formatName(format) + " format holds (at most "
+        + names.constant(data.countName) + " of the " + format.name + " format holds (at most "
         + std::to_string(maxCount) + ")";
 }
 
@@ -76,13 +39,15 @@ std::string joinPath(const std::string& directory, const std::string& name)
 
 }  // namespace
 
-const char* formatName(Format format)
+const FormatInfo& formatInfo(Format format)
 {
     for (const FormatInfo& info : formats)
         if (info.format == format)
-            return info.name;
-    return formats[0].name;
+            return info;
+    return formats[0];
 }
+
+const char* formatName(Format format) { return formatInfo(format).name; }
 
 std::optional<Format> formatNamed(std::string_view name)
 {
@@ -110,16 +75,16 @@ ExportPlan planExport(const ExportInput& input, DataSet set, const ExportOptions
         return plan;
     }
     const Names names{options.prefix};
+    const FormatInfo& format = formatInfo(options.format);
     for (DataKind kind : kindsOf(set)) {
         const KindData data = walkData(kind, input);
-        std::string problem = data.problem.empty() ? countProblem(options.format, data, names) : data.problem;
+        std::string problem = data.problem.empty() ? countProblem(format, data, names) : data.problem;
         if (!problem.empty()) {
             plan.files.clear();
-            plan.refusal =
-                refusal(joinPath(directory, names.file(data.file, fileExtension(options.format))), std::move(problem));
+            plan.refusal = refusal(joinPath(directory, names.file(data.file, format.extension)), std::move(problem));
             return plan;
         }
-        for (FormatFile& file : writerOf(options.format)(data, input.title, names))
+        for (FormatFile& file : format.write(data, input.title, names))
             plan.files.push_back({joinPath(directory, file.name), std::move(file.text)});
     }
     return plan;
@@ -132,6 +97,11 @@ WriteResult exportData(const ExportInput& input, DataSet set, const ExportOption
     if (plan.refusal.code != 0)
         return plan.refusal;
     return writeFiles(plan.files);
+}
+
+WriteResult exportData(const ExportInput& input, DataSet set, const std::string& directory)
+{
+    return exportData(input, set, ExportOptions{}, directory);
 }
 
 std::string exportErrorMessage(const WriteResult& result)
@@ -157,4 +127,4 @@ WriteResult createDirectories(const std::string& directory)
     return {};
 }
 
-}  // namespace asm_export
+}  // namespace exporter

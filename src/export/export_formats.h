@@ -9,25 +9,41 @@
 #include <vector>
 
 #include "export/asm_writer.h"
+#include "export/bin_writer.h"
+#include "export/c_writer.h"
 #include "export/export_data.h"
+#include "export/export_files.h"
+#include "export/sdasz80_writer.h"
 
-namespace asm_export {
+namespace exporter {
 
 enum class Format { Asm, Sdasz80, C, Bin };
 
+// The files a format writes for one kind of data.
+using FormatWriter = std::vector<FormatFile> (*)(const KindData& data, const std::string& title, const Names& names);
+// Why a kind's data does not fit the format's numbers, or empty when it does.
+using LimitCheck = std::string (*)(const KindData& data, const Names& names);
+
 struct FormatInfo {
     Format format;
-    const char* name;   // the stored and command-line name
-    const char* about;  // for menus and the help text
+    const char* name;       // the stored and command-line name
+    const char* about;      // for menus and the help text
+    FormatWriter write;
+    const char* extension;  // of the first file a kind gives, for messages
+    // The format's own limit; null: the counts, which stand in 16 bits.
+    LimitCheck limit;
 };
 
+// One row per format, in the order the window and the help text list them.
 inline constexpr FormatInfo formats[] = {
-    {Format::Asm, "asm", "Z80 source for pasmo, z80asm and sjasm (db $2F)"},
-    {Format::Sdasz80, "sdasz80", "SDCC's assembler (.db 0x2F), labels global for C"},
-    {Format::C, "c", "a C header and source per kind, for SDCC"},
-    {Format::Bin, "bin", "raw files for VRAM and LDIRVM/BLOAD-style loaders"},
+    {Format::Asm, "asm", "Z80 source for pasmo, z80asm and sjasm (db $2F)", asmFiles, "asm", nullptr},
+    {Format::Sdasz80, "sdasz80", "SDCC's assembler (.db 0x2F), labels global for C", sdasz80Files, "s", nullptr},
+    {Format::C, "c", "a C header and source per kind, for SDCC", cFiles, "h", nullptr},
+    {Format::Bin, "bin", "raw files for VRAM and LDIRVM/BLOAD-style loaders", binFiles, "bin", binOffsetProblem},
 };
 
+// The row of `format` (the first row for a value outside the table).
+const FormatInfo& formatInfo(Format format);
 const char* formatName(Format format);
 std::optional<Format> formatNamed(std::string_view name);
 
@@ -59,6 +75,8 @@ ExportPlan planExport(const ExportInput& input, DataSet set, const ExportOptions
 // Plans, then writes every file with writeFiles, or none.
 WriteResult exportData(const ExportInput& input, DataSet set, const ExportOptions& options,
                        const std::string& directory);
+// The same with the options a project without any has: asm, no prefix.
+WriteResult exportData(const ExportInput& input, DataSet set, const std::string& directory);
 
 // The "Error" popup text for a failed or refused export.
 std::string exportErrorMessage(const WriteResult& result);
@@ -67,4 +85,4 @@ std::string exportErrorMessage(const WriteResult& result);
 // path is a regular file, no permission) comes back with the folder named.
 WriteResult createDirectories(const std::string& directory);
 
-}  // namespace asm_export
+}  // namespace exporter

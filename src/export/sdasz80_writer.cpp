@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace asm_export {
+namespace exporter {
 namespace {
 
 std::string globalLabel(const std::string& name) { return "_" + name + "::"; }
@@ -36,4 +36,4 @@ std::vector<FormatFile> sdasz80Files(const KindData& data, const std::string& ti
     return z80Files(sdasz80Syntax(), data, names, title);
 }
 
-}  // namespace asm_export
+}  // namespace exporter

@@ -9,9 +9,9 @@
 
 #include "export/z80_source.h"
 
-namespace asm_export {
+namespace exporter {
 
 const Z80Syntax& sdasz80Syntax();
 std::vector<FormatFile> sdasz80Files(const KindData& data, const std::string& title, const Names& names);
 
-}  // namespace asm_export
+}  // namespace exporter

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace asm_export {
+namespace exporter {
 namespace {
 
 void line(std::string& out, const std::string& text)
@@ -136,4 +136,4 @@ std::vector<FormatFile> z80Files(const Z80Syntax& syntax, const KindData& data, 
     return {{names.file(data.file, syntax.extension), z80Source(syntax, data, names, title)}};
 }
 
-}  // namespace asm_export
+}  // namespace exporter

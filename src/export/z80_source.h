@@ -9,7 +9,7 @@
 
 #include "export/export_data.h"
 
-namespace asm_export {
+namespace exporter {
 
 struct Z80Syntax {
     std::string (*label)(const std::string& name);                     // a label line without its comment
@@ -31,4 +31,4 @@ std::string z80Source(const Z80Syntax& syntax, const KindData& data, const Names
 std::vector<FormatFile> z80Files(const Z80Syntax& syntax, const KindData& data, const Names& names,
                                  const std::string& title);
 
-}  // namespace asm_export
+}  // namespace exporter

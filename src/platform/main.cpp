@@ -24,10 +24,11 @@
 #include "base/version.h"
 #include "app/core/window_geometry.h"
 #include "app/display_context.h"
-#include "app/keys.h"
+#include "app/core/keys.h"
 #include "app/ui_fonts.h"
 #include "platform/gl_loader.h"
 #include "platform/key_event_pacing.h"
+#include "platform/pointer_tracking.h"
 #include "platform/main_window.h"
 #include "program/program.h"
 #include "tools/sprite_editor/texture_loader.h"
@@ -71,31 +72,21 @@ static bool isCloseRequest(const SDL_Event& event, SDL_Window* window)
         && event.window.windowID == SDL_GetWindowID(window);
 }
 
-static void recordShortcutTap(const SDL_KeyboardEvent& key, ShortcutTaps& taps)
+static void recordShortcutTap(const SDL_KeyboardEvent& key, KeyTaps& taps)
 {
-    const SDL_Scancode code = key.keysym.scancode;
-    const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0;
-    const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
-    const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F11 && !alt)
-        taps.functionKeys |= 1u << (code - SDL_SCANCODE_F1);
-    if (ctrl && code == SDL_SCANCODE_O)
-        taps.ctrlO = true;
-    if (ctrl && code == SDL_SCANCODE_S)
-        (shift ? taps.ctrlShiftS : taps.ctrlS) = true;
-    if (ctrl && code == SDL_SCANCODE_Z)
-        (shift ? taps.ctrlShiftZ : taps.ctrlZ) = true;
-    if (ctrl && code == SDL_SCANCODE_Y)
-        taps.ctrlY = true;
+    const Uint16 mod = key.keysym.mod;
+    taps.record(key.keysym.scancode, {(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0});
 }
 
 // Returns whether any event reached the GUI.
 static bool runFrame(App& app, DisplayContext& display, KeyEventPacing& pacing, const std::vector<SDL_Event>& polled)
 {
+    static PointerTracking pointer;
     bool sawCloseRequest = false;
     const std::vector<SDL_Event>& events = pacing.frameEvents(polled);
     for (const SDL_Event& paced : events) {
         ImGui_ImplSDL2_ProcessEvent(&paced);
+        pointer.see(paced, SDL_GetWindowID(display.window));
         if (paced.type == SDL_KEYDOWN && paced.key.repeat == 0)
             recordShortcutTap(paced.key, app.taps);
         if (isCloseRequest(paced, display.window)) {
@@ -112,6 +103,8 @@ static bool runFrame(App& app, DisplayContext& display, KeyEventPacing& pacing, 
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    if (pointer.known())
+        ImGui::GetIO().MousePos = ImVec2(pointer.x(), pointer.y());
     ImGui::NewFrame();
     app.drawTools();
 

@@ -6,7 +6,7 @@
 #include "document/document.h"
 #include "tools/animation/tool_animations.h"
 #include "tools/palettes/tool_palettes.h"
-#include "tools/export/tool_export_asm.h"
+#include "tools/export/tool_export.h"
 #include "tools/project_properties/tool_project_properties.h"
 #include "tools/sprite_editor/tool_sprite_editor.h"
 
@@ -19,7 +19,7 @@ struct Program {
     Document document;
     ToolPalettes palettes;
     ToolSpriteEditor spriteEditor;
-    ToolExportAsm exportAsm;
+    ToolExport exportAsm;
     ToolProjectProperties projectProperties;
     ToolAnimations animations;
     App frameLoop;

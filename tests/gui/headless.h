@@ -12,7 +12,7 @@
 
 #include "app/app.h"
 #include "program/program.h"
-#include "app/keys.h"
+#include "app/core/keys.h"
 #include "app/ui_probe.h"
 
 class HeadlessGui {

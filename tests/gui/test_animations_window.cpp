@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/keys.h"
+#include "app/core/keys.h"
 #include "gui/sprite_gfx_fixture.h"
 
 namespace {
@@ -170,7 +170,7 @@ TEST_F(AnimationsWindow, PlayingShowsTheFrameDueInThePreviewAndLeavesTheProjectS
             list[0].frames[size_t(i)].ticks = std::array{3, 5, 2}[size_t(i)];
         });
     saveState();
-    EXPECT_EQ(editor().state.playingGfx, 0) << "the window shows the player's frame while it is open";
+    EXPECT_EQ(editor().state.playingGfx, -1) << "paused and not stepped, the preview shows the Sprite GFX edited";
 
     clickItem("Animations/Play");
     EXPECT_TRUE(tool().player.playing());
@@ -207,6 +207,35 @@ TEST_F(AnimationsWindow, PlayingShowsTheFrameDueInThePreviewAndLeavesTheProjectS
     frame();
     EXPECT_EQ(editor().state.playingGfx, -1) << "a closed window leaves the preview to the current Sprite GFX";
     EXPECT_FALSE(project().unsaved);
+}
+
+TEST_F(AnimationsWindow, PreviewFollowsAPausedAnimationOnlyWhileItIsSteppedWithTheFocus)
+{
+    clickItem("Add Animation");
+    addFrameOf(0);
+    addFrameOf(1);
+    editor().state.currentGfx = 2;
+    frame();
+    EXPECT_EQ(editor().state.previewGfx(), 2) << "open and paused: the Sprite GFX being edited";
+
+    clickItem("Animations/Step Forward");
+    frames(2);
+    EXPECT_EQ(editor().state.previewGfx(), 1);
+    const auto title = ui_probe::find("Preview/Title");
+    ASSERT_TRUE(title.has_value());
+    EXPECT_FLOAT_EQ(title->max.x - title->min.x, ImGui::CalcTextSize("Preview: Animation 1, frame 2").x);
+
+    // A click in the sprite editor takes the focus: the preview goes back.
+    clickItem("Sprite Editor/DELETE");
+    frames(2);
+    EXPECT_EQ(editor().state.previewGfx(), 2);
+    if (program->spriteEditor.errorShown() || program->spriteEditor.attentionShown())
+        program->spriteEditor.dismissMessages();
+    frame();
+
+    clickItem("Animations/Play");
+    frames(2);
+    EXPECT_GE(editor().state.playingGfx, 0) << "playing shows its frames wherever the focus is";
 }
 
 TEST_F(AnimationsWindow, DeletingASpriteGfxRemovesItsFramesInTheSameStep)

@@ -4,8 +4,8 @@
 
 #include "gui/headless.h"
 #include "export/export_formats.h"
-#include "unit/test_asm_writer_fixture.h"
-#include "unit/test_cli_runner.h"
+#include "unit/export/export_fixture.h"
+#include "unit/cli/test_cli_runner.h"
 
 namespace fs = std::filesystem;
 
@@ -45,14 +45,14 @@ TEST_F(ExportWindowAndCli, WriteTheSameFilesInEveryFormat)
     ASSERT_EQ(project().save(projectFile, false), 0);
     program->spriteEditor.setOpen(false);
     program->exportAsm.setOpen(true);
-    for (const asm_export::FormatInfo& info : asm_export::formats) {
+    for (const exporter::FormatInfo& info : exporter::formats) {
         SCOPED_TRACE(info.name);
         const fs::path window = dir.path / (std::string("window-") + info.name);
         const fs::path cli = dir.path / (std::string("cli-") + info.name);
         fs::create_directory(window);
         project().setDocString("exportDirectory", window.generic_string() + "/");
-        project().setDocString(asm_export::formatKey, info.name);
-        project().setDocString(asm_export::prefixKey, "lvl2_");
+        project().setDocString(exporter::formatKey, info.name);
+        project().setDocString(exporter::prefixKey, "lvl2_");
         program->exportAsm.init();
         clickItem("Export to ASM/ALL Data");
         ASSERT_EQ(program->exportAsm.doneFade[0], 1.0f) << program->exportAsm.errorText();

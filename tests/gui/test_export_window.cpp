@@ -7,7 +7,7 @@
 #include "export/asm_writer.h"
 #include "export/export_directory.h"
 #include "export/export_formats.h"
-#include "unit/test_asm_writer_fixture.h"
+#include "unit/export/export_fixture.h"
 
 namespace fs = std::filesystem;
 using export_fixture::readFile;
@@ -34,7 +34,7 @@ protected:
         AppTest::TearDown();
     }
 
-    ToolExportAsm& tool() { return program->exportAsm; }
+    ToolExport& tool() { return program->exportAsm; }
 
     void useDirectory(const std::string& dir)
     {
@@ -173,7 +173,7 @@ TEST_F(ExportWindow, AMissingStoredDirectoryIsShownAndTakesNoExport)
         for (const char* button : buttons) {
             clickButton(button);
             EXPECT_TRUE(tool().errorShown()) << button;
-            EXPECT_EQ(tool().errorText(), asm_export::directoryRefusal(c.directory, c.problem));
+            EXPECT_EQ(tool().errorText(), exporter::directoryRefusal(c.directory, c.problem));
             tool().dismissMessages();
         }
         EXPECT_EQ(tool().doneFade[0], 0.0f);
@@ -342,8 +342,8 @@ TEST_F(ExportWindow, FormatComboStoresTheChoiceAndTheButtonsExportInIt)
     clickItem("Export to ASM/##Format");
     frame();
     clickItem("Export to ASM/Format/c");
-    EXPECT_EQ(project().getDocString(asm_export::formatKey), "c");
-    EXPECT_EQ(tool().format, asm_export::Format::C);
+    EXPECT_EQ(project().getDocString(exporter::formatKey), "c");
+    EXPECT_EQ(tool().format, exporter::Format::C);
     EXPECT_TRUE(project().unsaved);
     EXPECT_EQ(program->document.steps().undoCount(), steps + 1);
     EXPECT_EQ(program->document.undoName(), "Export Format");
@@ -361,8 +361,8 @@ TEST_F(ExportWindow, FormatComboStoresTheChoiceAndTheButtonsExportInIt)
 
     ASSERT_TRUE(program->document.undo());
     frame();
-    EXPECT_EQ(tool().format, asm_export::Format::Asm);
-    EXPECT_EQ(project().jsonMirror->count(asm_export::formatKey), 0u);
+    EXPECT_EQ(tool().format, exporter::Format::Asm);
+    EXPECT_EQ(project().jsonMirror->count(exporter::formatKey), 0u);
     TempDir asmDir;
     useDirectory(asmDir.str() + "/");
     clickButton("Sprites GFX");
@@ -380,7 +380,7 @@ TEST_F(ExportWindow, PrefixFieldStoresATypedPrefixAsOneStep)
     typeText("_");
     pressKey(keys::Return);
     frame();
-    EXPECT_EQ(project().getDocString(asm_export::prefixKey), "hero_");
+    EXPECT_EQ(project().getDocString(exporter::prefixKey), "hero_");
     EXPECT_EQ(tool().prefixField, "hero_");
     EXPECT_EQ(program->document.steps().undoCount(), steps + 1) << "one step for the whole edit";
     EXPECT_EQ(program->document.undoName(), "Export Prefix");
@@ -391,14 +391,14 @@ TEST_F(ExportWindow, PrefixFieldStoresATypedPrefixAsOneStep)
     ASSERT_TRUE(program->document.undo());
     frame();
     EXPECT_EQ(tool().prefixField, "");
-    EXPECT_EQ(project().getDocString(asm_export::prefixKey), "");
+    EXPECT_EQ(project().getDocString(exporter::prefixKey), "");
 }
 
 // Characters no name holds never reach the field; a prefix that cannot start
 // a name is not stored, and the window says why.
 TEST_F(ExportWindow, APrefixThatCannotStartANameIsNotTaken)
 {
-    project().setDocString(asm_export::prefixKey, "lvl_");
+    project().setDocString(exporter::prefixKey, "lvl_");
     tool().init();
     project().unsaved = false;
     frame();
@@ -406,15 +406,15 @@ TEST_F(ExportWindow, APrefixThatCannotStartANameIsNotTaken)
     pressKey(keys::Home);
     typeText("9-");
     EXPECT_EQ(tool().prefixField, "9lvl_");
-    EXPECT_EQ(project().getDocString(asm_export::prefixKey), "lvl_");
+    EXPECT_EQ(project().getDocString(exporter::prefixKey), "lvl_");
     EXPECT_FALSE(project().unsaved);
-    EXPECT_EQ(tool().prefixRefusal, asm_export::prefixProblem("9lvl_"));
+    EXPECT_EQ(tool().prefixRefusal, exporter::prefixProblem("9lvl_"));
     EXPECT_NE(window_text::loggedFrame(*app).find("Prefix not taken: the prefix \"9lvl_\" must start with a letter"),
               std::string::npos);
     pressKey(keys::Return);
     frame();
     EXPECT_EQ(tool().prefixField, "lvl_") << "the field shows the prefix the export uses";
-    EXPECT_EQ(project().getDocString(asm_export::prefixKey), "lvl_");
+    EXPECT_EQ(project().getDocString(exporter::prefixKey), "lvl_");
 }
 
 // What a project file holds: a known format and a prefix are shown and used,
@@ -437,8 +437,8 @@ TEST_F(ExportWindow, StoredOptionsAreShownAndUsed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format + " " + c.prefix);
         TempDir dir;
-        project().setDocString(asm_export::formatKey, c.format);
-        project().setDocString(asm_export::prefixKey, c.prefix);
+        project().setDocString(exporter::formatKey, c.format);
+        project().setDocString(exporter::prefixKey, c.prefix);
         useDirectory(dir.str());
         const std::string text = window_text::loggedFrame(*app);
         EXPECT_NE(text.find(c.shown), std::string::npos) << text;
@@ -449,11 +449,11 @@ TEST_F(ExportWindow, StoredOptionsAreShownAndUsed)
         EXPECT_EQ(entries(dir.path), c.files);
         if (c.files.empty()) {
             EXPECT_TRUE(tool().errorShown());
-            EXPECT_EQ(tool().errorText(), "Can't export: " + asm_export::prefixProblem(c.prefix) + "\nErrorNum: 1");
+            EXPECT_EQ(tool().errorText(), "Can't export: " + exporter::prefixProblem(c.prefix) + "\nErrorNum: 1");
             frames(2);
             clickItem("Export to ASM/Understood");
         }
-        EXPECT_EQ(project().getDocString(asm_export::formatKey), c.format) << "showing it changes nothing";
+        EXPECT_EQ(project().getDocString(exporter::formatKey), c.format) << "showing it changes nothing";
     }
 }
 

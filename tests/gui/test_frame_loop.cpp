@@ -78,7 +78,7 @@ TEST_F(FrameLoop, SeveralCloseRequestsInOneFrameSkipTheShortcuts)
     setKey(keys::F1, false);
     EXPECT_FALSE(program->palettes.isOpen());
     EXPECT_TRUE(app->mainMenuBar.confirmPending);
-    EXPECT_EQ(app->mainMenuBar.confirmAction, ConfirmAction::Quit);
+    EXPECT_EQ(app->mainMenuBar.confirmAction, CommandId::Quit);
     EXPECT_TRUE(app->running());
 }
 
@@ -115,34 +115,34 @@ TEST_F(FrameLoop, AltHeldAndOtherFunctionKeysOpenNothing)
 
 TEST_F(FrameLoop, FirstPendingActionOfAFrameWins)
 {
-    requestPendingAction(program->spriteEditor.pendingAction, PendingAction::OpenExportAsm);
-    requestPendingAction(program->spriteEditor.pendingAction, PendingAction::OpenPalettes);
+    requestPendingAction(program->spriteEditor.pendingAction, CommandId::OpenExport);
+    requestPendingAction(program->spriteEditor.pendingAction, CommandId::OpenPalettes);
     frame();
     EXPECT_TRUE(program->exportAsm.isOpen());
     EXPECT_FALSE(program->palettes.isOpen());
-    EXPECT_EQ(program->spriteEditor.pendingAction, PendingAction::None);
+    EXPECT_EQ(program->spriteEditor.pendingAction, CommandId::None);
 }
 
 TEST_F(FrameLoop, ProjectButtonsSetTheirPendingAction)
 {
     clickItem("EXPORT TO ASM");
-    EXPECT_EQ(program->spriteEditor.pendingAction, PendingAction::OpenExportAsm);
+    EXPECT_EQ(program->spriteEditor.pendingAction, CommandId::OpenExport);
     frame();  // carried out at the start of the next frame
     EXPECT_TRUE(program->exportAsm.isOpen());
-    EXPECT_EQ(program->spriteEditor.pendingAction, PendingAction::None);
+    EXPECT_EQ(program->spriteEditor.pendingAction, CommandId::None);
 
     clickItem("Load Patterns");
     frame();
     EXPECT_TRUE(app->mainMenuBar.confirmPending);
-    EXPECT_EQ(app->mainMenuBar.confirmAction, ConfirmAction::LoadPatterns);
+    EXPECT_EQ(app->mainMenuBar.confirmAction, CommandId::LoadPatterns);
     EXPECT_EQ(app->mainMenuBar.attentionText(), "Current Sprite PATTERNS data\nwill be destroyed!");
 }
 
 TEST_F(FrameLoop, PendingLoadGfxAsksForConfirmation)
 {
-    program->spriteEditor.pendingAction = PendingAction::LoadGfx;
+    program->spriteEditor.pendingAction = CommandId::LoadGfx;
     frame();
-    EXPECT_EQ(app->mainMenuBar.confirmAction, ConfirmAction::LoadGfx);
+    EXPECT_EQ(app->mainMenuBar.confirmAction, CommandId::LoadGfx);
     EXPECT_EQ(app->mainMenuBar.attentionText(), "Current Sprite GFX data\nwill be destroyed!");
 }
 
@@ -177,21 +177,21 @@ TEST_F(FrameLoop, NewProjectFromTheMenuReinitialisesEveryTool)
 TEST_F(FrameLoop, KeyTappedWithinOneFrameStillCounts)
 {
     // The platform layer saw F3 go down and up among one frame's events.
-    app->taps.functionKeys = 1u << 2;
+    app->taps.record(keys::F1 + 2, {});
     frame();
     EXPECT_TRUE(program->exportAsm.isOpen());
-    EXPECT_EQ(app->taps.functionKeys, 0u) << "a tap acts once";
+    EXPECT_FALSE(app->taps.any()) << "a tap acts once";
 
-    app->taps.ctrlO = true;
+    app->taps.record(keys::O, {.ctrl = true});
     frame();
     EXPECT_TRUE(app->mainMenuBar.chooserOpen);
-    EXPECT_EQ(app->mainMenuBar.chooserKind, ChooserKind::OpenProject);
+    EXPECT_EQ(app->mainMenuBar.chooserKind, CommandId::OpenProject);
 }
 
 TEST_F(FrameLoop, TapInAFrameWithACloseRequestIsDropped)
 {
     project().unsaved = true;
-    app->taps.functionKeys = 1u;
+    app->taps.record(keys::F1, {});
     frame(1);
     EXPECT_FALSE(program->palettes.isOpen());
     frame();

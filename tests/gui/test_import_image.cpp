@@ -8,9 +8,9 @@
 
 #include "app/file_chooser.h"
 #include "gui/headless.h"
-#include "unit/picture_import_fixture.h"
-#include "unit/picture_png.h"
-#include "unit/test_asm_writer_fixture.h"
+#include "unit/msx/picture_import_fixture.h"
+#include "unit/msx/picture_png.h"
+#include "unit/export/export_fixture.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST_F(ImportImageTest, MenuItemAndButtonOpenThePngChooser)
     menuItem("Import Image");
     frame();
     EXPECT_TRUE(popupOpen(chooserTitle));
-    EXPECT_EQ(app->mainMenuBar.chooserKind, ChooserKind::ImportImage);
+    EXPECT_EQ(app->mainMenuBar.chooserKind, CommandId::ImportImage);
     clickItem(std::string(chooserTitle) + "/Cancel");
     frame();
     EXPECT_FALSE(popupOpen(chooserTitle));
@@ -81,7 +81,7 @@ TEST_F(ImportImageTest, MenuItemAndButtonOpenThePngChooser)
     clickItem("IMPORT IMAGE");
     frames(2);
     EXPECT_TRUE(popupOpen(chooserTitle));
-    EXPECT_EQ(app->mainMenuBar.chooserKind, ChooserKind::ImportImage);
+    EXPECT_EQ(app->mainMenuBar.chooserKind, CommandId::ImportImage);
 }
 
 TEST_F(ImportImageTest, PreviewBeforeAnythingChangesThenOneStep)

@@ -160,14 +160,14 @@ TEST_F(MainMenuTest, SaveWithoutAFileNameOpensTheSaveChooserAndSaysDone)
     frame();
     EXPECT_TRUE(popupOpen("Save Project"));
     EXPECT_TRUE(menu().chooserOpen);
-    EXPECT_EQ(menu().chooserKind, ChooserKind::SaveProject);
+    EXPECT_EQ(menu().chooserKind, CommandId::SaveProject);
     project().unsaved = true;
     choose("Save Project", "level1");
     EXPECT_TRUE(fs::exists(dir / "level1.vedrak")) << "the filter's extension is added";
     EXPECT_EQ(project().fileName, at("level1.vedrak"));
     EXPECT_FALSE(project().unsaved);
     EXPECT_FALSE(menu().chooserOpen);
-    EXPECT_EQ(menu().chooserKind, ChooserKind::None);
+    EXPECT_EQ(menu().chooserKind, CommandId::None);
     EXPECT_TRUE(menu().doneShown()) << "the first save says so like every later one";
     EXPECT_EQ(menu().doneText(), at("level1.vedrak") + "  Saved!");
     EXPECT_FALSE(menu().errorShown());
@@ -236,7 +236,7 @@ TEST_F(MainMenuTest, OpenOnASavedProjectGoesStraightToTheChooser)
     menuItem("Open");
     EXPECT_FALSE(menu().attentionShown()) << "nothing unsaved: no question";
     EXPECT_TRUE(menu().chooserOpen);
-    EXPECT_EQ(menu().chooserKind, ChooserKind::OpenProject);
+    EXPECT_EQ(menu().chooserKind, CommandId::OpenProject);
     choose("Load Project", "level1.vedrak");
 
     EXPECT_EQ(project().patterns[7].pixel(1, 2), 1);
@@ -264,7 +264,7 @@ TEST_F(MainMenuTest, SaveAsWritesTheNewFileAndTakesItsName)
     project().setDocString("title", "Second");
 
     menuItem("Save Project As...");
-    EXPECT_EQ(menu().chooserKind, ChooserKind::SaveProjectAs);
+    EXPECT_EQ(menu().chooserKind, CommandId::SaveProjectAs);
     choose("Save Project As", "second");
     EXPECT_EQ(project().fileName, at("second.vedrak"));
     EXPECT_FALSE(project().unsaved);
@@ -278,7 +278,7 @@ TEST_F(MainMenuTest, SaveAsWritesTheNewFileAndTakesItsName)
     setKey(keys::LeftShift, true);
     ctrl(keys::S);
     setKey(keys::LeftShift, false);
-    EXPECT_EQ(menu().chooserKind, ChooserKind::SaveProjectAs) << "Ctrl+Shift+S is Save As, not Save";
+    EXPECT_EQ(menu().chooserKind, CommandId::SaveProjectAs) << "Ctrl+Shift+S is Save As, not Save";
     EXPECT_FALSE(menu().doneShown());
     choose("Save Project As", "first");
     frame();
@@ -310,7 +310,7 @@ TEST_F(MainMenuTest, OpenAsksAlsoFromCtrlOAndTheSpriteEditorButton)
     project().unsaved = true;
     ctrl(keys::O);
     EXPECT_TRUE(menu().attentionShown());
-    EXPECT_EQ(menu().confirmAction, ConfirmAction::LoadProject);
+    EXPECT_EQ(menu().confirmAction, CommandId::OpenProject);
     answer(false);
     EXPECT_FALSE(menu().chooserOpen);
     editorButton("Load Project");
@@ -368,6 +368,48 @@ TEST_F(MainMenuTest, FailedLoadShowsTheErrorAndDoesNotReinitialise)
     }
 }
 
+// The file is read and the project replaced; only its backup is refused (here
+// a folder stands where the backup goes). The error is shown, and the tools
+// follow the project now in memory: the export goes to the loaded project's
+// folder, not to the one of the project it replaced.
+TEST_F(MainMenuTest, ALoadWhoseBackupFailsStillSetsTheToolsToTheLoadedProject)
+{
+    std::ofstream(dir / "p.vedrak") << R"({"exportDirectory" : "loaded/", "palettes" : [], "sprites" : [],
+        "spritesGFX" : [["A", [[0, 0, 3]]], ["B", [[8, 8, 9]]]], "title" : "Loaded", "version" : "0.9"})"
+                                    << "\n";
+    fs::create_directory(dir / "p.vedrak.bak");
+    program->spriteEditor.setOpen(false);
+    program->spriteEditor.state.currentGfx = 0;
+    program->spriteEditor.state.currentPattern = 17;
+
+    menuItem("Open");
+    choose("Load Project", "p.vedrak");
+
+    EXPECT_TRUE(app->mainMenuBar.errorShown());
+    EXPECT_EQ(app->mainMenuBar.errorText(),
+              "The project was loaded but its backup could not be written: it is a folder, not a regular file; only "
+              "regular files are replaced.\nBackup: "
+                  + (dir / "p.vedrak.bak").generic_string() + "\nErrorNum: 1");
+    EXPECT_EQ(project().getDocString("title"), "Loaded");
+    EXPECT_EQ(program->exportAsm.exportDirectory, "loaded/");
+    EXPECT_TRUE(program->spriteEditor.isOpen());
+    EXPECT_EQ(program->spriteEditor.state.currentPattern, 3);  // layer 0 of the first Sprite GFX
+    EXPECT_FALSE(project().unsaved);
+}
+
+// A file that cannot be read leaves the project and the tools as they were.
+TEST_F(MainMenuTest, AnUnreadableFileStillLeavesTheToolsAlone)
+{
+    std::ofstream(dir / "broken.vedrak") << "{\"title\" : ";
+    program->spriteEditor.setOpen(false);
+    program->exportAsm.exportDirectory = "kept/";
+    menuItem("Open");
+    choose("Load Project", "broken.vedrak");
+    EXPECT_TRUE(app->mainMenuBar.errorShown());
+    EXPECT_FALSE(program->spriteEditor.isOpen());
+    EXPECT_EQ(program->exportAsm.exportDirectory, "kept/");
+}
+
 TEST_F(MainMenuTest, QuitWithChangesAsksAndCancelKeepsRunning)
 {
     project().unsaved = true;
@@ -377,7 +419,7 @@ TEST_F(MainMenuTest, QuitWithChangesAsksAndCancelKeepsRunning)
     EXPECT_TRUE(app->running());
 
     frame(1);  // the window's close request asks the same
-    EXPECT_EQ(menu().confirmAction, ConfirmAction::Quit);
+    EXPECT_EQ(menu().confirmAction, CommandId::Quit);
     answer(true);
     EXPECT_FALSE(app->running());
 }
@@ -421,7 +463,7 @@ TEST_F(MainMenuTest, ChooserCancelChangesNothing)
     menuItem("Save");
     cancelChooser("Save Project");
     EXPECT_FALSE(menu().chooserOpen);
-    EXPECT_EQ(menu().chooserKind, ChooserKind::None);
+    EXPECT_EQ(menu().chooserKind, CommandId::None);
     EXPECT_EQ(project().fileName, "");
     EXPECT_TRUE(fs::is_empty(dir));
 
@@ -449,13 +491,13 @@ TEST_F(MainMenuTest, PartialFilesGoThroughConfirmationAndChooser)
         const char* loadTitle;
         const char* question;
         const char* fileName;
-        ConfirmAction action;
+        CommandId action;
     };
     const Case cases[] = {
         {"Save Patterns", "Save Sprite Patterns ONLY", "Load Patterns", "Load Sprites Patterns ONLY",
-         "Current Sprite PATTERNS data\nwill be destroyed!", "bank.sprpat", ConfirmAction::LoadPatterns},
+         "Current Sprite PATTERNS data\nwill be destroyed!", "bank.sprpat", CommandId::LoadPatterns},
         {"Save Sprites GFX", "Save Sprites GFX ONLY", "Load Sprites GFX", "Load Sprites GFX ONLY",
-         "Current Sprite GFX data\nwill be destroyed!", "ships.sprgfx", ConfirmAction::LoadGfx},
+         "Current Sprite GFX data\nwill be destroyed!", "ships.sprgfx", CommandId::LoadGfx},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fileName);
@@ -490,7 +532,7 @@ TEST_F(MainMenuTest, PartialFilesGoThroughConfirmationAndChooser)
         EXPECT_TRUE(project().unsaved);
         EXPECT_TRUE(fs::exists(dir / (std::string(c.fileName) + ".bak")));
         EXPECT_EQ(program->spriteEditor.state.currentPattern, 33) << "no tool is re-initialised";
-        if (c.action == ConfirmAction::LoadPatterns) {
+        if (c.action == CommandId::LoadPatterns) {
             EXPECT_EQ(project().patterns[9].pixel(4, 4), 1);
             EXPECT_TRUE(project().spritesGFX.empty()) << "only the patterns are loaded";
         } else {
@@ -571,7 +613,7 @@ TEST_F(MainMenuTest, RefusedChooserIsNotRecordedAsOpen)
     ASSERT_TRUE(file_chooser::open("ChooseDir", "Choose Directory to export ASM Data", "", ".", 1, 512));
     ctrl(keys::S);
     EXPECT_FALSE(menu().chooserOpen);
-    EXPECT_EQ(menu().chooserKind, ChooserKind::None);
+    EXPECT_EQ(menu().chooserKind, CommandId::None);
     editorButton("Save Patterns");
     EXPECT_FALSE(menu().chooserOpen);
     EXPECT_TRUE(file_chooser::isShowing());
@@ -579,7 +621,7 @@ TEST_F(MainMenuTest, RefusedChooserIsNotRecordedAsOpen)
     file_chooser::close();
     ctrl(keys::S);
     EXPECT_TRUE(menu().chooserOpen) << "nothing is left waiting: the next request opens";
-    EXPECT_EQ(menu().chooserKind, ChooserKind::SaveProject);
+    EXPECT_EQ(menu().chooserKind, CommandId::SaveProject);
     frame();
     EXPECT_TRUE(popupOpen("Save Project"));
 }
@@ -592,7 +634,7 @@ TEST_F(MainMenuTest, HeldCtrlSOpensTheSaveChooserOnce)
     setKey(keys::S, false);
     setKey(keys::LeftCtrl, false);
     EXPECT_TRUE(menu().chooserOpen);
-    EXPECT_EQ(menu().chooserKind, ChooserKind::SaveProject);
+    EXPECT_EQ(menu().chooserKind, CommandId::SaveProject);
     choose("Save Project", "held");
     EXPECT_TRUE(fs::exists(dir / "held.vedrak"));
     EXPECT_FALSE(menu().chooserOpen);
@@ -678,7 +720,7 @@ TEST_F(MainMenuTest, CtrlOAndSHeldTogetherLoadFirstThenSave)
     // A fresh project: the load opens its chooser, so the save that follows finds one open.
     holdCtrlOAndS();
     EXPECT_TRUE(menu().chooserOpen);
-    EXPECT_EQ(menu().chooserKind, ChooserKind::OpenProject);
+    EXPECT_EQ(menu().chooserKind, CommandId::OpenProject);
     cancelChooser("Load Project");
 
     // A saved project with changes: the load asks first and the save writes at once, in the same frame.
@@ -686,7 +728,7 @@ TEST_F(MainMenuTest, CtrlOAndSHeldTogetherLoadFirstThenSave)
     project().unsaved = true;
     holdCtrlOAndS();
     EXPECT_TRUE(menu().confirmPending);
-    EXPECT_EQ(menu().confirmAction, ConfirmAction::LoadProject);
+    EXPECT_EQ(menu().confirmAction, CommandId::OpenProject);
     EXPECT_TRUE(menu().doneShown());
     EXPECT_EQ(menu().doneText(), at("both.vedrak") + "  Saved!");
 }

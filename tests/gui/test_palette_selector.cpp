@@ -104,11 +104,11 @@ TEST_F(PaletteSelectorTest, PalettesButtonOpensThePalettesTool)
 {
     ASSERT_FALSE(program->palettes.isOpen());
     clickItem("PALETTES");
-    EXPECT_EQ(editor().pendingAction, PendingAction::OpenPalettes);
+    EXPECT_EQ(editor().pendingAction, CommandId::OpenPalettes);
     EXPECT_FALSE(program->palettes.isOpen());
     frame();  // the frame loop acts on it
     EXPECT_TRUE(program->palettes.isOpen());
-    EXPECT_EQ(editor().pendingAction, PendingAction::None);
+    EXPECT_EQ(editor().pendingAction, CommandId::None);
 }
 
 TEST_F(PaletteSelectorTest, DeletingTheShownPaletteMovesToTheNewLast)

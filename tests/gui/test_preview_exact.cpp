@@ -3,9 +3,9 @@
 
 #include "gui/sprite_gfx_fixture.h"
 #include "msx/rom_builder.h"
-#include "unit/test_asm_writer_fixture.h"
-#include "unit/test_scoped_env.h"
-#include "unit/test_stand_in_emulator.h"
+#include "unit/export/export_fixture.h"
+#include "unit/emulator/test_scoped_env.h"
+#include "unit/emulator/test_stand_in_emulator.h"
 
 namespace fs = std::filesystem;
 
@@ -139,6 +139,31 @@ TEST_F(PreviewExactTest, WarningsListAndMarkTheRightLines)
     frame();
     EXPECT_EQ(editor().preview.warnings.texts(), std::vector<std::string>{expected[1]});
     EXPECT_FALSE(marked(40, red));
+}
+
+TEST_F(PreviewExactTest, WarningsComingAndGoingMoveNothingBelow)
+{
+    fillPattern(7, 2, false);
+    addGfx(7);
+    for (int i = 1; i < 9; ++i)
+        clickItem("Add Pattern");
+    for (int i = 0; i < 9; ++i) {  // two rows of at most five
+        currentGfx().layers[size_t(i)].x = i * 20;
+        currentGfx().layers[size_t(i)].y = 10 + (i % 2) * 40;
+    }
+    ui_probe::clear();
+    frames(2);
+    ASSERT_TRUE(editor().preview.warnings.texts().empty());
+    const auto before = ui_probe::find("Save Project");
+    ASSERT_TRUE(before.has_value());
+    for (int i = 0; i < 9; ++i)
+        currentGfx().layers[size_t(i)].y = 37;  // nine on the same lines: a warning
+    ui_probe::clear();
+    frames(2);
+    ASSERT_FALSE(editor().preview.warnings.texts().empty());
+    const auto after = ui_probe::find("Save Project");
+    ASSERT_TRUE(after.has_value());
+    EXPECT_FLOAT_EQ(after->min.y, before->min.y) << "the warning list keeps its height";
 }
 
 TEST_F(PreviewExactTest, RunOnMsx2WithoutAnEmulatorShowsTheError)

@@ -25,9 +25,9 @@
 #include "app/ui_fonts.h"
 #include "gui/headless.h"
 #include "project/project_rules.h"
-#include "unit/picture_png.h"
-#include "unit/test_scoped_env.h"
-#include "unit/test_stand_in_emulator.h"
+#include "unit/msx/picture_png.h"
+#include "unit/emulator/test_scoped_env.h"
+#include "unit/emulator/test_stand_in_emulator.h"
 
 namespace {
 

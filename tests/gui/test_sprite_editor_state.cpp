@@ -104,7 +104,7 @@ TEST_F(SpriteEditorState, LoadProjectClickRequestsLoadUnlessAnotherActionIsPendi
     // Clicks "Load Project" with `pending` as the pending action while the
     // click lands (set after the frame's update, so no earlier request is
     // carried out first) and returns the pending action the draw leaves.
-    auto pendingAfterClick = [this](PendingAction pending) {
+    auto pendingAfterClick = [this](CommandId pending) {
         ImGuiIO& io = ImGui::GetIO();
         moveMouse(item("Load Project").centre());
         io.MouseDown[0] = true;
@@ -117,9 +117,9 @@ TEST_F(SpriteEditorState, LoadProjectClickRequestsLoadUnlessAnotherActionIsPendi
         ImGui::Render();
         return program->spriteEditor.pendingAction;
     };
-    EXPECT_EQ(pendingAfterClick(PendingAction::None), PendingAction::LoadProject)
+    EXPECT_EQ(pendingAfterClick(CommandId::None), CommandId::OpenProject)
         << "the click must land for the second check to mean anything";
-    program->spriteEditor.pendingAction = PendingAction::None;
-    EXPECT_EQ(pendingAfterClick(PendingAction::OpenPalettes), PendingAction::OpenPalettes)
+    program->spriteEditor.pendingAction = CommandId::None;
+    EXPECT_EQ(pendingAfterClick(CommandId::OpenPalettes), CommandId::OpenPalettes)
         << "the first request of a frame wins";
 }

@@ -504,13 +504,13 @@ TEST_F(UndoKeysTest, AHeldKeyRepeatsAndATapBetweenFramesActsOnce)
 {
     chord(keys::Z, 60);  // a second: the first press, then the repeats
     EXPECT_EQ(steps(), 0u);
-    app->taps.ctrlY = true;  // down and up within one frame's events
+    app->taps.record(keys::Y, {.ctrl = true});  // down and up within one frame's events
     frame();
     EXPECT_EQ(steps(), 1u);
-    app->taps.ctrlShiftZ = true;
+    app->taps.record(keys::Z, {.ctrl = true, .shift = true});
     frame();
     EXPECT_EQ(steps(), 2u);
-    app->taps.ctrlZ = true;
+    app->taps.record(keys::Z, {.ctrl = true});
     frame();
     EXPECT_EQ(steps(), 1u);
 }
@@ -538,7 +538,7 @@ TEST_F(UndoKeysTest, WhileAModalWindowShowsNoShortcutActs)
     chord(keys::Y, 1);
     chord(keys::S, 1);  // no file name yet: it would open the save chooser
     pressKey(keys::F1);
-    app->taps.ctrlZ = true;
+    app->taps.record(keys::Z, {.ctrl = true});
     frame();
     EXPECT_EQ(steps(), 3u);
     EXPECT_FALSE(app->mainMenuBar.chooserOpen);

@@ -84,7 +84,7 @@ int main(int argc, char** argv)
         ok &= print("save_ok", "Save Project/OK");
         file_chooser::close();
         app.mainMenuBar.chooserOpen = false;
-        app.mainMenuBar.chooserKind = ChooserKind::None;
+        app.mainMenuBar.chooserKind = CommandId::None;
 
         // The "Done !" of that save, its text sized as the program's is.
         app.mainMenuBar.raiseDone(chooser::pathText(std::filesystem::current_path() / "level1.vedrak") + "  Saved!");

@@ -8,7 +8,7 @@
 
 #include "base/display_text.h"
 #include "app/core/ui_scale.h"
-#include "app/keys.h"
+#include "app/command_keys.h"
 #include "app/ui_probe.h"
 #include "msx/animation_edits.h"
 #include "msx/composition.h"
@@ -75,13 +75,19 @@ void ToolAnimations::update()
 
     spriteEditor.playingGfx = -1;
     spriteEditor.onionGfx = -1;
-    if (!isOpen() || animation == nullptr)
+    spriteEditor.playingAnimation = -1;
+    spriteEditor.playingFrame = -1;
+    if (!isOpen() || !focused)
+        stepped = false;
+    if (!isOpen() || animation == nullptr || !(player.playing() || stepped))
         return;
     const size_t gfxCount = document.project().spritesGFX.size();
     const int frame = player.currentFrame(*animation, gfxCount);
     if (frame < 0)
         return;
     spriteEditor.playingGfx = animation->frames[size_t(frame)].gfx;
+    spriteEditor.playingAnimation = currentAnimation;
+    spriteEditor.playingFrame = frame;
     const int previous = onionSkin ? player.previousFrame(*animation, gfxCount) : -1;
     if (previous >= 0)
         spriteEditor.onionGfx = animation->frames[size_t(previous)].gfx;
@@ -340,25 +346,35 @@ void ToolAnimations::drawFrameButtons(const Animation& animation)
 void ToolAnimations::drawPlayer(const Animation& animation)
 {
     const size_t gfxCount = document.project().spritesGFX.size();
-    if (ImGui::Button("|<"))
+    focused = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows);
+    if (ImGui::Button("|<")) {
         player.rewind();
+        stepped = true;
+    }
     ui_probe::capture("Animations/First");
     ImGui::SameLine();
-    if (ImGui::Button("<|"))
+    if (ImGui::Button("<|")) {
         player.stepBack(animation, gfxCount);
+        stepped = true;
+    }
     ui_probe::capture("Animations/Step Back");
     ImGui::SameLine();
-    if (ImGui::Button(player.playing() ? "Pause" : "Play", ImVec2(60, 0)))
+    if (ImGui::Button(player.playing() ? "Pause" : "Play", ImVec2(60, 0))) {
         player.togglePlay();
+        stepped = true;
+    }
     ui_probe::capture("Animations/Play");
     ImGui::SameLine();
-    if (ImGui::Button("|>"))
+    if (ImGui::Button("|>")) {
         player.stepForward(animation, gfxCount);
+        stepped = true;
+    }
     ui_probe::capture("Animations/Step Forward");
     // Space plays and pauses while the window has the keyboard and no field does.
-    if (ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !ImGui::GetIO().WantTextInput
-        && ImGui::IsKeyPressed(keys::Space, false))
+    if (focused && !ImGui::GetIO().WantTextInput && commandKeyPressed(CommandId::PlayPause)) {
         player.togglePlay();
+        stepped = true;
+    }
     const int frame = player.currentFrame(animation, gfxCount);
     ImGui::SameLine();
     if (frame >= 0)

@@ -56,6 +56,10 @@ private:
     Document& document;
     EditorState& spriteEditor;
     bool deletePending = false;
+    // The preview follows a paused animation only after a step in this
+    // window, and only while the window keeps the focus.
+    bool stepped = false;
+    bool focused = false;
     uint64_t seenHistoryMoves = 0;
     char nameBuffer[32] = {};
     std::string shownName;  // a list row's name as it shows, storage kept between frames

@@ -9,7 +9,7 @@
 #include "app/ui_probe.h"
 #include "tools/palettes/palette_editor.h"
 
-PaletteSelector::PaletteSelector(Document& document, EditorState& state, PendingAction& requests)
+PaletteSelector::PaletteSelector(Document& document, EditorState& state, CommandId& requests)
     : EditorPanel(document, state), requests(requests)
 {
 }
@@ -59,7 +59,7 @@ void PaletteSelector::draw()
 
     pushButtonHue(0.2f);
     if (ImGui::Button("PALETTES", ImVec2(144, 24)))
-        requestPendingAction(requests, PendingAction::OpenPalettes);
+        requestPendingAction(requests, CommandId::OpenPalettes);
     ui_probe::capture("PALETTES");
     ImGui::PopStyleColor(3);
 }

@@ -5,16 +5,16 @@
 
 #include <string>
 
-#include "app/pending_action.h"
+#include "app/core/commands.h"
 #include "tools/sprite_editor/editor_panel.h"
 
 class PaletteSelector : public EditorPanel {
 public:
-    PaletteSelector(Document& document, EditorState& state, PendingAction& requests);
+    PaletteSelector(Document& document, EditorState& state, CommandId& requests);
 
     void draw();
 
 private:
-    PendingAction& requests;
+    CommandId& requests;
     std::string shownName;  // the current palette's name as its label shows it
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/core/ui_scale.h"
-#include "app/keys.h"
+#include "app/core/keys.h"
 #include "app/ui_probe.h"
 #include "msx/composition.h"
 #include "msx/pattern_ops.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/core/ui_scale.h"
+#include "base/display_text.h"
 #include "app/tool_base.h"
 #include "app/ui_probe.h"
 #include "msx/composition.h"
@@ -17,6 +18,7 @@ constexpr ImU32 overfullMark = IM_COL32(255, 0, 0, 255);
 constexpr ImU32 hiddenOrMark = IM_COL32(255, 160, 0, 255);
 constexpr float markWidth = 4.0f;
 constexpr size_t listedWarnings = 8;  // more are summed up in one line
+constexpr int shownWarningLines = 3;  // the list's height; more lines scroll
 
 constexpr ImGuiInputTextFlags numberFieldFlags =
     ImGuiInputTextFlags_CharsUppercase | ImGuiInputTextFlags_EnterReturnsTrue;
@@ -112,9 +114,27 @@ void PreviewPanel::centreOnLayer()
         clampPreviewOffsets(zoom, offsetX, offsetY);
 }
 
+// "Preview: walk, frame 3" while an animation's frame is shown instead of
+// the Sprite GFX being edited.
+void PreviewPanel::drawTitle()
+{
+    const std::vector<Animation>& animations = project().animations;
+    if (state.playingGfx < 0 || state.playingAnimation < 0 || size_t(state.playingAnimation) >= animations.size()) {
+        ImGui::TextUnformatted("Sprite GFX Preview");
+        ui_probe::capture("Preview/Title");
+        return;
+    }
+    controlsAsSpaces(animations[size_t(state.playingAnimation)].name, titleText);
+    titleText.insert(0, "Preview: ");
+    titleText += ", frame ";
+    titleText += std::to_string(state.playingFrame + 1);
+    ImGui::TextUnformatted(titleText.c_str());
+    ui_probe::capture("Preview/Title");
+}
+
 void PreviewPanel::draw()
 {
-    ImGui::TextUnformatted("Sprite GFX Preview");
+    drawTitle();
     const std::vector<SpriteGfx>& list = project().spritesGFX;
     if (!EditorState::hasPaintablePalette(project()) || list.empty()) {
         const char* message = list.empty() ? "No Sprite GFX created.\nAdd one SPRITE GFX to preview it"
@@ -357,9 +377,13 @@ void PreviewPanel::drawWarningMarks(ImVec2 origin) const
     }
 }
 
+// The list keeps its own scrolling area of a fixed height, there whether
+// warnings are listed or not, so nothing below it moves when they change.
 void PreviewPanel::drawWarningList() const
 {
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + ui_scale::px(float(spriteGeometry.spaceSide)));
+    const float height = ImGui::GetTextLineHeightWithSpacing() * float(shownWarningLines);
+    ImGui::BeginChild("##LineWarnings", ImVec2(ui_scale::px(float(spriteGeometry.spaceSide)), height), false);
+    ImGui::PushTextWrapPos(0.0f);
     const std::vector<std::string>& lines = warnings.texts();
     for (size_t i = 0; i < lines.size() && i < listedWarnings; ++i) {
         ImGui::TextUnformatted(lines[i].c_str());
@@ -368,6 +392,7 @@ void PreviewPanel::drawWarningList() const
     if (lines.size() > listedWarnings)
         ImGui::Text("... and %d more", int(lines.size() - listedWarnings));
     ImGui::PopTextWrapPos();
+    ImGui::EndChild();
 }
 
 // One sprite pixel on the screen: the zoom, grown with the interface scale.

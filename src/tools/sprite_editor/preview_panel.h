@@ -55,6 +55,8 @@ public:
     msx_run::Launcher launcher;
 
 private:
+    void drawTitle();
+    std::string titleText;
     PreviewViews views;
     int viewedGfx = -1;  // the Sprite GFX whose offsets offsetX and offsetY are
     // On a change of the current Sprite GFX: the offsets of the one shown are

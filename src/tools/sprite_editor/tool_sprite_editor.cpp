@@ -84,7 +84,7 @@ void ToolSpriteEditor::drawContent()
         ImGui::TableNextColumn();
         gfxList.draw();
         if (gfxList.importRequested)
-            requestPendingAction(pendingAction, PendingAction::ImportImage);
+            requestPendingAction(pendingAction, CommandId::ImportImage);
         gfxList.importRequested = false;
         ImGui::TableNextColumn();
         preview.draw();
@@ -172,19 +172,19 @@ void ToolSpriteEditor::drawPatternEditorTable()
 void ToolSpriteEditor::drawProjectButtons()
 {
     const ImVec2 small(100, 20), wide(204, 20);
-    auto button = [this](const char* label, ImVec2 size, PendingAction action) {
+    auto button = [this](const char* label, ImVec2 size, CommandId action) {
         if (ImGui::Button(label, size))
             requestPendingAction(pendingAction, action);
         ui_probe::capture(label);
     };
-    button("Save Project", small, PendingAction::SaveProject);
+    button("Save Project", small, CommandId::SaveProject);
     ImGui::SameLine(112);
-    button("Load Project", small, PendingAction::LoadProject);
-    button("Save Patterns", wide, PendingAction::SavePatterns);
-    button("Load Patterns", wide, PendingAction::LoadPatterns);
-    button("Save Sprites GFX", wide, PendingAction::SaveGfx);
-    button("Load Sprites GFX", wide, PendingAction::LoadGfx);
+    button("Load Project", small, CommandId::OpenProject);
+    button("Save Patterns", wide, CommandId::SavePatterns);
+    button("Load Patterns", wide, CommandId::LoadPatterns);
+    button("Save Sprites GFX", wide, CommandId::SaveGfx);
+    button("Load Sprites GFX", wide, CommandId::LoadGfx);
     pushButtonHue(0.8f);
-    button("EXPORT TO ASM", wide, PendingAction::OpenExportAsm);
+    button("EXPORT TO ASM", wide, CommandId::OpenExport);
     ImGui::PopStyleColor(3);
 }

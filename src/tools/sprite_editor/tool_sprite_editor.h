@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/pending_action.h"
+#include "app/core/commands.h"
 #include "app/tool_base.h"
 #include "document/document.h"
 #include "tools/sprite_editor/palette_selector.h"
@@ -35,7 +35,7 @@ public:
 
     Document& document;
     EditorState state;
-    PendingAction pendingAction = PendingAction::None;
+    CommandId pendingAction = CommandId::None;
     // The text beside the patterns bank.
     static const char* const bankHint;
 

@@ -10,7 +10,7 @@
 #include "msx/colour_reduction.h"
 #include "msx/exact_composition.h"
 #include "msx/picture_import.h"
-#include "unit/picture_import_fixture.h"
+#include "unit/msx/picture_import_fixture.h"
 
 namespace {
 
