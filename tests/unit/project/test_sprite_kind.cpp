@@ -5,7 +5,7 @@
 
 #include "document/document.h"
 #include "msx/sprite_size_conversion.h"
-#include "../test_project_file_support.h"
+#include "unit/project/test_project_file_support.h"
 
 namespace {
 
