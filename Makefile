@@ -30,6 +30,10 @@ build: deps
 run: build
 	./build/korvane
 
+# make deps installs every program the tests run (openMSX, the assemblers,
+# SDCC): a test that finds one missing fails instead of skipping.
+test test-unit test-sanitize: export KORVANE_REQUIRE_TOOLS = 1
+
 test-unit: build
 	cd build && ctest --output-on-failure -j $(JOBS)
 

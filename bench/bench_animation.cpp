@@ -88,7 +88,7 @@ BENCHMARK(BM_GifFloorGiflibOnLaidOutImages)->Unit(benchmark::kMillisecond);
 void BM_EditorFrameWhileAnimationPlays(benchmark::State& state)
 {
     BenchApp bench;
-    Project& project = *Project::instance();
+    Project& project = bench.project();
     SpriteGfx gfx;
     buildOverlappingGfx(project.patterns, gfx);
     project.spritesGFX.assign(2, gfx);
@@ -96,7 +96,7 @@ void BM_EditorFrameWhileAnimationPlays(benchmark::State& state)
         layer.x += 40;
     project.animations = {Animation{"bench", 60, true, {{0, 1}, {1, 1}}}};
     ToolAnimations& animations = bench.program().animations;
-    animations.open = true;
+    animations.setOpen(true);
     animations.onionSkin = true;
     if (state.range(0) != 0)
         animations.player.play();

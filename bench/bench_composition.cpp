@@ -54,7 +54,7 @@ BENCHMARK(BM_ComposeSpriteGfx32Overlapping)->Arg(0)->Arg(1)->ArgName("orDraw")->
 void BM_SpriteEditorFrame(benchmark::State& state)
 {
     BenchApp bench;
-    Project& project = *Project::instance();
+    Project& project = bench.project();
     SpriteGfx gfx;
     buildOverlappingGfx(project.patterns, gfx);
     project.spritesGFX.assign(1, gfx);

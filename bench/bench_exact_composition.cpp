@@ -72,7 +72,7 @@ BENCHMARK(BM_SpriteLineWarnings)->Arg(0)->Arg(1)->ArgName("spread")->Unit(benchm
 void BM_SpriteEditorFrameInMode(benchmark::State& state)
 {
     BenchApp bench;
-    Project& project = *Project::instance();
+    Project& project = bench.project();
     SpriteGfx gfx;
     buildGfx(false, project.patterns, gfx);
     project.spritesGFX.assign(1, gfx);

@@ -1,11 +1,14 @@
 #include <chrono>
+#include <cmath>
 
 #include <benchmark/benchmark.h>
 #include <imgui.h>
 
 #include "alloc_counter.h"
 #include "frame_fixture.h"
+#include "app/core/frame_pacer.h"
 #include "gui/heavy_project.h"
+#include "gui/largest_project.h"
 
 // One frame of the start-up interface: the sprite editor and the menu bar.
 static void BM_StartupFrame(benchmark::State& state)
@@ -20,41 +23,12 @@ static void BM_AllToolsFrame(benchmark::State& state)
 {
     BenchApp bench;
     for (ToolBase* tool : bench.app().tools)
-        tool->open = true;
+        tool->setOpen(true);
     measureSteadyFrames(state, bench);
 }
 BENCHMARK(BM_AllToolsFrame)->Unit(benchmark::kMicrosecond);
 
 namespace {
-
-// The floor: CPU seconds of one empty GUI frame (NewFrame, Render) in a
-// context of its own, measured over `count` frames.
-double emptyFrameSeconds(int count)
-{
-    ImGuiContext* previous = ImGui::GetCurrentContext();
-    ImGuiContext* empty = ImGui::CreateContext();
-    ImGui::SetCurrentContext(empty);
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1920, 1080);
-    io.DeltaTime = 1.0f / 60.0f;
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    for (int i = 0; i < 100; ++i) {
-        ImGui::NewFrame();
-        ImGui::Render();
-    }
-    const std::clock_t start = std::clock();
-    for (int i = 0; i < count; ++i) {
-        ImGui::NewFrame();
-        ImGui::Render();
-    }
-    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC / count;
-    ImGui::DestroyContext(empty);
-    ImGui::SetCurrentContext(previous);
-    return seconds;
-}
 
 int largestDrawList(const ImDrawData& data)
 {
@@ -64,39 +38,171 @@ int largestDrawList(const ImDrawData& data)
     return largest;
 }
 
+// The floor: CPU seconds of one GUI frame (NewFrame, Render) that emits
+// `vertices` vertices with AddRectFilled into one list and draws no window,
+// in a context of its own, measured over `count` frames.
+double vertexFloorSeconds(int vertices, int count)
+{
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGuiContext* floor = ImGui::CreateContext();
+    ImGui::SetCurrentContext(floor);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1920, 1080);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    const int rects = vertices / 4;
+    const auto frame = [rects] {
+        ImGui::NewFrame();
+        ImDrawList* list = ImGui::GetBackgroundDrawList();
+        for (int r = 0; r < rects; ++r) {
+            const float x = float(r % 400) * 4.0f, y = float(r / 400 % 250) * 4.0f;
+            list->AddRectFilled(ImVec2(x, y), ImVec2(x + 3.0f, y + 3.0f), IM_COL32(r & 255, 128, 64, 255));
+        }
+        ImGui::Render();
+    };
+    for (int i = 0; i < 100; ++i)
+        frame();
+    // The quickest of a few blocks, as for the frame it is the floor of: a
+    // loaded machine slows blocks, never speeds them.
+    double seconds = 1e9;
+    for (int block = 0; block < 10; ++block) {
+        const std::clock_t start = std::clock();
+        for (int i = 0; i < count / 10; ++i)
+            frame();
+        seconds = std::min(seconds, double(std::clock() - start) / CLOCKS_PER_SEC / (count / 10));
+    }
+    ImGui::DestroyContext(floor);
+    ImGui::SetCurrentContext(previous);
+    return seconds;
+}
+
 }  // namespace
 
-// The heaviest view: all 64 patterns filled (every pixel, or every other pixel
-// for the most runs), every tool window and the OR table open, the preview
-// showing a 32-layer Sprite GFX spread over the sprite space at x16 (or x1).
-// Next to it, in the same run, an empty GUI frame: the floor, and the ratio.
+// The heaviest real view: the largest project (bench/data/largest.vedrak)
+// opened through the program's Open, every tool window and the OR table open,
+// the preview on the last layer of the first Sprite GFX at x16 (or x1), the
+// first animation (255 frames) at rest or playing. Next to it, in the same
+// run, the floor: a window-less frame emitting as many vertices with
+// AddRectFilled, and the ratio.
 static void BM_HeaviestViewFrame(benchmark::State& state)
 {
-    const PatternFill fill = state.range(0) == 0 ? PatternFill::Full : PatternFill::Checker;
+    const bool playing = state.range(0) == 1;
+    LargestProjectCopy file;
     BenchApp bench;
     ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;  // as the GL 3.2+ renderer
-    showHeaviestView(bench.program(), fill, int(state.range(1)));
-    for (int i = 0; i < 100; ++i)
+    bench.app().mainMenuBar.openProjectFile(file.path);
+    if (bench.program().document.project().animations.size() != size_t(maxAnimations))
+        state.SkipWithError("the largest project did not open");
+    showEveryWindow(bench.program(), int(state.range(1)));
+    // Steady: 100 frames, and while playing a whole pass of the animation
+    // first (one frame a tick), so that every buffer has met every picture.
+    int warmUp = 100;
+    if (playing) {
+        bench.program().animations.player.play();
+        for (const AnimationFrame& frame : bench.program().document.project().animations[0].frames)
+            warmUp += frame.ticks;
+    }
+    for (int i = 0; i < warmUp; ++i)
         bench.frame();
     const uint64_t before = alloc_counter::count();
-    const std::clock_t start = std::clock();
     int64_t frames = 0;
+    // CPU time per frame: the quickest block of 100 frames.
+    double frameSeconds = 1e9;
+    const std::clock_t start = std::clock();
+    std::clock_t blockStart = start;
     for (auto _ : state) {
         bench.frame();
-        ++frames;
+        if (++frames % 100 == 0) {
+            const std::clock_t now = std::clock();
+            frameSeconds = std::min(frameSeconds, double(now - blockStart) / CLOCKS_PER_SEC / 100.0);
+            blockStart = now;
+        }
     }
-    const double frameSeconds = double(std::clock() - start) / CLOCKS_PER_SEC / double(frames);
+    if (frames < 100)
+        frameSeconds = double(std::clock() - start) / CLOCKS_PER_SEC / double(std::max<int64_t>(frames, 1));
     state.counters["allocs_per_frame"] = double(alloc_counter::count() - before) / double(frames);
     const ImDrawData& data = *ImGui::GetDrawData();
     state.counters["vertices"] = data.TotalVtxCount;
     state.counters["largest_list"] = largestDrawList(data);
-    const double floorSeconds = emptyFrameSeconds(20000);
+    state.counters["frame_cpu_us"] = frameSeconds * 1e6;
+    const double floorSeconds = vertexFloorSeconds(data.TotalVtxCount, 3000);
     state.counters["floor_us"] = floorSeconds * 1e6;
     state.counters["ratio"] = frameSeconds / floorSeconds;
 }
 BENCHMARK(BM_HeaviestViewFrame)
     ->ArgsProduct({{0, 1}, {16, 1}})
-    ->ArgNames({"checker", "zoom"})
+    ->ArgNames({"playing", "zoom"})
     ->Unit(benchmark::kMicrosecond);
+
+// Playback as the frame loop paces it: an animation of 24 frames, each
+// `ticks` long, at 50 or 60 Hz, played for 10 s of a simulated clock through
+// the real frame pacer and frames of the real program (each taking 1 ms).
+// Counted: frames drawn against the pictures the animation needs (its first
+// and one per change), and how late the latest frame started after its
+// picture was due, in display frames.
+static void BM_PlaybackFrames(benchmark::State& state)
+{
+    const int rate = int(state.range(0));
+    const int ticks = int(state.range(1));
+    constexpr double duration = 10.0;
+    BenchApp bench;
+    Project& project = bench.project();
+    project.spritesGFX.assign(2, SpriteGfx{"frame", {SpriteLayer{100, 100, 0, true}}});
+    project.animations.assign(1, Animation{"paced", rate, true, {}});
+    for (int f = 0; f < 24; ++f)
+        project.animations[0].frames.push_back(AnimationFrame{f % 2, ticks});
+    ToolAnimations& animations = bench.program().animations;
+    animations.setOpen(true);
+    for (int i = 0; i < 10; ++i)
+        bench.frame();
+    int64_t frames = 0;
+    double late = 0.0;
+    for (auto _ : state) {
+        animations.player.rewind();
+        animations.player.play();
+        frame_pacing::FramePacer pacer;
+        const auto wholeMs = [](double seconds) { return std::ceil(seconds * 1000.0) / 1000.0; };
+        double now = 0.0, previousStart = -1.0;
+        int64_t shownStart = -1;
+        frames = 0;
+        late = 0.0;
+        while (now < duration) {
+            const frame_pacing::Wait wait = pacer.nextWait(now);
+            if (wait.kind == frame_pacing::WaitKind::Input)
+                break;  // resting: no frame comes without input
+            if (wait.kind == frame_pacing::WaitKind::InputOrTimeout)
+                now += wholeMs(wait.seconds);
+            now += wholeMs(pacer.capDelay(now));
+            const double start = now;
+            ImGui::GetIO().DeltaTime = previousStart < 0.0 ? 1.0f / 60.0f : float(start - previousStart);
+            previousStart = start;
+            bench.frame();
+            ++frames;
+            // A new picture was due at the start of its first tick.
+            const int64_t pictureStart = animations.player.tick(project.animations[0]) / ticks * ticks;
+            if (pictureStart != shownStart)
+                late = std::max(late, (start - double(pictureStart) / rate) * rate);
+            shownStart = pictureStart;
+            frame_pacing::FrameActivity activity;
+            bench.app().noteChanges(activity);
+            pacer.frameDrawn(start, activity);
+            now += 0.001;
+        }
+    }
+    const double needed = 1.0 + std::floor(duration * rate / ticks);
+    state.counters["frames"] = double(frames);
+    state.counters["pictures_needed"] = needed;
+    state.counters["ratio"] = double(frames) / needed;
+    state.counters["latest_frames_late"] = late;
+}
+BENCHMARK(BM_PlaybackFrames)
+    ->ArgsProduct({{50, 60}, {1, 2, 3, 4, 5, 6, 7, 8}})
+    ->ArgNames({"hz", "ticks"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

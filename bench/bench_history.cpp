@@ -113,6 +113,36 @@ void BM_MemoryOf500PatternSteps(benchmark::State& state)
 }
 BENCHMARK(BM_MemoryOf500PatternSteps)->Unit(benchmark::kMillisecond);
 
+// 500 exchanges of two patterns of a full bank: each step against the two
+// patterns it changed (the goal: at most twice them plus 256 bytes).
+void BM_MemoryOf500Exchanges(benchmark::State& state)
+{
+    size_t bytes = 0;
+    for (auto _ : state) {
+        Project project;
+        Document document(project);
+        document.newProject();
+        document.editBank("Fill", 0, [](std::vector<SpritePattern>& bank) {
+            for (size_t k = 0; k < bank.size(); ++k)
+                bank[k].setPixel(int(k % 16), int(k / 16), 1);
+        });
+        const size_t filled = document.steps().bytes();
+        SpritePattern temp;
+        for (int i = 0; i < 500; ++i)
+            document.editBank("Exchange Patterns", 1, [&](std::vector<SpritePattern>& bank) {
+                pattern_ops::exchangePatterns(bank, i % 64, (i + 1) % 64, temp);
+            });
+        bytes = document.steps().bytes() - filled;
+        benchmark::DoNotOptimize(bytes);
+    }
+    const double perStep = double(bytes) / 500.0;
+    state.counters["history_bytes"] = double(bytes);
+    state.counters["bytes_per_step"] = perStep;
+    state.counters["changed_bytes"] = double(2 * sizeof(SpritePattern));
+    state.counters["ratio_to_goal"] = perStep / double(4 * sizeof(SpritePattern) + 256);
+}
+BENCHMARK(BM_MemoryOf500Exchanges)->Unit(benchmark::kMillisecond);
+
 // A steady frame with 500 steps to undo and the undo menu's names in place
 // allocates nothing while nothing is edited.
 void BM_SteadyFrameWithAFullHistory(benchmark::State& state)

@@ -21,9 +21,9 @@ public:
     {
         for (ToolBase* tool : app->tools)
             if (tool != &program->spriteEditor)
-                tool->open = false;
+                tool->setOpen(false);
         ToolSpriteEditor& editor = program->spriteEditor;
-        std::vector<SpritePattern>& patterns = Project::instance()->patterns;
+        std::vector<SpritePattern>& patterns = bench.project().patterns;
         for (size_t k = 0; k < patterns.size(); ++k) {
             SpritePattern& pattern = patterns[k];
             for (int i = 0; i < 256; ++i)

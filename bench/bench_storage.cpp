@@ -1,6 +1,7 @@
 // Loading and saving the largest project the editors can make (64 patterns,
-// 100 Sprite GFX of 32 layers, 50 palettes), next to nlohmann json's own parse
-// and dump of the same text.
+// 100 Sprite GFX of 32 layers, 100 animations of 255 frames, 50 palettes:
+// bench/data/largest.vedrak), next to nlohmann json's own parse and dump of
+// the same text.
 //
 // Files go to $KORVANE_BENCH_DIR, or to the system's temporary folder.
 #include <chrono>
@@ -14,43 +15,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "gui/largest_project.h"
 #include "project/project.h"
-#include "msx/preset_palettes.h"
+#include "project/project_storage.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-void buildLargestProject(Project& project)
-{
-    std::mt19937 random(1234);
-    project.newProject();
-    project.setDocString("title", "Largest project");
-    project.palettes.assign(1, Palette{});
-    for (int i = 0; i < 50; ++i) {
-        Palette palette = presetPalettes()[size_t(i % 3)];
-        palette.name = "Palette " + std::to_string(i + 1);
-        for (PaletteEntry& entry : palette.entries)
-            entry = packPaletteEntry(int(random() % 8), int(random() % 8), int(random() % 8));
-        project.palettes.push_back(palette);
-    }
-    project.patterns.assign(size_t(spriteGeometry.patternsPerBank()), SpritePattern::blank());
-    for (SpritePattern& pattern : project.patterns) {
-        for (int32_t& pixel : pattern.pixels)
-            pixel = int32_t(random() % 2);
-        for (int y = 0; y < 16; ++y) {
-            pattern.lineOr[y] = random() % 2 == 0;
-            pattern.lineColour[y] = int32_t(random() % 16);
-        }
-    }
-    project.spritesGFX.clear();
-    for (int g = 0; g < maxSpriteGfx; ++g) {
-        SpriteGfx gfx{"Sprite GFX " + std::to_string(g + 1), {}};
-        for (int l = 0; l < spriteGeometry.layersPerGfx(); ++l)
-            gfx.layers.push_back({int32_t(random() % 241), int32_t(random() % 241), int32_t(random() % 64), true});
-        project.spritesGFX.push_back(gfx);
-    }
-}
 
 std::string readFile(const std::string& path)
 {
@@ -73,18 +44,17 @@ struct BenchFolder {
     std::string operator/(const char* name) const { return (path / name).string(); }
 };
 
-// The largest project written once, as the program writes it.
+// The largest project's file, copied where its loads can write their backups.
 struct LargestFile {
     BenchFolder folder;
     std::string path = folder / "largest.vedrak";
     std::string text;
     LargestFile()
     {
-        Project project;
-        buildLargestProject(project);
-        if (project.save(path, false) != 0)
-            std::abort();
+        fs::copy_file(largestProjectFile(), path);
         text = readFile(path);
+        if (text.empty())
+            std::abort();
     }
 };
 
@@ -105,7 +75,7 @@ static void BM_StorageLoadSave(benchmark::State& state)
     LargestFile file;
     Project project;
     for (auto _ : state) {
-        if (project.load(file.path) != 0 || project.save(file.folder / "saved.vedrak", false) != 0)
+        if (storage::load(project, file.path).code() != 0 || storage::save(project, file.folder / "saved.vedrak", false).code() != 0)
             state.SkipWithError("storage failed");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.text.size()) * 2);
@@ -118,7 +88,7 @@ static void BM_StorageLoad(benchmark::State& state)
     LargestFile file;
     Project project;
     for (auto _ : state) {
-        if (project.load(file.path) != 0)
+        if (storage::load(project, file.path).code() != 0)
             state.SkipWithError("load failed");
     }
 }
@@ -128,9 +98,10 @@ static void BM_StorageSave(benchmark::State& state)
 {
     LargestFile file;
     Project project;
-    buildLargestProject(project);
+    if (storage::load(project, file.path).code() != 0)
+        state.SkipWithError("load failed");
     for (auto _ : state) {
-        if (project.save(file.folder / "saved.vedrak", false) != 0)
+        if (storage::save(project, file.folder / "saved.vedrak", false).code() != 0)
             state.SkipWithError("save failed");
     }
 }
@@ -156,7 +127,7 @@ static void BM_StorageAgainstReference(benchmark::State& state)
     for (auto _ : state) {
         const auto start = Clock::now();
         const std::clock_t cpuStart = std::clock();
-        if (project.load(file.path) != 0 || project.save(file.folder / "saved.vedrak", false) != 0)
+        if (storage::load(project, file.path).code() != 0 || storage::save(project, file.folder / "saved.vedrak", false).code() != 0)
             state.SkipWithError("storage failed");
         const auto middle = Clock::now();
         const std::clock_t cpuMiddle = std::clock();

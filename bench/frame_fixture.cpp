@@ -1,15 +1,18 @@
 #include "frame_fixture.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "alloc_counter.h"
 #include "gui/headless.h"
+#include "gui/largest_project.h"
 
 BenchApp::BenchApp()
 {
     alloc_counter::installImGuiAllocator();
     gui = std::make_unique<HeadlessGui>();
     ui_probe::setEnabled(false);
-    resetProject();
-    application = std::make_unique<Program>(*Project::instance());
+    application = std::make_unique<OwnedProgram>();
     app().start();
     for (int i = 0; i < 5; ++i)
         frame();
@@ -20,6 +23,10 @@ BenchApp::~BenchApp()
     application.reset();
     gui.reset();
 }
+
+App& BenchApp::app() { return application->program.frameLoop; }
+Program& BenchApp::program() { return application->program; }
+Project& BenchApp::project() { return application->project; }
 
 void BenchApp::frame()
 {
@@ -57,3 +64,15 @@ void buildOverlappingGfx(std::vector<SpritePattern>& patterns, SpriteGfx& gfx)
     for (int i = 0; i < spriteGeometry.layersPerGfx(); ++i)
         gfx.layers.push_back(SpriteLayer{100 + i % 4, 100 + i / 8, i, true});
 }
+
+LargestProjectCopy::LargestProjectCopy()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-largest-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        std::abort();
+    folder = pattern;
+    path = (std::filesystem::path(folder) / "largest.vedrak").string();
+    std::filesystem::copy_file(largestProjectFile(), path);
+}
+
+LargestProjectCopy::~LargestProjectCopy() { std::filesystem::remove_all(folder); }

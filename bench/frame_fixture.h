@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -10,18 +11,20 @@
 #include "program/program.h"
 
 class HeadlessGui;
+struct OwnedProgram;
 
 class BenchApp {
 public:
     BenchApp();
     ~BenchApp();
     void frame();
-    App& app() { return application->frameLoop; }
-    Program& program() { return *application; }
+    App& app();
+    Program& program();
+    Project& project();
 
 private:
     std::unique_ptr<HeadlessGui> gui;
-    std::unique_ptr<Program> application;
+    std::unique_ptr<OwnedProgram> application;
 };
 
 // Runs `bench` for 100 frames until every buffer has its steady size, then
@@ -32,3 +35,12 @@ void measureSteadyFrames(benchmark::State& state, BenchApp& bench);
 // 32 layers of full 16 x 16 patterns, all overlapping around (100, 100), with
 // every other line carrying the OR bit.
 void buildOverlappingGfx(std::vector<SpritePattern>& patterns, SpriteGfx& gfx);
+
+// A copy of bench/data/largest.vedrak in a temporary folder of its own (an
+// Open writes its backup next to the file), removed afterwards.
+struct LargestProjectCopy {
+    LargestProjectCopy();
+    ~LargestProjectCopy();
+    std::string folder;
+    std::string path;
+};

@@ -19,10 +19,11 @@
 #include "project/json_writer.h"
 #include "project/project.h"
 #include "project/project_rules.h"
-#include "msx/preset_palettes.h"
+#include "document/document.h"
 #include "export/asm_writer.h"
 #include "export/export_formats.h"
 #include "unit/export/export_fixture.h"
+#include "project/project_storage.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void checkBackupReloads(const std::string& backup, bool part, PartKind kind)
     const std::string text = readFile(backup);
     Project again;
     seedNewProject(again);
-    check((part ? again.loadPart(backup, kind) : again.load(backup)) == 0, "backup loads");
+    check((part ? storage::loadPart(again, backup, kind).code() : storage::load(again, backup).code()) == 0, "backup loads");
     check(readFile(backup + ".bak") == text, "backup of the backup is the same text");
     checkSafe(again);
 }
@@ -194,7 +195,7 @@ bool sameLists(const Project& a, const Project& b)
 void checkSaveReloads(Project& project, bool part, PartKind kind)
 {
     const std::string saved = scratchFolder() + "/saved", again = scratchFolder() + "/again";
-    check((part ? project.savePart(saved, kind, false) : project.save(saved, false)) == 0, "what loads can be saved");
+    check((part ? storage::savePart(project, saved, kind, false).code() : storage::save(project, saved, false).code()) == 0, "what loads can be saved");
     Project reloaded;
     seedNewProject(reloaded);
     if (part) {
@@ -205,9 +206,9 @@ void checkSaveReloads(Project& project, bool part, PartKind kind)
         else
             reloaded.patterns = project.patterns;
     }
-    check((part ? reloaded.loadPart(saved, kind) : reloaded.load(saved)) == 0, "the save loads");
+    check((part ? storage::loadPart(reloaded, saved, kind).code() : storage::load(reloaded, saved).code()) == 0, "the save loads");
     check(sameLists(project, reloaded), "the save loads to the same model");
-    check((part ? reloaded.savePart(again, kind, false) : reloaded.save(again, false)) == 0, "saved again");
+    check((part ? storage::savePart(reloaded, again, kind, false).code() : storage::save(reloaded, again, false).code()) == 0, "saved again");
     check(readFile(again) == readFile(saved), "saved again to the same text");
 }
 
@@ -224,7 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Project project;
     seedNewProject(project);
     const std::string fresh = json_writer::fileText(*project.jsonMirror);
-    if (project.load(path) == 0) {
+    if (storage::load(project, path).code() == 0) {
         checkSafe(project);
         checkBackupReloads(path + ".bak", false, PartKind::Patterns);
         checkExport(project);
@@ -238,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Project part;
         seedNewProject(part);
         ::unlink((path + ".bak").c_str());
-        if (part.loadPart(path, kind) == 0) {
+        if (storage::loadPart(part, path, kind).code() == 0) {
             checkSafe(part);
             check(part.unsaved, "partial load marks unsaved");
             checkBackupReloads(path + ".bak", true, kind);

@@ -12,10 +12,11 @@
 
 #include "project/project.h"
 #include "project/project_rules.h"
-#include "msx/preset_palettes.h"
+#include "document/document.h"
 #include "export/export_formats.h"
 #include "msx/picture.h"
 #include "msx/picture_import.h"
+#include "document/apply_import.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ void checkImport(const Picture& picture, picture_import::Options options)
         check(!plan.reasons.empty(), "a refused import says why");
         return;
     }
-    picture_import::applyImport(project, plan);
+    Document document(project);
+    picture_import::applyImport(document, plan);
     const std::string broken = brokenProjectRule(project);
     if (!broken.empty())
         std::fprintf(stderr, "%s\n", broken.c_str());

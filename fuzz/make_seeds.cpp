@@ -6,7 +6,8 @@
 #include <string>
 
 #include "project/project.h"
-#include "msx/preset_palettes.h"
+#include "document/document.h"
+#include "project/project_storage.h"
 
 namespace {
 
@@ -44,12 +45,16 @@ void addPalettes(Project& project, int count)
     }
 }
 
-bool writeAll(Project& project, const std::string& folder, const std::string& name)
+// The result of the first write that failed, or of the last one.
+storage::Result writeAll(Project& project, const std::string& folder, const std::string& name)
 {
     project.setDocString("title", name);
-    return project.save(folder + "/" + name + ".vedrak", false) == 0
-        && project.savePart(folder + "/" + name + ".sprpat", PartKind::Patterns, false) == 0
-        && project.savePart(folder + "/" + name + ".sprgfx", PartKind::Gfx, false) == 0;
+    storage::Result result = storage::save(project, folder + "/" + name + ".vedrak", false);
+    if (result.ok())
+        result = storage::savePart(project, folder + "/" + name + ".sprpat", PartKind::Patterns, false);
+    if (result.ok())
+        result = storage::savePart(project, folder + "/" + name + ".sprgfx", PartKind::Gfx, false);
+    return result;
 }
 
 }  // namespace
@@ -71,9 +76,12 @@ int main(int argc, char** argv)
     drawPatterns(full, spriteGeometry.patternsPerBank());
     addGfx(full, maxSpriteGfx, spriteGeometry.layersPerGfx());
     addPalettes(full, 40);
-    const bool ok = writeAll(fresh, folder, "seed_new") && writeAll(edited, folder, "seed_edited")
-        && writeAll(full, folder, "seed_full");
-    if (!ok)
-        std::fprintf(stderr, "make_fuzz_seeds: %s\n", storage::oneLine(full.lastFileResult).c_str());
-    return ok ? 0 : 1;
+    storage::Result result = writeAll(fresh, folder, "seed_new");
+    if (result.ok())
+        result = writeAll(edited, folder, "seed_edited");
+    if (result.ok())
+        result = writeAll(full, folder, "seed_full");
+    if (!result.ok())
+        std::fprintf(stderr, "make_fuzz_seeds: %s\n", storage::oneLine(result).c_str());
+    return result.code();
 }

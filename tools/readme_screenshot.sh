@@ -17,7 +17,7 @@ cleanup() {
 trap cleanup EXIT
 
 mkfifo "$WORK/display.fifo"
-Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp 5>"$WORK/display.fifo" >/dev/null 2>&1 &
+Xvfb -displayfd 5 -screen 0 1920x1080x24 -nolisten tcp -noreset 5>"$WORK/display.fifo" >/dev/null 2>&1 &
 XVFB_PID=$!
 read -r -t 20 number < "$WORK/display.fifo"
 export DISPLAY=":$number"

@@ -3,8 +3,9 @@
 // - start-up of the real window to its first frame, against a bare SDL2 +
 //   OpenGL3 + Dear ImGui window (both under a private Xvfb);
 // - CPU of the untouched real window over 20 seconds;
-// - `korvane-cli render --zoom 16` against ImageMagick writing a PNG of the
-//   same size (`convert -size 4096x4096 xc:magenta out.png`).
+// - `korvane-cli render --zoom 16` against ImageMagick scaling the same
+//   picture (the render at zoom 1, 256x256) by 16 into a PNG
+//   (`convert in.png -filter point -resize 4096x4096 out.png`).
 // Frames are seen through KORVANE_FRAME_FD (one byte per frame).
 #include <chrono>
 #include <cstdio>
@@ -23,6 +24,7 @@
 
 #include "project/project.h"
 #include "msx/preset_palettes.h"
+#include "project/project_storage.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -106,7 +108,7 @@ struct Xvfb {
             ::dup2(null, 1);
             ::dup2(null, 2);
             const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset",
                      static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -253,7 +255,7 @@ std::string renderProject()
     for (int l = 0; l < spriteGeometry.layersPerGfx(); ++l)
         gfx.layers.push_back(SpriteLayer{(l % 8) * 30, (l / 8) * 60, l, true});
     project.spritesGFX.assign(1, gfx);
-    if (project.save(path.string(), false) != 0)
+    if (storage::save(project, path.string(), false).code() != 0)
         std::abort();
     return path.string();
 }
@@ -272,7 +274,13 @@ void BM_RenderZoom16AgainstImageMagick(benchmark::State& state)
 {
     const std::string project = renderProject();
     const std::vector<std::string> render{KORVANE_CLI_BINARY, "render", project, "1", "render.png", "--zoom", "16"};
-    const std::vector<std::string> convert{"convert", "-size", "4096x4096", "xc:magenta", "magick.png"};
+    const std::vector<std::string> renderSmall{KORVANE_CLI_BINARY, "render", project, "1", "render1.png"};
+    if (runOnce(renderSmall).first < 0) {
+        state.SkipWithError("korvane-cli render --zoom 1 failed");
+        return;
+    }
+    const std::vector<std::string> convert{"convert",  "render1.png", "-filter",   "point",
+                                           "-resize", "4096x4096",   "magick.png"};
     double renderWall = 0, renderCpu = 0, magickWall = 0, magickCpu = 0;
     for (auto _ : state) {
         const auto [mw, mc] = runOnce(convert);

@@ -29,7 +29,7 @@ void App::start()
     document.markSaved();
 }
 
-bool App::running() const { return !document.project().quitRequested; }
+bool App::running() const { return !mainMenuBar.quitRequested; }
 
 void App::closeRequest() { mainMenuBar.quitCommand(); }
 
@@ -133,11 +133,9 @@ static bool nonModifierKeyHeld(const ImGuiIO& io)
     return false;
 }
 
-bool App::animating() const
+// A held button or key, or a modal's background fading: frames follow one another.
+static bool changingEveryFrame()
 {
-    if (std::any_of(tools.begin(), tools.end(), [](const ToolBase* tool) { return tool->animating(); })
-        || mainMenuBar.animating())
-        return true;
     const ImGuiIO& io = ImGui::GetIO();
     for (const bool down : io.MouseDown)
         if (down)
@@ -146,4 +144,39 @@ bool App::animating() const
         return true;
     const float dim = ImGui::GetCurrentContext()->DimBgRatio;  // a modal's darkened background
     return dim > 0.0f && dim < 1.0f;
+}
+
+bool App::animating() const
+{
+    if (std::any_of(tools.begin(), tools.end(), [](const ToolBase* tool) { return tool->animating(); })
+        || mainMenuBar.animating())
+        return true;
+    return changingEveryFrame();
+}
+
+double App::secondsToChange() const
+{
+    if (mainMenuBar.animating() || changingEveryFrame())
+        return 0.0;
+    double soonest = -1.0;
+    for (const ToolBase* tool : tools) {
+        if (!tool->animating())
+            continue;
+        const double seconds = tool->secondsToChange();
+        if (seconds <= 0.0)
+            return 0.0;
+        soonest = soonest < 0.0 ? seconds : std::min(soonest, seconds);
+    }
+    return std::max(soonest, 0.0);
+}
+
+void App::noteChanges(frame_pacing::FrameActivity& activity) const
+{
+    activity.animating = false;
+    activity.changeDue = -1.0;
+    if (!animating())
+        return;
+    const double due = secondsToChange();
+    activity.animating = due <= 0.0;
+    activity.changeDue = due > 0.0 ? due : -1.0;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/commands.h"
+#include "app/core/frame_pacer.h"
 #include "app/core/key_repeat.h"
 #include "app/main_menu_bar.h"
 #include "app/tool_base.h"
@@ -41,6 +42,13 @@ public:
     // After a frame: whether the next frames change without input (a tool
     // animates, a button or key is held, a modal's background is fading).
     bool animating() const;
+    // While animating(): the seconds until the next change is due when every
+    // change is due at a known time (an animation's next frame), or 0 when
+    // frames must follow one another (a fade, a held button).
+    double secondsToChange() const;
+    // Fills what changes without input in the frame just drawn (animating,
+    // changeDue) as the frame pacer reads it.
+    void noteChanges(frame_pacing::FrameActivity& activity) const;
 
     void runShortcuts();
 

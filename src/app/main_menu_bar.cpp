@@ -32,9 +32,9 @@ const char* probeName(const CommandRow& row)
 
 // Why the last load or save failed, with the file's path, and the storage
 // call's result after "ErrorNum: ".
-std::string storageError(const Project& project, int result)
+std::string storageError(const storage::Result& fileResult, int result)
 {
-    return storage::message(project.lastFileResult) + "\nErrorNum: " + std::to_string(result);
+    return storage::message(fileResult) + "\nErrorNum: " + std::to_string(result);
 }
 
 }  // namespace
@@ -170,7 +170,7 @@ std::string MainMenuBar::projectFileName() const { return document.project().fil
 
 void MainMenuBar::ask(const std::string& question) { raiseAttention(question); }
 
-void MainMenuBar::quit() { document.requestQuit(); }
+void MainMenuBar::quit() { quitRequested = true; }
 
 void MainMenuBar::undo() { document.undo(); }
 
@@ -224,7 +224,7 @@ void MainMenuBar::loadPartFrom(const std::string& path, PartKind kind)
 {
     const int result = document.loadPart(path, kind);
     if (result != 0)
-        raiseError(storageError(document.project(), result));
+        raiseError(storageError(document.lastFileResult(), result));
 }
 
 // Every save, of the project or of a part, through the chooser or not, ends
@@ -232,7 +232,7 @@ void MainMenuBar::loadPartFrom(const std::string& path, PartKind kind)
 void MainMenuBar::reportSave(int result, const std::string& path)
 {
     if (result != 0)
-        raiseError(storageError(document.project(), result));
+        raiseError(storageError(document.lastFileResult(), result));
     else
         raiseDone(path + "  Saved!");
 }
@@ -266,7 +266,7 @@ void MainMenuBar::openProjectFile(const std::string& path)
     const nlohmann::json* before = document.project().jsonMirror.get();
     const int n = document.load(path);
     if (n != 0)
-        raiseError(storageError(document.project(), n));
+        raiseError(storageError(document.lastFileResult(), n));
     if (n == 0 || document.project().jsonMirror.get() != before)
         reinitTools();
 }

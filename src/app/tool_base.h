@@ -26,6 +26,10 @@ public:
     // True while the tool's window changes without input (a fade, an
     // animation): the frame loop keeps drawing until it is false again.
     virtual bool animating() const { return false; }
+    // While animating(): the seconds until the window's picture changes next,
+    // when it changes only at known times (an animation's next frame); 0 when
+    // it changes every frame.
+    virtual double secondsToChange() const { return 0.0; }
     // While the tool is open, its window; then the tool's side windows.
     virtual void drawWindows();
     // The message popups, the tool's own modal windows, then (while the tool

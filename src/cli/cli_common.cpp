@@ -73,10 +73,19 @@ Arguments splitArguments(const std::vector<std::string>& args, const std::vector
     return result;
 }
 
-bool loadProject(Project& project, const std::string& path)
+std::optional<int> refuseEmpty(const Arguments& parsed, const std::vector<std::string>& names)
 {
-    if (project.read(path) != 0) {
-        failure(storage::oneLine(project.lastFileResult));
+    for (size_t i = 0; i < parsed.positional.size() && i < names.size(); ++i)
+        if (parsed.positional[i].empty())
+            return usageError(names[i] + " is empty"
+                              + (names[i] == "DIR" ? std::string(" (\".\" names the working folder)") : std::string()));
+    return std::nullopt;
+}
+
+bool projectRead(const storage::Result& result)
+{
+    if (!result.ok()) {
+        failure(storage::oneLine(result));
         return false;
     }
     return true;
@@ -86,6 +95,8 @@ void reportLinks(const exporter::WriteResult& result)
 {
     for (const std::string& link : result.throughLinks)
         std::printf("korvane-cli: %s is a link: the file it leads to was written\n", link.c_str());
+    if (!result.discardedStage.empty())
+        std::printf("korvane-cli: %s\n", result.discardedStage.c_str());
 }
 
 std::optional<int> refuseNumberPastEnd(int number, int count, const std::string& items)
@@ -119,10 +130,8 @@ std::optional<int> readPaletteOption(const std::string& value, int& paletteNumbe
     return std::nullopt;
 }
 
-std::optional<int> loadShowing(Project& project, const std::string& path, int gfxNumber, int paletteNumber)
+std::optional<int> refuseShowing(const Project& project, int gfxNumber, int paletteNumber)
 {
-    if (!loadProject(project, path))
-        return exitFailure;
     if (const auto refused = refuseNumberPastEnd(gfxNumber, int(project.spritesGFX.size()), "Sprite GFX"))
         return refused;
     return refuseNumberPastEnd(paletteNumber, numberedPaletteCount(project), "palettes");

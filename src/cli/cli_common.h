@@ -9,6 +9,7 @@
 
 #include "project/project.h"
 #include "export/export_files.h"
+#include "project/project_storage.h"
 
 namespace cli {
 
@@ -45,9 +46,14 @@ struct Arguments {
 Arguments splitArguments(const std::vector<std::string>& args, const std::vector<std::string>& valued,
                          const std::vector<std::string>& flags, const std::vector<std::string>& repeatable = {});
 
-// Reads the project with the editor's own reader and its checks, printing
-// why it failed. Only the import command writes the project back.
-bool loadProject(Project& project, const std::string& path);
+// The usage error's exit code when one of the positional arguments, named
+// in order by `names` ("PROJECT", "DIR", ...), is empty: an empty folder
+// would be the working folder, an empty file no file at all.
+std::optional<int> refuseEmpty(const Arguments& parsed, const std::vector<std::string>& names);
+
+// The result of storage::read (the editor's own reader and its checks, no
+// backup): prints why it failed; true when the project was read.
+bool projectRead(const storage::Result& result);
 
 // Names on stdout the written files that were links ("... written through its link").
 void reportLinks(const exporter::WriteResult& result);
@@ -64,8 +70,8 @@ int numberedPaletteCount(const Project& project);
 // text is not such a number.
 std::optional<int> readGfxArgument(const std::string& text, int& gfxNumber);
 std::optional<int> readPaletteOption(const std::string& value, int& paletteNumber);
-// Loads PROJECT and checks that it has Sprite GFX `gfxNumber` and palette
-// `paletteNumber`; the exit code when it cannot be read or has not.
-std::optional<int> loadShowing(Project& project, const std::string& path, int gfxNumber, int paletteNumber);
+// Checks that the project has Sprite GFX `gfxNumber` and palette
+// `paletteNumber`; the exit code when it has not.
+std::optional<int> refuseShowing(const Project& project, int gfxNumber, int paletteNumber);
 
 }  // namespace cli

@@ -56,6 +56,8 @@ int exportCommand(const std::vector<std::string>& args)
     const Arguments parsed = splitArguments(args, {"--only", "--format", "--prefix"}, {});
     if (parsed.positional.size() != 2)
         return usageError("export needs PROJECT and DIR");
+    if (const auto refused = refuseEmpty(parsed, {"PROJECT", "DIR"}))
+        return *refused;
     exporter::DataSet set = exporter::DataSet::All;
     exporter::ExportOptions options;
     for (const auto& [name, value] : parsed.options) {
@@ -81,7 +83,7 @@ int exportCommand(const std::vector<std::string>& args)
         }
     }
     Project project;
-    if (!loadProject(project, parsed.positional[0]))
+    if (!projectRead(storage::read(project, parsed.positional[0])))
         return exitFailure;
     const std::string& directory = parsed.positional[1];
     const exporter::ExportPlan plan = exporter::planExport(exporter::inputFrom(project), set, options, directory);
@@ -91,7 +93,7 @@ int exportCommand(const std::vector<std::string>& args)
     const exporter::WriteResult folder = exporter::createDirectories(directory);
     if (folder.code != 0)
         return failure("can't create folder " + folder.file + ": " + folder.reason);
-    const exporter::WriteResult result = exporter::writeFiles(plan.files);
+    const exporter::WriteResult result = exporter::writeFiles(plan.files, plan.ownNames);
     if (result.code != 0)
         return failure(exporter::errorLine(result));
     reportLinks(result);

@@ -7,6 +7,8 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
+#include "document/apply_import.h"
+#include "document/document.h"
 #include "msx/animation_edits.h"
 #include "msx/picture.h"
 #include "msx/picture_import.h"
@@ -87,6 +89,8 @@ int importCommand(const std::vector<std::string>& args)
                        {"--transparent"});
     if (parsed.positional.size() != 2)
         return usageError("import needs PROJECT and IMAGE.png");
+    if (const auto refused = refuseEmpty(parsed, {"PROJECT", "IMAGE.png"}))
+        return *refused;
     const std::string& projectPath = parsed.positional[0];
     const std::string& imagePath = parsed.positional[1];
     picture_import::Options options;
@@ -149,7 +153,7 @@ int importCommand(const std::vector<std::string>& args)
         return usageError("--frames chooses frames of a sheet: give --frame WxH");
 
     Project project;
-    if (!loadProject(project, projectPath))
+    if (!projectRead(storage::read(project, projectPath)))
         return exitFailure;
     if (!options.newPalette)
         if (const auto refused = refuseNumberPastEnd(options.palette, numberedPaletteCount(project), "palettes"))
@@ -168,11 +172,21 @@ int importCommand(const std::vector<std::string>& args)
             std::fprintf(stderr, "  %s\n", reason.c_str());
         return exitFailure;
     }
-    const std::vector<AnimationFrame> frames = picture_import::applyImport(project, plan);
+    // Applied as the editor's import window applies it: one step of a document over the project.
+    Document document(project);
     const bool sheet = options.frameWidth > 0;
-    const bool animationMade = sheet && makeAnimation && addAnimationOf(project.animations, options.name, frames);
-    if (project.save(projectPath, false) != 0)
-        return failure("can't write project file " + projectPath + ": " + storage::reason(project.lastFileResult)
+    bool animationMade = false;
+    {
+        ScopedStep step(document, importStepName);
+        const std::vector<AnimationFrame> frames = picture_import::applyImport(document, plan);
+        if (sheet && makeAnimation)
+            document.editAnimations(importStepName, int(document.project().animations.size()),
+                                    [&](std::vector<Animation>& list) {
+                                        animationMade = addAnimationOf(list, options.name, frames);
+                                    });
+    }
+    if (document.save(projectPath) != 0)
+        return failure("can't write project file " + projectPath + ": " + storage::reason(document.lastFileResult())
                        + "; it is left as it was");
 
     for (const std::string& note : plan.notes)
@@ -194,8 +208,8 @@ int importCommand(const std::vector<std::string>& args)
                     plan.made[i].newPatterns, plan.palette);
     }
     if (animationMade) {
-        const Animation& animation = project.animations.back();
-        std::printf("Animation %zu \"%s\": %zu frames, %d ticks each\n", project.animations.size(),
+        const Animation& animation = document.project().animations.back();
+        std::printf("Animation %zu \"%s\": %zu frames, %d ticks each\n", document.project().animations.size(),
                     animation.name.c_str(), animation.frames.size(), picture_import::frameTicks);
     } else if (sheet && makeAnimation) {
         std::fprintf(stderr, "korvane-cli: note: no animation made: the project has %d animations, the most it holds\n",

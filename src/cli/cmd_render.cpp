@@ -40,6 +40,8 @@ int renderCommand(const std::vector<std::string>& args)
     const Arguments parsed = splitArguments(args, {"--palette", "--zoom"}, {"--no-or", "--exact"});
     if (parsed.positional.size() != 3)
         return usageError("render needs PROJECT, GFX and OUT.png");
+    if (const auto refused = refuseEmpty(parsed, {"PROJECT", "GFX", "OUT.png"}))
+        return *refused;
     int gfxNumber = 1;
     if (const auto refused = readGfxArgument(parsed.positional[1], gfxNumber))
         return *refused;
@@ -63,7 +65,9 @@ int renderCommand(const std::vector<std::string>& args)
     }
 
     Project project;
-    if (const auto refused = loadShowing(project, parsed.positional[0], gfxNumber, paletteNumber))
+    if (!projectRead(storage::read(project, parsed.positional[0])))
+        return exitFailure;
+    if (const auto refused = refuseShowing(project, gfxNumber, paletteNumber))
         return *refused;
 
     const SpriteGeometry geometry = geometryOf(project);

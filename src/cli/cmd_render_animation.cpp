@@ -60,6 +60,8 @@ int renderAnimationCommand(const std::vector<std::string>& args)
     const Arguments parsed = splitArguments(args, {"--animation", "--palette", "--zoom"}, {"--no-or", "--exact"});
     if (parsed.positional.size() != 2)
         return usageError("render --animation needs PROJECT and OUT.gif");
+    if (const auto refused = refuseEmpty(parsed, {"PROJECT", "OUT.gif"}))
+        return *refused;
     int animationNumber = 0;
     int paletteNumber = 1;
     int zoom = 1;
@@ -79,7 +81,7 @@ int renderAnimationCommand(const std::vector<std::string>& args)
     }
 
     Project project;
-    if (!loadProject(project, parsed.positional[0]))
+    if (!projectRead(storage::read(project, parsed.positional[0])))
         return exitFailure;
     if (const auto refused = refuseNumberPastEnd(animationNumber, int(project.animations.size()), "animations"))
         return *refused;

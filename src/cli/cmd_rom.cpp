@@ -24,6 +24,8 @@ int romCommand(const std::vector<std::string>& args)
     const Arguments parsed = splitArguments(args, {"--palette"}, {});
     if (parsed.positional.size() != 3)
         return usageError("rom needs PROJECT, GFX and OUT.rom");
+    if (const auto refused = refuseEmpty(parsed, {"PROJECT", "GFX", "OUT.rom"}))
+        return *refused;
     int gfxNumber = 1;
     if (const auto refused = readGfxArgument(parsed.positional[1], gfxNumber))
         return *refused;
@@ -33,7 +35,9 @@ int romCommand(const std::vector<std::string>& args)
             return *refused;
 
     Project project;
-    if (const auto refused = loadShowing(project, parsed.positional[0], gfxNumber, paletteNumber))
+    if (!projectRead(storage::read(project, parsed.positional[0])))
+        return exitFailure;
+    if (const auto refused = refuseShowing(project, gfxNumber, paletteNumber))
         return *refused;
 
     const msx_rom::Result rom = msx_rom::buildRom(project.spritesGFX[size_t(gfxNumber - 1)], project.patterns,

@@ -41,7 +41,7 @@ const std::string& cli::usageText()
         for (const Command& command : commands)
             usage += *command.help;
         usage += "\nExit status: 0 done, 1 a file could not be read or written or the project\n"
-                 "was refused, 2 wrong arguments.\n";
+                 "was refused, 2 wrong arguments (an empty file or folder name among them).\n";
         return usage;
     }();
     return text;

@@ -12,6 +12,15 @@ void keepFullBank(std::vector<SpritePattern>& patterns, const SpriteGeometry& ge
     patterns.resize(size_t(geometry.patternsPerBank()), SpritePattern::blank());
 }
 
+void seedNewProject(Project& project)
+{
+    project.newProject();
+    project.palettes.assign(1, Palette{});
+    project.palettes.insert(project.palettes.end(), presetPalettes().begin(), presetPalettes().end());
+    project.patterns.assign(size_t(geometryOf(project).patternsPerBank()), SpritePattern::blank());
+    project.spritesGFX.clear();
+}
+
 Document::Document(Project& project, HistoryLimits limits) : edited(project), history(limits)
 {
     keepFullBank(edited.patterns, geometryOf(edited));
@@ -33,18 +42,37 @@ void Document::followHistory()
     edited.unsaved = history.position() != savedPosition || !open.changes.empty();
 }
 
+// A copy of the whole bank becomes a copy of each pattern that changed (an
+// exchange keeps two patterns, not 64), when the bank kept its size.
+static std::vector<Snapshot> changedRecords(Snapshot before, const Project& project)
+{
+    std::vector<Snapshot> records;
+    auto* bank = std::get_if<document_records::BankRecord>(&before);
+    if (bank == nullptr || bank->value.size() != project.patterns.size()) {
+        records.push_back(std::move(before));
+        return records;
+    }
+    for (size_t i = 0; i < bank->value.size(); ++i)
+        if (!(bank->value[i] == project.patterns[i]))
+            records.push_back(document_records::PatternRecord{int(i), std::make_unique<SpritePattern>(bank->value[i])});
+    return records;
+}
+
 bool Document::record(std::string_view step, const StepFocus& focus, Snapshot before)
 {
     if (document_records::matchesProject(before, edited))
         return false;
+    std::vector<Snapshot> records = changedRecords(std::move(before), edited);
     if (openDepth > 0) {
-        const bool seen = std::any_of(open.changes.begin(), open.changes.end(), [&](const Snapshot& change) {
-            return document_records::sameRecord(change, before);
-        });
         if (open.changes.empty())
             open.focus = focus;
-        if (!seen)
-            open.changes.push_back(std::move(before));
+        for (Snapshot& record : records) {
+            const bool seen = std::any_of(open.changes.begin(), open.changes.end(), [&](const Snapshot& change) {
+                return document_records::sameRecord(change, record);
+            });
+            if (!seen)
+                open.changes.push_back(std::move(record));
+        }
         followHistory();
         return true;
     }
@@ -52,7 +80,7 @@ bool Document::record(std::string_view step, const StepFocus& focus, Snapshot be
     done.name = step;
     done.id = history.takeId();
     done.focus = focus;
-    done.changes.push_back(std::move(before));
+    done.changes = std::move(records);
     history.push(std::move(done));
     followHistory();
     return true;
@@ -204,7 +232,8 @@ int Document::load(const std::string& path)
 {
     endOpenSteps();
     const nlohmann::json* before = edited.jsonMirror.get();
-    const int result = edited.load(path);
+    fileResult = storage::load(edited, path);
+    const int result = fileResult.code();
     // A load whose backup cannot be written has still replaced the project.
     if (result == 0 || edited.jsonMirror.get() != before) {
         keepFullBank(edited.patterns, geometryOf(edited));
@@ -217,20 +246,26 @@ int Document::load(const std::string& path)
 int Document::save(const std::string& path)
 {
     endOpenSteps();
-    const int result = edited.save(path, false);
+    fileResult = storage::save(edited, path, false);
+    const int result = fileResult.code();
     if (result == 0)
         markSaved();
     return result;
 }
 
-int Document::savePart(const std::string& path, PartKind kind) { return edited.savePart(path, kind, false); }
+int Document::savePart(const std::string& path, PartKind kind)
+{
+    fileResult = storage::savePart(edited, path, kind, false);
+    return fileResult.code();
+}
 
 int Document::loadPart(const std::string& path, PartKind kind)
 {
     endOpenSteps();
     Snapshot before = kind == PartKind::Patterns ? Snapshot(document_records::BankRecord{edited.patterns})
                                                  : Snapshot(document_records::GfxListRecord{edited.spritesGFX});
-    const int result = edited.loadPart(path, kind);
+    fileResult = storage::loadPart(edited, path, kind);
+    const int result = fileResult.code();
     keepFullBank(edited.patterns, geometryOf(edited));
     const StepFocus focus = kind == PartKind::Patterns ? StepFocus{.pattern = 0} : StepFocus{.gfx = 0, .layer = 0};
     record(kind == PartKind::Patterns ? "Load Patterns" : "Load Sprites GFX", focus, std::move(before));

@@ -43,10 +43,15 @@
 
 #include "document/history.h"
 #include "project/project.h"
+#include "project/project_storage.h"
 
 // A bank always holds geometry.patternsPerBank() patterns (64 of 16x16, 256
 // of 8x8): the editors address it by pattern number.
 void keepFullBank(std::vector<SpritePattern>& patterns, const SpriteGeometry& geometry);
+
+// A project as New leaves it: a new JSON mirror, the list's placeholder and
+// the presets, a bank of blank patterns and no Sprite GFX.
+void seedNewProject(Project& project);
 
 class Document {
 public:
@@ -61,7 +66,8 @@ public:
     {
         if (index < 0 || size_t(index) >= edited.patterns.size())
             return false;
-        document_records::Snapshot before = document_records::PatternRecord{index, edited.patterns[size_t(index)]};
+        document_records::Snapshot before = document_records::PatternRecord{
+            index, std::make_unique<SpritePattern>(edited.patterns[size_t(index)])};
         std::forward<Edit>(edit)(edited.patterns[size_t(index)]);
         return record(step, StepFocus{.pattern = index}, std::move(before));
     }
@@ -149,14 +155,15 @@ public:
     bool unsaved() const { return edited.unsaved; }
     void markSaved();
 
-    // Storage, with the codes of Project (0 on success). A new project holds
-    // the placeholder and the preset palettes, a bank of blank patterns, no Sprite GFX.
+    // Storage (project_storage.h): 0 on success, 1 on failure, and
+    // lastFileResult says which file failed and why. A new project holds the
+    // placeholder and the preset palettes, a bank of blank patterns, no Sprite GFX.
     void newProject();
     int load(const std::string& path);
     int save(const std::string& path);
     int savePart(const std::string& path, PartKind kind);
     int loadPart(const std::string& path, PartKind kind);
-    void requestQuit() { edited.quitRequested = true; }
+    const storage::Result& lastFileResult() const { return fileResult; }
 
 private:
     bool record(std::string_view step, const StepFocus& focus, document_records::Snapshot before);
@@ -166,6 +173,7 @@ private:
     void startHistory();
 
     Project& edited;
+    storage::Result fileResult;
     History history;
     HistoryStep open;
     int openDepth = 0;

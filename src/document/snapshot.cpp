@@ -69,7 +69,7 @@ bool matchesProject(const Snapshot& snapshot, const Project& project)
     return std::visit(
         Overloaded{
             [&](const PatternRecord& r) {
-                return inside(project.patterns, r.index) && project.patterns[size_t(r.index)] == r.value;
+                return inside(project.patterns, r.index) && project.patterns[size_t(r.index)] == *r.value;
             },
             [&](const BankRecord& r) { return project.patterns == r.value; },
             [&](const GfxRecord& r) {
@@ -89,7 +89,7 @@ void exchange(Snapshot& snapshot, Project& project)
     std::visit(Overloaded{
                    [&](PatternRecord& r) {
                        if (inside(project.patterns, r.index))
-                           std::swap(project.patterns[size_t(r.index)], r.value);
+                           std::swap(project.patterns[size_t(r.index)], *r.value);
                    },
                    [&](BankRecord& r) { std::swap(project.patterns, r.value); },
                    [&](GfxRecord& r) {
@@ -119,7 +119,7 @@ size_t bytesOf(const Snapshot& snapshot)
 {
     const size_t heap = std::visit(
         Overloaded{
-            [](const PatternRecord&) { return size_t(0); },
+            [](const PatternRecord&) { return sizeof(SpritePattern); },
             [](const BankRecord& r) { return r.value.capacity() * sizeof(SpritePattern); },
             [](const GfxRecord& r) { return bytesOf(r.value); },
             [](const GfxListRecord& r) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -18,9 +19,9 @@
 
 namespace document_records {
 
-struct PatternRecord {  // one pattern of the bank
+struct PatternRecord {  // one pattern of the bank, held apart so that the other records stay small
     int index = 0;
-    SpritePattern value;
+    std::unique_ptr<SpritePattern> value;
 };
 struct BankRecord {  // the whole bank (an exchange, a partial load)
     std::vector<SpritePattern> value;

@@ -234,14 +234,7 @@ bool ImportSession::commit(Document& document, EditorState& state,
     const int firstPattern = made.gfx.front().layers.front().pattern;
     {
         ScopedStep step(document, importStepName);
-        if (made.newPalette)
-            document.editPalettes(importStepName, made.palette,
-                                  [&](std::vector<Palette>& list) { picture_import::addImportedPalette(list, made); });
-        document.editBank(importStepName, firstPattern, [&](std::vector<SpritePattern>& bank) {
-            picture_import::putImportedPatterns(bank, made);
-        });
-        document.editGfxList(importStepName, made.firstGfx,
-                             [&](std::vector<SpriteGfx>& list) { picture_import::addImportedGfx(list, made); });
+        picture_import::applyImport(document, made);
         if (choices.sheet && choices.makeAnimation)
             addSheetAnimation(document, made);
     }

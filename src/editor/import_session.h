@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/apply_import.h"
 #include "document/document.h"
 #include "editor/editor_state.h"
 #include "msx/picture.h"
@@ -39,8 +40,6 @@ struct ImportResult {
     std::vector<uint8_t> changed;  // 1 per pixel that differs from the picture, row-major
     int changedPixels = 0;
 };
-
-inline constexpr const char* importStepName = "Import Image";
 
 // The frame side of a sheet that a picture larger than sprite space most
 // likely is: a row or column of square frames as tall (or wide) as the

@@ -12,6 +12,7 @@ WriteResult resultOf(const file_set::Outcome& outcome)
     WriteResult result;
     result.throughLinks = outcome.throughLinks;
     result.finishedEarlierSet = outcome.finishedEarlierSet;
+    result.discardedStage = outcome.discardedStage;
     if (outcome.result.ok())
         return result;
     result.code = 1;
@@ -24,13 +25,13 @@ WriteResult resultOf(const file_set::Outcome& outcome)
 
 }  // namespace
 
-WriteResult writeFiles(const std::vector<OutputFile>& files)
+WriteResult writeFiles(const std::vector<OutputFile>& files, const std::vector<std::string>& ownNames)
 {
     std::vector<file_set::File> set;
     set.reserve(files.size());
     for (const OutputFile& file : files)
         set.push_back({file.path, file.text});
-    return resultOf(file_set::write(set));
+    return resultOf(file_set::write(set, ownNames));
 }
 
 std::string errorMessage(const WriteResult& result)

@@ -93,6 +93,9 @@ ExportPlan planExport(const ExportInput& input, DataSet set, const ExportOptions
     }
     const Names names{options.prefix};
     const FormatInfo& format = formatInfo(options.format);
+    for (DataKind kind : kindsOf(DataSet::All))
+        for (const FormatFile& file : format.write(walkData(kind, ExportInput{}), "", names))
+            plan.ownNames.push_back(file.name);
     for (DataKind kind : kindsOf(set)) {
         const KindData data = walkData(kind, input);
         if (const std::string other = otherKindProblem(kind, input.kind); !other.empty()) {
@@ -118,7 +121,7 @@ WriteResult exportData(const ExportInput& input, DataSet set, const ExportOption
     const ExportPlan plan = planExport(input, set, options, directory);
     if (plan.refusal.code != 0)
         return plan.refusal;
-    return writeFiles(plan.files);
+    return writeFiles(plan.files, plan.ownNames);
 }
 
 WriteResult exportData(const ExportInput& input, DataSet set, const std::string& directory)

@@ -65,9 +65,12 @@ ExportOptions optionsFrom(const Project& project);
 // reason nothing may be written (refusal.code 1): a prefix that cannot start
 // a name (refusal.file empty), or a count or value the format's numbers
 // cannot hold (refusal.file names the file).
+// `ownNames` are every file name an export in this format and prefix writes
+// (all data sets), for writeFiles.
 struct ExportPlan {
     std::vector<OutputFile> files;
     WriteResult refusal;
+    std::vector<std::string> ownNames;
 };
 ExportPlan planExport(const ExportInput& input, DataSet set, const ExportOptions& options,
                       const std::string& directory);

@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <png.h>
@@ -59,8 +60,11 @@ void onError(png_structp png, png_const_charp message)
 
 void onWarning(png_structp, png_const_charp) {}
 
-// Reads the header and sets the transforms to 8-bit RGBA.
-bool readHeader(png_structp png, png_infop info, png_uint_32& width, png_uint_32& height)
+// Reads the header and sets the transforms to 8-bit RGBA, or for an indexed
+// picture (`indexed`) to one byte per index: the indexes are checked against
+// the palette and looked up here, as libpng reads an index past the palette
+// as black and checks them only where it does not expand them.
+bool readHeader(png_structp png, png_infop info, png_uint_32& width, png_uint_32& height, bool& indexed)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
@@ -69,7 +73,14 @@ bool readHeader(png_structp png, png_infop info, png_uint_32& width, png_uint_32
     width = png_get_image_width(png, info);
     height = png_get_image_height(png, info);
     const int colourType = png_get_color_type(png, info);
-    png_set_expand(png);  // palette to RGB, grey below 8 bits to 8, tRNS to alpha
+    indexed = colourType == PNG_COLOR_TYPE_PALETTE;
+    if (indexed) {
+        png_set_packing(png);
+        png_set_interlace_handling(png);
+        png_read_update_info(png, info);
+        return png_get_rowbytes(png, info) == size_t(width);
+    }
+    png_set_expand(png);  // grey below 8 bits to 8, tRNS to alpha
     png_set_strip_16(png);
     if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);
@@ -85,6 +96,39 @@ bool readRows(png_structp png, png_infop info, png_bytep* rows)
         return false;
     png_read_image(png, rows);
     png_read_end(png, info);
+    return true;
+}
+
+// Looks the indexes up in the palette and its tRNS alphas, or says which
+// index is past the palette.
+bool lookUpIndexes(png_structp png, png_infop info, const std::vector<uint8_t>& indexes, Picture& picture,
+                   PngSource& source)
+{
+    png_colorp colours = nullptr;
+    int count = 0;
+    if (png_get_PLTE(png, info, &colours, &count) != PNG_INFO_PLTE)
+        count = 0;
+    png_bytep alphas = nullptr;
+    int alphaCount = 0;
+    if (png_get_tRNS(png, info, &alphas, &alphaCount, nullptr) != PNG_INFO_tRNS)
+        alphaCount = 0;
+    int largest = 0;
+    for (const uint8_t index : indexes)
+        largest = index > largest ? index : largest;
+    if (largest >= count) {
+        std::snprintf(source.message, sizeof source.message,
+                      "a pixel uses colour %d of the palette, which has only %d colour%s (0 to %d)", largest, count,
+                      count == 1 ? "" : "s", count - 1);
+        return false;
+    }
+    for (size_t i = 0; i < indexes.size(); ++i) {
+        const png_color& colour = colours[indexes[i]];
+        uint8_t* p = &picture.rgba[i * 4];
+        p[0] = colour.red;
+        p[1] = colour.green;
+        p[2] = colour.blue;
+        p[3] = indexes[i] < alphaCount ? alphas[indexes[i]] : 0xFF;
+    }
     return true;
 }
 
@@ -114,7 +158,8 @@ bool decodePng(const uint8_t* data, size_t size, Picture& picture, std::string& 
 
     png_uint_32 width = 0;
     png_uint_32 height = 0;
-    bool ok = readHeader(png, info, width, height);
+    bool indexed = false;
+    bool ok = readHeader(png, info, width, height, indexed);
     if (ok && size_t(width) * size_t(height) > maxPicturePixels) {
         std::snprintf(source.message, sizeof source.message, "%ux%u pixels is larger than a picture can be",
                       unsigned(width), unsigned(height));
@@ -124,12 +169,17 @@ bool decodePng(const uint8_t* data, size_t size, Picture& picture, std::string& 
     }
     Picture decoded;
     std::vector<png_bytep> rows;
+    std::vector<uint8_t> indexes;
     if (ok) {
         decoded = Picture::blank(int(width), int(height));
+        if (indexed)
+            indexes.resize(size_t(width) * size_t(height));
         rows.resize(height);
         for (png_uint_32 y = 0; y < height; ++y)
-            rows[y] = &decoded.rgba[size_t(y) * size_t(width) * 4];
+            rows[y] = indexed ? &indexes[size_t(y) * size_t(width)] : &decoded.rgba[size_t(y) * size_t(width) * 4];
         ok = readRows(png, info, rows.data());
+        if (ok && indexed)
+            ok = lookUpIndexes(png, info, indexes, decoded, source);
     }
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) {

@@ -714,7 +714,13 @@ Plan planImport(const Project& project, const Picture& picture, const Options& o
 
     std::vector<Refusal> refusals;
     frameReasons.appendTo(refusals, sheet);
-    const size_t existing = project.spritesGFX.size();
+    // The file's own list counts where it is longer than the one the editor keeps.
+    size_t existing = project.spritesGFX.size();
+    if (project.jsonMirror && project.jsonMirror->is_object()) {
+        const auto list = project.jsonMirror->find("spritesGFX");
+        if (list != project.jsonMirror->end() && list->is_array())
+            existing = std::max(existing, list->size());
+    }
     if (existing + planned.size() > size_t(maxSpriteGfx)) {
         const size_t room = existing >= size_t(maxSpriteGfx) ? 0 : size_t(maxSpriteGfx) - existing;
         refusals.push_back({room, gfxRoomText(existing, planned.size()) + fittingFrames(frameNumbers, room, sheet)});
@@ -825,17 +831,6 @@ void addImportedGfx(std::vector<SpriteGfx>& list, const Plan& plan)
         return;
     for (const SpriteGfx& gfx : plan.gfx)
         list.push_back(gfx);
-}
-
-std::vector<AnimationFrame> applyImport(Project& project, const Plan& plan)
-{
-    if (!plan.ok)
-        return {};
-    addImportedPalette(project.palettes, plan);
-    putImportedPatterns(project.patterns, plan);
-    addImportedGfx(project.spritesGFX, plan);
-    project.unsaved = true;
-    return plan.frames;
 }
 
 std::string planSummary(const Plan& plan)

@@ -162,13 +162,10 @@ bool sameShownPattern(const SpritePattern& a, const SpritePattern& b);
 // project only.
 Plan planImport(const Project& project, const Picture& picture, const Options& options);
 
-// Adds what `plan` lists to the project it was made for (which must not have
-// changed since) and marks it unsaved. Returns the animation frames.
-std::vector<AnimationFrame> applyImport(Project& project, const Plan& plan);
-
-// The three parts of applyImport, for callers that change the lists one at a
-// time (the editor's history): the new palette appended, the new patterns
-// put in their slots, the Sprite GFX appended.
+// The three parts of applying a plan to the project it was made for (which
+// must not have changed since), each on the list it changes: the new palette
+// appended, the new patterns put in their slots, the Sprite GFX appended.
+// The document applies them (document/apply_import.h).
 void addImportedPalette(std::vector<Palette>& palettes, const Plan& plan);
 void putImportedPatterns(std::vector<SpritePattern>& bank, const Plan& plan);
 void addImportedGfx(std::vector<SpriteGfx>& list, const Plan& plan);

@@ -1,5 +1,6 @@
 #include "msx/playback.h"
 
+#include <algorithm>
 #include <cmath>
 
 std::vector<int> shownFrames(const Animation& animation, size_t gfxCount)
@@ -64,6 +65,37 @@ bool AnimationPlayer::changing(const Animation& animation, size_t gfxCount) cons
             last = int(i);
         }
     return shown > 1 && (animation.loop || currentFrame(animation, gfxCount) != last);
+}
+
+double AnimationPlayer::secondsToNextFrame(const Animation& animation, size_t gfxCount) const
+{
+    if (!changing(animation, gfxCount))
+        return -1.0;
+    const int64_t total = totalTicks(animation, gfxCount);
+    const int64_t now = tick(animation);
+    // The first tick after `now` on which a shown frame starts, within this
+    // pass of the animation (or the start of the next pass when looping).
+    const int64_t pass = animation.loop ? now / total * total : 0;
+    const int64_t within = now - pass;
+    int64_t start = 0, next = -1;
+    for (const AnimationFrame& frame : animation.frames) {
+        if (!frameIsShown(frame, gfxCount))
+            continue;
+        if (start > within) {
+            next = pass + start;
+            break;
+        }
+        start += safeAnimationTicks(frame.ticks);
+    }
+    if (next < 0) {
+        if (!animation.loop)
+            return -1.0;
+        next = pass + total;
+    }
+    // The first whole microsecond on which tick() reaches `next`.
+    const int64_t rate = safeAnimationRate(animation.rate);
+    const int64_t due = (next * 1000000 + rate - 1) / rate;
+    return double(std::max<int64_t>(due - elapsedMicroseconds_, 0)) / 1e6;
 }
 
 int64_t AnimationPlayer::tick(const Animation& animation) const

@@ -41,6 +41,10 @@ public:
     // Whether the frame shown will change without input: playing, with more
     // than one frame to show, and looping or not yet on the last of them.
     bool changing(const Animation& animation, size_t gfxCount) const;
+    // While changing(): the seconds of playback left before the frame shown
+    // changes (the next shown frame's first tick), never less than 0; -1 when
+    // it will not change.
+    double secondsToNextFrame(const Animation& animation, size_t gfxCount) const;
 
 private:
     // Whole microseconds: summing thousands of float frame times would drift.

@@ -30,12 +30,3 @@ const std::vector<Palette>& presetPalettes()
     };
     return presets;
 }
-
-void seedNewProject(Project& project)
-{
-    project.newProject();
-    project.palettes.assign(1, Palette{});
-    project.palettes.insert(project.palettes.end(), presetPalettes().begin(), presetPalettes().end());
-    project.patterns.assign(size_t(geometryOf(project).patternsPerBank()), SpritePattern::blank());
-    project.spritesGFX.clear();
-}

@@ -7,10 +7,6 @@
 // The three palettes a new project starts with, in order.
 const std::vector<Palette>& presetPalettes();
 
-// A project as New leaves it: a new document, the list's placeholder and the
-// presets, a bank of blank patterns and no Sprite GFX.
-void seedNewProject(Project& project);
-
 // The palette "Add Palette" appends to a list of `paletteCount` palettes
 // (the placeholder counted): "NONAME" + that count, 16 mid greys.
 Palette addedPalette(size_t paletteCount);

@@ -149,7 +149,7 @@ static frame_pacing::FrameActivity frameActivity(const App& app, const KeyEventP
 {
     frame_pacing::FrameActivity activity;
     activity.hadInput = hadInput;
-    activity.animating = app.animating();
+    app.noteChanges(activity);
     activity.inputPending = pacing.holdsEvents();
     activity.textCursor = ImGui::GetIO().WantTextInput;
     return activity;
@@ -181,9 +181,16 @@ static void runFrameLoop(App& app, DisplayContext& display, const std::function<
     frame_pacing::FramePacer pacer;
     std::vector<SDL_Event> polled;
     const int signalFd = frameSignalDescriptor();
+    double previousStart = -1.0;
     while (app.running()) {
         waitForNextFrame(pacer, polled);
         const double start = secondsNow();
+        // The time since the last frame, as the tools' update (an animation's
+        // clock) sees it before the GUI frame measures it again: a frame drawn
+        // when the next animation frame is due shows that frame.
+        if (previousStart >= 0.0 && start > previousStart)
+            ImGui::GetIO().DeltaTime = float(start - previousStart);
+        previousStart = start;
         bool changed = runFrame(app, display, pacing, polled);
         changed = afterFrame() || changed;
         pacer.frameDrawn(start, frameActivity(app, pacing, changed));
@@ -309,7 +316,8 @@ int main(int argc, char** argv)
         return *exitCode;
 
     DisplayContext& display = *DisplayContext::instance();
-    Project::instance()->newProject();
+    Project project;  // started as a new project by the program
+    Document document(project);
 
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
         return reportSdlError();
@@ -344,7 +352,7 @@ int main(int argc, char** argv)
     display.io->ConfigWindowsMoveFromTitleBarOnly = true;
 
     {
-        Program program(*Project::instance());
+        Program program(document);
         App& app = program.frameLoop;
         app.start();
         std::optional<std::string> startProject = request.project;

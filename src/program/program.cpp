@@ -1,7 +1,7 @@
 #include "program/program.h"
 
-Program::Program(Project& project)
-    : document(project), palettes(document), spriteEditor(document), exportAsm(document), projectProperties(document),
+Program::Program(Document& document)
+    : document(document), palettes(document), spriteEditor(document), exportAsm(document), projectProperties(document),
       animations(document, spriteEditor.state),
       frameLoop(document, AppTools{
                               {&palettes, &spriteEditor, &exportAsm, &projectProperties, &animations},

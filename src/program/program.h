@@ -1,5 +1,6 @@
-// The program as it runs: the document, every tool window, and the frame loop
-// the tools are handed to. The platform layer and the GUI tests build it here.
+// The program as it runs: every tool window over the document, and the frame
+// loop the tools are handed to. The platform layer and the GUI tests build it
+// over a project and document they own.
 #pragma once
 
 #include "app/app.h"
@@ -11,12 +12,12 @@
 #include "tools/sprite_editor/tool_sprite_editor.h"
 
 struct Program {
-    // Starts `project` as a new project.
-    explicit Program(Project& project);
+    // Starts the document's project as a new project.
+    explicit Program(Document& document);
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    Document document;
+    Document& document;
     ToolPalettes palettes;
     ToolSpriteEditor spriteEditor;
     ToolExport exportAsm;

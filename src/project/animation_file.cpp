@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "project/project.h"
+#include "project/project_storage.h"
 
 using nlohmann::json;
 
@@ -53,36 +53,74 @@ Animation animationFrom(const json& source)
     return animation;
 }
 
+// The document's arrays are refilled in place, like the other lists': after a
+// load or a save they already have the animations' shape, and 100 animations
+// of 255 frames rebuilt would be 50,000 values made and freed at every save.
+json::array_t& arrayOfSize(json& target, size_t size)
+{
+    if (!target.is_array())
+        target = json::array();
+    auto& array = target.get_ref<json::array_t&>();
+    array.resize(size);
+    return array;
+}
+
+void setInt(json& target, int64_t value)
+{
+    if (target.is_number_unsigned() && value >= 0)
+        target.get_ref<json::number_unsigned_t&>() = json::number_unsigned_t(value);
+    else if (target.is_number_integer() && !target.is_number_unsigned())
+        target.get_ref<json::number_integer_t&>() = value;
+    else
+        target = value;
+}
+
 }  // namespace
 
-void Project::animationsToDocument()
+namespace storage {
+
+void animationsToMirror(Project& project)
 {
-    if (!jsonMirror || !jsonMirror->is_object())
-        jsonMirror = std::make_unique<json>(json::object());
-    if (animations.empty() && !jsonMirror->contains(animationsKey))
+    if (!project.jsonMirror || !project.jsonMirror->is_object())
+        project.jsonMirror = std::make_unique<json>(json::object());
+    if (project.animations.empty() && !project.jsonMirror->contains(animationsKey))
         return;
-    json list = json::array();
-    for (const Animation& animation : animations) {
-        json frames = json::array();
-        for (const AnimationFrame& frame : animation.frames)
-            frames.push_back(json::array({frame.gfx, frame.ticks}));
-        list.push_back(json::array({animation.name, animation.rate, animation.loop, std::move(frames)}));
+    auto& list = arrayOfSize((*project.jsonMirror)[animationsKey], project.animations.size());
+    for (size_t a = 0; a < project.animations.size(); ++a) {
+        const Animation& animation = project.animations[a];
+        auto& element = arrayOfSize(list[a], 4);
+        if (element[0].is_string())
+            element[0].get_ref<json::string_t&>() = animation.name;
+        else
+            element[0] = animation.name;
+        setInt(element[1], animation.rate);
+        if (element[2].is_boolean())
+            element[2].get_ref<json::boolean_t&>() = animation.loop;
+        else
+            element[2] = animation.loop;
+        auto& frames = arrayOfSize(element[3], animation.frames.size());
+        for (size_t f = 0; f < animation.frames.size(); ++f) {
+            auto& frame = arrayOfSize(frames[f], 2);
+            setInt(frame[0], animation.frames[f].gfx);
+            setInt(frame[1], animation.frames[f].ticks);
+        }
     }
-    (*jsonMirror)[animationsKey] = std::move(list);
 }
 
-void Project::documentToAnimations()
+void mirrorToAnimations(Project& project)
 {
-    animations.clear();
-    if (!jsonMirror || !jsonMirror->is_object())
+    project.animations.clear();
+    if (!project.jsonMirror || !project.jsonMirror->is_object())
         return;
-    const auto it = jsonMirror->find(animationsKey);
-    if (it == jsonMirror->end() || !it->is_array())
+    const auto it = project.jsonMirror->find(animationsKey);
+    if (it == project.jsonMirror->end() || !it->is_array())
         return;
-    animations.reserve(std::min<size_t>(it->size(), maxAnimations));
+    project.animations.reserve(std::min<size_t>(it->size(), maxAnimations));
     for (const json& source : *it) {
-        if (animations.size() >= size_t(maxAnimations))
+        if (project.animations.size() >= size_t(maxAnimations))
             break;
-        animations.push_back(animationFrom(source));
+        project.animations.push_back(animationFrom(source));
     }
 }
+
+}  // namespace storage

@@ -18,6 +18,8 @@ namespace {
 constexpr const char* temporaryMark = ".korvane-tmp-";
 
 testing::RenameStep renameStep = nullptr;
+testing::FlushStep fileFlushStep = nullptr;
+testing::FlushStep folderFlushStep = nullptr;
 bool unnamedTemporaries = true;
 
 // Closes a descriptor when it goes out of scope.
@@ -90,6 +92,29 @@ bool keepModeAndOwner(int fd, const Target& target)
     return ::fchmod(fd, target.info.st_mode & 07777) == 0;
 }
 
+// A backup is never more open than the file it copies (`copied`): it gets
+// that file's owner and group where the process may give them (else its
+// own, without the group's bits when the group is not the file's), and at
+// most its permission bits (the umask applied at the creation). Nothing of
+// an existing backup is kept: it may be another user's, or wider.
+bool takeModeAndOwnerOf(int fd, const std::string& copied)
+{
+    struct stat info, made;
+    if (::fstat(fd, &made) != 0)
+        return false;
+    mode_t mode = made.st_mode & 0777;
+    if (::stat(copied.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        mode &= 0700;
+    } else {
+        mode &= info.st_mode & 0777;
+        if ((made.st_uid != info.st_uid || made.st_gid != info.st_gid)
+            && ::fchown(fd, info.st_uid, info.st_gid) != 0 && made.st_gid != info.st_gid
+            && ::fchown(fd, uid_t(-1), info.st_gid) != 0)
+            mode &= ~mode_t(070);
+    }
+    return ::fchmod(fd, mode) == 0;
+}
+
 // Gives the unnamed file `fd` the name `name`: through the descriptor where
 // the process may, else through /proc.
 bool linkUnnamed(int fd, const std::string& name)
@@ -158,6 +183,12 @@ bool isLeftoverOf(const std::string& entry, const std::string& base)
 
 int systemRename(const char* from, const char* to) { return ::rename(from, to); }
 
+// fsync, where file systems without it (EINVAL, EROFS) count as flushed.
+int systemFlush(int fd) { return ::fsync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : -1; }
+
+// The flush of a written file before it is renamed over its target.
+bool flushFile(int fd) { return (fileFlushStep ? fileFlushStep : systemFlush)(fd) == 0; }
+
 }  // namespace
 
 std::string folderOf(const std::string& path)
@@ -194,8 +225,8 @@ bool flushFolder(const std::string& folder)
 {
     Descriptor dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd < 0)
-        return false;
-    return ::fsync(dir.fd) == 0 || errno == EINVAL || errno == EROFS;
+        return errno == EACCES;  // a folder one may write but not read cannot be flushed
+    return (folderFlushStep ? folderFlushStep : systemFlush)(dir.fd) == 0;
 }
 
 storage::Result findTarget(const std::string& path, Links links, Target& target, storage::Action action)
@@ -286,9 +317,10 @@ std::string writeTemporary(const Target& target, std::string_view contents, bool
             ::unlink(name.c_str());
         return failed(error);
     };
-    if (!keepModeAndOwner(file.fd, target) || !writeAll(file.fd, contents))
+    const bool owned = permissionsOf.empty() ? keepModeAndOwner(file.fd, target) : takeModeAndOwnerOf(file.fd, permissionsOf);
+    if (!owned || !writeAll(file.fd, contents))
         return discard(errno);
-    if (flushToDisk && ::fsync(file.fd) != 0 && errno != EINVAL && errno != EROFS)
+    if (flushToDisk && !flushFile(file.fd))
         return discard(errno);
     if (unnamed) {
         bool linked = false;
@@ -354,8 +386,10 @@ Outcome replace(const std::string& path, std::string_view contents, const Option
         result = storage::systemFailure(options.action, path, error);
         return outcome;
     }
-    if (options.flushToDisk)
-        flushFolder(folderOf(target.file));
+    // The new file is in place, but until its folder is flushed the disk may
+    // not keep its name: the save is reported failed, to be made again.
+    if (options.flushToDisk && !flushFolder(folderOf(target.file)))
+        result = storage::systemFailure(options.action, path, errno);
     return outcome;
 }
 
@@ -365,6 +399,20 @@ RenameStep setRenameStep(RenameStep step)
 {
     const RenameStep previous = renameStep;
     renameStep = step;
+    return previous;
+}
+
+FlushStep setFileFlushStep(FlushStep step)
+{
+    const FlushStep previous = fileFlushStep;
+    fileFlushStep = step;
+    return previous;
+}
+
+FlushStep setFolderFlushStep(FlushStep step)
+{
+    const FlushStep previous = folderFlushStep;
+    folderFlushStep = step;
     return previous;
 }
 

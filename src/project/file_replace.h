@@ -9,8 +9,12 @@
 // where the file system allows; elsewhere, and for the moment between naming
 // it and the rename, its name is ".<name>.korvane-tmp-<pid>-<random>", which
 // the next replacement of the same file removes once that process is gone.
-// A replaced file keeps its permissions and owner; the folder is flushed
-// after the rename.
+// A replaced file keeps its permissions and owner (a backup takes those of
+// the file it copies instead). The order is: write the temporary, flush it,
+// rename it, flush the folder. A failing flush fails the replacement: before
+// the rename the old file stays and the temporary goes; after it the new
+// file stays but the replacement is reported failed, as the disk may not
+// keep its name.
 #pragma once
 
 #include <string>
@@ -31,9 +35,10 @@ struct Options {
     storage::Action action = storage::Action::Save;
     bool flushToDisk = true;
     Links links = Links::Follow;
-    // A new file (or one that replaces a link) gets this file's permissions
-    // less the umask instead of 0666 less the umask: a backup is as private
-    // as the file it copies.
+    // The file gets this file's permissions (at most, the umask applies) and,
+    // where the process may give them, its owner and group, instead of an
+    // existing file's or 0666 less the umask: a backup is never more open
+    // than the file it copies, whoever owned the backup it replaces.
     std::string permissionsOf;
 };
 
@@ -62,7 +67,8 @@ Outcome replace(const std::string& path, std::string_view contents, const Option
 
 // A complete, flushed file with `contents` under a fresh temporary name
 // beside `target` (in `folder` instead when it is given), ready to be renamed
-// over it; it gets the mode and owner `target` should keep. Returns its name,
+// over it; it gets the mode and owner `target` should keep (those of
+// `permissionsOf` when it is given, see Options). Returns its name,
 // or empty with `result` set.
 std::string writeTemporary(const Target& target, std::string_view contents, bool flushToDisk,
                            const std::string& permissionsOf, storage::Result& result,
@@ -80,7 +86,8 @@ std::string targetNameOfTemporary(const std::string& name);
 
 // The rename every replacement ends with; tests put a failing one in its place.
 int renameFile(const char* from, const char* to);
-// Flushes a folder's entries (names made or changed in it) to the disk.
+// Flushes a folder's entries (names made or changed in it) to the disk;
+// false, with errno set, when that fails.
 bool flushFolder(const std::string& folder);
 
 // The folder part of a path ("." for a bare name) and its last part.
@@ -91,6 +98,12 @@ namespace testing {
 using RenameStep = int (*)(const char* from, const char* to);
 // Sets the rename step (nullptr: the system's rename); returns the previous one.
 RenameStep setRenameStep(RenameStep step);
+// The flush steps, given the open descriptor: of a written file before its
+// rename (fsync), and of a folder after names in it changed (fsync of the
+// folder). A step returns 0, or -1 with errno set. nullptr: the system's.
+using FlushStep = int (*)(int fd);
+FlushStep setFileFlushStep(FlushStep step);
+FlushStep setFolderFlushStep(FlushStep step);
 // With false, temporaries are always named files, as on file systems
 // without O_TMPFILE. Returns the previous setting.
 bool setUnnamedTemporaries(bool allowed);

@@ -1,6 +1,7 @@
 #include "project/file_set.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -115,39 +116,18 @@ bool readManifest(const std::string& path, std::vector<Move>& moves)
     return true;
 }
 
-// True when a symbolic link in `folder` leads to `target`.
-bool linkedFrom(const std::string& folder, const std::string& target)
-{
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return false;
-    bool found = false;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string path = joined(folder, entry->d_name);
-        struct stat info;
-        if (found || ::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            continue;
-        char* real = ::realpath(path.c_str(), nullptr);
-        found = real && target == real;
-        std::free(real);
-    }
-    ::closedir(dir);
-    return found;
-}
-
 // A list of moves comes from the folder itself (an unpacked archive may
-// hold one): only the moves an export makes are carried out. A file staged
-// in the stage goes to the file of its name in the export folder; one staged
-// beside a file a link in the export folder leads to goes to that file.
-bool movesLikeAnExport(const Move& move, const std::string& base)
+// hold one): only the moves an export makes are carried out, from inside
+// the stage onto one of the export's own names in the folder itself. The
+// reason a move is not one, or empty.
+std::string foreignMove(const Move& move, const std::string& base, const std::vector<std::string>& ownNames)
 {
     const std::string name = file_replace::targetNameOfTemporary(file_replace::nameOf(move.staged));
-    if (name.empty() || name != file_replace::nameOf(move.target))
-        return false;
-    const std::string stagedFolder = file_replace::folderOf(move.staged);
-    if (stagedFolder == joined(base, stageName))
-        return move.target == joined(base, name);
-    return stagedFolder == file_replace::folderOf(move.target) && linkedFrom(base, move.target);
+    if (file_replace::folderOf(move.staged) != joined(base, stageName) || name.empty())
+        return "its list moves " + move.staged + ", which is not a file of the stage";
+    if (move.target != joined(base, name) || std::find(ownNames.begin(), ownNames.end(), name) == ownNames.end())
+        return "its list moves a file onto " + move.target + ", which is not one of this export's files";
+    return {};
 }
 
 // Removes the stage's files and the stage itself.
@@ -166,13 +146,21 @@ void removeStage(const std::string& stage)
     ::rmdir(stage.c_str());
 }
 
-void flushFolders(const std::vector<Move>& moves)
+// Flushes the folders the moves renamed into; false (errno set) when one fails.
+bool flushFolders(const std::vector<Move>& moves)
 {
     std::set<std::string> folders;
     for (const Move& move : moves)
         folders.insert(file_replace::folderOf(move.target));
+    bool flushed = true;
+    int error = 0;
     for (const std::string& folder : folders)
-        file_replace::flushFolder(folder);
+        if (!file_replace::flushFolder(folder)) {
+            error = errno;
+            flushed = false;
+        }
+    errno = error;
+    return flushed;
 }
 
 // Writes the list of moves into the stage, whole or not at all.
@@ -191,7 +179,9 @@ storage::Result writeManifest(const std::string& stage, const std::vector<Move>&
         ::unlink(temporary.c_str());
         return storage::systemFailure(storage::Action::Write, reported, error);
     }
-    file_replace::flushFolder(stage);
+    // The list must be on the disk before any file is renamed over an old one.
+    if (!file_replace::flushFolder(stage))
+        return storage::systemFailure(storage::Action::Write, reported, errno);
     return {};
 }
 
@@ -216,7 +206,7 @@ Outcome writeSingle(const File& file)
 
 }  // namespace
 
-bool finishUnfinished(const std::string& folder)
+bool finishUnfinished(const std::string& folder, const std::vector<std::string>& ownNames, std::string* discarded)
 {
     const std::string stage = joined(folder, stageName);
     if (!isFolder(stage))
@@ -224,10 +214,20 @@ bool finishUnfinished(const std::string& folder)
     std::vector<Move> moves;
     const std::string base = absoluteFolder(folder);
     if (!base.empty() && readManifest(joined(stage, manifestName), moves)) {
+        std::string foreign;
+        for (size_t i = 0; i < moves.size() && foreign.empty(); ++i)
+            foreign = foreignMove(moves[i], base, ownNames);
+        if (!foreign.empty()) {
+            // Not an export's list: nothing of it is carried out.
+            if (discarded)
+                *discarded = "removed the " + std::string(stageName) + " in " + folder + " without moving any file: "
+                    + foreign;
+            moves.clear();
+        }
         for (const Move& move : moves) {
             struct stat info;
-            if (!movesLikeAnExport(move, base) || ::lstat(move.staged.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-                continue;  // already moved, or not a move an export makes
+            if (::lstat(move.staged.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+                continue;  // already moved
             if (!isRegularOrMissing(move.target) || file_replace::renameFile(move.staged.c_str(), move.target.c_str()) != 0)
                 ::unlink(move.staged.c_str());
         }
@@ -240,7 +240,7 @@ bool finishUnfinished(const std::string& folder)
     return true;
 }
 
-Outcome write(const std::vector<File>& files)
+Outcome write(const std::vector<File>& files, const std::vector<std::string>& ownNames)
 {
     Outcome outcome;
     if (files.empty())
@@ -250,8 +250,10 @@ Outcome write(const std::vector<File>& files)
     std::set<std::string> folders;
     for (const File& file : files)
         folders.insert(file_replace::folderOf(file.path));
-    for (const std::string& each : folders)
-        outcome.finishedEarlierSet = finishUnfinished(each) || outcome.finishedEarlierSet;
+    if (!ownNames.empty())
+        for (const std::string& each : folders)
+            outcome.finishedEarlierSet =
+                finishUnfinished(each, ownNames, &outcome.discardedStage) || outcome.finishedEarlierSet;
 
     std::vector<file_replace::Target> targets(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
@@ -261,10 +263,10 @@ Outcome write(const std::vector<File>& files)
             return outcome;
     }
     if (files.size() == 1) {
-        const bool finished = outcome.finishedEarlierSet;
-        outcome = writeSingle(files[0]);
-        outcome.finishedEarlierSet = finished;
-        return outcome;
+        Outcome single = writeSingle(files[0]);
+        single.finishedEarlierSet = outcome.finishedEarlierSet;
+        single.discardedStage = outcome.discardedStage;
+        return single;
     }
 
     const std::string base = absoluteFolder(folder);
@@ -283,7 +285,14 @@ Outcome write(const std::vector<File>& files)
         return outcome;
     }
 
-    std::vector<Move> moves;
+    // The stage's moves, in the list, and the moves beside link targets.
+    std::vector<Move> moves, linkMoves;
+    std::vector<std::string> movedPaths, linkPaths;  // the paths as given, for messages
+    auto discardAll = [&] {
+        for (const Move& move : linkMoves)
+            ::unlink(move.staged.c_str());
+        discardStaged(moves, stage);
+    };
     for (size_t i = 0; i < files.size(); ++i) {
         const file_replace::Target& target = targets[i];
         const bool inFolder = !target.throughLink && file_replace::folderOf(files[i].path) == folder;
@@ -294,45 +303,76 @@ Outcome write(const std::vector<File>& files)
         const std::string staged =
             file_replace::writeTemporary(target, files[i].text, true, {}, result, inFolder ? stage : std::string());
         if (staged.empty()) {
-            discardStaged(moves, stage);
+            discardAll();
             return outcome;
         }
         const std::string finalPath = inFolder ? joined(base, file_replace::nameOf(files[i].path)) : target.file;
         const std::string stagedPath = staged[0] == '/' ? staged : joined(absoluteFolder("."), staged);
-        moves.push_back({stagedPath, finalPath});
+        (inFolder ? moves : linkMoves).push_back({stagedPath, finalPath});
+        (inFolder ? movedPaths : linkPaths).push_back(files[i].path);
         if (target.throughLink)
             outcome.throughLinks.push_back(files[i].path);
     }
     outcome.result = writeManifest(stage, moves, files[0].path);
     if (!outcome.result.ok()) {
-        discardStaged(moves, stage);
+        discardAll();
         outcome.throughLinks.clear();
         return outcome;
     }
 
+    // Files through links first: while they are renamed the stage's files
+    // are all still staged, and a stop leaves the folder's old files whole.
+    const size_t total = moves.size() + linkMoves.size();
+    for (size_t i = 0; i < linkMoves.size(); ++i) {
+        if (file_replace::renameFile(linkMoves[i].staged.c_str(), linkMoves[i].target.c_str()) == 0)
+            continue;
+        const int error = errno;
+        outcome.throughLinks.clear();
+        linkMoves.erase(linkMoves.begin(), linkMoves.begin() + long(i));
+        discardAll();
+        if (i == 0) {
+            outcome.result = storage::systemFailure(storage::Action::Write, linkPaths[i], error);
+        } else {
+            outcome.result = storage::failure(storage::Action::Write, storage::Fault::Interrupted, linkPaths[i],
+                                              "the export stopped after " + std::to_string(i) + " of "
+                                                  + std::to_string(total)
+                                                  + " files; export again to write the whole set");
+            outcome.result.error = error;
+        }
+        return outcome;
+    }
     for (size_t i = 0; i < moves.size(); ++i) {
         if (file_replace::renameFile(moves[i].staged.c_str(), moves[i].target.c_str()) == 0)
             continue;
         const int error = errno;
         outcome.throughLinks.clear();
-        if (i == 0) {
+        const size_t done = linkMoves.size() + i;
+        if (done == 0) {
             discardStaged(moves, stage);
             outcome.result = storage::systemFailure(storage::Action::Write, files[0].path, error);
         } else {
             // Old files are replaced already: the stage stays as the mark of
             // an unfinished set, and the next write into the folder completes it.
-            outcome.result = storage::failure(storage::Action::Write, storage::Fault::Interrupted, files[i].path,
-                                              "the export stopped after " + std::to_string(i) + " of "
-                                                  + std::to_string(moves.size())
+            outcome.result = storage::failure(storage::Action::Write, storage::Fault::Interrupted, movedPaths[i],
+                                              "the export stopped after " + std::to_string(done) + " of "
+                                                  + std::to_string(total)
                                                   + " files; the next export into this folder completes the set");
             outcome.result.error = error;
         }
         return outcome;
     }
-    flushFolders(moves);
+    std::vector<Move> all = linkMoves;
+    all.insert(all.end(), moves.begin(), moves.end());
+    const bool flushed = flushFolders(all);
+    const int flushError = errno;
     ::unlink(joined(stage, manifestName).c_str());
     ::rmdir(stage.c_str());
     file_replace::flushFolder(base);
+    if (!flushed) {
+        // Every file is in place, but the disk may not keep the new names.
+        outcome.result = storage::systemFailure(storage::Action::Write, files[0].path, flushError);
+        outcome.throughLinks.clear();
+    }
     return outcome;
 }
 

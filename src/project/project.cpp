@@ -21,12 +21,6 @@ uint32_t paletteEntryToRgba(PaletteEntry word)
 
 SpritePattern SpritePattern::blank() { return SpritePattern{}; }
 
-Project* Project::instance()
-{
-    static Project* project = new Project();  // lives until the process ends
-    return project;
-}
-
 void Project::newProject()
 {
     jsonMirror = std::make_unique<nlohmann::json>(nlohmann::json::object());

@@ -14,7 +14,6 @@
 
 #include "project/animation.h"
 #include "project/sprite_geometry.h"
-#include "project/storage_result.h"
 
 using PaletteEntry = int32_t;
 
@@ -86,14 +85,10 @@ inline constexpr int maxAnimationFrames = 255;  // the exported frame count is o
 
 enum class PartKind : int32_t { Patterns = 1, Gfx = 2 };
 
-// The JSON value of the file at `path` as the loads read it, or nothing when
-// the file cannot be read or is not well-formed JSON.
-std::optional<nlohmann::json> readJsonFile(const std::string& path);
-
+// The data only: storage (project_storage.h) reads and writes it, the
+// document (document/document.h) changes it.
 class Project {
 public:
-    static Project* instance();
-
     std::vector<Palette> palettes;
     std::vector<SpritePattern> patterns;  // the pattern bank
     std::vector<SpriteGfx> spritesGFX;
@@ -104,48 +99,19 @@ public:
     std::unique_ptr<nlohmann::json> jsonMirror;
     std::string fileName;
     bool unsaved = false;
-    bool quitRequested = false;
 
-    // The document's default keys and no file name; the lists are left as
+    // The JSON mirror's default keys and no file name; the lists are left as
     // they are (Document::newProject gives them their new-project state).
     void newProject();
     void setDocString(const std::string& key, const std::string& text);
     std::string getDocString(const std::string& key) const;
-    // The same text without a copy; valid until the document changes.
+    // The same text without a copy; valid until the mirror changes.
     std::string_view docStringView(const std::string& key) const;
 
-    // Storage (project_file.cpp). 0 on success, 1 on failure; lastFileResult
-    // then says which file failed and why (storage::message gives the text).
-    // A load whose backup cannot be written has taken effect all the same.
-    int save(const std::string& path, bool backupOnly);
-    int load(const std::string& path);
-    // load without the backup, for callers that never write the project back.
-    int read(const std::string& path);
-    int savePart(const std::string& path, PartKind kind, bool backupOnly);
-    int loadPart(const std::string& path, PartKind kind);
-    storage::Result lastFileResult;
-
-    void palettesToDocument();
-    void spritesToDocument();
-    void gfxToDocument();
-    void animationsToDocument();
-    void documentToPalettes();
-    void documentToSprites();
-    void documentToGfx();
-    void documentToAnimations();
-    void kindToDocument();
-    void documentToKind();
-
-    // Tests build their own projects; the program uses instance().
+    // Whoever builds the program owns its project; tests build their own.
     Project() = default;
     Project(const Project&) = delete;
     Project& operator=(const Project&) = delete;
-
-private:
-    // The loaded value becomes the document and the lists are rebuilt from it.
-    void takeDocument(nlohmann::json value, const std::string& path);
-    // The size of the text the next save writes (`loadedSize` as loaded).
-    size_t savedTextSize(size_t loadedSize);
 };
 
 // The geometry the project is drawn in: its sprite mode, size and magnification.

@@ -16,7 +16,7 @@
 #include "project/file_replace.h"
 #include "project/json_fast_reader.h"
 #include "project/json_writer.h"
-#include "project/project.h"
+#include "project/project_storage.h"
 #include "project/text_file.h"
 
 using nlohmann::json;
@@ -454,32 +454,34 @@ std::string otherKindOfPart(const json& list, PartKind kind, SpriteKind project)
 
 }  // namespace
 
+namespace storage {
+
 std::optional<json> readJsonFile(const std::string& path)
 {
-    storage::Result unused;
+    Result unused;
     return readValue(path, unused);
 }
 
-void Project::palettesToDocument()
+void palettesToMirror(Project& project)
 {
-    const size_t count = palettes.empty() ? 0 : palettes.size() - 1;
-    auto& list = arrayOfSize(documentObject(jsonMirror)["palettes"], count);
+    const size_t count = project.palettes.empty() ? 0 : project.palettes.size() - 1;
+    auto& list = arrayOfSize(documentObject(project.jsonMirror)["palettes"], count);
     for (size_t i = 0; i < count; ++i) {
         auto& element = arrayOfSize(list[i], 2);
-        setString(element[0], palettes[i + 1].name);
-        setInts(element[1], palettes[i + 1].entries);
+        setString(element[0], project.palettes[i + 1].name);
+        setInts(element[1], project.palettes[i + 1].entries);
     }
 }
 
-void Project::spritesToDocument()
+void patternsToMirror(Project& project)
 {
     // A pattern is stored with its own side's sizes (8x8: 64 pixels and 8
     // lines), read from the top-left corner of the record.
-    const SpriteGeometry geometry = geometryOf(*this);
+    const SpriteGeometry geometry = geometryOf(project);
     const int side = geometry.patternSide;
-    auto& list = arrayOfSize(documentObject(jsonMirror)["sprites"], patterns.size());
-    for (size_t i = 0; i < patterns.size(); ++i) {
-        const SpritePattern& pattern = patterns[i];
+    auto& list = arrayOfSize(documentObject(project.jsonMirror)["sprites"], project.patterns.size());
+    for (size_t i = 0; i < project.patterns.size(); ++i) {
+        const SpritePattern& pattern = project.patterns[i];
         auto& element = arrayOfSize(list[i], 3);
         auto& pixels = arrayOfSize(element[0], size_t(geometry.pixelsPerPattern()));
         for (int x = 0; x < side; ++x)
@@ -494,11 +496,11 @@ void Project::spritesToDocument()
     }
 }
 
-void Project::gfxToDocument()
+void gfxToMirror(Project& project)
 {
-    auto& list = arrayOfSize(documentObject(jsonMirror)["spritesGFX"], spritesGFX.size());
-    for (size_t i = 0; i < spritesGFX.size(); ++i) {
-        const SpriteGfx& gfx = spritesGFX[i];
+    auto& list = arrayOfSize(documentObject(project.jsonMirror)["spritesGFX"], project.spritesGFX.size());
+    for (size_t i = 0; i < project.spritesGFX.size(); ++i) {
+        const SpriteGfx& gfx = project.spritesGFX[i];
         auto& element = arrayOfSize(list[i], gfx.layers.empty() ? 1 : 2);  // [name] alone without layers
         setString(element[0], gfx.name);
         if (gfx.layers.empty())
@@ -506,7 +508,7 @@ void Project::gfxToDocument()
         auto& layers = arrayOfSize(element[1], gfx.layers.size());
         for (size_t l = 0; l < gfx.layers.size(); ++l) {
             const SpriteLayer& layer = gfx.layers[l];
-            if (spriteKind.spriteMode == 1) {
+            if (project.spriteKind.spriteMode == 1) {
                 const std::array<int32_t, 4> values = {layer.x, layer.y, layer.pattern, layer.colour};
                 setInts(layers[l], values);
             } else {
@@ -517,12 +519,12 @@ void Project::gfxToDocument()
     }
 }
 
-void Project::documentToPalettes()
+void mirrorToPalettes(Project& project)
 {
-    const json& list = member(jsonMirror.get(), "palettes");
-    palettes.clear();
-    palettes.reserve(arraySize(list) + 1);
-    palettes.push_back(Palette{});  // the placeholder
+    const json& list = member(project.jsonMirror.get(), "palettes");
+    project.palettes.clear();
+    project.palettes.reserve(arraySize(list) + 1);
+    project.palettes.push_back(Palette{});  // the placeholder
     for (size_t i = 0; i < arraySize(list); ++i) {
         const json& source = list[i];
         const json& words = element(source, 1);
@@ -531,22 +533,22 @@ void Project::documentToPalettes()
         palette.entries.resize(16);
         for (size_t c = 0; c < 16; ++c)
             palette.entries[c] = readInt(element(words, c));
-        palettes.push_back(std::move(palette));
+        project.palettes.push_back(std::move(palette));
     }
 }
 
-void Project::documentToSprites()
+void mirrorToPatterns(Project& project)
 {
     // The bank always holds a full bank of patterns: the editors address it by
     // pattern number.
-    const SpriteGeometry geometry = geometryOf(*this);
+    const SpriteGeometry geometry = geometryOf(project);
     const int side = geometry.patternSide;
-    const json& list = member(jsonMirror.get(), "sprites");
-    patterns.assign(size_t(geometry.patternsPerBank()), SpritePattern::blank());
+    const json& list = member(project.jsonMirror.get(), "sprites");
+    project.patterns.assign(size_t(geometry.patternsPerBank()), SpritePattern::blank());
     const size_t count = std::min(arraySize(list), size_t(geometry.patternsPerBank()));
     for (size_t i = 0; i < count; ++i) {
         const json& source = list[i];
-        SpritePattern& pattern = patterns[i];
+        SpritePattern& pattern = project.patterns[i];
         const json& pixels = element(source, 0);
         const json& lineOr = element(source, 1);
         const json& lineColour = element(source, 2);
@@ -560,15 +562,15 @@ void Project::documentToSprites()
     }
 }
 
-void Project::documentToGfx()
+void mirrorToGfx(Project& project)
 {
     // Held to what the editors can build: at most maxSpriteGfx Sprite GFX of
     // 1 to spriteGeometry.layersPerGfx() layers inside the sprite space and the bank.
-    const SpriteGeometry geometry = geometryOf(*this);
-    const json& list = member(jsonMirror.get(), "spritesGFX");
-    spritesGFX.clear();
+    const SpriteGeometry geometry = geometryOf(project);
+    const json& list = member(project.jsonMirror.get(), "spritesGFX");
+    project.spritesGFX.clear();
     const size_t count = std::min(arraySize(list), size_t(maxSpriteGfx));
-    spritesGFX.reserve(count);
+    project.spritesGFX.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         const json& source = list[i];
         const json& layers = element(source, 1);
@@ -588,7 +590,7 @@ void Project::documentToGfx()
         }
         if (gfx.layers.empty())
             gfx.layers.push_back(SpriteLayer{});
-        spritesGFX.push_back(std::move(gfx));
+        project.spritesGFX.push_back(std::move(gfx));
     }
 }
 
@@ -598,79 +600,83 @@ constexpr const char* spriteSizeKey = "spriteSize";
 constexpr const char* magnifiedKey = "magnified";
 }  // namespace
 
-void Project::kindToDocument()
+void kindToMirror(Project& project)
 {
     // A key is written once the file has it or the project leaves the
     // default, so that a file of the default kind saves as it was read.
-    json& doc = documentObject(jsonMirror);
+    json& doc = documentObject(project.jsonMirror);
     const SpriteKind defaults;
-    if (doc.contains(spriteModeKey) || spriteKind.spriteMode != defaults.spriteMode)
-        setInt(doc[spriteModeKey], spriteKind.spriteMode);
-    if (doc.contains(spriteSizeKey) || spriteKind.spriteSize != defaults.spriteSize)
-        setInt(doc[spriteSizeKey], spriteKind.spriteSize);
-    if (doc.contains(magnifiedKey) || spriteKind.magnified != defaults.magnified)
-        setBool(doc[magnifiedKey], spriteKind.magnified);
+    const SpriteKind& kind = project.spriteKind;
+    if (doc.contains(spriteModeKey) || kind.spriteMode != defaults.spriteMode)
+        setInt(doc[spriteModeKey], kind.spriteMode);
+    if (doc.contains(spriteSizeKey) || kind.spriteSize != defaults.spriteSize)
+        setInt(doc[spriteSizeKey], kind.spriteSize);
+    if (doc.contains(magnifiedKey) || kind.magnified != defaults.magnified)
+        setBool(doc[magnifiedKey], kind.magnified);
 }
 
-void Project::documentToKind()
+void mirrorToKind(Project& project)
 {
     // A value that is no mode or size reads as the default.
     const SpriteKind defaults;
-    const int mode = readInt(member(jsonMirror.get(), spriteModeKey), 0, 100);
-    const int size = readInt(member(jsonMirror.get(), spriteSizeKey), 0, 100);
-    spriteKind.spriteMode = validSpriteMode(mode) ? mode : defaults.spriteMode;
-    spriteKind.spriteSize = validSpriteSize(size) ? size : defaults.spriteSize;
-    spriteKind.magnified = readBool(member(jsonMirror.get(), magnifiedKey));
+    const int mode = readInt(member(project.jsonMirror.get(), spriteModeKey), 0, 100);
+    const int size = readInt(member(project.jsonMirror.get(), spriteSizeKey), 0, 100);
+    project.spriteKind.spriteMode = validSpriteMode(mode) ? mode : defaults.spriteMode;
+    project.spriteKind.spriteSize = validSpriteSize(size) ? size : defaults.spriteSize;
+    project.spriteKind.magnified = readBool(member(project.jsonMirror.get(), magnifiedKey));
 }
 
-int Project::save(const std::string& path, bool backupOnly)
+Result save(Project& project, const std::string& path, bool backupOnly)
 {
     if (!backupOnly) {
-        kindToDocument();
-        palettesToDocument();
-        spritesToDocument();
-        gfxToDocument();
-        animationsToDocument();
+        kindToMirror(project);
+        palettesToMirror(project);
+        patternsToMirror(project);
+        gfxToMirror(project);
+        animationsToMirror(project);
     }
-    const std::string target = path.empty() ? fileName : path;
-    const storage::Action action = backupOnly ? storage::Action::Backup : storage::Action::Save;
-    if (target.empty()) {
-        lastFileResult = storage::failure(action, storage::Fault::NoPath, target);
-        return 1;
-    }
-    const std::optional<std::string> text = textOf(documentObject(jsonMirror), target, action, lastFileResult);
+    const std::string target = path.empty() ? project.fileName : path;
+    const Action action = backupOnly ? Action::Backup : Action::Save;
+    if (target.empty())
+        return failure(action, Fault::NoPath, target);
+    Result result;
+    const std::optional<std::string> text = textOf(documentObject(project.jsonMirror), target, action, result);
     if (!text)
-        return 1;
-    lastFileResult = writeText(target, *text, backupOnly, fileName);
-    if (!lastFileResult.ok())
-        return 1;
+        return result;
+    result = writeText(target, *text, backupOnly, project.fileName);
+    if (!result.ok())
+        return result;
     if (!backupOnly)
-        fileName = target;
-    unsaved = false;
-    return 0;
+        project.fileName = target;
+    project.unsaved = false;
+    return result;
 }
 
-void Project::takeDocument(nlohmann::json value, const std::string& path)
+namespace {
+
+// The loaded value becomes the mirror and the lists are rebuilt from it.
+void takeMirror(Project& project, json value, const std::string& path)
 {
-    if (jsonMirror)
-        emptyInnermostFirst(*jsonMirror);
-    jsonMirror = std::make_unique<json>(std::move(value));
-    fileName = path;
-    documentToKind();
-    documentToPalettes();
-    documentToSprites();
-    documentToGfx();
-    documentToAnimations();
-    unsaved = false;
+    if (project.jsonMirror)
+        emptyInnermostFirst(*project.jsonMirror);
+    project.jsonMirror = std::make_unique<json>(std::move(value));
+    project.fileName = path;
+    mirrorToKind(project);
+    mirrorToPalettes(project);
+    mirrorToPatterns(project);
+    mirrorToGfx(project);
+    mirrorToAnimations(project);
+    project.unsaved = false;
 }
 
-size_t Project::savedTextSize(size_t loadedSize)
+// The size of the text the next save of `project` writes (`loadedSize` as loaded).
+size_t savedTextSize(Project& project, size_t loadedSize)
 {
     // The lists the editors hold outgrow their arrays in the file by at most
     // a full bank, full Sprite GFX, palettes of 16 long words and animations
     // whose every frame was a bare value: a text far enough below the limit
     // needs no second look.
-    const size_t growth = 128 * 1024 + palettes.size() * 256
+    const size_t growth = 128 * 1024 + project.palettes.size() * 256
                           + size_t(maxAnimations) * (64 + size_t(maxAnimationFrames) * 16);
     if (loadedSize + growth <= text_file::maxFileSize)
         return loadedSize;
@@ -682,7 +688,7 @@ size_t Project::savedTextSize(size_t loadedSize)
         json_writer::append(out, value, 2);
         return out.size();
     };
-    json& doc = documentObject(jsonMirror);
+    json& doc = documentObject(project.jsonMirror);
     json kept[std::size(listKeys)];
     bool present[std::size(listKeys)];
     size_t size = loadedSize;
@@ -694,10 +700,10 @@ size_t Project::savedTextSize(size_t loadedSize)
             std::swap(kept[i], *it);
         }
     }
-    palettesToDocument();
-    spritesToDocument();
-    gfxToDocument();
-    animationsToDocument();
+    palettesToMirror(project);
+    patternsToMirror(project);
+    gfxToMirror(project);
+    animationsToMirror(project);
     for (size_t i = 0; i < std::size(listKeys); ++i) {
         // A project without animations is written without their key.
         const auto it = doc.find(listKeys[i]);
@@ -714,90 +720,90 @@ size_t Project::savedTextSize(size_t loadedSize)
     return size;
 }
 
-int Project::read(const std::string& path)
+}  // namespace
+
+Result read(Project& project, const std::string& path)
 {
-    std::optional<json> value = readProjectValue(path, lastFileResult);
-    if (!value)
-        return 1;
-    takeDocument(std::move(*value), path);
-    return 0;
+    Result result;
+    std::optional<json> value = readProjectValue(path, result);
+    if (value)
+        takeMirror(project, std::move(*value), path);
+    return result;
 }
 
-int Project::load(const std::string& path)
+Result load(Project& project, const std::string& path)
 {
-    std::optional<json> value = readProjectValue(path, lastFileResult);
+    Result result;
+    std::optional<json> value = readProjectValue(path, result);
     if (!value)
-        return 1;
-    const std::optional<std::string> text = textOf(*value, path, storage::Action::Open, lastFileResult);
-    if (!text || !fitsWhenWritten(text->size(), path, lastFileResult))
-        return 1;
+        return result;
+    const std::optional<std::string> text = textOf(*value, path, Action::Open, result);
+    if (!text || !fitsWhenWritten(text->size(), path, result))
+        return result;
     // What loads can be saved: the project's first save writes the lists
     // as the editors hold them, which may make the text grow.
     Project loaded;
-    loaded.takeDocument(std::move(*value), path);
-    if (!fitsWhenWritten(loaded.savedTextSize(text->size()), path, lastFileResult))
-        return 1;
-    jsonMirror = std::move(loaded.jsonMirror);
-    palettes = std::move(loaded.palettes);
-    patterns = std::move(loaded.patterns);
-    spritesGFX = std::move(loaded.spritesGFX);
-    animations = std::move(loaded.animations);
-    spriteKind = loaded.spriteKind;
-    fileName = path;
-    unsaved = false;
-    lastFileResult = writeText(path + ".bak", *text, true, path);
-    lastFileResult.loaded = storage::Loaded::Project;
-    return lastFileResult.ok() ? 0 : 1;
+    takeMirror(loaded, std::move(*value), path);
+    if (!fitsWhenWritten(savedTextSize(loaded, text->size()), path, result))
+        return result;
+    project.jsonMirror = std::move(loaded.jsonMirror);
+    project.palettes = std::move(loaded.palettes);
+    project.patterns = std::move(loaded.patterns);
+    project.spritesGFX = std::move(loaded.spritesGFX);
+    project.animations = std::move(loaded.animations);
+    project.spriteKind = loaded.spriteKind;
+    project.fileName = path;
+    project.unsaved = false;
+    result = writeText(path + ".bak", *text, true, path);
+    result.loaded = Loaded::Project;
+    return result;
 }
 
-int Project::savePart(const std::string& path, PartKind kind, bool backupOnly)
+Result savePart(Project& project, const std::string& path, PartKind kind, bool backupOnly)
 {
-    const storage::Action action = backupOnly ? storage::Action::Backup : storage::Action::Save;
+    const Action action = backupOnly ? Action::Backup : Action::Save;
     const char* key = partKey(kind);
-    if (!key) {
-        lastFileResult = storage::systemFailure(action, path, EINVAL);
-        return 1;
-    }
-    const bool present = jsonMirror && jsonMirror->is_object() && jsonMirror->contains(key);
+    if (!key)
+        return systemFailure(action, path, EINVAL);
+    const bool present = project.jsonMirror && project.jsonMirror->is_object() && project.jsonMirror->contains(key);
     if (!backupOnly || !present) {
         if (kind == PartKind::Patterns)
-            spritesToDocument();
+            patternsToMirror(project);
         else
-            gfxToDocument();
+            gfxToMirror(project);
     }
-    const std::optional<std::string> text = textOf((*jsonMirror)[key], path, action, lastFileResult);
+    Result result;
+    const std::optional<std::string> text = textOf((*project.jsonMirror)[key], path, action, result);
     if (!text)
-        return 1;
-    lastFileResult = writeText(path, *text, backupOnly, std::string());
-    return lastFileResult.ok() ? 0 : 1;
+        return result;
+    return writeText(path, *text, backupOnly, std::string());
 }
 
-int Project::loadPart(const std::string& path, PartKind kind)
+Result loadPart(Project& project, const std::string& path, PartKind kind)
 {
     const char* key = partKey(kind);
-    if (!key) {
-        lastFileResult = storage::systemFailure(storage::Action::Open, path, EINVAL);
-        return 1;
-    }
-    std::optional<json> value = readPartValue(path, kind, lastFileResult);
+    if (!key)
+        return systemFailure(Action::Open, path, EINVAL);
+    Result result;
+    std::optional<json> value = readPartValue(path, kind, result);
     if (!value)
-        return 1;
-    if (const std::string other = otherKindOfPart(*value, kind, spriteKind); !other.empty()) {
-        lastFileResult = storage::failure(storage::Action::Open, storage::Fault::WrongKind, path, other);
-        return 1;
-    }
-    const std::optional<std::string> text = textOf(*value, path, storage::Action::Open, lastFileResult);
-    if (!text || !fitsWhenWritten(text->size(), path, lastFileResult))
-        return 1;
-    json& part = documentObject(jsonMirror)[key];
+        return result;
+    if (const std::string other = otherKindOfPart(*value, kind, project.spriteKind); !other.empty())
+        return failure(Action::Open, Fault::WrongKind, path, other);
+    const std::optional<std::string> text = textOf(*value, path, Action::Open, result);
+    if (!text || !fitsWhenWritten(text->size(), path, result))
+        return result;
+    json& part = documentObject(project.jsonMirror)[key];
     emptyInnermostFirst(part);
     part = std::move(*value);
     if (kind == PartKind::Patterns)
-        documentToSprites();
+        mirrorToPatterns(project);
     else
-        documentToGfx();
-    unsaved = true;
-    lastFileResult = writeText(path + ".bak", *text, true, path);
-    lastFileResult.loaded = kind == PartKind::Patterns ? storage::Loaded::Patterns : storage::Loaded::Gfx;
-    return lastFileResult.ok() ? 0 : 1;
+        mirrorToGfx(project);
+    project.unsaved = true;
+    result = writeText(path + ".bak", *text, true, path);
+    result.loaded = kind == PartKind::Patterns ? Loaded::Patterns : Loaded::Gfx;
+    return result;
 }
+
+}  // namespace storage

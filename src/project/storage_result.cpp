@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include "project/text_file.h"
+
 namespace storage {
 namespace {
 
@@ -82,6 +84,16 @@ Result systemFailure(Action action, const std::string& path, int error)
         detail = "a folder";
         break;
     case ELOOP: fault = Fault::LinkLoop; break;
+    case ENXIO: {
+        // Opening a socket (or a device without its hardware) says "no such
+        // device or address": say what the file is instead.
+        struct stat info;
+        if (!path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+            fault = Fault::NotRegularFile;
+            detail = fileTypeName(info.st_mode);
+        }
+        break;
+    }
     default: break;
     }
     Result result = failure(action, fault, path, detail);
@@ -91,11 +103,18 @@ Result systemFailure(Action action, const std::string& path, int error)
 
 std::string sizeText(unsigned long long bytes)
 {
-    if (bytes < 1024 * 1024)
-        return std::to_string(bytes) + " bytes";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f MB", double(bytes) / (1024.0 * 1024.0));
-    return text;
+    // A number with its thousands apart: 16,777,217.
+    auto grouped = [](unsigned long long number) {
+        std::string digits = std::to_string(number);
+        for (size_t at = digits.size(); at > 3; at -= 3)
+            digits.insert(at - 3, ",");
+        return digits;
+    };
+    const std::string size = grouped(bytes) + (bytes == 1 ? " byte" : " bytes");
+    if (bytes <= text_file::maxFileSize)
+        return size;
+    const unsigned long long over = bytes - text_file::maxFileSize;
+    return size + ", " + (over == 1 ? std::string("one") : grouped(over)) + " more than the 16 MB";
 }
 
 std::string fileTypeName(unsigned mode)
@@ -132,14 +151,16 @@ std::string reason(const Result& result)
             + (result.action == Action::Open ? "" : "; only regular files are replaced");
     case Fault::LinkLoop: return "it is a symbolic link that leads round in a loop";
     case Fault::DanglingLink: return "it is a symbolic link to " + detail + ", which does not exist";
-    case Fault::TooLarge: return "it is " + detail + ", larger than the 16 MB Korvane reads";
-    case Fault::TooLargeWritten:
-        return "its text would be " + detail + " once written, larger than the 16 MB Korvane reads back";
+    case Fault::TooLarge: return "it is " + detail + " Korvane reads";
+    case Fault::TooLargeWritten: return "once written, its text would be " + detail + " Korvane reads back";
     case Fault::Empty: return "the file is empty";
     case Fault::NotJson: return "it is not a JSON file" + (detail.empty() ? std::string() : " (" + detail + ")");
     case Fault::TooDeep: return "its values nest deeper than Korvane reads (256 levels)";
     case Fault::WrongKind: return "it is " + detail;
     case Fault::Interrupted: return detail + systemNote(result);
+    case Fault::Locked:
+        return "another program is changing it (it holds the file's lock" + (detail.empty() ? "" : ", " + detail)
+            + "); try again when it is done";
     case Fault::System: return result.error != 0 ? lowered(systemText(result.error)) : "it failed";
     }
     return {};

@@ -37,6 +37,7 @@ enum class Fault {
     TooDeep,             // values nested deeper than the reader goes
     WrongKind,           // JSON of another kind; `detail` names what it holds
     Interrupted,         // an export set was left part written; `detail` says how far
+    Locked,              // another program holds the file's lock; `detail` says how long was waited
     System,              // any other failure the system reports
 };
 
@@ -49,6 +50,8 @@ struct Result {
     Loaded loaded = Loaded::Project;  // for Action::Backup: what the load took in
 
     bool ok() const { return fault == Fault::None; }
+    // 0 when ok, 1 when not: the number the menus show after "ErrorNum: ".
+    int code() const { return ok() ? 0 : 1; }
 };
 
 // Builders for the usual cases.
@@ -70,7 +73,10 @@ std::string message(const Result& result);
 // "can't open file /x/a.vedrak: it is not a JSON file".
 std::string oneLine(const Result& result);
 
-// A size for the user: "16.2 MB" (1 MB = 1024 x 1024 bytes), "980 bytes".
+// A file's size against the 16 MB (16,777,216 bytes) Korvane reads, for
+// the faults TooLarge and TooLargeWritten: "16,777,217 bytes, one more than
+// the 16 MB", "20,000,000 bytes, 3,222,784 more than the 16 MB"; a size
+// within the limit is "980 bytes".
 std::string sizeText(unsigned long long bytes);
 
 // "a folder", "a named pipe (FIFO)", ... for a file type from stat's st_mode.

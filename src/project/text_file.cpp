@@ -85,7 +85,8 @@ storage::Result readJoinedLines(const std::string& path, std::string& text)
         return storage::failure(Action::Open, storage::Fault::TooLarge, path, storage::sizeText(uint64_t(info.st_size)));
     const int error = readAll(file.fd, text, size_t(info.st_size));
     if (error == EFBIG)
-        return storage::failure(Action::Open, storage::Fault::TooLarge, path, "over 16 MB");
+        return storage::failure(Action::Open, storage::Fault::TooLarge, path,
+                                "over " + storage::sizeText(maxFileSize) + ", more than the 16 MB");
     if (error != 0)
         return storage::systemFailure(Action::Open, path, error);
     dropLineBreaks(text);

@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # The steps the openMSX tests share, sourced by their scripts: the check for
-# the programs they need (exit 77, reported as skipped, when one is missing),
+# the programs they need (exit 77, reported as skipped, when one is missing;
+# a failure under KORVANE_REQUIRE_TOOLS, which `make test` sets),
 # a work folder kept on failure, a private Xvfb and one openMSX run of a ROM
 # that ends with a raw screenshot (screenshot.tcl).
 #
@@ -23,22 +24,33 @@ emulator_arguments() {
     CLI=$1 ROOT=$2 MAKE_FIXTURE=$3 COMPARE=$4
 }
 
-# Exits with 77 when one of the programs is not installed; PACKAGES names
-# the Debian packages that bring them.
+# A missing program: skipped (exit 77), or failed (exit 1) where the run
+# installed every program first (`make test` sets KORVANE_REQUIRE_TOOLS=1).
+emulator_missing() {
+    if [ -n "${KORVANE_REQUIRE_TOOLS:-}" ]; then
+        echo "FAIL: $* (KORVANE_REQUIRE_TOOLS is set: make deps installs it)"
+        exit 1
+    fi
+    echo "SKIP: $*"
+    exit 77
+}
+
+# Exits with 77 (1 under KORVANE_REQUIRE_TOOLS) when one of the programs is
+# not installed; PACKAGES names the Debian packages that bring them.
 emulator_require() {
     local packages=$1 program
     shift
     for program in "$@"; do
         if ! command -v "$program" >/dev/null; then
-            echo "SKIP: $program is not installed (Debian packages $packages)"
-            exit 77
+            emulator_missing "$program is not installed (Debian packages $packages)"
         fi
     done
 }
 
 # Makes WORK, which is moved to ./FAILURE_DIR when the test fails and removed
 # otherwise, and gives openMSX a home there (its settings and SRAM files stay
-# out of the user's home). Exits with 77 when openMSX has no C-BIOS MSX2.
+# out of the user's home). Exits with 77 (1 under KORVANE_REQUIRE_TOOLS)
+# when openMSX has no C-BIOS MSX2.
 emulator_begin() {
     FAILURE_DIR=$1
     WORK=$(mktemp -d)
@@ -48,8 +60,7 @@ emulator_begin() {
     mkdir -p "$WORK/openmsx-home"
     export OPENMSX_HOME="$WORK/openmsx-home" SDL_AUDIODRIVER=dummy
     if ! openmsx -testconfig -machine "$MACHINE" >/dev/null 2>&1; then
-        echo "SKIP: openMSX has no usable $MACHINE machine (Debian package cbios)"
-        exit 77
+        emulator_missing "openMSX has no usable $MACHINE machine (Debian package cbios)"
     fi
 }
 
@@ -76,9 +87,9 @@ elapsed() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.2f s", b - a }'; }
 # through SDL and OpenGL.
 start_xvfb() {
     mkfifo "$WORK/display.fifo"
-    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$WORK/display.fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp -noreset 5>"$WORK/display.fifo" >/dev/null 2>&1 &
     XVFB_PID=$!
-    read -r -t 20 DISPLAY_NUMBER <"$WORK/display.fifo" || fail "Xvfb did not start"
+    read -r -t 60 DISPLAY_NUMBER <"$WORK/display.fifo" || fail "Xvfb did not start"
 }
 
 # run_openmsx ROM SCREENSHOT.png LOG [WHAT]: runs ROM until screenshot.tcl

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "project/project.h"
+#include "project/project_storage.h"
 
 namespace fixture_project {
 
@@ -34,7 +35,7 @@ inline void start(Project& project, const char* title)
 // Saves with the editor's own storage; the exit status of the fixture program.
 inline int save(Project& project, const char* path, const char* tool)
 {
-    if (project.save(path, false) != 0) {
+    if (storage::save(project, path, false).code() != 0) {
         std::fprintf(stderr, "%s: can't write %s\n", tool, path);
         return 1;
     }

@@ -15,6 +15,7 @@
 #include <stb_image_write.h>
 
 #include "project/project.h"
+#include "project/project_storage.h"
 
 namespace screen_image {
 
@@ -110,7 +111,7 @@ inline int screenCode(const Rgb& rgb, const std::vector<Rgb>& palette)
 
 inline bool loadProject(const char* tool, const char* path, Project& project)
 {
-    if (project.load(path) != 0 && project.jsonMirror == nullptr) {
+    if (storage::load(project, path).code() != 0 && project.jsonMirror == nullptr) {
         std::fprintf(stderr, "%s: can't load %s\n", tool, path);
         return false;
     }

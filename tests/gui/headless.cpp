@@ -62,23 +62,21 @@ HeadlessGui::~HeadlessGui()
     ImGui::DestroyContext();
 }
 
-void resetProject()
+void AppTest::startProgram()
 {
-    Project& project = *Project::instance();
-    project.palettes.clear();
-    project.patterns.clear();
-    project.spritesGFX.clear();
-    project.quitRequested = false;
-    project.newProject();
+    app = nullptr;
+    program = nullptr;
+    owned.reset();
+    owned = std::make_unique<OwnedProgram>();
+    program = &owned->program;
+    app = &program->frameLoop;
+    app->start();
 }
 
 void AppTest::SetUp()
 {
     gui = std::make_unique<HeadlessGui>();
-    resetProject();
-    program = std::make_unique<Program>(*Project::instance());
-    app = &program->frameLoop;
-    app->start();
+    startProgram();
     frames(3);  // windows are created and auto-sized over the first frames; clicks in them are lost
 }
 
@@ -86,9 +84,9 @@ void AppTest::TearDown()
 {
     file_chooser::close();  // a chooser left open would refuse the next test's
     app = nullptr;
-    program.reset();
+    program = nullptr;
+    owned.reset();
     gui.reset();
-    resetProject();
 }
 
 void TempDirAppTest::SetUp()

@@ -23,8 +23,13 @@ public:
     HeadlessGui& operator=(const HeadlessGui&) = delete;
 };
 
-// Resets the one Project to a new project (also the flags no command clears).
-void resetProject();
+// What the platform layer builds: a project, the document over it and the
+// program over that, started as a new project.
+struct OwnedProgram {
+    Project project;
+    Document document{project};
+    Program program{document};
+};
 
 class AppTest : public ::testing::Test {
 protected:
@@ -43,12 +48,16 @@ protected:
     void typeText(const char* text);
     void pressKey(int scancode);  // down for one frame, then up
 
-    Project& project() { return *Project::instance(); }
+    // Builds a fresh project, document and program, and starts the frame loop.
+    void startProgram();
+
+    Project& project() { return owned->project; }
     ImGuiWindow* window(const char* name) { return ImGui::FindWindowByName(name); }
     bool popupOpen(const char* name);
 
     std::unique_ptr<HeadlessGui> gui;
-    std::unique_ptr<Program> program;
+    std::unique_ptr<OwnedProgram> owned;
+    Program* program = nullptr;  // owned's
     App* app = nullptr;  // program's frame loop
 };
 

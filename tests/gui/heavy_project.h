@@ -41,11 +41,10 @@ inline SpriteGfx spreadGfx()
     return gfx;
 }
 
-// Fills the project the program shows and opens every window; the sprite
+// Fills `project`, the one the program shows, and opens every window; the sprite
 // editor shows the last layer at `zoom`. Frames must follow for the view to settle.
-inline void showHeaviestView(Program& program, PatternFill fill, int zoom)
+inline void showHeaviestView(Program& program, Project& project, PatternFill fill, int zoom)
 {
-    Project& project = *Project::instance();
     fillPatterns(project.patterns, fill);
     project.spritesGFX.assign(1, spreadGfx());
     project.animations.assign(1, Animation{"heavy", 60, true, std::vector<AnimationFrame>(24, AnimationFrame{0, 4})});

@@ -87,7 +87,7 @@ TEST_F(DrawingTest, ThePreviewShowsEveryCellInView)
     for (const PatternFill fill : fills)
         for (const int zoom : {1, 4, 16})
             for (const bool orDraw : {true, false}) {
-                showHeaviestView(*program, fill, zoom);
+                showHeaviestView(*program, project(), fill, zoom);
                 editor().preview.orDraw = orDraw;
                 editor().preview.showLayerCursor = false;
                 if (zoom == 4) {  // a view across the edge of the spread layers
@@ -121,7 +121,7 @@ TEST_F(DrawingTest, TheCanvasShowsThePatternOverTheComposedLayers)
 {
     standForTheRenderer();
     for (const PatternFill fill : fills) {
-        showHeaviestView(*program, fill, 16);
+        showHeaviestView(*program, project(), fill, 16);
         editor().state.currentLayer = 9;
         editor().state.currentPattern = (fill == PatternFill::Sparse) ? 9 : 40;  // the layer's own pattern, or another
         frames(2);
@@ -162,7 +162,7 @@ TEST_F(DrawingTest, NoDrawListPassesTheSixteenBitIndexLimitInTheHeaviestView)
         ui_fonts::apply(percent);
         for (const PatternFill fill : fills)
             for (const int zoom : {1, 16}) {
-                showHeaviestView(*program, fill, zoom);
+                showHeaviestView(*program, project(), fill, zoom);
                 frames(3);
                 EXPECT_LE(largestDrawList(), 65535) << fillName(fill) << " patterns, zoom x" << zoom << ", " << percent
                                                     << "%";
@@ -189,7 +189,7 @@ TEST_F(DrawingTest, TheThumbnailsShowTheFramesLayers)
             const float side = 48.0f * float(percent) / 100.0f;
             const std::string shown = std::string(fillName(fill)) + (spread ? " spread" : " one layer") + " at "
                                       + std::to_string(percent) + "%";
-            showHeaviestView(*program, fill, 4);
+            showHeaviestView(*program, project(), fill, 4);
             if (!spread)
                 project().spritesGFX[0] = oneLayer;
             frames(2);
@@ -233,7 +233,7 @@ TEST_F(DrawingTest, TheThumbnailsShowTheFramesLayers)
 TEST_F(DrawingTest, ThePreviewFollowsEveryChangeToWhatItShows)
 {
     standForTheRenderer();
-    showHeaviestView(*program, PatternFill::Full, 4);
+    showHeaviestView(*program, project(), PatternFill::Full, 4);
     project().animations.clear();  // a shown animation would drive the preview
     editor().preview.showLayerCursor = false;
     editor().preview.orDraw = true;

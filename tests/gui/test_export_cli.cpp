@@ -6,6 +6,7 @@
 #include "export/export_formats.h"
 #include "unit/export/export_fixture.h"
 #include "unit/cli/test_cli_runner.h"
+#include "project/project_storage.h"
 
 namespace fs = std::filesystem;
 
@@ -18,7 +19,7 @@ TEST_F(ExportWindowAndCli, WriteTheSameFiles)
     fs::create_directory(dir.path / "cli");
     export_fixture::fill(project(), "Same \"bytes\"\n; both ways", "Day\\light", "Hero\r\n");
     const std::string projectFile = (dir.path / "game.vedrak").string();
-    ASSERT_EQ(project().save(projectFile, false), 0);
+    ASSERT_EQ(storage::save(project(), projectFile, false).code(), 0);
 
     program->spriteEditor.setOpen(false);
     program->exportAsm.setOpen(true);
@@ -42,7 +43,7 @@ TEST_F(ExportWindowAndCli, WriteTheSameFilesInEveryFormat)
     export_fixture::TempDir dir;
     export_fixture::fill(project(), "Same \"bytes\"\n/* both ways */", "Day\\light", "Hero\r\n");
     const std::string projectFile = (dir.path / "game.vedrak").string();
-    ASSERT_EQ(project().save(projectFile, false), 0);
+    ASSERT_EQ(storage::save(project(), projectFile, false).code(), 0);
     program->spriteEditor.setOpen(false);
     program->exportAsm.setOpen(true);
     for (const exporter::FormatInfo& info : exporter::formats) {

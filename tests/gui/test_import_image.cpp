@@ -11,6 +11,7 @@
 #include "unit/msx/picture_import_fixture.h"
 #include "unit/msx/picture_png.h"
 #include "unit/export/export_fixture.h"
+#include "project/project_storage.h"
 
 namespace {
 
@@ -255,7 +256,7 @@ TEST_F(ImportImageTest, ImportFromTheMenuOpensAClosedSpriteEditor)
 // replaces the other.
 TEST_F(ImportImageTest, MessageRaisedWhileTheWindowShowsWaitsForIt)
 {
-    ASSERT_EQ(project().save((dir / "p.vedrak").string(), false), 0);
+    ASSERT_EQ(storage::save(project(), (dir / "p.vedrak").string(), false).code(), 0);
     importWindow().begin(hero(), "hero");
     frames(2);
     ASSERT_TRUE(popupOpen(windowName));

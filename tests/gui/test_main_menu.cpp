@@ -7,6 +7,7 @@
 #include "app/display_context.h"
 #include "app/file_chooser.h"
 #include "gui/headless.h"
+#include "project/project_storage.h"
 
 namespace fs = std::filesystem;
 
@@ -227,7 +228,7 @@ TEST_F(MainMenuTest, OpenOnASavedProjectGoesStraightToTheChooser)
 {
     saveAs("level1.vedrak");
     project().patterns[7].setPixel(1, 2, 1);
-    ASSERT_EQ(project().save("", false), 0);  // saved, no changes since
+    ASSERT_EQ(storage::save(project(), "", false).code(), 0);  // saved, no changes since
     ASSERT_FALSE(project().unsaved);
     project().patterns[7].setPixel(1, 2, 0);  // differs from the file, not marked
     program->palettes.setOpen(true);
@@ -338,7 +339,7 @@ TEST_F(MainMenuTest, FailedLoadShowsTheErrorAndDoesNotReinitialise)
     fs::resize_file(dir / "huge.vedrak", 17u << 20);  // sparse: nothing is written
     const std::pair<const char*, const char*> cases[] = {
         {"ships.sprgfx", "It is a Sprite GFX file (.sprgfx), not a Korvane project."},
-        {"huge.vedrak", "It is 17.0 MB, larger than the 16 MB Korvane reads."},
+        {"huge.vedrak", "It is 17,825,792 bytes, 1,048,576 more than the 16 MB Korvane reads."},
         {"missing.vedrak", "The file does not exist."},
         {"empty.vedrak", "The file is empty."},
         {"broken.vedrak", "It is not a JSON file (unexpected end of input; expected string literal)."},
@@ -746,7 +747,7 @@ TEST_F(MainMenuTest, PartialLoadKeepsTheEditorSelectionInRange)
     editor.state.currentLayer = 3;
     frames(2);  // the editor draws the third Sprite GFX and its fourth layer
 
-    ASSERT_EQ(project().loadPart(at("one.sprgfx"), PartKind::Gfx), 0);
+    ASSERT_EQ(storage::loadPart(project(), at("one.sprgfx"), PartKind::Gfx).code(), 0);
     frames(3);
     EXPECT_EQ(editor.state.currentGfx, 0);
     EXPECT_EQ(editor.state.currentLayer, 0);

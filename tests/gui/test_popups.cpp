@@ -147,5 +147,5 @@ TEST_F(Popups, ACloseRequestDuringAnotherQuestionCanStillQuit)
     EXPECT_EQ(project().palettes.size(), 4u);
     frames(2);
     clickItem("No Tool Title/Attention/OK");
-    EXPECT_TRUE(project().quitRequested);
+    EXPECT_TRUE(app->mainMenuBar.quitRequested);
 }

@@ -28,6 +28,7 @@
 #include "unit/msx/picture_png.h"
 #include "unit/emulator/test_scoped_env.h"
 #include "unit/emulator/test_stand_in_emulator.h"
+#include "project/project_storage.h"
 
 namespace {
 
@@ -92,9 +93,9 @@ protected:
         ASSERT_EQ(broken, "") << "after a frame the project breaks a rule";
         // A quit is answered as if the program ended and started again with
         // this project: input goes on.
-        if (project().quitRequested) {
+        if (app->mainMenuBar.quitRequested) {
             ++quits;
-            project().quitRequested = false;
+            app->mainMenuBar.quitRequested = false;
         }
         // A chooser may look at other folders, but never write outside this one.
         if (file_chooser::isShowing() && !insideTheFolder(file_chooser::currentPath())) {
@@ -385,7 +386,8 @@ protected:
         copy.spritesGFX = project().spritesGFX;
         copy.animations = project().animations;
         const std::string path = (dir / "state.check").string();
-        EXPECT_EQ(copy.save(path, false), 0) << storage::message(copy.lastFileResult);
+        const storage::Result saved = storage::save(copy, path, false);
+        EXPECT_EQ(saved.code(), 0) << storage::message(saved);
         std::error_code error;
         std::string bytes;
         if (FILE* file = std::fopen(path.c_str(), "rb")) {

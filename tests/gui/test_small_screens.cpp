@@ -79,12 +79,10 @@ TEST_F(SmallScreens, LaptopScreensReachEveryToolWindow)
 TEST_F(SmallScreens, StartingOnASmallScreenPullsTheFirstLayoutIn)
 {
     app = nullptr;
-    program.reset();
+    program = nullptr;
+    owned.reset();
     ImGui::GetIO().DisplaySize = ImVec2(1280, 720);
-    resetProject();
-    program = std::make_unique<Program>(*Project::instance());
-    app = &program->frameLoop;
-    app->start();
+    startProgram();
     frames(3);
     openEverything();
     expectReachable(" at 1280x720 from the start");

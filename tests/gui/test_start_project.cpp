@@ -46,5 +46,5 @@ TEST_F(StartProjectTest, AMissingProjectShowsTheErrorAndKeepsANewProject)
     EXPECT_FALSE(project().unsaved);
     EXPECT_TRUE(std::filesystem::is_empty(dir)) << "nothing written";
     frame(1);
-    EXPECT_TRUE(project().quitRequested) << "a close request still ends the program";
+    EXPECT_TRUE(app->mainMenuBar.quitRequested) << "a close request still ends the program";
 }

@@ -13,6 +13,7 @@
 #include "document/snapshot.h"
 #include "msx/pattern_ops.h"
 #include "gui/sprite_gfx_fixture.h"
+#include "project/project_storage.h"
 
 namespace fs = std::filesystem;
 
@@ -64,7 +65,7 @@ protected:
         const std::string name = p.fileName;
         const bool unsaved = p.unsaved;
         const fs::path file = dir / "state.vedrak";
-        EXPECT_EQ(p.save(file.string(), false), 0);
+        EXPECT_EQ(storage::save(p, file.string(), false).code(), 0);
         p.fileName = name;
         p.unsaved = unsaved;
         return fileBytes(file);

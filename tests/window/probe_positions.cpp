@@ -65,13 +65,12 @@ int main(int argc, char** argv)
     const std::string file = argc == 2 ? argv[1] : "";
 
     // The settings of the program's own start-up, without a settings file.
-    Project::instance()->newProject();
     HeadlessGui gui;
 
     bool ok = true;
     {
-        Program program(*Project::instance());
-        App& app = program.frameLoop;
+        OwnedProgram owned;
+        App& app = owned.program.frameLoop;
         app.start();
         frames(app, 4);
         ok &= print("save_button", "Save Project");
@@ -93,13 +92,13 @@ int main(int argc, char** argv)
         app.mainMenuBar.dismissMessages();
         frames(app, 2);
 
-        Project::instance()->unsaved = true;  // a project with changes: Open asks first
+        owned.project.unsaved = true;  // a project with changes: Open asks first
         app.mainMenuBar.loadProjectCommand();
         frames(app, 4);
         ok &= print("attention_ok", "No Tool Title/Attention/OK");
         app.mainMenuBar.dismissMessages();
         app.mainMenuBar.confirmPending = false;
-        Project::instance()->unsaved = false;
+        owned.project.unsaved = false;
 
         app.mainMenuBar.loadProjectCommand();
         frames(app, 4);

@@ -36,21 +36,15 @@ wid=$(wait_for_window) || exit 1
 pos() { awk -v name="$1" '$1 == name { print $2, $3 }' "$WORK/positions"; }
 [ -n "$(pos load_row)" ] || fail "no position for the project's row in the chooser"
 
+# Ctrl+O held a tenth of a second.
+ctrl_o() { xdotool keydown ctrl keydown o && sleep 0.1 && xdotool keyup o keyup ctrl; }
 before=$(screen_hash)
-xdotool keydown ctrl keydown o
-sleep 0.1
-xdotool keyup o keyup ctrl
-sleep 0.5
-xdotool mousemove --window "$wid" $(pos load_row) click 1
-sleep 0.3
-xdotool mousemove --window "$wid" $(pos load_ok) click 1
-for _ in $(seq 1 50); do
-    [ -f "$WORK/run/filled.vedrak.bak" ] && break
-    sleep 0.1
-done
-[ -f "$WORK/run/filled.vedrak.bak" ] || fail "the project was not loaded"
-xdotool mousemove --window "$wid" 1900 1070  # frames with the bank on screen
-sleep 1
+act ctrl_o || fail "Ctrl+O was not drawn"
+act xdotool mousemove --window "$wid" $(pos load_row) click 1 || fail "the click on the project's row was not drawn"
+act xdotool mousemove --window "$wid" $(pos load_ok) click 1 || fail "the click on OK was not drawn"
+wait_for_file "$WORK/run/filled.vedrak.bak" || fail "the project was not loaded"
+# Frames with the bank on screen.
+act xdotool mousemove --window "$wid" 1900 1070 || fail "the frames after loading were not drawn"
 kill -0 "$APP_PID" 2>/dev/null || { cat "$WORK/stderr"; fail "the program ended after loading the project"; }
 [ "$(screen_hash)" != "$before" ] || fail "the loaded project was not drawn"
 colours=$(distinct_colours)

@@ -7,16 +7,13 @@ start_xvfb
 start_app
 wid=$(wait_for_window) || exit 1
 before=$(screen_hash)
-xdotool keydown --delay 0 ctrl keydown --delay 0 s keyup --delay 0 s keyup --delay 0 ctrl
+# The chooser takes its place and focuses its name field over the frames after the tap.
+act xdotool keydown --delay 0 ctrl keydown --delay 0 s keyup --delay 0 s keyup --delay 0 ctrl \
+    || fail "no frames after Ctrl+S"
 wait_for_screen_change "$before" || fail "nothing happened on Ctrl+S"
-sleep 0.5  # the chooser takes its place and focuses its name field over two frames
-xdotool type --delay 20 tapped
+act xdotool type --delay 20 tapped || fail "no frames after the typed name"
 xdotool keydown --delay 0 Return keyup --delay 0 Return
-for _ in $(seq 1 50); do
-    [ -f "$WORK/run/tapped.vedrak" ] && break
-    sleep 0.1
-done
-[ -f "$WORK/run/tapped.vedrak" ] || fail "Ctrl+S and Enter typed as taps did not lead to a saved project"
+wait_for_file "$WORK/run/tapped.vedrak" || fail "Ctrl+S and Enter typed as taps did not lead to a saved project"
 head -1 "$WORK/run/tapped.vedrak" | grep -qx "{" || fail "the saved file is not a project"
 "$X11_CLOSE" "$wid"
 wait_for_exit

@@ -49,11 +49,7 @@ sed "s/\"title\" : \"NewSprites\"/\"title\" : \"$TITLE\"/" "$ROOT/tests/data/new
 grep -q "$TITLE" "$WORK/run/knight.vedrak" || fail "fixture"
 start_program "$KORVANE" "$WORK/run" knight.vedrak
 wid=$(wait_for_window) || fail "$wid"
-for _ in $(seq 1 100); do
-    [ -f "$WORK/run/knight.vedrak.bak" ] && break
-    sleep 0.1
-done
-[ -f "$WORK/run/knight.vedrak.bak" ] || fail "no backup: the project was not loaded"
+wait_for_file "$WORK/run/knight.vedrak.bak" || fail "no backup: the project was not loaded"
 wait_until_drawn
 cmp -s "$WORK/run/knight.vedrak" "$WORK/run/knight.vedrak.bak" || fail "the backup differs from the project"
 LOADED_END=$(menu_text_end)

@@ -19,22 +19,11 @@ pos() {
     [ -n "$POS" ] || fail "no position for $1"
 }
 
+# Each input waits for the frames that handle it (common.sh: act).
 click_at() {
     pos "$1"
-    xdotool mousemove --window "$wid" $POS
-    sleep 0.2
-    xdotool click 1
-    sleep 0.3
-}
-
-# Waits up to 5 s for file $1.
-wait_for_file() {
-    for _ in $(seq 1 50); do
-        [ -f "$1" ] && return 0
-        kill -0 "$APP_PID" 2>/dev/null || fail "the program ended"
-        sleep 0.1
-    done
-    return 1
+    act xdotool mousemove --window "$wid" $POS || fail "no frames after the move to $1"
+    act xdotool click 1 || fail "no frames after the click on $1"
 }
 
 start_xvfb
@@ -47,14 +36,13 @@ RUN="$WORK/run"
 click_at save_button
 shot 1-save-chooser
 pos save_name
-xdotool mousemove --window "$wid" $POS click 1
-sleep 0.2
-xdotool type --delay 30 "level1"
-sleep 0.2
+act xdotool mousemove --window "$wid" $POS click 1 || fail "no frames after the click on the name field"
+act xdotool type --delay 30 "level1" || fail "no frames after the typed name"
 shot 2-name-typed
 click_at save_ok
 wait_for_file "$RUN/level1.vedrak" || { shot 3-not-saved; fail "level1.vedrak was not written"; }
-sleep 0.2
+# The frames after the click on OK (click_at) have shown the "Done !" popup.
+wait_for_rest 0.3 || fail "the program did not rest after the save"
 FILE="$RUN/level1.vedrak"
 
 # The layout of a new project's file: six keys in order, one line each.
@@ -78,15 +66,12 @@ click_at done_ok
     || { cat "$WORK/probe.err"; fail "probe_positions"; }
 
 # Load it back: Ctrl+O goes straight to the chooser, nothing being unsaved.
-xdotool keydown ctrl keydown o
-sleep 0.1
-xdotool keyup o keyup ctrl
-sleep 0.3
+ctrl_o() { xdotool keydown ctrl keydown o && sleep 0.1 && xdotool keyup o keyup ctrl; }
+act ctrl_o || fail "no frames after Ctrl+O"
 shot 5-load-chooser
 click_at load_row
 click_at load_ok
 wait_for_file "$FILE.bak" || { shot 6-not-loaded; fail "no level1.vedrak.bak after the load"; }
-sleep 0.2
 cmp -s "$FILE" "$FILE.bak" || fail "the backup differs from the file it was loaded from"
 shot 6-loaded
 

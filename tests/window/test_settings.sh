@@ -12,9 +12,8 @@ start_xvfb
 [ -e "$XDG_CONFIG_HOME" ] && fail "the settings folder exists before the first run"
 start_program "$KORVANE" "$WORK/run"
 wid=$(wait_for_window) || fail "$wid"
-xdotool windowsize "$wid" 1200 700
-xdotool windowmove "$wid" 40 30
-sleep 0.5
+act xdotool windowsize "$wid" 1200 700 || fail "no frames after the resize"
+act xdotool windowmove "$wid" 40 30 || fail "no frames after the move"
 "$X11_CLOSE" "$wid" || fail "cannot send the close request"
 wait_for_exit
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE"
@@ -56,8 +55,7 @@ export XDG_CONFIG_HOME="$WORK/a-file"
 echo "not a folder" >"$XDG_CONFIG_HOME"
 start_program "$KORVANE" "$WORK/run3"
 wid=$(wait_for_window) || fail "$wid"
-xdotool windowsize "$wid" 1000 600
-sleep 0.3
+act xdotool windowsize "$wid" 1000 600 || fail "no frames after the resize"
 "$X11_CLOSE" "$wid"
 wait_for_exit
 [ "$EXIT_CODE" = 0 ] || fail "exit code $EXIT_CODE with an unusable settings folder"

@@ -59,10 +59,9 @@ check_screen() {
     [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le "$width" ] && [ $((Y + HEIGHT)) -le "$height" ] \
         || fail "$screen: the window is at $X,$Y, $WIDTH x $HEIGHT"
     for key in F1 F3 F4 F5; do
-        xdotool key --window "$wid" "$key"
-        sleep 0.3
+        act xdotool key --window "$wid" "$key" || fail "$screen: no frames after $key"
     done
-    sleep 0.5
+    wait_for_rest 0.5 || fail "$screen: the windows did not settle"
     "$X11_CLOSE" "$wid"
     wait_for_exit
     [ "$EXIT_CODE" = 0 ] || fail "$screen: exit code $EXIT_CODE"

@@ -11,19 +11,15 @@ pos() {
     [ -n "$POS" ] || fail "no position for $1"
 }
 
+# Each input waits for the frames that handle it (common.sh: act).
 click_xy() {
-    xdotool mousemove --window "$wid" "$1" "$2"
-    sleep 0.2
-    xdotool click 1
-    sleep 0.3
+    act xdotool mousemove --window "$wid" "$1" "$2" || fail "no frames after the move to $1,$2"
+    act xdotool click 1 || fail "no frames after the click at $1,$2"
 }
 
-chord() {
-    xdotool keydown ctrl keydown "$1"
-    sleep 0.1
-    xdotool keyup "$1" keyup ctrl
-    sleep 0.3
-}
+# Ctrl and a key, held a tenth of a second.
+hold_chord() { xdotool keydown ctrl keydown "$1" && sleep 0.1 && xdotool keyup "$1" keyup ctrl; }
+chord() { act hold_chord "$1" || fail "no frames after Ctrl+$1"; }
 
 start_xvfb
 start_app
@@ -47,16 +43,11 @@ pos save_button
 click_xy $POS
 pos save_name
 click_xy $POS
-xdotool type --delay 30 "undone"
-sleep 0.2
+act xdotool type --delay 30 "undone" || fail "no frames after the typed name"
 pos save_ok
 click_xy $POS
-for _ in $(seq 1 50); do
-    [ -f "$RUN/undone.vedrak" ] && break
-    sleep 0.1
-done
 FILE="$RUN/undone.vedrak"
-[ -f "$FILE" ] || fail "undone.vedrak was not written"
+wait_for_file "$FILE" || fail "undone.vedrak was not written"
 
 # Pixel (x, y) of a pattern is entry x * 16 + y of its first list.
 pixels=$(sed -n 4p "$FILE" | grep -o '\[\[[0-9, ]*\]' | head -1 | tr -d '[]' | tr ',' '\n' | tr -d ' ' \

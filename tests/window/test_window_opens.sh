@@ -7,9 +7,8 @@ start_app
 wid=$(wait_for_window) || exit 1
 [ "$(xdotool getwindowname "$wid")" = "Korvane" ] || fail "window title"
 # A slow build (the sanitizer run on a busy machine) may take a while to draw.
-for _ in $(seq 1 20); do
-    colours=$(distinct_colours)
-    [ "$colours" -gt 20 ] && break
+deadline=$((SECONDS + 60))
+while colours=$(distinct_colours) && [ "$colours" -le 20 ] && [ "$SECONDS" -lt "$deadline" ]; do
     sleep 0.5
 done
 [ "$colours" -gt 20 ] || fail "the window shows $colours colours: nothing was drawn"

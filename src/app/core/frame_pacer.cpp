@@ -9,6 +9,7 @@ void FramePacer::frameDrawn(double start, const FrameActivity& activity)
     lastStart = start;
     drawnBefore = true;
     cursorBlinks = activity.textCursor;
+    changeDue = activity.changeDue;
     if (activity.hadInput || activity.animating || activity.inputPending)
         quietFrames = 0;
     else if (quietFrames < settleFrames)
@@ -19,9 +20,12 @@ Wait FramePacer::nextWait(double now) const
 {
     if (settling())
         return Wait{WaitKind::None, 0.0};
-    if (cursorBlinks)
-        return Wait{WaitKind::InputOrTimeout, std::max(lastStart + cursorBlinkPeriod - now, 0.0)};
-    return Wait{WaitKind::Input, 0.0};
+    if (!cursorBlinks && changeDue < 0.0)
+        return Wait{WaitKind::Input, 0.0};
+    double due = cursorBlinks ? cursorBlinkPeriod : changeDue;
+    if (cursorBlinks && changeDue >= 0.0)
+        due = std::min(due, changeDue);
+    return Wait{WaitKind::InputOrTimeout, std::max(lastStart + due - now, 0.0)};
 }
 
 double FramePacer::capDelay(double now) const

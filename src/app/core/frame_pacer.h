@@ -1,7 +1,8 @@
 // When the frame loop draws. A frame is drawn at once after input, a few more
 // follow it (the GUI settles over frames: windows size themselves, popups take
-// their place), and frames go on while something moves without input. Then the
-// loop rests until the next input. Frames never start closer together than the
+// their place), and frames go on while something moves without input. What
+// changes only at known times (an animation's next frame) gets one frame when
+// it is due and none in between. Then the loop rests until the next input. Frames never start closer together than the
 // frame period, so a loop whose buffer swap returns at once does not spin.
 // Times are seconds on any steady clock.
 #pragma once
@@ -14,6 +15,10 @@ struct FrameActivity {
     bool animating = false;     // something moves without input (a fade, a held button)
     bool inputPending = false;  // events wait for the next frame
     bool textCursor = false;    // a text field has the keyboard: its cursor blinks
+    // When nothing else moves: the seconds after the frame's start at which
+    // the picture changes next (an animation's next frame is due); negative
+    // when no change is due.
+    double changeDue = -1.0;
 };
 
 // How to wait for input before the next frame; the frame period is kept afterwards
@@ -52,6 +57,7 @@ public:
 private:
     int quietFrames = 0;  // frames in a row without activity; the first frames count as active
     bool cursorBlinks = false;
+    double changeDue = -1.0;  // after lastStart
     double lastStart = 0.0;
     bool drawnBefore = false;
 };

@@ -41,6 +41,8 @@ void ToolAnimations::init()
     selectedFrame = -1;
     deletePending = false;
     nameFor = -1;
+    strip.animation = -1;
+    typingTicks = -1;
     player = AnimationPlayer{};
     seenHistoryMoves = document.historyMoves();
 }
@@ -99,6 +101,14 @@ bool ToolAnimations::animating() const
     return isOpen() && animation != nullptr && player.changing(*animation, document.project().spritesGFX.size());
 }
 
+double ToolAnimations::secondsToChange() const
+{
+    const Animation* animation = current();
+    if (animation == nullptr)
+        return 0.0;
+    return std::max(player.secondsToNextFrame(*animation, document.project().spritesGFX.size()), 0.0);
+}
+
 void ToolAnimations::editCurrent(const char* step, auto&& edit)
 {
     const int index = currentAnimation;
@@ -121,8 +131,8 @@ void ToolAnimations::drawContent()
     drawStrip(*current());
     drawFrameButtons(*current());
     drawPlayer(*current());
-    ImGui::Text("Uses %d of the %d patterns", patternsUsed(*current(), document.project().spritesGFX),
-                spriteGeometry.patternsPerBank());
+    followStrip(*current());
+    ImGui::Text("Uses %d of the %d patterns", strip.patternsUsed, spriteGeometry.patternsPerBank());
     ui_probe::capture("Animations/Patterns Used");
 }
 
@@ -130,18 +140,23 @@ void ToolAnimations::drawList()
 {
     const std::vector<Animation>& list = document.project().animations;
     ImGui::BeginChild("AnimationList", ImVec2(220, 120), true);
-    for (size_t i = 0; i < list.size(); ++i) {
-        ImGui::PushID(int(i));
-        char label[64];
-        controlsAsSpaces(list[i].name, shownName);
-        std::snprintf(label, sizeof label, "%02d %s", int(i + 1), shownName.c_str());
-        if (ImGui::Selectable(label, int32_t(i) == currentAnimation) && int32_t(i) != currentAnimation) {
-            currentAnimation = int32_t(i);
-            selectedFrame = -1;
-            player.rewind();
+    // Only the rows in view are drawn.
+    ImGuiListClipper clipper;
+    clipper.Begin(int(list.size()));
+    while (clipper.Step()) {
+        for (size_t i = size_t(clipper.DisplayStart); i < size_t(clipper.DisplayEnd); ++i) {
+            ImGui::PushID(int(i));
+            char label[64];
+            controlsAsSpaces(list[i].name, shownName);
+            std::snprintf(label, sizeof label, "%02d %s", int(i + 1), shownName.c_str());
+            if (ImGui::Selectable(label, int32_t(i) == currentAnimation) && int32_t(i) != currentAnimation) {
+                currentAnimation = int32_t(i);
+                selectedFrame = -1;
+                player.rewind();
+            }
+            ui_probe::capture("Animations/row", int(i));
+            ImGui::PopID();
         }
-        ui_probe::capture("Animations/row", int(i));
-        ImGui::PopID();
     }
     ImGui::EndChild();
     ImGui::SameLine();
@@ -220,34 +235,96 @@ void ToolAnimations::drawSettings(const Animation& animation)
     ui_probe::capture("Animations/Onion Skin");
 }
 
+// Whether `kept` holds the layers of every Sprite GFX of `list`.
+static bool sameLayers(const std::vector<std::vector<SpriteLayer>>& kept, const std::vector<SpriteGfx>& list)
+{
+    if (kept.size() != list.size())
+        return false;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!(kept[i] == list[i].layers))
+            return false;
+    return true;
+}
+
+// The strip's columns and labels, kept until the frames, the Sprite GFX
+// count, the font or the scale change; the square and the patterns used
+// until the frames or any Sprite GFX's layers change.
+void ToolAnimations::followStrip(const Animation& animation)
+{
+    const Project& project = document.project();
+    const float thumbnailSide = ui_scale::px(thumbnailSideAt100);
+    const float fontSize = ImGui::GetFontSize();
+    if (strip.animation != currentAnimation || !(strip.frames == animation.frames)
+        || !sameLayers(strip.layers, project.spritesGFX)) {
+        strip.square = animationSquare(animation, project.spritesGFX);
+        strip.patternsUsed = patternsUsed(animation, project.spritesGFX);
+        strip.layers.resize(project.spritesGFX.size());
+        for (size_t i = 0; i < project.spritesGFX.size(); ++i)
+            strip.layers[i] = project.spritesGFX[i].layers;
+    }
+    if (strip.animation == currentAnimation && strip.gfxCount == project.spritesGFX.size()
+        && strip.frames == animation.frames && strip.fontSize == fontSize && strip.thumbnailSide == thumbnailSide)
+        return;
+    strip.animation = currentAnimation;
+    strip.gfxCount = project.spritesGFX.size();
+    strip.frames = animation.frames;
+    strip.fontSize = fontSize;
+    strip.thumbnailSide = thumbnailSide;
+    strip.labels.resize(animation.frames.size());
+    strip.columnX.resize(animation.frames.size() + 1);
+    // Each column is as wide as its thumbnail or its label, whichever is wider.
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    float x = 0.0f;
+    for (size_t i = 0; i < animation.frames.size(); ++i) {
+        const AnimationFrame& frame = animation.frames[i];
+        StripLabel& label = strip.labels[i];
+        if (frameIsShown(frame, strip.gfxCount))
+            std::snprintf(label.data(), label.size(), "GFX %d", frame.gfx + 1);
+        else
+            std::snprintf(label.data(), label.size(), "missing");
+        strip.columnX[i] = x;
+        x += std::max(thumbnailSide, ImGui::CalcTextSize(label.data()).x) + spacing;
+    }
+    strip.columnX[animation.frames.size()] = animation.frames.empty() ? 0.0f : x - spacing;
+}
+
 void ToolAnimations::drawStrip(const Animation& animation)
 {
     // A thumbnail, its label and its ticks field, with room for the horizontal scroll bar.
     const ImGuiStyle& style = ImGui::GetStyle();
     const float thumbnailSide = ui_scale::px(thumbnailSideAt100);
-    const float height = thumbnailSide + style.ItemSpacing.y + ImGui::GetTextLineHeightWithSpacing()
-        + ImGui::GetFrameHeight() + style.WindowPadding.y * 2 + style.ScrollbarSize;
+    const float columnHeight = thumbnailSide + style.ItemSpacing.y + ImGui::GetTextLineHeightWithSpacing()
+        + ImGui::GetFrameHeight();
+    const float height = columnHeight + style.WindowPadding.y * 2 + style.ScrollbarSize;
     ImGui::BeginChild("FrameStrip", ImVec2(ui_scale::px(stripWidthAt100), height), true,
                       ImGuiWindowFlags_HorizontalScrollbar);
     const int playing = player.currentFrame(animation, document.project().spritesGFX.size());
-    const SpriteSpaceSquare square = animationSquare(animation, document.project().spritesGFX);
+    followStrip(animation);
+    const SpriteSpaceSquare& square = strip.square;
     const Project& project = document.project();
     if (project.palettes.size() >= 2)
         thumbnails.follow(project.patterns, project.palettes[size_t(std::clamp<int32_t>(
                                                spriteEditor.currentPalette, 1, int32_t(project.palettes.size()) - 1))]);
-    for (size_t i = 0; i < animation.frames.size(); ++i) {
-        if (i > 0)
-            ImGui::SameLine();
+    // Only the columns in view are drawn, and the one whose ticks are being typed.
+    const ImVec2 start = ImGui::GetCursorPos();
+    const float left = ImGui::GetScrollX() - start.x;
+    const float right = left + ImGui::GetWindowWidth();
+    const size_t count = animation.frames.size();
+    const auto firstEndingAfter = [&](float x) {
+        return size_t(std::upper_bound(strip.columnX.begin(), strip.columnX.begin() + ptrdiff_t(count), x)
+                      - strip.columnX.begin());
+    };
+    const size_t first = count == 0 ? 0 : std::max<size_t>(firstEndingAfter(left), 1) - 1;
+    const size_t last = std::min(firstEndingAfter(right), count);
+    const int typing = typingTicks;
+    typingTicks = -1;
+    const auto drawColumn = [&](size_t i) {
+        ImGui::SetCursorPos(ImVec2(start.x + strip.columnX[i], start.y));
         ImGui::PushID(int(i));
         ImGui::BeginGroup();
         drawThumbnail(animation, int(i), square);
         const AnimationFrame& frame = animation.frames[i];
-        char label[24];
-        if (frameIsShown(frame, document.project().spritesGFX.size()))
-            std::snprintf(label, sizeof label, "GFX %d", frame.gfx + 1);
-        else
-            std::snprintf(label, sizeof label, "missing");
-        ImGui::TextUnformatted(label);
+        ImGui::TextUnformatted(strip.labels[i].data());
         int ticks = frame.ticks;
         ImGui::SetNextItemWidth(thumbnailSide);
         const bool typed = ImGui::InputInt("##ticks", &ticks, 0, 0);
@@ -257,12 +334,23 @@ void ToolAnimations::drawStrip(const Animation& animation)
             editCurrent("Frame Ticks", [&](Animation& a) { setFrameTicks(a, int(i), ticks); });
         if (ImGui::IsItemDeactivated())
             document.endStep();
+        if (ImGui::IsItemActive())
+            typingTicks = int(i);
         ui_probe::capture("Animations/ticks", int(i));
         ImGui::EndGroup();
         if (int(i) == playing)
             ImGui::GetWindowDrawList()->AddRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax(),
                                                 IM_COL32(255, 255, 0, 255));
         ImGui::PopID();
+    };
+    if (typing >= 0 && size_t(typing) < count && (size_t(typing) < first || size_t(typing) >= last))
+        drawColumn(size_t(typing));
+    for (size_t i = first; i < last; ++i)
+        drawColumn(i);
+    // The whole strip's width, for the scroll bar.
+    if (count > 0) {
+        ImGui::SetCursorPos(start);
+        ImGui::Dummy(ImVec2(strip.columnX[count], columnHeight));
     }
     ImGui::EndChild();
 }

@@ -4,6 +4,7 @@
 // the frame the player is on; playing changes nothing in the project.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ public:
     void update() override;
     // While the open window plays an animation whose frame will change.
     bool animating() const override;
+    // While playing: the seconds until the player's next frame is due.
+    double secondsToChange() const override;
 
     // Playback time, for tests: the seconds the next update adds (the frame's
     // delta time when negative).
@@ -46,6 +49,7 @@ private:
     void followUndo();
     void drawList();
     void drawSettings(const Animation& animation);
+    void followStrip(const Animation& animation);
     void drawStrip(const Animation& animation);
     // Frame `frame` of the strip, showing `square` of sprite space.
     void drawThumbnail(const Animation& animation, int frame, const SpriteSpaceSquare& square);
@@ -65,4 +69,18 @@ private:
     std::string shownName;  // a list row's name as it shows, storage kept between frames
     int32_t nameFor = -1;  // the animation nameBuffer holds the name of
     FrameThumbnails thumbnails;
+    using StripLabel = std::array<char, 16>;
+    struct Strip {  // what the strip shows, kept between frames (followStrip)
+        int32_t animation = -1;
+        size_t gfxCount = 0;
+        std::vector<std::vector<SpriteLayer>> layers;  // every Sprite GFX's, as the square was found
+        std::vector<AnimationFrame> frames;
+        float fontSize = 0.0f;
+        float thumbnailSide = 0.0f;
+        SpriteSpaceSquare square;
+        int patternsUsed = 0;
+        std::vector<StripLabel> labels;  // "GFX n" or "missing" under each thumbnail
+        std::vector<float> columnX;      // each column's left edge; last: the strip's width
+    } strip;
+    int typingTicks = -1;  // the frame whose ticks field has the keyboard, or -1
 };

@@ -1,6 +1,7 @@
 #include "tools/palettes/palette_editor.h"
 
 #include <algorithm>
+#include <array>
 #include "base/number_text.h"
 #include <string>
 
@@ -26,6 +27,27 @@ ImVec4 hsvColour(float h, float s, float v)
 ImVec4 rgbaToVec4(uint32_t rgba) { return ImGui::ColorConvertU32ToFloat4(rgba); }
 
 constexpr int paletteRowLength = 16;
+
+// A colour button's colours, worked out once for each of the 512 colours a word can show.
+struct ButtonColours {
+    ImVec4 button, hovered, active, text;
+};
+
+const ButtonColours& buttonColours(PaletteEntry word)
+{
+    static std::array<ButtonColours, 512> table;
+    static std::array<bool, 512> made{};
+    const size_t key = size_t(paletteRed(word) * 64 + paletteGreen(word) * 8 + paletteBlue(word));
+    if (!made[key]) {
+        const ImVec4 rgb = rgbaToVec4(paletteEntryToRgba(word));
+        float h = 0, s = 0, v = 0;
+        ImGui::ColorConvertRGBtoHSV(rgb.x, rgb.y, rgb.z, h, s, v);
+        table[key] = {hsvColour(h, s, v), hsvColour(h, 0.7f * s, 0.7f * v), hsvColour(h, 0.8f * s, 0.8f * v),
+                      hsvColour(h, s, 1.0f - v)};
+        made[key] = true;
+    }
+    return table[key];
+}
 
 void colourEditorPopup(const char* popupId, int index, PaletteEntry word, ColourEdit& edit);
 
@@ -57,13 +79,11 @@ int paletteRow(const std::vector<PaletteEntry>& entries, ColourEdit* edit)
         char label[12];
         numberText(i, label, sizeof label);
 
-        const ImVec4 rgb = rgbaToVec4(paletteEntryToRgba(entries[size_t(i)]));
-        float h = 0, s = 0, v = 0;
-        ImGui::ColorConvertRGBtoHSV(rgb.x, rgb.y, rgb.z, h, s, v);
-        ImGui::PushStyleColor(ImGuiCol_Button, hsvColour(h, s, v));
-        ImGui::PushStyleColor(ImGuiCol_ButtonHovered, hsvColour(h, 0.7f * s, 0.7f * v));
-        ImGui::PushStyleColor(ImGuiCol_ButtonActive, hsvColour(h, 0.8f * s, 0.8f * v));
-        ImGui::PushStyleColor(ImGuiCol_Text, hsvColour(h, s, 1.0f - v));
+        const ButtonColours& colours = buttonColours(entries[size_t(i)]);
+        ImGui::PushStyleColor(ImGuiCol_Button, colours.button);
+        ImGui::PushStyleColor(ImGuiCol_ButtonHovered, colours.hovered);
+        ImGui::PushStyleColor(ImGuiCol_ButtonActive, colours.active);
+        ImGui::PushStyleColor(ImGuiCol_Text, colours.text);
         if (ImGui::Button(label, ImVec2(20, 20))) {
             if (edit != nullptr)
                 ImGui::OpenPopup(label);

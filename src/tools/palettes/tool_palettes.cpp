@@ -1,5 +1,6 @@
 #include "tools/palettes/tool_palettes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -29,6 +30,7 @@ void ToolPalettes::init()
     // A question asked about the palettes of the project just replaced must not
     // delete a palette of the new one.
     deletePending = false;
+    editedRow = -1;
     nameDraft = NameDraft{};  // nor may a name typed for it rename one of the new
 }
 
@@ -52,6 +54,8 @@ void ToolPalettes::drawPaletteEntry(int index)
     // `palette` may have moved: the edit below replaces the list.
     applyColourEdit(index, edit);
     ImGui::EndGroup();
+    if (edit.index >= 0 || ImGui::IsItemActive() || nameDraft.holds(index))
+        editedRow = index;
     ImGui::SameLine();
 
     ImGui::BeginGroup();
@@ -134,8 +138,18 @@ void ToolPalettes::afterWindow()
 void ToolPalettes::drawContent()
 {
     ImGui::BeginChild("AllPalettes", ImVec2(500, 400), true);
-    for (size_t i = 1; i < document.project().palettes.size(); ++i)
-        drawPaletteEntry(int(i));
+    // Only the rows in view are drawn (every row is as tall as the first),
+    // and the row being edited (a name typed, a colour's popup open) wherever it is.
+    const int rows = int(document.project().palettes.size()) - 1;
+    ImGuiListClipper clipper;
+    clipper.Begin(std::max(rows, 0));
+    if (editedRow >= 1 && editedRow <= rows)
+        clipper.ForceDisplayRangeByIndices(editedRow - 1, editedRow);
+    editedRow = -1;
+    while (clipper.Step())
+        for (int row = clipper.DisplayStart; row < clipper.DisplayEnd; ++row)
+            if (row + 1 < int(document.project().palettes.size()))
+                drawPaletteEntry(row + 1);
     ImGui::EndChild();
 
     if (ImGui::Button("Add Palette")) {

@@ -25,6 +25,7 @@ protected:
 private:
     NameDraft nameDraft;
     std::string shownName;  // a stored name as its tooltip shows it
+    int editedRow = -1;     // the palette whose row is drawn even out of view, or -1
     void drawPaletteEntry(int index);
     void drawNameField(int index, const std::string& stored);
     void applyName(const std::optional<NameDraft::Change>& change);

@@ -46,12 +46,22 @@ void LayerTable::draw()
     ImGui::TableSetupScrollFreeze(0, 1);
     ImGui::TableHeadersRow();
 
-    // The list can shrink under the loop ("DEL"): its size is read every row.
-    for (int i = 0; const SpriteGfx* shown = gfxAt(project().spritesGFX, gfx); ++i) {
-        if (i >= int(shown->layers.size()))
-            break;
-        drawRow(gfx, i);
-    }
+    // Only the rows in view are drawn (all are as tall), and the current
+    // layer's and the one being typed in wherever they are. The list can
+    // shrink under the loop ("DEL"): its size is read every row.
+    ImGuiListClipper clipper;
+    clipper.Begin(int(project().spritesGFX[size_t(gfx)].layers.size()));
+    for (const int pinned : {state.currentLayer, typingRow})
+        if (pinned >= 0 && pinned < clipper.ItemsCount)
+            clipper.ForceDisplayRangeByIndices(pinned, pinned + 1);
+    typingRow = -1;
+    while (clipper.Step())
+        for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+            const SpriteGfx* shown = gfxAt(project().spritesGFX, gfx);
+            if (shown == nullptr || i >= int(shown->layers.size()))
+                break;
+            drawRow(gfx, i);
+        }
     ImGui::EndTable();
 }
 
@@ -91,6 +101,8 @@ void LayerTable::drawRow(int gfx, int i)
         char text[4];
         if (numberField(id, value, width, text, size))
             document.editGfx(step, gfx, i, [&](SpriteGfx& g) { set(g.layers[size_t(i)], text, geometry); });
+        if (ImGui::IsItemActive())
+            typingRow = i;
     };
     ImGui::TableNextColumn();
     field("##XLayer", layer.x, 28, 4, "Layer X", setLayerX);

@@ -22,4 +22,5 @@ private:
     void drawRow(int gfx, int i);
 
     PreviewPanel& preview;
+    int typingRow = -1;  // the row whose field had the keyboard last frame, or -1
 };

@@ -95,3 +95,49 @@ TEST(FramePacer, CapDelayKeepsTheFramePeriod)
     }
     EXPECT_EQ(FramePacer().capDelay(0.0), 0.0);  // the first frame waits for nothing
 }
+
+// While only an animation's next frame is due, the loop rests until it is
+// due (or input comes): no frame between two changes.
+TEST(FramePacer, APlayingAnimationGetsOneFrameWhenItsNextFrameIsDue)
+{
+    FrameActivity playing;
+    playing.changeDue = 4.0 / 60.0;  // a 4-tick frame at 60 Hz
+    FramePacer pacer = afterFrames({quiet, quiet, quiet, quiet});
+    double start = 1.0;
+    for (int change = 0; change < 10; ++change) {
+        pacer.frameDrawn(start, playing);
+        for (const double after : {0.001, 0.02, 0.05}) {
+            const Wait wait = pacer.nextWait(start + after);
+            EXPECT_EQ(wait.kind, WaitKind::InputOrTimeout) << "change " << change << ", " << after << " s after";
+            EXPECT_NEAR(wait.seconds, playing.changeDue - after, 1e-9) << "change " << change;
+        }
+        EXPECT_EQ(pacer.nextWait(start + playing.changeDue + 0.002).seconds, 0.0) << "due: at once";
+        EXPECT_EQ(pacer.capDelay(start + playing.changeDue), 0.0) << "the frame period is kept";
+        start += playing.changeDue;
+    }
+    // Input while playing: the settle frames follow at once, then the timed wait again.
+    pacer.frameDrawn(start, FrameActivity{true, false, false, false, 0.05});
+    for (int i = 0; i < settleFrames; ++i) {
+        EXPECT_EQ(pacer.nextWait(start + 0.001).kind, WaitKind::None) << "settle frame " << i;
+        start += framePeriod;
+        pacer.frameDrawn(start, playing);
+    }
+    EXPECT_EQ(pacer.nextWait(start).kind, WaitKind::InputOrTimeout);
+    // Stopped: the loop rests.
+    pacer.frameDrawn(start + 1.0, quiet);
+    EXPECT_EQ(pacer.nextWait(start + 2.0).kind, WaitKind::Input);
+}
+
+// A blinking cursor and a playing animation: the loop wakes for whichever comes first.
+TEST(FramePacer, ACursorAndAnAnimationWakeTheLoopForTheFirstOfThem)
+{
+    FramePacer pacer = afterFrames({quiet, quiet, quiet, quiet});
+    FrameActivity both;
+    both.textCursor = true;
+    both.changeDue = 0.25;
+    pacer.frameDrawn(1.0, both);
+    EXPECT_NEAR(pacer.nextWait(1.0).seconds, cursorBlinkPeriod, 1e-9);
+    both.changeDue = 0.04;
+    pacer.frameDrawn(2.0, both);
+    EXPECT_NEAR(pacer.nextWait(2.0).seconds, 0.04, 1e-9);
+}

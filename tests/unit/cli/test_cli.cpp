@@ -17,6 +17,7 @@
 #include "unit/cli/test_cli_runner.h"
 #include "unit/project/test_pipe_guard.h"
 #include "unit/export/export_fixture.h"
+#include "project/project_storage.h"
 
 using namespace export_fixture;
 namespace fs = std::filesystem;
@@ -40,7 +41,7 @@ protected:
     {
         fill(project);
         projectFile = (dir.path / "fixture.vedrak").string();
-        ASSERT_EQ(project.save(projectFile, false), 0);
+        ASSERT_EQ(storage::save(project, projectFile, false).code(), 0);
         fs::create_directory(dir.path / "out");
         out = dir.path / "out";
     }
@@ -363,7 +364,7 @@ TEST_F(Cli, RenderMatchesTheComposition)
     const Case cases[] = {{1, 1, 1, true}, {1, 2, 1, false}, {2, 2, 3, true}, {1, 1, 2, false}};
     // What the file holds: every layer read from a file is visible.
     Project loaded;
-    ASSERT_EQ(loaded.load(projectFile), 0);
+    ASSERT_EQ(storage::load(loaded, projectFile).code(), 0);
     ASSERT_TRUE(loaded.spritesGFX[0].layers[2].visible);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "gfx " << c.gfx << " palette " << c.palette << " zoom " << c.zoom
@@ -407,7 +408,7 @@ TEST(CliRender, OrMixingCases)
         SpriteGfx{"plain over plain", {{0, 0, 1, true}, {0, 0, 4, true}}},
     };
     const std::string file = (dir.path / "mix.vedrak").string();
-    ASSERT_EQ(project.save(file, false), 0);
+    ASSERT_EQ(storage::save(project, file, false).code(), 0);
 
     struct Case {
         int gfx;

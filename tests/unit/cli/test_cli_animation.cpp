@@ -8,6 +8,7 @@
 #include "unit/msx/gif_decode.h"
 #include "unit/cli/test_cli_runner.h"
 #include "unit/project/test_project_file_support.h"
+#include "project/project_storage.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::string projectWithAnimation(const TempDir& dir)
     none.frames = {{7, 2}};
     project.animations = {walk, none};
     const std::string path = dir / "anim.vedrak";
-    EXPECT_EQ(project.save(path, false), 0);
+    EXPECT_EQ(storage::save(project, path, false).code(), 0);
     return path;
 }
 

@@ -11,6 +11,7 @@
 #include "unit/msx/picture_png.h"
 #include "unit/export/export_fixture.h"
 #include "unit/cli/test_cli_runner.h"
+#include "project/project_storage.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
         Project project;
         import_fixture::makeProject(project);
         projectFile = (dir.path / "game.vedrak").string();
-        ASSERT_EQ(project.save(projectFile, false), 0);
+        ASSERT_EQ(storage::save(project, projectFile, false).code(), 0);
     }
 
     std::string picture(const std::string& name, const Picture& picture)
@@ -52,7 +53,7 @@ TEST_F(CliImport, AddsTheSpriteGfxAndSavesTheProject)
     EXPECT_EQ(run.out, "Sprite GFX 1 \"hero\": 3 layers, patterns 0 1 2 (3 new), palette 4\n");
 
     Project saved;
-    ASSERT_EQ(saved.read(projectFile), 0);
+    ASSERT_EQ(storage::read(saved, projectFile).code(), 0);
     ASSERT_EQ(saved.spritesGFX.size(), 1u);
     std::vector<int> codes;
     composeExactCodes(saved.spritesGFX[0], saved.patterns, codes);
@@ -78,7 +79,7 @@ TEST_F(CliImport, ARenderedPreviewImportsBackToWhereItWas)
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_NE(again.out.find("(0 new)"), std::string::npos) << again.out;
     Project saved;
-    ASSERT_EQ(saved.read(projectFile), 0);
+    ASSERT_EQ(storage::read(saved, projectFile).code(), 0);
     ASSERT_EQ(saved.spritesGFX.size(), 2u);
     EXPECT_EQ(saved.spritesGFX[1].name, "back");
     EXPECT_EQ(saved.spritesGFX[1].layers, saved.spritesGFX[0].layers);
@@ -104,7 +105,7 @@ TEST_F(CliImport, SheetsAndNewPalettes)
                        "Animation 1 \"Walker\": 3 frames, 4 ticks each\n");
     EXPECT_NE(run.err.find("palette 5 \"Walker\" added"), std::string::npos) << run.err;
     Project saved;
-    ASSERT_EQ(saved.read(projectFile), 0);
+    ASSERT_EQ(storage::read(saved, projectFile).code(), 0);
     ASSERT_EQ(saved.palettes.size(), 6u);
     EXPECT_EQ(saved.palettes[5].name, "Walker");
     ASSERT_EQ(saved.animations.size(), 1u);
@@ -116,7 +117,7 @@ TEST_F(CliImport, SheetsAndNewPalettes)
     EXPECT_EQ(without.out.find("Animation"), std::string::npos) << without.out;
     const CliRun single = import(quote(picture("walk.png", sheet)) + " --palette 5");
     ASSERT_EQ(single.status, 0) << single.err;
-    ASSERT_EQ(saved.read(projectFile), 0);
+    ASSERT_EQ(storage::read(saved, projectFile).code(), 0);
     EXPECT_EQ(saved.spritesGFX.size(), 7u);
     EXPECT_EQ(saved.animations.size(), 1u);
 }

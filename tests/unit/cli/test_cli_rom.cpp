@@ -9,6 +9,7 @@
 #include "msx/rom_builder.h"
 #include "unit/export/export_fixture.h"
 #include "unit/cli/test_cli_runner.h"
+#include "project/project_storage.h"
 
 using namespace export_fixture;
 namespace fs = std::filesystem;
@@ -39,7 +40,7 @@ protected:
         project.spritesGFX = {SpriteGfx{"cases", {{0, 0, 1, true}, {8, 0, 2, true}, {100, 100, 3, true}}},
                               SpriteGfx{"plain", {{30, 40, 2, true}}}};
         file = (dir.path / "exact.vedrak").string();
-        ASSERT_EQ(project.save(file, false), 0);
+        ASSERT_EQ(storage::save(project, file, false).code(), 0);
     }
 
     TempDir dir;

@@ -208,34 +208,74 @@ TEST(KeyRepeat, OncePerPressThenAtTheRepeatRate)
     EXPECT_FALSE(key.step(true, false, frame, delay, rate));
 }
 
-// The windows reach the project only through the document, which hands it
-// out as const: no file of theirs names the program's project or casts a
-// const away.
-TEST(DocumentDoor, NoWindowCodeWritesTheProjectDirectly)
+// Every change of project data goes through the document. The project is a
+// plain model: no program-wide instance, no program state in it, and the
+// document hands it out as const.
+template <class P>
+concept HasProgramWideProject = requires { P::instance(); };
+template <class P>
+concept HoldsProgramState = requires(P project) { project.quitRequested; };
+static_assert(!HasProgramWideProject<Project>);
+static_assert(!HoldsProgramState<Project>);
+static_assert(std::is_same_v<decltype(std::declval<Document&>().project()), const Project&>);
+
+// A Project by non-const reference or pointer in `code`.
+bool takesWritableProject(const std::string& code)
+{
+    static const std::regex mutableProject(R"((^|[^\w:])Project\s*[&*])");
+    static const std::regex constProject(R"(const\s+Project\s*[&*])");
+    return std::regex_search(std::regex_replace(code, constProject, ""), mutableProject);
+}
+
+// Outside the model and its storage (src/project) and the document
+// (src/document), no source takes writable project data: no function takes a
+// Project by non-const reference or pointer, nothing casts a const project
+// away, and only the builders of the programs (the platform layer's main and
+// the command line's commands) hold a project of their own, which they hand
+// to storage and to a document.
+TEST(DocumentDoor, NoSourceOutsideTheDocumentWritesTheProject)
 {
     namespace fs = std::filesystem;
-    const std::regex mutableProject(R"((^|[^\w:])Project\s*[&*])");
-    const std::regex constProject(R"(const\s+Project\s*[&*])");
+    const std::regex ownProject(R"((^|[^\w:])Project\s+\w+\s*[;{(=]|\bnew\s+Project\b|<\s*Project\s*>)");
+    const std::regex castProject(R"(const_cast.*[Pp]roject)");
+    const fs::path source = fs::path(KORVANE_SOURCE_DIR) / "src";
+    const auto isOwner = [&](const fs::path& path) {
+        const fs::path relative = path.lexically_relative(source);
+        return relative == "platform/main.cpp"
+            || (relative.parent_path() == "cli" && relative.filename().string().starts_with("cmd_"));
+    };
     int files = 0;
-    for (const char* folder : {"src/app", "src/tools"}) {
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(KORVANE_SOURCE_DIR) / folder)) {
-            const fs::path& path = entry.path();
-            if (!entry.is_regular_file() || path.string().find("/core/") != std::string::npos)
-                continue;
-            std::ifstream in(path);
-            std::string line;
-            int number = 0;
-            ++files;
-            while (std::getline(in, line)) {
-                ++number;
-                EXPECT_EQ(line.find("Project::instance"), std::string::npos) << path << ":" << number;
-                EXPECT_EQ(line.find("const_cast"), std::string::npos) << path << ":" << number;
-                const std::string withoutConst = std::regex_replace(line, constProject, "");
-                EXPECT_FALSE(std::regex_search(withoutConst, mutableProject)) << path << ":" << number << ": " << line;
-            }
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(source)) {
+        const fs::path& path = entry.path();
+        const std::string folder = path.lexically_relative(source).begin()->string();
+        if (!entry.is_regular_file() || folder == "project" || folder == "document")
+            continue;
+        std::ifstream in(path);
+        std::string line;
+        int number = 0;
+        ++files;
+        while (std::getline(in, line)) {
+            ++number;
+            const std::string code = line.substr(0, line.find("//"));
+            EXPECT_EQ(code.find("Project::"), std::string::npos) << path << ":" << number << ": " << line;
+            EXPECT_FALSE(std::regex_search(code, castProject)) << path << ":" << number << ": " << line;
+            EXPECT_FALSE(takesWritableProject(code)) << path << ":" << number << ": " << line;
+            if (!isOwner(path))
+                EXPECT_FALSE(std::regex_search(code, ownProject)) << path << ":" << number << ": " << line;
         }
     }
-    EXPECT_GT(files, 20);
+    EXPECT_GT(files, 150);
+}
+
+// The check above finds what it looks for.
+TEST(DocumentDoor, TheCheckFindsWritableProjectData)
+{
+    const auto writable = takesWritableProject;
+    EXPECT_TRUE(writable("void seed(Project& project);"));
+    EXPECT_TRUE(writable("void seed(int n, Project *project);"));
+    EXPECT_FALSE(writable("void show(const Project& project);"));
+    EXPECT_FALSE(writable("void show(int n, const Project* project);"));
+    EXPECT_FALSE(writable("void show(const MyProject& project);"));
 }
 
 }  // namespace

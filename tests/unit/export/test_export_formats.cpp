@@ -9,6 +9,7 @@
 #include "export/export_formats.h"
 #include "unit/export/export_fixture.h"
 #include "unit/export/test_export_toolchains.h"
+#include "project/project_storage.h"
 
 using namespace export_fixture;
 namespace fs = std::filesystem;
@@ -595,9 +596,9 @@ TEST(ExportOptionsStored, DocumentKeysWithDefaults)
         if (!c.prefix.is_null())
             (*project.jsonMirror)[exporter::prefixKey] = c.prefix;
         const std::string file = (dir.path / "p.vedrak").string();
-        ASSERT_EQ(project.save(file, false), 0);
+        ASSERT_EQ(storage::save(project, file, false).code(), 0);
         Project loaded;
-        ASSERT_EQ(loaded.read(file), 0);
+        ASSERT_EQ(storage::read(loaded, file).code(), 0);
         const ExportOptions options = exporter::optionsFrom(loaded);
         EXPECT_EQ(options.format, c.expectedFormat);
         EXPECT_EQ(options.prefix, c.expectedPrefix);

@@ -7,6 +7,7 @@
 
 #include "project/project.h"
 #include "msx/picture.h"
+#include "document/apply_import.h"
 #include "msx/picture_import.h"
 #include "unit/project/test_project_file_support.h"
 
@@ -28,6 +29,14 @@ inline void makeProject(Project& project)
 {
     storage_test::makeNewProject(project);
     project.palettes.push_back(distinctPalette());
+}
+
+// Applies `plan` to `project` through a document over it, as the editor and
+// the command line do; the animation frames.
+inline std::vector<AnimationFrame> applyThroughDocument(Project& project, const picture_import::Plan& plan)
+{
+    Document document(project);
+    return picture_import::applyImport(document, plan);
 }
 
 inline void paintCode(Picture& picture, int x, int y, const Palette& palette, int code)

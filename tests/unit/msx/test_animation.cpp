@@ -11,6 +11,7 @@
 #include "msx/composition.h"
 #include "unit/msx/gif_decode.h"
 #include "unit/project/test_project_file_support.h"
+#include "project/project_storage.h"
 
 using namespace storage_test;
 using gif_test::DecodedGif;
@@ -45,14 +46,14 @@ TEST(AnimationStorage, RoundTripsByteForByte)
     project.spritesGFX = {{"one", {{0, 0, 1, true}}}, {"two", {{8, 8, 2, true}}}};
     project.animations = {animationOf({{0, 3}, {1, 5}}, 50, true), animationOf({{1, 255}}, 60, false)};
     project.animations[1].name = "blink \"fast\"";
-    ASSERT_EQ(project.save(dir / "a.vedrak", false), 0);
+    ASSERT_EQ(storage::save(project, dir / "a.vedrak", false).code(), 0);
     const std::string bytes = readBytes(dir / "a.vedrak");
     EXPECT_NE(bytes.find("\"animations\""), std::string::npos);
 
     Project loaded;
-    ASSERT_EQ(loaded.load(dir / "a.vedrak"), 0);
+    ASSERT_EQ(storage::load(loaded, dir / "a.vedrak").code(), 0);
     EXPECT_EQ(loaded.animations, project.animations);
-    ASSERT_EQ(loaded.save(dir / "b.vedrak", false), 0);
+    ASSERT_EQ(storage::save(loaded, dir / "b.vedrak", false).code(), 0);
     EXPECT_EQ(readBytes(dir / "b.vedrak"), bytes);
 }
 
@@ -61,9 +62,9 @@ TEST(AnimationStorage, FilesWithoutTheKeyStayWithoutIt)
     TempDir dir;
     writeBytes(dir / "old.vedrak", dataBytes("new_project.vedrak"));
     Project project;
-    ASSERT_EQ(project.load(dir / "old.vedrak"), 0);
+    ASSERT_EQ(storage::load(project, dir / "old.vedrak").code(), 0);
     EXPECT_TRUE(project.animations.empty());
-    ASSERT_EQ(project.save(dir / "again.vedrak", false), 0);
+    ASSERT_EQ(storage::save(project, dir / "again.vedrak", false).code(), 0);
     EXPECT_EQ(readBytes(dir / "again.vedrak"), dataBytes("new_project.vedrak"));
 }
 
@@ -93,11 +94,11 @@ TEST(AnimationStorage, HostileValuesReadSafely)
     for (const Case& c : cases) {
         writeBytes(dir / "h.vedrak", fileWithAnimations(c.animations));
         Project project;
-        ASSERT_EQ(project.load(dir / "h.vedrak"), 0) << c.animations;
+        ASSERT_EQ(storage::load(project, dir / "h.vedrak").code(), 0) << c.animations;
         EXPECT_EQ(project.animations, c.expected) << c.animations;
-        ASSERT_EQ(project.save(dir / "s.vedrak", false), 0);
+        ASSERT_EQ(storage::save(project, dir / "s.vedrak", false).code(), 0);
         Project again;
-        ASSERT_EQ(again.load(dir / "s.vedrak"), 0);
+        ASSERT_EQ(storage::load(again, dir / "s.vedrak").code(), 0);
         EXPECT_EQ(again.animations, c.expected) << c.animations;
     }
 }
@@ -115,7 +116,7 @@ TEST(AnimationStorage, LongListsAreCutToTheEditorsLimits)
     TempDir dir;
     writeBytes(dir / "big.vedrak", fileWithAnimations(list));
     Project project;
-    ASSERT_EQ(project.load(dir / "big.vedrak"), 0);
+    ASSERT_EQ(storage::load(project, dir / "big.vedrak").code(), 0);
     ASSERT_EQ(project.animations.size(), size_t(maxAnimations));
     EXPECT_EQ(project.animations[0].frames.size(), size_t(maxAnimationFrames));
 }
@@ -412,4 +413,48 @@ TEST(AnimationSquare, CoversTheFramesLayers)
     const SpriteSpaceSquare square = animationSquare(animationOf({{0, 4}}), low);
     EXPECT_EQ(square.side, 76);
     EXPECT_EQ(square.top, 256 - 76);
+}
+
+// The time left before the next frame shows: the frame loop sleeps that long.
+TEST(AnimationPlayback, SecondsToTheNextFrameEndWhereTheFrameChanges)
+{
+    struct Case {
+        const char* name;
+        Animation animation;
+        bool play;
+        double seconds;  // played before asking
+        double left;     // -1: no change due
+    };
+    const Case cases[] = {
+        {"first frame", animationOf({{0, 3}, {1, 5}}, 50, true), true, 0.0, 0.06},
+        {"inside a frame", animationOf({{0, 3}, {1, 5}}, 50, true), true, 0.03, 0.03},
+        {"last frame, looping", animationOf({{0, 3}, {1, 5}}, 50, true), true, 0.07, 0.09},
+        {"second pass", animationOf({{0, 3}, {1, 5}}, 50, true), true, 0.17, 0.05},
+        {"60 Hz", animationOf({{0, 4}, {1, 4}}, 60, true), true, 0.0, 0.066667},
+        {"a missing frame is skipped", animationOf({{0, 3}, {7, 5}, {1, 2}}, 50, true), true, 0.0, 0.06},
+        {"paused", animationOf({{0, 3}, {1, 5}}, 50, true), false, 0.0, -1.0},
+        {"no loop, last frame", animationOf({{0, 3}, {1, 5}}, 50, false), true, 0.07, -1.0},
+        {"one frame", animationOf({{0, 3}}, 50, true), true, 0.0, -1.0},
+    };
+    for (const Case& c : cases) {
+        AnimationPlayer player;
+        if (c.play)
+            player.play();
+        player.advance(c.seconds);
+        EXPECT_NEAR(player.secondsToNextFrame(c.animation, 3), c.left, 1e-6) << c.name;
+    }
+    // Advancing by it always lands on the next frame, never a tick early.
+    for (const int rate : {50, 60})
+        for (int ticks = 1; ticks <= 8; ++ticks) {
+            const Animation animation = animationOf({{0, ticks}, {1, ticks}, {2, ticks}}, rate, true);
+            AnimationPlayer player;
+            player.play();
+            int shown = player.currentFrame(animation, 3);
+            for (int change = 0; change < 20; ++change) {
+                player.advance(player.secondsToNextFrame(animation, 3));
+                const int next = player.currentFrame(animation, 3);
+                EXPECT_EQ(next, (shown + 1) % 3) << rate << " Hz, " << ticks << " ticks, change " << change;
+                shown = next;
+            }
+        }
 }

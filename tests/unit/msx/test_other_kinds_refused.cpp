@@ -7,7 +7,7 @@
 #include "export/export_formats.h"
 #include "export/export_set.h"
 #include "msx/picture_import.h"
-#include "msx/preset_palettes.h"
+#include "document/document.h"
 
 namespace {
 

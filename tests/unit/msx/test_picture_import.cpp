@@ -320,7 +320,7 @@ TEST(PictureImport, NewPatternsGoIntoBlankSlotsAndEqualOnesAreShared)
     EXPECT_EQ(plan.firstGfx, 1);
     EXPECT_EQ(plan.freePatternsLeft, 61);
 
-    applyImport(project, plan);
+    import_fixture::applyThroughDocument(project, plan);
     EXPECT_TRUE(project.unsaved);
     ASSERT_EQ(project.spritesGFX.size(), 2u);
     EXPECT_EQ(project.spritesGFX[1].name, "Pic");
@@ -364,7 +364,7 @@ TEST(PictureImport, SheetsShareRepeatedFramesAndListTheirFrames)
         EXPECT_EQ(plan.frames[i].gfx, int(i));
         EXPECT_EQ(plan.frames[i].ticks, 4);
     }
-    EXPECT_EQ(applyImport(project, plan).size(), 4u);
+    EXPECT_EQ(import_fixture::applyThroughDocument(project, plan).size(), 4u);
     EXPECT_EQ(project.spritesGFX.size(), 4u);
 }
 
@@ -471,7 +471,7 @@ TEST(PictureImport, TheThreePartsOfApplyMakeTheSameProject)
     const Picture picture = drawn(rows(5, "123..9"));
     const Plan plan = planImport(whole, picture, options);
     ASSERT_TRUE(plan.ok) << joined(plan.reasons);
-    applyImport(whole, plan);
+    import_fixture::applyThroughDocument(whole, plan);
     addImportedPalette(parts.palettes, plan);
     putImportedPatterns(parts.patterns, plan);
     addImportedGfx(parts.spritesGFX, plan);

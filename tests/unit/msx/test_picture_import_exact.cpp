@@ -51,7 +51,7 @@ std::vector<int> pictureCodes(const Picture& picture, const Palette& palette, in
 // Applies the plan and composes each made Sprite GFX.
 std::vector<std::vector<int>> importedCodes(Project& project, const Plan& plan)
 {
-    applyImport(project, plan);
+    import_fixture::applyThroughDocument(project, plan);
     std::vector<std::vector<int>> all;
     for (size_t g = 0; g < plan.gfx.size(); ++g) {
         std::vector<int> codes;

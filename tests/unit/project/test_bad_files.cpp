@@ -6,6 +6,7 @@
 
 #include "project/text_file.h"
 #include "unit/project/test_project_file_support.h"
+#include "project/project_storage.h"
 
 using nlohmann::json;
 using namespace storage_test;
@@ -122,7 +123,7 @@ void expectRefused(const std::string& text, const std::function<int(Project&, co
     TempDir dir;
     Project project;
     makeEditedProject(project);
-    ASSERT_EQ(project.save(dir / "own.vedrak", false), 0);
+    ASSERT_EQ(storage::save(project, dir / "own.vedrak", false).code(), 0);
     project.patterns[1].setPixel(2, 2, 1);
     project.unsaved = true;
     writeBytes(dir / "bad", text);
@@ -150,7 +151,7 @@ TEST(BadProjectFiles, RefusedWithNothingChanged)
     cases.push_back({"one byte over the size limit", padded("{}", text_file::maxFileSize + 1)});
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        expectRefused(c.text, [](Project& p, const std::string& path) { return p.load(path); });
+        expectRefused(c.text, [](Project& p, const std::string& path) { return storage::load(p, path).code(); });
     }
 }
 
@@ -164,7 +165,7 @@ TEST(BadPartFiles, RefusedWithNothingChanged)
     for (PartKind kind : {PartKind::Patterns, PartKind::Gfx}) {
         for (const RefusedCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (kind == PartKind::Patterns ? " as patterns" : " as GFX"));
-            expectRefused(c.text, [kind](Project& p, const std::string& path) { return p.loadPart(path, kind); });
+            expectRefused(c.text, [kind](Project& p, const std::string& path) { return storage::loadPart(p, path, kind).code(); });
         }
     }
 }
@@ -177,9 +178,9 @@ TEST(BadFiles, MissingFileOrFolderIsRefused)
     const std::string before = stateOf(project);
     for (const std::string& path : {dir / "missing.vedrak", dir.path().string(), std::string()}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(project.load(path), 1);
-        EXPECT_EQ(project.loadPart(path, PartKind::Patterns), 1);
-        EXPECT_EQ(project.loadPart(path, PartKind::Gfx), 1);
+        EXPECT_EQ(storage::load(project, path).code(), 1);
+        EXPECT_EQ(storage::loadPart(project, path, PartKind::Patterns).code(), 1);
+        EXPECT_EQ(storage::loadPart(project, path, PartKind::Gfx).code(), 1);
         EXPECT_EQ(stateOf(project), before);
     }
     EXPECT_EQ(dir.listing(), "");
@@ -306,7 +307,7 @@ TEST(BadProjectFiles, LoadedWithSafeValues)
         writeBytes(dir / "odd.vedrak", c.text);
         Project project;
         makeEditedProject(project);
-        ASSERT_EQ(project.load(dir / "odd.vedrak"), 0);
+        ASSERT_EQ(storage::load(project, dir / "odd.vedrak").code(), 0);
         EXPECT_EQ(project.fileName, dir / "odd.vedrak");
         EXPECT_FALSE(project.unsaved);
         expectSafe(project);
@@ -327,7 +328,7 @@ TEST(BadProjectFiles, InvalidUtf8IsReplacedPerByte)
                              " \"ok\": \"\xF0\x9F\x98\x80 \xC3\xB1\", \"\xFF\": \"\xED\xA0\x80\"}";
     writeBytes(dir / "latin1.vedrak", text);
     Project project;
-    ASSERT_EQ(project.load(dir / "latin1.vedrak"), 0);
+    ASSERT_EQ(storage::load(project, dir / "latin1.vedrak").code(), 0);
     expectSafe(project);
     EXPECT_EQ(project.getDocString("title"), "caf" + replacement);
     EXPECT_EQ(project.palettes.at(1).name, "Gr" + replacement + "fics");
@@ -337,7 +338,7 @@ TEST(BadProjectFiles, InvalidUtf8IsReplacedPerByte)
     EXPECT_EQ(project.getDocString(replacement), replacement + replacement + replacement);  // no surrogates
     // The backup is well-formed and loads as the same document.
     Project again;
-    ASSERT_EQ(again.load(dir / "latin1.vedrak.bak"), 0);
+    ASSERT_EQ(storage::load(again, dir / "latin1.vedrak.bak").code(), 0);
     EXPECT_EQ(*again.jsonMirror, *project.jsonMirror);
 }
 
@@ -382,9 +383,9 @@ TEST(BadPartFiles, LoadedWithSafeValuesAndTheRestKept)
         writeBytes(dir / "part", c.text);
         writeBytes(dir / "own.vedrak", dataBytes("edited_project.vedrak"));
         Project project, original;
-        ASSERT_EQ(project.load(dir / "own.vedrak"), 0);
-        ASSERT_EQ(original.load(dir / "own.vedrak"), 0);
-        ASSERT_EQ(project.loadPart(dir / "part", c.kind), 0);
+        ASSERT_EQ(storage::load(project, dir / "own.vedrak").code(), 0);
+        ASSERT_EQ(storage::load(original, dir / "own.vedrak").code(), 0);
+        ASSERT_EQ(storage::loadPart(project, dir / "part", c.kind).code(), 0);
         EXPECT_TRUE(project.unsaved);
         EXPECT_EQ(project.fileName, dir / "own.vedrak");
         expectSafe(project);
@@ -409,7 +410,7 @@ TEST(BadFiles, FailedBackupStillLoads)
     Project project;
     makeNewProject(project);
     project.unsaved = true;
-    EXPECT_EQ(project.load(dir / "p.vedrak"), 1);
+    EXPECT_EQ(storage::load(project, dir / "p.vedrak").code(), 1);
     EXPECT_EQ(project.fileName, dir / "p.vedrak");
     EXPECT_FALSE(project.unsaved);
     EXPECT_EQ(project.getDocString("version"), "1.2");
@@ -420,7 +421,7 @@ TEST(BadFiles, FailedBackupStillLoads)
     writeBytes(dir / "g.sprgfx", "[[\"Only\", [[300, 2, 99]]]]");
     fs::create_directory(dir / "g.sprgfx.bak");
     project.unsaved = false;
-    EXPECT_EQ(project.loadPart(dir / "g.sprgfx", PartKind::Gfx), 1);
+    EXPECT_EQ(storage::loadPart(project, dir / "g.sprgfx", PartKind::Gfx).code(), 1);
     EXPECT_TRUE(project.unsaved);
     EXPECT_EQ(project.spritesGFX, (std::vector<SpriteGfx>{{"Only", {{240, 2, 63, true}}}}));
     EXPECT_EQ(project.fileName, dir / "p.vedrak");
@@ -442,25 +443,28 @@ TEST(BadFiles, TextThatWouldOutgrowTheSizeLimitIsNotWritten)
     Project project;
     makeNewProject(project);
     const std::string before = stateOf(project);
-    EXPECT_EQ(project.load(dir / "p.vedrak"), 1);
-    EXPECT_EQ(project.lastFileResult.fault, storage::Fault::TooLargeWritten);
-    EXPECT_EQ(storage::message(project.lastFileResult),
-              "Can't open file: " + (dir / "p.vedrak") + "\nIts text would be 17.7 MB once written, larger than "
-              "the 16 MB Korvane reads back.");
+    const storage::Result loaded = storage::load(project, dir / "p.vedrak");
+    EXPECT_EQ(loaded.code(), 1);
+    EXPECT_EQ(loaded.fault, storage::Fault::TooLargeWritten);
+    EXPECT_EQ(storage::message(loaded),
+              "Can't open file: " + (dir / "p.vedrak") + "\nOnce written, its text would be 18,600,016 bytes, "
+              "1,822,800 more than the 16 MB Korvane reads back.");
     EXPECT_EQ(stateOf(project), before);
     for (PartKind kind : {PartKind::Patterns, PartKind::Gfx}) {
         writeBytes(dir / "part", "[[" + text.substr(10, text.size() - 11) + "]");
-        EXPECT_EQ(project.loadPart(dir / "part", kind), 1);
-        EXPECT_EQ(project.lastFileResult.fault, storage::Fault::TooLargeWritten);
+        const storage::Result partLoaded = storage::loadPart(project, dir / "part", kind);
+        EXPECT_EQ(partLoaded.code(), 1);
+        EXPECT_EQ(partLoaded.fault, storage::Fault::TooLargeWritten);
         EXPECT_EQ(stateOf(project), before);
     }
 
     project.fileName = dir / "p.vedrak";
     (*project.jsonMirror)["huge"] = json::parse(text)["huge"];
     project.unsaved = true;
-    EXPECT_EQ(project.save("", false), 1);
-    EXPECT_EQ(project.lastFileResult.fault, storage::Fault::TooLargeWritten);
-    EXPECT_EQ(project.lastFileResult.action, storage::Action::Save);
+    const storage::Result saved = storage::save(project, "", false);
+    EXPECT_EQ(saved.code(), 1);
+    EXPECT_EQ(saved.fault, storage::Fault::TooLargeWritten);
+    EXPECT_EQ(saved.action, storage::Action::Save);
     EXPECT_TRUE(project.unsaved);
     EXPECT_EQ(readBytes(dir / "p.vedrak"), text);
     EXPECT_EQ(dir.listing(), "p.vedrak\npart\n");

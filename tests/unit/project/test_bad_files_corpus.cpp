@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "unit/project/test_project_file_support.h"
+#include "project/project_storage.h"
 
 using namespace storage_test;
 
@@ -53,11 +54,11 @@ TEST(FuzzCorpus, EverySeedLoadsSafelyOrIsRefused)
             writeBytes(dir / "input", bytes);
             Project probe;
             makeNewProject(probe);
-            loaded += probe.load(dir / "input") == 0;
+            loaded += storage::load(probe, dir / "input").code() == 0;
         }
-        replay(bytes, [](Project& p, const std::string& path) { return p.load(path); });
+        replay(bytes, [](Project& p, const std::string& path) { return storage::load(p, path).code(); });
         for (PartKind kind : {PartKind::Patterns, PartKind::Gfx})
-            replay(bytes, [kind](Project& p, const std::string& path) { return p.loadPart(path, kind); });
+            replay(bytes, [kind](Project& p, const std::string& path) { return storage::loadPart(p, path, kind).code(); });
     }
     // The seeds hold both kinds, so both roads are taken.
     EXPECT_GT(loaded, 0u);

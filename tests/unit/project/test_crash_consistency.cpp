@@ -18,6 +18,7 @@
 #include "export/export_formats.h"
 #include "unit/export/export_fixture.h"
 #include "unit/project/test_project_file_support.h"
+#include "project/project_storage.h"
 
 using namespace storage_test;
 
@@ -81,9 +82,9 @@ TEST(CrashConsistency, KilledSavesLeaveAWholeFileAndTheNextSaveRemovesTheirTempo
         Project first, second;
         makeLargeProject(first, 'a');
         makeLargeProject(second, 'b');
-        ASSERT_EQ(second.save(path, false), 0);
+        ASSERT_EQ(storage::save(second, path, false).code(), 0);
         const std::string secondText = readBytes(path);
-        ASSERT_EQ(first.save(path, false), 0);
+        ASSERT_EQ(storage::save(first, path, false).code(), 0);
         const std::string firstText = readBytes(path);
 
         std::mt19937 random(12345);
@@ -91,14 +92,14 @@ TEST(CrashConsistency, KilledSavesLeaveAWholeFileAndTheNextSaveRemovesTheirTempo
         const int kills = killCount();
         for (int k = 0; k < kills; ++k) {
             killMidWork(random, 20000, [&] {
-                first.save(path, false);
-                second.save(path, false);
+                storage::save(first, path, false).code();
+                storage::save(second, path, false).code();
             });
             const std::string text = readBytes(path);
             EXPECT_TRUE(text == firstText || text == secondText) << "kill " << k << " left " << text.size() << " bytes";
             orphans += temporariesIn(dir.path());
             // The next write of the same file removes what this kill left.
-            ASSERT_EQ(first.save(path, false), 0);
+            ASSERT_EQ(storage::save(first, path, false).code(), 0);
             leftAfterNextWrite += temporariesIn(dir.path());
         }
         std::printf("[ figures  ] %s: %d kills mid-save, %d temporaries left by them, %d after the next save\n",
@@ -167,7 +168,8 @@ TEST(CrashConsistency, KilledExportsLeaveOneExportsSetOrAMarkedOne)
             orphans += temporariesIn(dir.path);
             if (fs::exists(dir.path / file_set::stageName)) {
                 ++marked;
-                EXPECT_TRUE(file_set::finishUnfinished(dir.str()));
+                EXPECT_TRUE(file_set::finishUnfinished(
+                    dir.str(), exporter::planExport({}, exporter::DataSet::All, options, dir.str()).ownNames));
             } else if (whichExport(a, b) == '?') {
                 ++unmarkedMixed;
             }

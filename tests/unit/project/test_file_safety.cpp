@@ -18,6 +18,7 @@
 #include "export/asm_writer.h"
 #include "export/export_formats.h"
 #include "unit/project/test_project_file_support.h"
+#include "project/project_storage.h"
 
 using namespace storage_test;
 
@@ -157,7 +158,7 @@ std::string savedProjectText()
     TempDir scratch;
     Project project;
     makeEditedProject(project);
-    EXPECT_EQ(project.save(scratch / "p", false), 0);
+    EXPECT_EQ(storage::save(project, scratch / "p", false).code(), 0);
     return readBytes(scratch / "p");
 }
 
@@ -166,7 +167,7 @@ std::string savedPatternsText()
     TempDir scratch;
     Project project;
     makeEditedProject(project);
-    EXPECT_EQ(project.savePart(scratch / "p", PartKind::Patterns, false), 0);
+    EXPECT_EQ(storage::savePart(project, scratch / "p", PartKind::Patterns, false).code(), 0);
     return readBytes(scratch / "p");
 }
 
@@ -199,16 +200,14 @@ std::vector<Writer> chosenTargetWriters()
          [](const fs::path&, const fs::path& target) {
              Project project;
              makeEditedProject(project);
-             project.save(target.string(), false);
-             return Written{project.lastFileResult, {}};
+             return Written{storage::save(project, target.string(), false), {}};
          },
          savedProjectText()},
         {"partial save", "target",
          [](const fs::path&, const fs::path& target) {
              Project project;
              makeEditedProject(project);
-             project.savePart(target.string(), PartKind::Patterns, false);
-             return Written{project.lastFileResult, {}};
+             return Written{storage::savePart(project, target.string(), PartKind::Patterns, false), {}};
          },
          savedPatternsText()},
         {"render", "target",
@@ -298,10 +297,11 @@ TEST(FileSafety, HostileBackupTargets)
 
             Project project;
             makeNewProject(project);
-            const int code = partial ? project.loadPart(file, PartKind::Gfx) : project.load(file);
+            const storage::Result result =
+                partial ? storage::loadPart(project, file, PartKind::Gfx) : storage::load(project, file);
+            const int code = result.code();
             EXPECT_EQ(project.spritesGFX.size(), 3u) << "the load took effect";
             EXPECT_EQ(project.fileName, partial ? "" : file);
-            const storage::Result& result = project.lastFileResult;
             auto workAfter = workBefore;
             if (isLink(hostile.kind)) {
                 EXPECT_EQ(code, 0) << storage::message(result);
@@ -339,23 +339,18 @@ TEST(FileSafety, ModeAndOwnerOfAReplacedFileAreKept)
          [](const fs::path& work) {
              Project project;
              makeEditedProject(project);
-             EXPECT_EQ(project.save((work / "f").string(), false), 0);
+             EXPECT_EQ(storage::save(project, (work / "f").string(), false).code(), 0);
          },
          "f"},
         {"partial save",
          [](const fs::path& work) {
              Project project;
              makeEditedProject(project);
-             EXPECT_EQ(project.savePart((work / "f").string(), PartKind::Gfx, false), 0);
+             EXPECT_EQ(storage::savePart(project, (work / "f").string(), PartKind::Gfx, false).code(), 0);
          },
          "f"},
-        {"existing backup",
-         [](const fs::path& work) {
-             writeBytes((work / "p").string(), dataBytes("new_project.vedrak"));
-             Project project;
-             EXPECT_EQ(project.load((work / "p").string()), 0);
-         },
-         "p.bak"},
+        // A backup takes the mode and owner of the file it copies instead
+        // (tests/unit/project/test_backup_permissions.cpp).
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     for (const exporter::FormatInfo& format : exporter::formats) {
@@ -395,7 +390,7 @@ TEST(FileSafety, NewBackupTakesThePermissionsOfTheLoadedFile)
     ASSERT_EQ(::chmod((dir / "p").c_str(), 0600), 0);
     fs::create_symlink(dir / "p", dir / "p.bak");  // replaced, not followed: no permissions of its own
     Project project;
-    ASSERT_EQ(project.load(dir / "p"), 0);
+    ASSERT_EQ(storage::load(project, dir / "p").code(), 0);
     struct stat info;
     ASSERT_EQ(::lstat((dir / "p.bak").c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));
@@ -449,7 +444,7 @@ TEST(FileSafety, NextWriteRemovesTheTemporariesAKilledWriteLeft)
             writeBytes(dir / name, "someone else's");
         Project project;
         makeNewProject(project);
-        ASSERT_EQ(project.save(dir / "p.vedrak", false), 0);
+        ASSERT_EQ(storage::save(project, dir / "p.vedrak", false).code(), 0);
         std::string expected;
         std::vector<std::string> names = kept;
         names.push_back("p.vedrak");
@@ -500,14 +495,16 @@ TEST(FileSafety, FailedRenameKeepsTheOldFileAndRemovesTheTemporary)
         Project project;
         makeEditedProject(project);
         project.fileName = dir / "p.vedrak";
+        storage::Result last;
         {
             const RenameStep failing(failingRename);
-            EXPECT_EQ(project.save("", false), 1);
-            EXPECT_EQ(project.savePart(dir / "p.vedrak", PartKind::Gfx, false), 1);
+            EXPECT_EQ(storage::save(project, "", false).code(), 1);
+            last = storage::savePart(project, dir / "p.vedrak", PartKind::Gfx, false);
+            EXPECT_EQ(last.code(), 1);
         }
         EXPECT_TRUE(project.unsaved);
-        EXPECT_EQ(project.lastFileResult.error, EIO);
-        EXPECT_EQ(storage::message(project.lastFileResult),
+        EXPECT_EQ(last.error, EIO);
+        EXPECT_EQ(storage::message(last),
                   "Can't save file: " + (dir / "p.vedrak") + "\nInput/output error.");
         EXPECT_EQ(readBytes(dir / "p.vedrak"), "OLD\n");
         EXPECT_EQ(dir.listing(), "p.vedrak\n");
@@ -573,13 +570,15 @@ TEST(FileSafety, StageWithoutItsListIsDiscarded)
     fs::create_directory(dir / file_set::stageName);
     writeBytes(dir / (std::string(file_set::stageName) + "/.palettes.asm.korvane-tmp-1-abcdefgh"), "HALF");
     writeBytes(dir / (std::string(file_set::stageName) + "/manifest"), "korvane export set 1\n/a");  // cut short
-    EXPECT_TRUE(file_set::finishUnfinished(dir.path().string()));
+    EXPECT_TRUE(file_set::finishUnfinished(dir.path().string(), {"palettes.asm"}));
     EXPECT_EQ(dir.listing(), "palettes.asm\n");
     EXPECT_EQ(readBytes(dir / "palettes.asm"), "OLD\n");
-    EXPECT_FALSE(file_set::finishUnfinished(dir.path().string()));
+    EXPECT_FALSE(file_set::finishUnfinished(dir.path().string(), {"palettes.asm"}));
 }
 
-// An unfinished set whose files go through links is completed through them.
+// In a set whose files go through links, those are renamed first, before
+// any file of the folder: a set stopped after them is completed by the
+// folder's own files alone, and the stage's list holds only those.
 TEST(FileSafety, UnfinishedSetIsCompletedThroughLinks)
 {
     Project project;
@@ -590,15 +589,19 @@ TEST(FileSafety, UnfinishedSetIsCompletedThroughLinks)
     fs::create_directory(dir.path() / "game");
     writeBytes(dir / "game/gfx.asm", "OLD\n");
     fs::create_symlink("../game/gfx.asm", dir.path() / "out" / exporter::gfxFileName);
-    renamesBeforeFailure = 2;  // the list of moves and the first file
+    renamesBeforeFailure = 2;  // the list of moves and the file through the link
     exporter::WriteResult result;
     {
         const RenameStep failing(renameThenFail);
         result = exporter::exportData(input, exporter::DataSet::All, (dir.path() / "out").string());
     }
     ASSERT_EQ(result.fault.fault, storage::Fault::Interrupted);
-    EXPECT_EQ(readBytes(dir / "game/gfx.asm"), "OLD\n");
-    EXPECT_TRUE(file_set::finishUnfinished((dir.path() / "out").string()));
+    EXPECT_NE(readBytes(dir / "game/gfx.asm"), "OLD\n");
+    const std::string list = readBytes(dir / ("out/" + std::string(file_set::stageName) + "/manifest"));
+    EXPECT_EQ(list.find("/game/"), std::string::npos) << "the list moves only the folder's own files";
+    EXPECT_TRUE(file_set::finishUnfinished(
+        (dir.path() / "out").string(),
+        exporter::planExport({}, exporter::DataSet::All, {}, (dir.path() / "out").string()).ownNames));
     // sprite_gfx.asm is read through its link: game/gfx.asm holds the new text.
     for (const auto& file : exportedFiles(exporter::Format::Asm, dir.path() / "out"))
         EXPECT_EQ(readBytes(file.path), file.text) << file.path;
@@ -607,8 +610,9 @@ TEST(FileSafety, UnfinishedSetIsCompletedThroughLinks)
     EXPECT_EQ(snapshot(dir.path() / "game").size(), 1u) << "no temporary beside the linked file";
 }
 
-// A stage with its list of moves may come in an unpacked archive: only the
-// moves an export makes are carried out, never one to a file elsewhere.
+// A stage with its list of moves may come in an unpacked archive: a list
+// with a move an export does not make is not carried out at all, and never
+// moves a file elsewhere (tests/unit/project/test_export_stage.cpp has more).
 TEST(FileSafety, UnfinishedSetFromAnArchiveMovesNothingElsewhere)
 {
     TempDir dir;
@@ -634,9 +638,11 @@ TEST(FileSafety, UnfinishedSetFromAnArchiveMovesNothingElsewhere)
     }
     writeBytes((stage / "manifest").string(), list);
 
-    EXPECT_TRUE(file_set::finishUnfinished(out.string()));
+    std::string discarded;
+    EXPECT_TRUE(file_set::finishUnfinished(out.string(), {"palettes.asm"}, &discarded));
+    EXPECT_NE(discarded.find("victim.txt"), std::string::npos) << discarded;
     EXPECT_EQ(readBytes((elsewhere / "victim.txt").string()), "VICTIM\n");
-    EXPECT_EQ(readBytes((out / "palettes.asm").string()), "PLANTED\n");  // as an archive could have held it
+    EXPECT_EQ(readBytes((out / "palettes.asm").string()), "OLD\n");
     EXPECT_FALSE(fs::exists(stage));
 }
 

@@ -9,6 +9,7 @@
 
 #include "unit/project/test_pipe_guard.h"
 #include "unit/project/test_project_file_support.h"
+#include "project/project_storage.h"
 
 using nlohmann::json;
 using namespace storage_test;
@@ -97,7 +98,7 @@ TEST(ProjectFileGolden, WholeProjects)
         Project project;
         c.build(project);
         const std::string path = dir / "p.vedrak";
-        ASSERT_EQ(project.save(path, false), 0);
+        ASSERT_EQ(storage::save(project, path, false).code(), 0);
         EXPECT_EQ(readBytes(path), dataBytes(c.golden));
         EXPECT_EQ(project.fileName, path);
         EXPECT_FALSE(project.unsaved);
@@ -125,7 +126,7 @@ TEST(ProjectFileGolden, PartFiles)
         c.build(project);
         const bool unsaved = project.unsaved;
         const std::string path = dir / "part";
-        ASSERT_EQ(project.savePart(path, c.kind, false), 0);
+        ASSERT_EQ(storage::savePart(project, path, c.kind, false).code(), 0);
         EXPECT_EQ(readBytes(path), dataBytes(c.golden));
         EXPECT_EQ(project.unsaved, unsaved);
         EXPECT_TRUE(project.fileName.empty());
@@ -155,14 +156,14 @@ TEST(ProjectFileRoundTrip, LoadThenSaveWritesTheSameBytes)
         const std::string path = dir / "p.vedrak";
         writeBytes(path, dataBytes(c.golden));
         Project project;
-        ASSERT_EQ(project.load(path), 0);
+        ASSERT_EQ(storage::load(project, path).code(), 0);
         EXPECT_EQ(readBytes(path + ".bak"), dataBytes(c.golden));  // the document as it was read
-        ASSERT_EQ(project.save(dir / "again.vedrak", false), 0);
+        ASSERT_EQ(storage::save(project, dir / "again.vedrak", false).code(), 0);
         EXPECT_EQ(readBytes(dir / "again.vedrak"), c.expected);
 
         Project second;
-        ASSERT_EQ(second.load(dir / "again.vedrak"), 0);
-        ASSERT_EQ(second.save("", false), 0);
+        ASSERT_EQ(storage::load(second, dir / "again.vedrak").code(), 0);
+        ASSERT_EQ(storage::save(second, "", false).code(), 0);
         EXPECT_EQ(readBytes(dir / "again.vedrak"), c.expected);
         EXPECT_EQ(dir.listing(), "again.vedrak\nagain.vedrak.bak\np.vedrak\np.vedrak.bak\n");
     }
@@ -188,9 +189,9 @@ TEST(ProjectFileRoundTrip, PartFilesLoadThenSaveWriteTheSameBytes)
         writeBytes(path, dataBytes(c.golden));
         Project project;
         makeNewProject(project);
-        ASSERT_EQ(project.loadPart(path, c.kind), 0);
+        ASSERT_EQ(storage::loadPart(project, path, c.kind).code(), 0);
         EXPECT_EQ(readBytes(path + ".bak"), dataBytes(c.golden));
-        ASSERT_EQ(project.savePart(dir / "again", c.kind, false), 0);
+        ASSERT_EQ(storage::savePart(project, dir / "again", c.kind, false).code(), 0);
         EXPECT_EQ(readBytes(dir / "again"), c.expected);
     }
 }
@@ -206,7 +207,7 @@ TEST(ProjectFileLoad, RebuildsTheModel)
     Project project;
     makeNewProject(project);
     project.unsaved = true;
-    ASSERT_EQ(project.load(path), 0);
+    ASSERT_EQ(storage::load(project, path).code(), 0);
     EXPECT_EQ(project.fileName, path);
     EXPECT_FALSE(project.unsaved);
 
@@ -278,7 +279,7 @@ TEST(ProjectFileLoad, ReadingRules)
         writeBytes(dir / "f", c.text);
         Project project;
         makeEditedProject(project);
-        ASSERT_EQ(project.load(dir / "f"), 0);
+        ASSERT_EQ(storage::load(project, dir / "f").code(), 0);
         c.check(project);
         expectSafe(project);
     }
@@ -291,13 +292,13 @@ TEST(PartFiles, LoadReplacesOnlyItsList)
         TempDir dir;
         Project project;
         makeEditedProject(project);
-        ASSERT_EQ(project.save(dir / "p.vedrak", false), 0);
+        ASSERT_EQ(storage::save(project, dir / "p.vedrak", false).code(), 0);
         const std::string file = readBytes(dir / "p.vedrak");
         const std::string before = stateOf(project);
 
         const char* golden = kind == PartKind::Patterns ? "new_project.sprpat" : "empty.sprgfx";
         writeBytes(dir / "part", dataBytes(golden));
-        ASSERT_EQ(project.loadPart(dir / "part", kind), 0);
+        ASSERT_EQ(storage::loadPart(project, dir / "part", kind).code(), 0);
         EXPECT_TRUE(project.unsaved);
         EXPECT_EQ(project.fileName, dir / "p.vedrak");
         EXPECT_EQ(readBytes(dir / "part.bak"), dataBytes(golden));
@@ -309,11 +310,11 @@ TEST(PartFiles, LoadReplacesOnlyItsList)
         if (kind == PartKind::Patterns) {
             EXPECT_EQ(project.patterns, std::vector<SpritePattern>(64, SpritePattern::blank()));
             project.patterns = original.patterns;
-            project.spritesToDocument();
+            storage::patternsToMirror(project);
         } else {
             EXPECT_TRUE(project.spritesGFX.empty());
             project.spritesGFX = original.spritesGFX;
-            project.gfxToDocument();
+            storage::gfxToMirror(project);
         }
         project.unsaved = false;
         EXPECT_EQ(stateOf(project), before);
@@ -325,10 +326,10 @@ TEST(PartFiles, LoadedListGoesIntoTheNextProjectSave)
     TempDir dir;
     Project project;
     makeNewProject(project);
-    ASSERT_EQ(project.save(dir / "p.vedrak", false), 0);
+    ASSERT_EQ(storage::save(project, dir / "p.vedrak", false).code(), 0);
     writeBytes(dir / "g.sprgfx", dataBytes("edited_project.sprgfx"));
-    ASSERT_EQ(project.loadPart(dir / "g.sprgfx", PartKind::Gfx), 0);
-    ASSERT_EQ(project.save("", false), 0);
+    ASSERT_EQ(storage::loadPart(project, dir / "g.sprgfx", PartKind::Gfx).code(), 0);
+    ASSERT_EQ(storage::save(project, "", false).code(), 0);
     const json saved = json::parse(readBytes(dir / "p.vedrak"));
     EXPECT_EQ(saved["spritesGFX"], json::parse(R"([["Ship", [[0, 0, 5], [16, 0, 6]]],
         ["Empty", [[0, 0, 0]]], ["Corner", [[240, 240, 63]]]])"));
@@ -344,11 +345,11 @@ TEST(PartFiles, SaveKeepsTheFlagsAndNeedsItsOwnPath)
         project.fileName = dir / "p.vedrak";
         project.unsaved = unsaved;
         for (PartKind kind : {PartKind::Patterns, PartKind::Gfx}) {
-            ASSERT_EQ(project.savePart(dir / "part", kind, false), 0);
+            ASSERT_EQ(storage::savePart(project, dir / "part", kind, false).code(), 0);
             EXPECT_EQ(project.unsaved, unsaved);
-            EXPECT_EQ(project.savePart("", kind, false), 1);  // not the project's file name
+            EXPECT_EQ(storage::savePart(project, "", kind, false).code(), 1);  // not the project's file name
         }
-        EXPECT_EQ(project.savePart(dir / "part", PartKind(3), false), 1);
+        EXPECT_EQ(storage::savePart(project, dir / "part", PartKind(3), false).code(), 1);
         EXPECT_EQ(project.fileName, dir / "p.vedrak");
         EXPECT_EQ(dir.listing(), "part\n");
     }
@@ -361,7 +362,7 @@ TEST(ProjectFileSave, EmptyPathMeansTheFileName)
     makeNewProject(project);
     project.fileName = dir / "named.vedrak";
     project.unsaved = true;
-    ASSERT_EQ(project.save("", false), 0);
+    ASSERT_EQ(storage::save(project, "", false).code(), 0);
     EXPECT_EQ(readBytes(dir / "named.vedrak"), dataBytes("new_project.vedrak"));
     EXPECT_EQ(project.fileName, dir / "named.vedrak");
     EXPECT_FALSE(project.unsaved);
@@ -422,13 +423,13 @@ TEST(ProjectFileSave, FailuresReturnOneAndKeepEverything)
         if (!path.empty())
             project.fileName = dir / "old.vedrak";
         project.unsaved = true;
-        EXPECT_EQ(project.save(path, false), 1);
+        EXPECT_EQ(storage::save(project, path, false).code(), 1);
         EXPECT_TRUE(project.unsaved);
         EXPECT_EQ(project.fileName, path.empty() ? "" : dir / "old.vedrak");
         EXPECT_EQ(readBytes(dir / "old.vedrak"), "OLD\n");
         EXPECT_EQ(dir.listing(), listing);  // no temporary file left behind
-        EXPECT_EQ(project.savePart(path, PartKind::Patterns, false), 1);
-        EXPECT_EQ(project.save(path, true), 1);
+        EXPECT_EQ(storage::savePart(project, path, PartKind::Patterns, false).code(), 1);
+        EXPECT_EQ(storage::save(project, path, true).code(), 1);
         EXPECT_EQ(dir.listing(), listing);
     }
 }
@@ -438,7 +439,7 @@ TEST(ProjectFileSave, WriteErrorKeepsTheOldFile)
     TempDir dir;
     Project project;
     makeEditedProject(project);
-    ASSERT_EQ(project.save(dir / "p.vedrak", false), 0);
+    ASSERT_EQ(storage::save(project, dir / "p.vedrak", false).code(), 0);
     const std::string old = readBytes(dir / "p.vedrak");
     project.patterns[7].setPixel(3, 3, 1);
     project.unsaved = true;
@@ -450,8 +451,8 @@ TEST(ProjectFileSave, WriteErrorKeepsTheOldFile)
     rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const int result = project.save("", false);
-    const int partResult = project.savePart(dir / "p.vedrak", PartKind::Patterns, false);
+    const int result = storage::save(project, "", false).code();
+    const int partResult = storage::savePart(project, dir / "p.vedrak", PartKind::Patterns, false).code();
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -460,7 +461,7 @@ TEST(ProjectFileSave, WriteErrorKeepsTheOldFile)
     EXPECT_TRUE(project.unsaved);
     EXPECT_EQ(readBytes(dir / "p.vedrak"), old);
     EXPECT_EQ(dir.listing(), "p.vedrak\n");
-    EXPECT_EQ(project.save("", false), 0);  // and works again with room to write
+    EXPECT_EQ(storage::save(project, "", false).code(), 0);  // and works again with room to write
     EXPECT_NE(readBytes(dir / "p.vedrak"), old);
 }
 
@@ -472,7 +473,7 @@ TEST(ProjectFileSave, ReplacingKeepsModeAndLinks)
     fs::create_symlink("real.vedrak", dir / "link.vedrak");
     Project project;
     makeNewProject(project);
-    ASSERT_EQ(project.save(dir / "link.vedrak", false), 0);
+    ASSERT_EQ(storage::save(project, dir / "link.vedrak", false).code(), 0);
     EXPECT_TRUE(fs::is_symlink(dir / "link.vedrak"));
     EXPECT_EQ(readBytes(dir / "real.vedrak"), dataBytes("new_project.vedrak"));
     EXPECT_EQ(fs::status(dir / "real.vedrak").permissions() & fs::perms::all,
@@ -488,7 +489,7 @@ TEST(ProjectFileSave, AfterEditsWritesTheListsAsAFreshProjectWould)
     TempDir dir;
     writeBytes(dir / "p.vedrak", dataBytes("edited_project.vedrak"));
     Project project;
-    ASSERT_EQ(project.load(dir / "p.vedrak"), 0);
+    ASSERT_EQ(storage::load(project, dir / "p.vedrak").code(), 0);
     project.palettes.erase(project.palettes.begin() + 1);
     project.palettes[1].name = "Renamed";
     project.palettes.push_back(presetPalettes()[2]);
@@ -498,7 +499,7 @@ TEST(ProjectFileSave, AfterEditsWritesTheListsAsAFreshProjectWould)
     project.spritesGFX[0].layers.clear();  // written as [name] alone
     project.spritesGFX[1].layers.push_back({8, 9, 10, true});
     project.spritesGFX.push_back({"New", {{1, 2, 3, true}}});
-    ASSERT_EQ(project.save("", false), 0);
+    ASSERT_EQ(storage::save(project, "", false).code(), 0);
 
     Project fresh;
     makeNewProject(fresh);
@@ -508,7 +509,7 @@ TEST(ProjectFileSave, AfterEditsWritesTheListsAsAFreshProjectWould)
     fresh.palettes = project.palettes;
     fresh.patterns = project.patterns;
     fresh.spritesGFX = project.spritesGFX;
-    ASSERT_EQ(fresh.save(dir / "fresh.vedrak", false), 0);
+    ASSERT_EQ(storage::save(fresh, dir / "fresh.vedrak", false).code(), 0);
     EXPECT_EQ(readBytes(dir / "p.vedrak"), readBytes(dir / "fresh.vedrak"));
     EXPECT_NE(readBytes(dir / "p.vedrak"), dataBytes("edited_project.vedrak"));
 }
@@ -519,7 +520,7 @@ TEST(ProjectFileSave, NewFileGetsTheUsualPermissions)
     const mode_t saved = ::umask(027);
     Project project;
     makeNewProject(project);
-    const int result = project.save(dir / "new.vedrak", false);
+    const int result = storage::save(project, dir / "new.vedrak", false).code();
     ::umask(saved);
     ASSERT_EQ(result, 0);
     EXPECT_EQ(fs::status(dir / "new.vedrak").permissions() & fs::perms::all,
@@ -532,9 +533,9 @@ TEST(ProjectFileSave, NewFileGetsTheUsualPermissions)
 TEST(ProjectFileLoad, NamedPipeIsRefusedWithoutWaiting)
 {
     const std::function<int(Project&, const std::string&)> loads[] = {
-        [](Project& project, const std::string& path) { return project.load(path); },
-        [](Project& project, const std::string& path) { return project.loadPart(path, PartKind::Patterns); },
-        [](Project& project, const std::string& path) { return project.loadPart(path, PartKind::Gfx); },
+        [](Project& project, const std::string& path) { return storage::load(project, path).code(); },
+        [](Project& project, const std::string& path) { return storage::loadPart(project, path, PartKind::Patterns).code(); },
+        [](Project& project, const std::string& path) { return storage::loadPart(project, path, PartKind::Gfx).code(); },
     };
     for (const auto& load : loads) {
         TempDir dir;

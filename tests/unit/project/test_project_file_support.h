@@ -15,6 +15,7 @@
 
 #include "project/json_writer.h"
 #include "project/project.h"
+#include "document/document.h"
 #include "msx/preset_palettes.h"
 
 namespace storage_test {

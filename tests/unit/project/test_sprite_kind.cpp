@@ -5,6 +5,7 @@
 
 #include "document/document.h"
 #include "msx/sprite_size_conversion.h"
+#include "project/project_storage.h"
 #include "unit/project/test_project_file_support.h"
 
 namespace {
@@ -45,10 +46,10 @@ TEST(SpriteKindFile, OlderFilesReadAsMode2Of16x16AndSaveWithoutTheKeys)
     for (const char* name : {"edited_project.vedrak", "new_project.vedrak"}) {
         TempDir dir;
         Project project;
-        ASSERT_EQ(project.read(dataPath(name)), 0) << name;
+        ASSERT_TRUE(storage::read(project, dataPath(name)).ok()) << name;
         EXPECT_EQ(project.spriteKind, SpriteKind{}) << name;
         EXPECT_EQ(geometryOf(project).patternsPerBank(), 64) << name;
-        ASSERT_EQ(project.save(dir / "again.vedrak", false), 0) << name;
+        ASSERT_TRUE(storage::save(project, dir / "again.vedrak", false).ok()) << name;
         const json saved = json::parse(readBytes(dir / "again.vedrak"));
         for (const char* key : {"spriteMode", "spriteSize", "magnified"})
             EXPECT_FALSE(saved.contains(key)) << name << " " << key;
@@ -57,7 +58,7 @@ TEST(SpriteKindFile, OlderFilesReadAsMode2Of16x16AndSaveWithoutTheKeys)
         TempDir dir;
         Project project;
         makeNewProject(project);
-        EXPECT_EQ(project.save(dir / "new.vedrak", false), 0);
+        EXPECT_TRUE(storage::save(project, dir / "new.vedrak", false).ok());
         return readBytes(dir / "new.vedrak");
     }());
 }
@@ -88,7 +89,7 @@ TEST(SpriteKindFile, EachKindIsStoredInItsOwnFormAndReadBack)
         const int lastPattern = int(project.patterns.size()) - 1;
         project.spritesGFX = {{"One", {{3, 4, lastPattern, true, 9}, {0, 0, 1, true, 0}}}};
         (*project.jsonMirror)["unknownKey"] = json::array({1, "two"});
-        ASSERT_EQ(project.save(dir / "kind.vedrak", false), 0);
+        ASSERT_TRUE(storage::save(project, dir / "kind.vedrak", false).ok());
 
         const json stored = json::parse(readBytes(dir / "kind.vedrak"));
         // Only what differs from the default is written.
@@ -111,7 +112,7 @@ TEST(SpriteKindFile, EachKindIsStoredInItsOwnFormAndReadBack)
         EXPECT_EQ(stored["sprites"][5][0][size_t(side + side - 1)], fifth.pixel(1, side - 1));
 
         Project loaded;
-        ASSERT_EQ(loaded.read(dir / "kind.vedrak"), 0);
+        ASSERT_TRUE(storage::read(loaded, dir / "kind.vedrak").ok());
         EXPECT_EQ(loaded.spriteKind, row.kind);
         EXPECT_TRUE(loaded.patterns == project.patterns);
         ASSERT_EQ(loaded.spritesGFX.size(), 1u);
@@ -120,7 +121,7 @@ TEST(SpriteKindFile, EachKindIsStoredInItsOwnFormAndReadBack)
             EXPECT_EQ(loaded.spritesGFX[0].layers[0].colour, 9);
             EXPECT_EQ(loaded.spritesGFX[0].layers[1].colour, 0);
         }
-        ASSERT_EQ(loaded.save(dir / "again.vedrak", false), 0);
+        ASSERT_TRUE(storage::save(loaded, dir / "again.vedrak", false).ok());
         EXPECT_TRUE(readBytes(dir / "again.vedrak") == readBytes(dir / "kind.vedrak"));
     }
 }
@@ -136,7 +137,7 @@ TEST(SpriteKindFile, ValuesThatAreNoKindReadAsTheDefault)
         TempDir dir;
         writeBytes(dir / "odd.vedrak", text);
         Project project;
-        ASSERT_EQ(project.read(dir / "odd.vedrak"), 0) << text;
+        ASSERT_TRUE(storage::read(project, dir / "odd.vedrak").ok()) << text;
         EXPECT_EQ(project.spriteKind, SpriteKind{}) << text;
         EXPECT_EQ(project.patterns.size(), 64u) << text;
     }
@@ -148,7 +149,7 @@ TEST(SpriteKindFile, LayersAndPatternsAreHeldToTheKindsLimits)
     writeBytes(dir / "wide.vedrak", R"({"spriteMode": 1, "spriteSize": 8,
         "sprites": [], "spritesGFX": [["A", [[300, 249, 999, 99], [248, 0, 255, -4], [1, 2, 3]]]]})");
     Project project;
-    ASSERT_EQ(project.read(dir / "wide.vedrak"), 0);
+    ASSERT_TRUE(storage::read(project, dir / "wide.vedrak").ok());
     ASSERT_EQ(project.patterns.size(), 256u);
     const std::vector<SpriteLayer>& layers = project.spritesGFX.at(0).layers;
     ASSERT_EQ(layers.size(), 3u);
@@ -167,10 +168,10 @@ TEST(SpriteKindFile, PartialFilesOfAnotherKindAreRefusedWithTheReason)
     eight.spriteKind = {1, 8, false};
     eight.patterns = markedBank(8);
     eight.spritesGFX = {{"Dot", {{0, 0, 200, true, 4}}}};
-    ASSERT_EQ(sixteen.savePart(dir / "p16.sprpat", PartKind::Patterns, false), 0);
-    ASSERT_EQ(sixteen.savePart(dir / "g2.sprgfx", PartKind::Gfx, false), 0);
-    ASSERT_EQ(eight.savePart(dir / "p8.sprpat", PartKind::Patterns, false), 0);
-    ASSERT_EQ(eight.savePart(dir / "g1.sprgfx", PartKind::Gfx, false), 0);
+    ASSERT_TRUE(storage::savePart(sixteen, dir / "p16.sprpat", PartKind::Patterns, false).ok());
+    ASSERT_TRUE(storage::savePart(sixteen, dir / "g2.sprgfx", PartKind::Gfx, false).ok());
+    ASSERT_TRUE(storage::savePart(eight, dir / "p8.sprpat", PartKind::Patterns, false).ok());
+    ASSERT_TRUE(storage::savePart(eight, dir / "g1.sprgfx", PartKind::Gfx, false).ok());
 
     struct Row {
         Project* project;
@@ -185,18 +186,18 @@ TEST(SpriteKindFile, PartialFilesOfAnotherKindAreRefusedWithTheReason)
     };
     for (const Row& row : rows) {
         const std::string before = stateOf(*row.project);
-        EXPECT_EQ(row.project->loadPart(dir / row.file, row.kind), 1) << row.file;
-        EXPECT_EQ(row.project->lastFileResult.fault, storage::Fault::WrongKind) << row.file;
-        EXPECT_NE(storage::message(row.project->lastFileResult).find(row.reason), std::string::npos)
-            << storage::message(row.project->lastFileResult);
+        const storage::Result result = storage::loadPart(*row.project, dir / row.file, row.kind);
+        EXPECT_FALSE(result.ok()) << row.file;
+        EXPECT_EQ(result.fault, storage::Fault::WrongKind) << row.file;
+        EXPECT_NE(storage::message(result).find(row.reason), std::string::npos) << storage::message(result);
         EXPECT_EQ(stateOf(*row.project), before) << row.file;
     }
     // Its own kind loads back.
     Project again;
     makeNewProject(again);
     again.spriteKind = eight.spriteKind;
-    ASSERT_EQ(again.loadPart(dir / "p8.sprpat", PartKind::Patterns), 0);
-    ASSERT_EQ(again.loadPart(dir / "g1.sprgfx", PartKind::Gfx), 0);
+    ASSERT_TRUE(storage::loadPart(again, dir / "p8.sprpat", PartKind::Patterns).ok());
+    ASSERT_TRUE(storage::loadPart(again, dir / "g1.sprgfx", PartKind::Gfx).ok());
     EXPECT_TRUE(again.patterns == eight.patterns);
     EXPECT_EQ(again.spritesGFX, eight.spritesGFX);
 }

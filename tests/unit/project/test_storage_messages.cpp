@@ -10,6 +10,7 @@
 
 #include "project/text_file.h"
 #include "unit/project/test_project_file_support.h"
+#include "project/project_storage.h"
 
 using namespace storage_test;
 
@@ -28,24 +29,21 @@ storage::Result loadProject(const std::string& path)
 {
     Project project;
     makeNewProject(project);
-    project.load(path);
-    return project.lastFileResult;
+    return storage::load(project, path);
 }
 
 storage::Result loadPart(const std::string& path, PartKind kind)
 {
     Project project;
     makeNewProject(project);
-    project.loadPart(path, kind);
-    return project.lastFileResult;
+    return storage::loadPart(project, path, kind);
 }
 
 storage::Result saveProject(const std::string& path)
 {
     Project project;
     makeNewProject(project);
-    project.save(path, false);
-    return project.lastFileResult;
+    return storage::save(project, path, false);
 }
 
 // A file holding `text`, loaded as a project.
@@ -152,8 +150,8 @@ TEST(StorageMessages, EveryFaultSaysWhyAndNamesTheFile)
              fs::resize_file(path, 17u * 1024 * 1024);
              return loadProject(path);
          },
-         Fault::TooLarge, "It is 17.0 MB, larger than the 16 MB Korvane reads.",
-         "it is 17.0 MB, larger than the 16 MB Korvane reads"},
+         Fault::TooLarge, "It is 17,825,792 bytes, 1,048,576 more than the 16 MB Korvane reads.",
+         "it is 17,825,792 bytes, 1,048,576 more than the 16 MB Korvane reads"},
         {"disk full", saveOnAFullDisk, Fault::DiskFull, "There is no room left to write it (File too large).",
          "there is no room left to write it (File too large)"},
         {"missing folder",
@@ -235,16 +233,16 @@ TEST(StorageMessages, FailedBackupSaysTheLoadTookEffect)
 {
     struct BackupCase {
         const char* name;
-        std::function<int(Project&, const std::string&)> load;
+        std::function<storage::Result(Project&, const std::string&)> load;
         const char* file;
         std::string start;
     };
     const BackupCase cases[] = {
-        {"project", [](Project& p, const std::string& path) { return p.load(path); }, "new_project.vedrak",
+        {"project", [](Project& p, const std::string& path) { return storage::load(p, path); }, "new_project.vedrak",
          "The project was loaded but its backup"},
-        {"patterns", [](Project& p, const std::string& path) { return p.loadPart(path, PartKind::Patterns); },
+        {"patterns", [](Project& p, const std::string& path) { return storage::loadPart(p, path, PartKind::Patterns); },
          "new_project.sprpat", "The patterns were loaded but their backup"},
-        {"Sprite GFX", [](Project& p, const std::string& path) { return p.loadPart(path, PartKind::Gfx); },
+        {"Sprite GFX", [](Project& p, const std::string& path) { return storage::loadPart(p, path, PartKind::Gfx); },
          "edited_project.sprgfx", "The Sprite GFX were loaded but their backup"},
     };
     for (const BackupCase& c : cases) {
@@ -254,11 +252,12 @@ TEST(StorageMessages, FailedBackupSaysTheLoadTookEffect)
         ASSERT_EQ(::mkfifo((dir / "f.bak").c_str(), 0644), 0);
         Project project;
         makeNewProject(project);
-        EXPECT_EQ(c.load(project, dir / "f"), 1);
-        EXPECT_EQ(storage::message(project.lastFileResult),
+        const storage::Result result = c.load(project, dir / "f");
+        EXPECT_EQ(result.code(), 1);
+        EXPECT_EQ(storage::message(result),
                   c.start + " could not be written: it is a named pipe (FIFO)" + onlyRegular + ".\nBackup: "
                       + (dir / "f.bak"));
-        EXPECT_EQ(storage::oneLine(project.lastFileResult), lowerFirst(c.start) + " " + (dir / "f.bak")
+        EXPECT_EQ(storage::oneLine(result), lowerFirst(c.start) + " " + (dir / "f.bak")
                                                                  + " could not be written: it is a named pipe (FIFO)"
                                                                  + onlyRegular);
     }
@@ -273,20 +272,22 @@ TEST(StorageMessages, LoadAndSaveLimitsAgreeAt16MB)
     TempDir dir;
     Project base;
     makeEditedProject(base);
-    ASSERT_EQ(base.save(dir / "base", false), 0);
+    ASSERT_EQ(storage::save(base, dir / "base", false).code(), 0);
     const size_t baseSize = readBytes(dir / "base").size();
     (*base.jsonMirror)["zLarge"] = std::string(text_file::maxFileSize - baseSize - 64, 'x');
-    ASSERT_EQ(base.save(dir / "big.vedrak", false), 0);
+    ASSERT_EQ(storage::save(base, dir / "big.vedrak", false).code(), 0);
     const std::string big = readBytes(dir / "big.vedrak");
     ASSERT_LE(big.size(), text_file::maxFileSize);
     ASSERT_GT(big.size(), text_file::maxFileSize - 1024);
 
     Project project;
-    ASSERT_EQ(project.load(dir / "big.vedrak"), 0) << storage::message(project.lastFileResult);
+    const storage::Result loaded = storage::load(project, dir / "big.vedrak");
+    ASSERT_EQ(loaded.code(), 0) << storage::message(loaded);
     EXPECT_EQ(readBytes(dir / "big.vedrak.bak"), big);
-    ASSERT_EQ(project.save(dir / "again.vedrak", false), 0) << storage::message(project.lastFileResult);
+    const storage::Result saved = storage::save(project, dir / "again.vedrak", false);
+    ASSERT_EQ(saved.code(), 0) << storage::message(saved);
     Project again;
-    ASSERT_EQ(again.load(dir / "again.vedrak"), 0);
+    ASSERT_EQ(storage::load(again, dir / "again.vedrak").code(), 0);
     EXPECT_EQ(*again.jsonMirror, *project.jsonMirror);
 
     // Without its lists the first save adds 64 blank patterns (some 60 KB):
@@ -297,23 +298,25 @@ TEST(StorageMessages, LoadAndSaveLimitsAgreeAt16MB)
     makeNewProject(measure);
     measure.palettes.resize(1);
     *measure.jsonMirror = nlohmann::json::parse(bareProject(0));
-    ASSERT_EQ(measure.save(dir / "measure", false), 0);
+    ASSERT_EQ(storage::save(measure, dir / "measure", false).code(), 0);
     const size_t fitting = text_file::maxFileSize - readBytes(dir / "measure").size();
     writeBytes(dir / "fits.vedrak", bareProject(fitting));
     Project fits;
-    ASSERT_EQ(fits.load(dir / "fits.vedrak"), 0) << storage::message(fits.lastFileResult);
-    ASSERT_EQ(fits.save("", false), 0);
+    const storage::Result fitted = storage::load(fits, dir / "fits.vedrak");
+    ASSERT_EQ(fitted.code(), 0) << storage::message(fitted);
+    ASSERT_EQ(storage::save(fits, "", false).code(), 0);
     EXPECT_EQ(readBytes(dir / "fits.vedrak").size(), text_file::maxFileSize);
 
     writeBytes(dir / "bare.vedrak", bareProject(fitting + 1));
     Project kept;
     makeEditedProject(kept);
     const std::string before = stateOf(kept);
-    EXPECT_EQ(kept.load(dir / "bare.vedrak"), 1);
-    EXPECT_EQ(kept.lastFileResult.fault, storage::Fault::TooLargeWritten);
-    EXPECT_EQ(storage::message(kept.lastFileResult),
+    const storage::Result refused = storage::load(kept, dir / "bare.vedrak");
+    EXPECT_EQ(refused.code(), 1);
+    EXPECT_EQ(refused.fault, storage::Fault::TooLargeWritten);
+    EXPECT_EQ(storage::message(refused),
               "Can't open file: " + (dir / "bare.vedrak")
-                  + "\nIts text would be 16.0 MB once written, larger than the 16 MB Korvane reads back.");
+                  + "\nOnce written, its text would be 16,777,217 bytes, one more than the 16 MB Korvane reads back.");
     EXPECT_EQ(stateOf(kept), before);
     EXPECT_FALSE(fs::exists(dir / "bare.vedrak.bak"));
 }
