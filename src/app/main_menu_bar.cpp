@@ -47,6 +47,8 @@ void MainMenuBar::drawWindows()
     drawToolsMenu();
     drawEditMenu();
     drawViewMenu();
+    if (extraMenus)
+        extraMenus();
     drawProjectLine();
     ImGui::EndMainMenuBar();
 }

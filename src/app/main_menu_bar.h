@@ -38,6 +38,8 @@ public:
     // Opens the import of the chosen picture; false with the reason when the
     // file cannot be read. Set by whoever builds the tools.
     std::function<bool(const std::string& path, std::string& error)> startImageImport;
+    // Menus of other layers (the MSX menu), drawn after View. Set by whoever builds the tools.
+    std::function<void()> extraMenus;
     // Set by Quit (answered, when the project has changes); the frame loop then ends.
     bool quitRequested = false;
 

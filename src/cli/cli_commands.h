@@ -28,4 +28,12 @@ extern const char* const importUsage;
 extern const char* const importHelp;
 int importCommand(const std::vector<std::string>& args);
 
+extern const char* const captureUsage;
+extern const char* const captureHelp;
+int captureCommand(const std::vector<std::string>& args);
+
+extern const char* const pushUsage;
+extern const char* const pushHelp;
+int pushCommand(const std::vector<std::string>& args);
+
 }  // namespace cli

@@ -27,6 +27,8 @@ const Command commands[] = {
     {nullptr, &cli::renderAnimationUsage, &cli::renderAnimationHelp, nullptr},
     {"rom", &cli::romUsage, &cli::romHelp, cli::romCommand},
     {"import", &cli::importUsage, &cli::importHelp, cli::importCommand},
+    {"capture", &cli::captureUsage, &cli::captureHelp, cli::captureCommand},
+    {"push", &cli::pushUsage, &cli::pushHelp, cli::pushCommand},
 };
 
 }  // namespace

@@ -8,8 +8,13 @@ Program::Program(Document& document)
                               &palettes,
                               &exportAsm,
                               &spriteEditor.pendingAction,
-                          })
+                          }),
+      msxMenu(document, spriteEditor.state, frameLoop.mainMenuBar)
 {
+    frameLoop.mainMenuBar.extraMenus = [this] {
+        msxMenu.update();
+        msxMenu.drawMenu();
+    };
     frameLoop.mainMenuBar.startImageImport = [this](const std::string& path, std::string& error) {
         return spriteEditor.importWindow.begin(path, error);
     };

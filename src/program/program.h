@@ -8,6 +8,7 @@
 #include "tools/animation/tool_animations.h"
 #include "tools/palettes/tool_palettes.h"
 #include "tools/export/tool_export.h"
+#include "tools/msx_link/msx_menu.h"
 #include "tools/project_properties/tool_project_properties.h"
 #include "tools/sprite_editor/tool_sprite_editor.h"
 
@@ -24,4 +25,6 @@ struct Program {
     ToolProjectProperties projectProperties;
     ToolAnimations animations;
     App frameLoop;
+    // The MSX menu; its messages show through the menu bar's popups.
+    MsxMenu msxMenu;
 };

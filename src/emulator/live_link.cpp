@@ -1,0 +1,292 @@
+#include "emulator/live_link.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "document/document.h"
+#include "emulator/msx_launcher.h"
+#include "emulator/sprite_capture.h"
+#include "export/export_files.h"
+#include "msx/exact_composition.h"
+#include "msx/rom_builder.h"
+
+namespace openmsx_link {
+
+namespace {
+
+// Korvane's ROM gives plane i pattern slot i. A live push writes pattern N
+// at slot N, so the ROM the link starts shows the bank as the project numbers
+// it: each plane takes its layer's pattern number and the first 32 slots (the
+// ROM's loader copies 32) hold bank patterns 0 to 31. False (the ROM left as
+// built) when a shown layer uses a pattern past 31.
+bool toBankLayout(std::string& rom, const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns)
+{
+    std::vector<int> numbers;
+    for (const SpriteLayer& layer : gfx.layers)
+        if (shownPattern(layer, patterns) != nullptr)
+            numbers.push_back(layer.pattern);
+    for (const int number : numbers)
+        if (number >= spriteGeometry.planeCount)
+            return false;
+    for (size_t plane = 0; plane < numbers.size(); ++plane)
+        rom[msx_rom::attributesOffset + 4 * plane + 2] = char(4 * numbers[plane]);
+    for (size_t slot = 0; slot < size_t(spriteGeometry.planeCount); ++slot) {
+        const std::array<uint8_t, 32> bytes =
+            slot < patterns.size() ? patternBytes(patterns[slot]) : std::array<uint8_t, 32>{};
+        for (size_t i = 0; i < bytes.size(); ++i)
+            rom[msx_rom::patternsOffset + 32 * slot + i] = char(bytes[i]);
+    }
+    return true;
+}
+
+}  // namespace
+
+Link::~Link() { disconnect(); }
+
+std::vector<SocketEntry> Link::candidates(std::string* why) const
+{
+    std::vector<SocketEntry> found = listSockets({}, why);
+    // The emulator this link holds is not offered again.
+    if (connection)
+        std::erase_if(found, [&](const SocketEntry& entry) { return entry.pid == connection->pid(); });
+    return found;
+}
+
+std::string Link::connect(const std::string& choice)
+{
+    std::string error;
+    std::unique_ptr<Connection> made = connectChoice(choice, error);
+    if (!made)
+        return error;
+    return adopt(std::move(made));
+}
+
+std::string Link::adopt(std::unique_ptr<Connection> made)
+{
+    disconnect();
+    std::string error;
+    const VdpState read = readVdpState(*made, error);
+    if (!error.empty())
+        return "Can't use " + made->label() + ": " + error;
+    connection = std::move(made);
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        vdp = read;
+        messages.clear();
+        lastPushError.clear();
+    }
+    sentPatterns.reset();
+    sentGfx.reset();
+    patternsPushable = true;
+    patternsRefusalSaid = false;
+    lastRefresh = std::chrono::steady_clock::now();
+    pusher = std::make_unique<LivePusher>(*connection, [this](const PushResult& result) { report(result); });
+    return {};
+}
+
+std::string Link::runRom(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const Palette& palette,
+                         const std::string& temporaryBase)
+{
+    const msx_run::Found emulator = msx_run::findEmulator();
+    if (emulator.program.empty())
+        return emulator.error;
+    msx_rom::Result rom = msx_rom::buildRom(gfx, patterns, palette);
+    if (!rom.error.empty())
+        return "Can't build the MSX2 ROM: " + rom.error;
+    const bool bankLayout = toBankLayout(rom.rom, gfx, patterns);
+    std::string root = temporaryBase;
+    if (root.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        root = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+    }
+    std::string pattern = root + "/korvane-live-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return "Can't create a temporary folder in " + root + ": " + std::strerror(errno);
+    const std::string folder = pattern, romPath = folder + "/sprite.rom";
+    const exporter::WriteResult written = exporter::writeFiles({{romPath, rom.rom}});
+    if (written.code != 0) {
+        ::rmdir(folder.c_str());
+        return exporter::errorMessage(written);
+    }
+    std::string error;
+    std::unique_ptr<Connection> started =
+        Connection::start(msx_run::emulatorArguments(emulator.program, romPath), error);
+    if (!started) {
+        ::unlink(romPath.c_str());
+        ::rmdir(folder.c_str());
+        return error;
+    }
+    // Started with -control, openMSX waits for its controller to power the machine.
+    const Reply power = started->command("set power on");
+    if (!power.ok) {
+        ::unlink(romPath.c_str());
+        ::rmdir(folder.c_str());
+        return "openMSX did not start the machine: " + power.error()
+               + ". If it says a machine or system ROM is missing, install the Debian package cbios.";
+    }
+    const std::string adopted = adopt(std::move(started));
+    if (!adopted.empty()) {
+        ::unlink(romPath.c_str());
+        ::rmdir(folder.c_str());
+        return adopted;
+    }
+    romFolder = folder;
+    patternsPushable = bankLayout;
+    return {};
+}
+
+void Link::disconnect()
+{
+    pusher.reset();
+    connection.reset();
+    if (!romFolder.empty()) {
+        ::unlink((romFolder + "/sprite.rom").c_str());
+        ::rmdir(romFolder.c_str());
+        romFolder.clear();
+    }
+    std::lock_guard<std::mutex> guard(lock);
+    vdp.reset();
+}
+
+std::string Link::status() const
+{
+    if (!connection)
+        return "Not connected";
+    std::lock_guard<std::mutex> guard(lock);
+    std::string text = "Connected: " + connection->label();
+    if (vdp)
+        text += ", " + describe(*vdp);
+    return text;
+}
+
+std::optional<VdpState> Link::state() const
+{
+    std::lock_guard<std::mutex> guard(lock);
+    return vdp;
+}
+
+void Link::report(const PushResult& result)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    if (result.state.vramSize > 0)
+        vdp = result.state;
+    // A failing push is said once, until a push succeeds again.
+    if (!result.ok && result.error != lastPushError)
+        messages.push_back(result.error);
+    lastPushError = result.ok ? std::string() : result.error;
+}
+
+void Link::requestRefresh()
+{
+    PushJob job;
+    job.refresh = true;
+    pusher->submit(std::move(job));
+}
+
+std::vector<std::string> Link::poll()
+{
+    std::vector<std::string> said;
+    if (connection) {
+        connection->check();
+        if (std::optional<std::string> notice = connection->takeLostNotice()) {
+            said.push_back(*notice);
+            disconnect();
+        } else if (std::chrono::steady_clock::now() - lastRefresh > std::chrono::seconds(1)) {
+            lastRefresh = std::chrono::steady_clock::now();
+            requestRefresh();
+        }
+    }
+    std::lock_guard<std::mutex> guard(lock);
+    said.insert(said.end(), messages.begin(), messages.end());
+    messages.clear();
+    return said;
+}
+
+bool Link::editFinished(const Project& project, int gfx)
+{
+    if (!live || !connection) {
+        sentPatterns.reset();
+        sentGfx.reset();
+        return false;
+    }
+    if (!patternsPushable) {
+        if (!patternsRefusalSaid) {
+            patternsRefusalSaid = true;
+            std::lock_guard<std::mutex> guard(lock);
+            messages.push_back("Live is off for this emulator: its ROM shows a pattern past number 31, in a slot of "
+                               "its own, where a push would not reach it. Run it again from patterns 0 to 31.");
+        }
+        return false;
+    }
+    PushJob job;
+    if (!sentPatterns) {
+        // Live has just come on (or the link is new): what the project holds
+        // now is the baseline; only the edits from here on are written.
+        sentPatterns = project.patterns;
+    } else if (*sentPatterns != project.patterns) {
+        std::vector<bool> changed(project.patterns.size(), false);
+        for (size_t i = 0; i < project.patterns.size(); ++i)
+            changed[i] = i >= sentPatterns->size() || (*sentPatterns)[i] != project.patterns[i];
+        sentPatterns = project.patterns;
+        job.patterns = project.patterns;
+        job.changed = std::move(changed);
+    }
+    if (pushGfx && gfx >= 0 && size_t(gfx) < project.spritesGFX.size()) {
+        const SpriteGfx& shown = project.spritesGFX[size_t(gfx)];
+        // Colour lines come from the patterns: a pattern change sends them too.
+        if (job.patterns || !sentGfx || *sentGfx != shown) {
+            sentGfx = shown;
+            job.gfx = shown;
+            if (!job.patterns) {
+                // The colour lines come from these; no pattern is written.
+                job.patterns = project.patterns;
+                job.changed = std::vector<bool>(project.patterns.size(), false);
+            }
+        }
+    }
+    if (!job.patterns && !job.gfx)
+        return false;
+    pusher->submit(std::move(job));
+    return true;
+}
+
+bool Link::pushPalette(const Palette& palette)
+{
+    if (!connection)
+        return false;
+    PushJob job;
+    job.palette = palette;
+    pusher->submit(std::move(job));
+    return true;
+}
+
+bool Link::ping() { return connection && connection->command("").ok; }
+
+void Link::flush()
+{
+    if (pusher)
+        pusher->flush();
+}
+
+uint64_t Link::pushes() const { return pusher ? pusher->pushes() : 0; }
+
+std::string Link::capture(Document& document, std::string& note)
+{
+    if (!connection)
+        return "Not connected to openMSX";
+    std::string error;
+    const CaptureTables tables = readCaptureTables(*connection, error);
+    if (!error.empty())
+        return error;
+    const Capture captured = captureFrom(tables);
+    if (!captured.error.empty())
+        return captured.error;
+    if (std::string refused = addCapture(document, captured); !refused.empty())
+        return refused;
+    note = captured.note;
+    return {};
+}
+
+}  // namespace openmsx_link

@@ -1,0 +1,60 @@
+// Capture: the sprites a running machine shows, read from its tables, as
+// project data: the patterns, one Sprite GFX whose layers are the planes in
+// front of the attribute table's end mark (each plane one layer at its
+// place, in plane order, so the exact composition is what the machine
+// shows), and the palette. With 16x16 sprites the bank keeps the machine's
+// numbering (plane pattern P is pattern P / 4), so a push of the captured
+// patterns writes them back where the game reads them; planes that share a
+// pattern with different colour lines get a copy each, in slots no plane
+// uses. With 8x8 sprites each distinct pattern and colour lines is one
+// pattern, in its top-left quarter.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "emulator/vdp_state.h"
+#include "project/project.h"
+
+class Document;
+
+namespace openmsx_link {
+
+class Connection;
+
+struct CaptureTables {
+    VdpState state;
+    std::vector<uint8_t> patterns;    // 2048 bytes from the pattern table base
+    std::vector<uint8_t> attributes;  // 128 bytes
+    std::vector<uint8_t> colours;     // 512 bytes in sprite mode 2, else empty
+    std::vector<PaletteEntry> palette;  // 16 entries, empty on a TMS9918
+};
+
+struct Capture {
+    std::vector<SpritePattern> patterns;
+    SpriteGfx gfx;
+    Palette palette;             // entries empty when the machine has none
+    // Where the composition's origin lies on the screen: sprite-space (X, Y)
+    // is screen pixel (X + screenX, Y + screenY).
+    int screenX = 0;
+    int screenY = 0;
+    int planes = 0;
+    int distinctPatterns = 0;    // the patterns the layers show
+    std::string note;            // "28 planes, 41 patterns, SCREEN 5"
+    std::string error;           // why there is nothing, else empty
+};
+
+// The capture of tables already read (pure).
+Capture captureFrom(const CaptureTables& tables);
+
+// Reads the tables from a connected machine; `error` says why not.
+CaptureTables readCaptureTables(Connection& connection, std::string& error);
+
+// Puts a capture into the document as one step "Capture Sprites": the
+// patterns into blank slots of the bank, the Sprite GFX (its layers pointing
+// at those slots) after the others, and the palette after the others.
+// Returns "" when done, else why not (nothing changed).
+std::string addCapture(Document& document, const Capture& capture);
+
+}  // namespace openmsx_link

@@ -1,0 +1,228 @@
+// The live-link test's own steps, through Korvane's control connection:
+//
+//   live_link_helper command PID TCL        prints the reply (exit 1 on an error reply)
+//   live_link_helper wait PID SECONDS       waits that long in emulated time
+//   live_link_helper dump PID FILE          writes the whole VRAM to FILE
+//   live_link_helper vramdiff BEFORE AFTER START-END...
+//                                           fails when a byte outside the ranges differs
+//   live_link_helper stdio ROM               starts openMSX on ROM with -control stdio,
+//                                           waits for the ROM, captures through the
+//                                           pipe, then ends the emulator by killing it
+//                                           and checks the loss is told once
+//   live_link_helper edit IN OUT GFX PALETTE
+//                                           writes IN with the pattern of GFX's first
+//                                           layer turned upside down and changed, and
+//                                           the colour of its first line given other levels
+//
+// PID is a process id (its socket is found under $TMPDIR) or a socket path.
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "emulator/msx_launcher.h"
+#include "emulator/openmsx_connection.h"
+#include "emulator/sprite_capture.h"
+#include "emulator/vdp_state.h"
+#include "document/document.h"
+#include "project/project.h"
+
+using namespace openmsx_link;
+
+namespace {
+
+std::unique_ptr<Connection> connect(const char* choice)
+{
+    std::string error;
+    std::unique_ptr<Connection> connection = connectChoice(choice, error);
+    if (!connection) {
+        std::fprintf(stderr, "live_link_helper: %s\n", error.c_str());
+        std::exit(1);
+    }
+    return connection;
+}
+
+std::string readAll(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string what = argc > 1 ? argv[1] : "";
+    if (what == "command" && argc == 4) {
+        const Reply reply = connect(argv[2])->command(argv[3]);
+        std::printf("%s\n", reply.ok ? reply.text.c_str() : reply.error().c_str());
+        return reply.ok ? 0 : 1;
+    }
+    if (what == "wait" && argc == 4) {
+        std::unique_ptr<Connection> connection = connect(argv[2]);
+        Reply reply = connection->command("set ::korvane_waited 0; after time " + std::string(argv[3])
+                                          + " {set ::korvane_waited 1}");
+        for (int i = 0; reply.ok && reply.text != "1" && i < 1200; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            reply = connection->command("set ::korvane_waited");
+        }
+        if (!reply.ok || reply.text != "1") {
+            std::fprintf(stderr, "live_link_helper: the emulated time did not pass: %s\n", reply.error().c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (what == "dump" && argc == 4) {
+        std::unique_ptr<Connection> connection = connect(argv[2]);
+        std::string error;
+        const VdpState state = readVdpState(*connection, error);
+        const std::vector<uint8_t> vram = error.empty() ? readVram(*connection, 0, state.vramSize, error)
+                                                        : std::vector<uint8_t>{};
+        if (!error.empty()) {
+            std::fprintf(stderr, "live_link_helper: %s\n", error.c_str());
+            return 1;
+        }
+        std::ofstream(argv[3], std::ios::binary).write(reinterpret_cast<const char*>(vram.data()),
+                                                       std::streamsize(vram.size()));
+        return 0;
+    }
+    if (what == "vramdiff" && argc >= 4) {
+        const std::string before = readAll(argv[2]), after = readAll(argv[3]);
+        if (before.empty() || before.size() != after.size()) {
+            std::fprintf(stderr, "live_link_helper: the dumps differ in size\n");
+            return 1;
+        }
+        std::vector<std::pair<long, long>> allowed;
+        for (int i = 4; i < argc; ++i) {
+            const std::string range = argv[i];
+            const size_t dash = range.find('-');
+            allowed.push_back({std::strtol(range.substr(0, dash).c_str(), nullptr, 16),
+                               std::strtol(range.substr(dash + 1).c_str(), nullptr, 16)});
+        }
+        int outside = 0, inside = 0;
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (before[i] == after[i])
+                continue;
+            bool ok = false;
+            for (const auto& [first, last] : allowed)
+                ok = ok || (long(i) >= first && long(i) <= last);
+            if (ok) {
+                ++inside;
+                continue;
+            }
+            if (++outside <= 20)
+                std::printf("  VRAM %05zXh changed from %02X to %02X\n", i, unsigned(uint8_t(before[i])),
+                            unsigned(uint8_t(after[i])));
+        }
+        std::printf("%d VRAM bytes changed inside the sprite tables, %d outside\n", inside, outside);
+        return outside == 0 ? 0 : 1;
+    }
+    if (what == "stdio" && argc == 3) {
+        std::string error;
+        const msx_run::Found emulator = msx_run::findEmulator();
+        std::unique_ptr<Connection> connection =
+            emulator.program.empty() ? nullptr
+                                     : Connection::start(msx_run::emulatorArguments(emulator.program, argv[2]), error);
+        if (emulator.program.empty())
+            error = emulator.error;
+        if (!connection) {
+            std::fprintf(stderr, "live_link_helper: %s\n", error.c_str());
+            return 1;
+        }
+        auto fail = [&](const std::string& why) {
+            std::fprintf(stderr, "live_link_helper: %s\n", why.c_str());
+            ::kill(connection->pid(), SIGKILL);
+            return 1;
+        };
+        if (!connection->command("set throttle off; set mute on; set power on").ok)
+            return fail("openMSX did not take the first command");
+        // The ROM writes "KRVN" at C000h when its tables are set.
+        Reply ready;
+        for (int i = 0; i < 1200; ++i) {
+            ready = connection->command("format %c%c%c%c [peek 0xc000] [peek 0xc001] [peek 0xc002] [peek 0xc003]");
+            if (!ready.ok || ready.text == "KRVN")
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        if (ready.text != "KRVN")
+            return fail("the ROM did not get ready: " + ready.error());
+        const CaptureTables tables = readCaptureTables(*connection, error);
+        const Capture capture = error.empty() ? captureFrom(tables) : Capture{};
+        if (!error.empty() || !capture.error.empty())
+            return fail("the capture through -control stdio failed: " + error + capture.error);
+        std::printf("%s through -control stdio: %s\n", connection->label().c_str(), capture.note.c_str());
+        ::kill(connection->pid(), SIGKILL);
+        for (int i = 0; i < 600 && connection->check(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::optional<std::string> notice = connection->takeLostNotice();
+        if (!notice || connection->takeLostNotice())
+            return fail("the end of the emulator was not told exactly once");
+        if (connection->command("vdpreg 0").answered())
+            return fail("a command after the loss was answered");
+        std::printf("%s\n", notice->c_str());
+        return 0;
+    }
+    if (what == "edit" && argc == 6) {
+        Project project;
+        Document document(project);
+        if (document.load(argv[2]) != 0) {
+            std::fprintf(stderr, "live_link_helper: can't load %s\n", argv[2]);
+            return 1;
+        }
+        const size_t gfx = size_t(std::atoi(argv[4]) - 1), palette = size_t(std::atoi(argv[5]));
+        const Project& shown = document.project();
+        if (gfx >= shown.spritesGFX.size() || shown.spritesGFX[gfx].layers.empty() || palette >= shown.palettes.size()) {
+            std::fprintf(stderr, "live_link_helper: no such Sprite GFX or palette\n");
+            return 1;
+        }
+        const int index = shown.spritesGFX[gfx].layers[0].pattern;
+        document.editPattern("Edit", index, [](SpritePattern& pattern) {
+            const SpritePattern old = pattern;
+            for (int x = 0; x < 16; ++x)
+                for (int y = 0; y < 16; ++y)
+                    pattern.setPixel(x, y, y < 8 ? 1 - old.pixel(x, 15 - y) : old.pixel(x, 15 - y));
+        });
+        const int code = std::clamp(shown.patterns[size_t(index)].lineColour[0], 1, 15);
+        document.editPalettes("Edit", int(palette), [&](std::vector<Palette>& palettes) {
+            std::vector<PaletteEntry>& entries = palettes[palette].entries;
+            // The levels farthest from every other colour of the palette.
+            int best = -1;
+            PaletteEntry chosen = entries[size_t(code)];
+            for (int r = 0; r < 8; ++r)
+                for (int g = 0; g < 8; ++g)
+                    for (int b = 0; b < 8; ++b) {
+                        const PaletteEntry word = packPaletteEntry(r, g, b);
+                        if (word == entries[size_t(code)])
+                            continue;
+                        int nearest = 1 << 30;
+                        for (size_t other = 0; other < 16; ++other) {
+                            if (int(other) == code)
+                                continue;
+                            const int dr = r - paletteRed(entries[other]), dg = g - paletteGreen(entries[other]),
+                                      db = b - paletteBlue(entries[other]);
+                            nearest = std::min(nearest, dr * dr + dg * dg + db * db);
+                        }
+                        if (nearest > best) {
+                            best = nearest;
+                            chosen = word;
+                        }
+                    }
+            entries[size_t(code)] = chosen;
+        });
+        if (document.save(argv[3]) != 0) {
+            std::fprintf(stderr, "live_link_helper: can't write %s\n", argv[3]);
+            return 1;
+        }
+        std::printf("pattern %d changed, colour %d changed\n", index, code);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: see live_link_helper.cpp\n");
+    return 2;
+}
