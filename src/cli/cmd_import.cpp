@@ -12,6 +12,7 @@
 #include "msx/animation_edits.h"
 #include "msx/picture.h"
 #include "msx/picture_import.h"
+#include "project/project_lock.h"
 
 namespace cli {
 
@@ -61,6 +62,7 @@ bool parseFrameSize(const std::string& text, int& width, int& height)
 }
 
 constexpr int maxTolerance = 64;
+constexpr double importLockSeconds = 10.0;
 
 std::optional<picture_import::Rgb> parseRgb(const std::string& text)
 {
@@ -152,6 +154,11 @@ int importCommand(const std::vector<std::string>& args)
     if (!options.frames.empty() && options.frameWidth == 0)
         return usageError("--frames chooses frames of a sheet: give --frame WxH");
 
+    // One writer at a time: the project's lock is held from the read to the save.
+    project_lock::Lock lock;
+    const storage::Result locked = project_lock::acquire(projectPath, importLockSeconds, lock);
+    if (locked.fault == storage::Fault::Locked)
+        return failure("can't import into " + projectPath + ": " + storage::reason(locked) + "; it is left as it was");
     Project project;
     if (!projectRead(storage::read(project, projectPath)))
         return exitFailure;
@@ -185,7 +192,7 @@ int importCommand(const std::vector<std::string>& args)
                                         animationMade = addAnimationOf(list, options.name, frames);
                                     });
     }
-    if (document.save(projectPath) != 0)
+    if (document.save(projectPath, Document::LockHeld::ByCaller) != 0)
         return failure("can't write project file " + projectPath + ": " + storage::reason(document.lastFileResult())
                        + "; it is left as it was");
 

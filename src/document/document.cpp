@@ -1,9 +1,11 @@
 #include "document/document.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "msx/preset_palettes.h"
 #include "msx/sprite_size_conversion.h"
+#include "project/project_lock.h"
 
 using document_records::Snapshot;
 
@@ -243,9 +245,27 @@ int Document::load(const std::string& path)
     return result;
 }
 
-int Document::save(const std::string& path)
+namespace {
+
+constexpr double saveLockSeconds = 2.0;
+
+}  // namespace
+
+int Document::save(const std::string& path, LockHeld held)
 {
     endOpenSteps();
+    // Another program changing the same file (korvane-cli import) holds its
+    // lock: the save waits a moment for it, then says so and writes nothing.
+    project_lock::Lock lock;
+    std::error_code error;
+    if (held == LockHeld::No && std::filesystem::is_regular_file(path, error)) {
+        const storage::Result locked = project_lock::acquire(path, saveLockSeconds, lock);
+        if (locked.fault == storage::Fault::Locked) {
+            fileResult = locked;
+            fileResult.action = storage::Action::Save;
+            return fileResult.code();
+        }
+    }
     fileResult = storage::save(edited, path, false);
     const int result = fileResult.code();
     if (result == 0)

@@ -160,7 +160,11 @@ public:
     // placeholder and the preset palettes, a bank of blank patterns, no Sprite GFX.
     void newProject();
     int load(const std::string& path);
-    int save(const std::string& path);
+    // A save of the project takes the file's lock (project_lock.h) for the
+    // time it writes, unless the caller already holds it for a whole
+    // read-modify-write; while another program holds it the save says so.
+    enum class LockHeld { No, ByCaller };
+    int save(const std::string& path, LockHeld lock = LockHeld::No);
     int savePart(const std::string& path, PartKind kind);
     int loadPart(const std::string& path, PartKind kind);
     const storage::Result& lastFileResult() const { return fileResult; }

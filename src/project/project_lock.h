@@ -8,8 +8,8 @@
 // while a waiting writer holds the old one open: the lock counts only once
 // it is held on the file the name leads to after it was taken.
 //
-// Not yet taken by the callers: `korvane-cli import` and the editor's saves
-// are to hold it once the project model's load and save are settled.
+// `korvane-cli import` holds it from its read to its save; the editor's
+// saves of the project take it too.
 #pragma once
 
 #include <string>

@@ -1,12 +1,15 @@
 // korvane-cli import, run as a separate process on saved projects.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "msx/exact_composition.h"
+#include "project/project_lock.h"
 #include "unit/msx/picture_import_fixture.h"
 #include "unit/msx/picture_png.h"
 #include "unit/export/export_fixture.h"
@@ -259,4 +262,23 @@ TEST_F(CliImport, BackgroundFramesToleranceAndReductionOptions)
         EXPECT_NE(run.err.find(r.message), std::string::npos) << r.options << ": " << run.err;
     }
     EXPECT_EQ(readFile(projectFile), before);
+}
+
+TEST_F(CliImport, WaitsForAnotherWriterOfTheProject)
+{
+    std::vector<std::string> rows(16, "123.........7777");
+    const std::string png = picture("hero.png", import_fixture::drawn(rows));
+    project_lock::Lock held;
+    ASSERT_TRUE(project_lock::acquire(projectFile, 0, held).ok());
+    // The other writer finishes a moment later: the import waits and then adds its Sprite GFX.
+    std::thread release([&held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        held.release();
+    });
+    const CliRun run = import(quote(png) + " --palette 4");
+    release.join();
+    ASSERT_EQ(run.status, 0) << run.err;
+    Project saved;
+    ASSERT_EQ(storage::read(saved, projectFile).code(), 0);
+    EXPECT_EQ(saved.spritesGFX.size(), 1u);
 }

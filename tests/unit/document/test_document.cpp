@@ -6,10 +6,14 @@
 #include <string>
 #include <type_traits>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "app/core/key_repeat.h"
 #include "document/document.h"
+#include "project/project_lock.h"
+#include "project/storage_result.h"
 #include "msx/preset_palettes.h"
 #include "msx/layer_edits.h"
 #include "msx/pattern_ops.h"
@@ -279,3 +283,31 @@ TEST(DocumentDoor, TheCheckFindsWritableProjectData)
 }
 
 }  // namespace
+
+TEST_F(DocumentTest, ASaveWhileAnotherProgramHoldsTheProjectsLockSaysSoAndWritesNothing)
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("korvane-lock-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "game.vedrak").string();
+    ASSERT_EQ(document.save(path), 0);
+    const std::string before = [&] {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    document.editPattern("INV", 0, pattern_ops::invert);
+
+    project_lock::Lock held;
+    ASSERT_TRUE(project_lock::acquire(path, 0, held).ok());
+    EXPECT_EQ(document.save(path), 1);
+    EXPECT_EQ(document.lastFileResult().fault, storage::Fault::Locked);
+    EXPECT_NE(storage::message(document.lastFileResult()).find("Another program is changing it"), std::string::npos)
+        << storage::message(document.lastFileResult());
+    EXPECT_TRUE(document.unsaved());
+    std::ifstream in(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+
+    held.release();
+    EXPECT_EQ(document.save(path), 0);
+    EXPECT_FALSE(document.unsaved());
+    std::filesystem::remove_all(dir);
+}
