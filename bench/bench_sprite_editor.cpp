@@ -11,7 +11,7 @@
 
 namespace {
 
-enum class Scene { FullOrTable, TwoColourTab, Painting };
+enum class Scene { FullOrTable, TwoColourTab, Painting, DraggingEllipse };
 
 // The program's frame without SDL and GL (BenchApp): the sprite editor (all 64 patterns
 // drawn in the bank) and the OR table window, nothing else open.
@@ -45,6 +45,16 @@ public:
             const ImVec2 origin = editor.canvas.origin;
             io.MousePos = ImVec2(origin.x + 15 * 6 + 7, origin.y + 15 * 9 + 7);
             io.MouseDown[0] = true;
+        }
+        if (scene == Scene::DraggingEllipse) {
+            // A filled ellipse held from cell (2, 2) to cell (13, 11): its preview every frame.
+            editor.canvas.chooseTool(editor.canvas.ellipse);
+            editor.canvas.filledShapes = true;
+            const ImVec2 origin = editor.canvas.origin;
+            io.MousePos = ImVec2(origin.x + 15 * 2 + 7, origin.y + 15 * 2 + 7);
+            io.MouseDown[0] = true;
+            frames(2);
+            io.MousePos = ImVec2(origin.x + 15 * 13 + 7, origin.y + 15 * 11 + 7);
         }
         frames(30);  // everything the GUI sizes once is sized now
     }
@@ -121,6 +131,7 @@ void BM_WholeFrameWithFullOrTable(benchmark::State& state) { runScene(state, Sce
 void BM_SpriteEditorWithFullOrTable(benchmark::State& state) { runScene(state, Scene::FullOrTable, false); }
 void BM_SpriteEditorWithTwoColourTab(benchmark::State& state) { runScene(state, Scene::TwoColourTab, false); }
 void BM_SpriteEditorPaintingWithOrTable(benchmark::State& state) { runScene(state, Scene::Painting, false); }
+void BM_SpriteEditorDraggingAnEllipse(benchmark::State& state) { runScene(state, Scene::DraggingEllipse, false); }
 
 }  // namespace
 
@@ -128,3 +139,4 @@ BENCHMARK(BM_WholeFrameWithFullOrTable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpriteEditorWithFullOrTable)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpriteEditorWithTwoColourTab)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SpriteEditorPaintingWithOrTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpriteEditorDraggingAnEllipse)->Unit(benchmark::kMicrosecond);

@@ -19,6 +19,7 @@ struct CellEvent {
     int y = 0;
     bool left = false;
     bool right = false;
+    bool shift = false;  // held: a line keeps to an axis or a diagonal
 };
 
 // A cell the canvas shows under the mouse: filled with `fill`, then framed

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "document/history.h"
+#include "editor/pattern_selection.h"
 #include "project/project.h"
 
 struct EditorState {
@@ -27,6 +28,11 @@ struct EditorState {
     // The animation and its frame (counted from 0) the preview shows then.
     int32_t playingAnimation = -1;
     int32_t playingFrame = -1;
+    // The drawing tools also draw the mirror images across the axes through
+    // the pattern's middle: the vertical one (left-right) and the horizontal one.
+    bool mirrorVertical = false;
+    bool mirrorHorizontal = false;
+    PatternSelection selection;  // the canvas's selected rectangle
 
     int32_t previewGfx() const { return playingGfx >= 0 ? playingGfx : currentGfx; }
 

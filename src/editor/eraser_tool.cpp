@@ -1,6 +1,6 @@
 #include "editor/eraser_tool.h"
 
-#include "msx/pattern_ops.h"
+#include "editor/cell_edits.h"
 
 void EraserTool::press(DrawingContext& context, const CellEvent& event) { erase(context, event); }
 
@@ -22,9 +22,9 @@ void EraserTool::erase(DrawingContext& context, const CellEvent& event)
         context.document.beginStep("Erase");
         stroking = true;
     }
-    const int x = event.x, y = event.y;
-    context.document.editPattern("Erase", context.state.currentPattern,
-                                 [&](SpritePattern& p) { pattern_ops::clearPixel(p, x, y); });
+    cells.assign(1, cell_shapes::Cell{event.x, event.y});
+    cell_edits::withMirrors(context.state, cells);
+    cell_edits::store(context, "Erase", cells, false);
 }
 
 // The cell under the mouse, framed in red, left as it is.

@@ -2,6 +2,9 @@
 // the press to the release, is one step ("Erase").
 #pragma once
 
+#include <vector>
+
+#include "editor/cell_shapes.h"
 #include "editor/drawing_tool.h"
 
 class EraserTool : public DrawingTool {
@@ -16,4 +19,5 @@ private:
     void erase(DrawingContext& context, const CellEvent& event);
 
     bool stroking = false;
+    std::vector<cell_shapes::Cell> cells;  // the cell and its mirrors
 };

@@ -1,6 +1,6 @@
 #include "editor/pencil_tool.h"
 
-#include "msx/pattern_ops.h"
+#include "editor/cell_edits.h"
 
 void PencilTool::press(DrawingContext& context, const CellEvent& event) { paint(context, event); }
 
@@ -28,16 +28,12 @@ void PencilTool::paint(DrawingContext& context, const CellEvent& event)
         document.beginStep(set ? "Paint" : "Erase");
         stroking = true;
     }
-    const int index = state.currentPattern;
-    const int x = event.x, y = event.y;
-    if (set) {
-        const bool withColour = !state.drawOnlyPattern;
-        const int32_t code = state.paintColourIndex;
-        document.editPattern("Paint", index,
-                             [&](SpritePattern& p) { pattern_ops::paintPixel(p, x, y, withColour, code); });
-    }
+    cells.assign(1, cell_shapes::Cell{event.x, event.y});
+    cell_edits::withMirrors(state, cells);
+    if (set)
+        cell_edits::store(context, "Paint", cells, true);
     if (clear)
-        document.editPattern("Erase", index, [&](SpritePattern& p) { pattern_ops::clearPixel(p, x, y); });
+        cell_edits::store(context, "Erase", cells, false);
 }
 
 // The cell under the mouse in the colour it would take, framed in red.

@@ -4,6 +4,9 @@
 // buttons, is one step ("Paint", or "Erase" when it starts clearing).
 #pragma once
 
+#include <vector>
+
+#include "editor/cell_shapes.h"
 #include "editor/drawing_tool.h"
 
 class PencilTool : public DrawingTool {
@@ -18,4 +21,5 @@ private:
     void paint(DrawingContext& context, const CellEvent& event);
 
     bool stroking = false;
+    std::vector<cell_shapes::Cell> cells;  // the cell and its mirrors
 };

@@ -464,6 +464,17 @@ std::vector<Cell> cutCells(const CodeGrid& grid, const Frame& frame)
     return cells;
 }
 
+std::vector<PlannedLayer> planLayers(const CodeGrid& grid, const Frame& frame)
+{
+    std::vector<PlannedLayer> layers;
+    for (const Cell& cell : cutCells(grid, frame)) {
+        CellPlanes planes = buildCell(grid, frame, cell);
+        for (SpritePattern& pattern : planes.patterns)
+            layers.push_back(PlannedLayer{planes.layerX, planes.layerY, std::move(pattern)});
+    }
+    return layers;
+}
+
 std::vector<int> blankPatternSlots(const Project& project)
 {
     const int slots = std::min(int(project.patterns.size()), spriteGeometry.patternsPerBank());

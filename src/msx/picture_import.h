@@ -112,6 +112,18 @@ struct Cell {
 // The cells of `frame` that hold opaque pixels, row by row, left to right.
 std::vector<Cell> cutCells(const CodeGrid& grid, const Frame& frame);
 
+// One layer of a planned cell: its position in sprite space and its pattern.
+struct PlannedLayer {
+    int x = 0;
+    int y = 0;
+    SpritePattern pattern;
+};
+
+// The layers that show `frame` of `grid` exactly, cell by cell, as the
+// import plans them (each cell's planes in order, cells row by row). The
+// chip's limits are the caller's to check.
+std::vector<PlannedLayer> planLayers(const CodeGrid& grid, const Frame& frame);
+
 struct Options {
     int palette = 1;            // the palette to match (index into the project's palettes)
     bool newPalette = false;    // make a new palette from the picture instead

@@ -83,14 +83,14 @@ void PatternCanvas::endGesture()
         return;
     gesture = false;
     DrawingContext context{document, state};
-    current->release(context);
+    gestureTool->release(context);
 }
 
 void PatternCanvas::drawHoverPreview(int x, int y)
 {
     static_assert(hoverOutlineRgba == IM_COL32(255, 0, 0, 255));
     const DrawingContext context{document, state};
-    current->hoverPreview(context, x, y, previewCells);
+    (gesture ? gestureTool : current)->hoverPreview(context, x, y, previewCells);
     ImDrawList* drawList = ImGui::GetWindowDrawList();
     const float cell = cellSize();
     for (const PreviewCell& shown : previewCells) {
@@ -108,6 +108,7 @@ void PatternCanvas::draw(ImVec2& hovered)
     const bool right = ImGui::IsMouseDown(ImGuiMouseButton_Right);
     if (!left && !right)
         endGesture();
+    runToolKeys();
     const float cell = cellSize();
     ImGui::BeginChild("Sprite Constructor", ImVec2(ui_scale::px(256), ui_scale::px(256)), true, 0);
     state.hoverX = state.hoverY = -1;
@@ -143,6 +144,7 @@ void PatternCanvas::draw(ImVec2& hovered)
     if (ImGui::IsKeyReleased(keys::LeftCtrl))
         showPattern = true;
     ImGui::SetMouseCursor(current->cursor() == ToolCursor::Hand ? ImGuiMouseCursor_Hand : ImGuiMouseCursor_Arrow);
+    runCanvasKeys();
 
     const ImVec2 mouse = ImGui::GetIO().MousePos;
     state.hoverX = std::clamp(int((mouse.x - origin.x) / cell), 0, side - 1);
@@ -153,12 +155,13 @@ void PatternCanvas::draw(ImVec2& hovered)
         drawHoverPreview(state.hoverX, state.hoverY);
         if (left || right) {
             DrawingContext context{document, state};
-            const CellEvent event{state.hoverX, state.hoverY, left, right};
+            const CellEvent event{state.hoverX, state.hoverY, left, right, ImGui::GetIO().KeyShift};
             if (!gesture) {
                 gesture = true;
-                current->press(context, event);
+                gestureTool = ImGui::GetIO().KeyAlt ? static_cast<DrawingTool*>(&picker) : current;
+                gestureTool->press(context, event);
             } else {
-                current->drag(context, event);
+                gestureTool->drag(context, event);
             }
         }
     }

@@ -11,7 +11,11 @@
 
 #include "editor/drawing_tool.h"
 #include "editor/eraser_tool.h"
+#include "editor/fill_tool.h"
+#include "editor/gfx_painter.h"
 #include "editor/pencil_tool.h"
+#include "editor/selection_tool.h"
+#include "editor/shape_tool.h"
 #include "tools/sprite_editor/editor_panel.h"
 #include "tools/sprite_editor/texture_loader.h"
 
@@ -39,16 +43,36 @@ public:
     DrawingTool& tool() const { return *current; }
     PencilTool pencil;
     EraserTool eraser;
+    ShapeTool line{Shape::Line};
+    ShapeTool rectangle{Shape::Rectangle};
+    ShapeTool ellipse{Shape::Ellipse};
+    FillTool fill;
+    PickerTool picker;
+    SelectionTool selection;
+    // Rectangles and ellipses are drawn filled.
+    bool filledShapes = false;
+
+    // The chosen tool as Paint mode of the preview uses it.
+    PaintTool paintTool() const;
+
+    // The row of tool buttons, the "Filled" toggle and the mirror toggles, drawn above the canvas.
+    void drawToolButtons();
 
 private:
     void drawUnderlay();
     void drawPattern(const SpritePattern* pattern);
     void drawHoverPreview(int x, int y);
     void endGesture();
+    // The tool keys while the mouse is over the editor, and the selection's
+    // keys while it is over the canvas; none while a text field has the keys.
+    void runToolKeys();
+    void runCanvasKeys();
+    void chooseShape(ShapeTool& shape, bool filled);
 
     const PreviewPanel& preview;
     const GridTexture& grid;
     DrawingTool* current = &pencil;
     bool gesture = false;  // a button went down over the canvas and is still held
+    DrawingTool* gestureTool = nullptr;  // the tool the gesture began with (the picker with Alt)
     std::vector<PreviewCell> previewCells;
 };

@@ -3,26 +3,33 @@
 #include <imgui.h>
 
 #include "app/ui_probe.h"
+#include "editor/selection_tool.h"
 #include "msx/pattern_ops.h"
 
 // The door records a step only when the stored data changed (a mirror of a
 // symmetric pattern or a shift of a blank one leaves it as it was).
-void PatternTransforms::apply(bool clicked, const char* step, void (*transform)(SpritePattern&))
+void PatternTransforms::apply(bool clicked, const char* step, void (*transform)(SpritePattern&),
+                              PixelBlock (*onSelection)(const PixelBlock&))
 {
-    if (clicked)
-        document.editPattern(step, state.currentPattern, transform);
+    if (!clicked)
+        return;
+    DrawingContext context{document, state};
+    if (onSelection != nullptr && selection_edits::transform(context, step, onSelection))
+        return;
+    document.editPattern(step, state.currentPattern, transform);
 }
 
 void PatternTransforms::drawFlipInvert()
 {
-    auto button = [&](const char* label, const char* step, ImVec2 size, void (*transform)(SpritePattern&)) {
-        apply(ImGui::Button(label, size), step, transform);
+    auto button = [&](const char* label, const char* step, ImVec2 size, void (*transform)(SpritePattern&),
+                      PixelBlock (*onSelection)(const PixelBlock&) = nullptr) {
+        apply(ImGui::Button(label, size), step, transform, onSelection);
         ui_probe::capture(label);
     };
     button("  INV  ", "INV", ImVec2(0, 0), pattern_ops::invert);
     const ImVec2 size = ImGui::GetItemRectSize();
-    button("FLIP V", "FLIP V", size, pattern_ops::flipVertical);
-    button("FLIP H", "FLIP H", size, pattern_ops::flipHorizontal);
+    button("FLIP V", "FLIP V", size, pattern_ops::flipVertical, pattern_selection::flippedVertical);
+    button("FLIP H", "FLIP H", size, pattern_ops::flipHorizontal, pattern_selection::flippedHorizontal);
 }
 
 void PatternTransforms::drawDisplace()
@@ -39,7 +46,7 @@ void PatternTransforms::drawDisplace()
     apply(ImGui::ArrowButton("DisplaceLeft", ImGuiDir_Left), "Displace Left", pattern_ops::displaceLeft);
     ui_probe::capture("DisplaceLeft");
     ImGui::TableSetColumnIndex(1);
-    apply(ImGui::Button("RT"), "RT", pattern_ops::rotateRight);
+    apply(ImGui::Button("RT"), "RT", pattern_ops::rotateRight, pattern_selection::rotatedRight);
     ui_probe::capture("RT");
     ImGui::TableSetColumnIndex(2);
     apply(ImGui::ArrowButton("DisplaceRight", ImGuiDir_Right), "Displace Right", pattern_ops::displaceRight);

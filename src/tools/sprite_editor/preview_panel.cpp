@@ -147,11 +147,13 @@ void PreviewPanel::draw()
     }
 
     followCurrentGfx();
+    runPaintKey();
     const float side = ui_scale::px(float(spriteGeometry.spaceSide));
     ImGui::BeginChild("SpriteGFXPreview", ImVec2(side, side), false);
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     render();
     drawLayerCursor(origin);
+    runPaint(origin);
     ImGui::EndChild();
 
     drawZoomButtons();
@@ -165,6 +167,7 @@ void PreviewPanel::draw()
     ui_probe::capture("Run on MSX2");
     if (run)
         runOnMsx2();
+    drawPaintRefusal();
     drawWarningList();
 }
 
@@ -233,6 +236,13 @@ void PreviewPanel::drawOffsets()
         composeCurrentGfx();
     ImGui::Checkbox("Layer & Cursor", &showLayerCursor);
     ui_probe::capture("Layer & Cursor");
+    ImGui::SameLine();
+    drawPaintToggle();
+    // Paint mode paints what the chip shows.
+    if (paint && !exact) {
+        exact = true;
+        composeCurrentGfx();
+    }
     ImGui::TextUnformatted("Offset X:");
     ImGui::SameLine();
     int typed = 0;
@@ -374,6 +384,12 @@ void PreviewPanel::drawWarningMarks(ImVec2 origin) const
             const float top = origin.y + (float(warning.line) - offsetY) * z;
             draw->AddRectFilled(ImVec2(origin.x, top), ImVec2(origin.x + markWidth, top + z), colour);
         }
+    }
+    if (gfxPainter.refusal().empty())
+        return;
+    for (const int line : gfxPainter.refusedLines()) {
+        const float top = origin.y + (float(line) - offsetY) * z;
+        draw->AddRectFilled(ImVec2(origin.x, top), ImVec2(origin.x + markWidth, top + z), overfullMark);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <imgui.h>
 
 #include "editor/composed_view.h"
+#include "editor/gfx_painter.h"
 #include "msx/composition_mode.h"
 #include "emulator/msx_launcher.h"
 #include "editor/preview_views.h"
@@ -52,6 +53,11 @@ public:
     // The current Sprite GFX in the last frame.
     const ComposedGfx& composed() const { return current.composition(); }
     SpriteLineWarningCache warnings;  // of the current Sprite GFX in the last frame
+    // Paint mode: the canvas's tools draw on the composed picture in colours.
+    bool paint = false;
+    PaintTool paintTool = PaintTool::Pencil;  // the canvas's tool, set every frame
+    bool paintFilled = false;
+    const GfxPainter& painter() const { return gfxPainter; }
     msx_run::Launcher launcher;
 
 private:
@@ -84,6 +90,14 @@ private:
     void drawWarningList() const;
     void runOnMsx2();
     const Palette& currentPalette() const;
+
+    // Paint mode's toggle (and its key P), the gesture over the view and its preview.
+    void drawPaintToggle();
+    void runPaintKey();
+    void runPaint(ImVec2 origin);
+    void drawPaintRefusal() const;
+    GfxPainter gfxPainter;
+    std::vector<uint8_t> paintMask;  // the gesture's pixels, X * 256 + Y, kept from frame to frame
 
     ToolBase& messages;
 };

@@ -32,6 +32,7 @@ void ToolSpriteEditor::init()
     bank.exchangeSource = -1;
     gfxList.deletePending = false;
     importWindow.session.cancel();
+    state.selection.drop();
     if (project.fileName.empty()) {
         state.currentPattern = 0;
         state.hoverX = state.hoverY = -1;
@@ -87,6 +88,8 @@ void ToolSpriteEditor::drawContent()
             requestPendingAction(pendingAction, CommandId::ImportImage);
         gfxList.importRequested = false;
         ImGui::TableNextColumn();
+        preview.paintTool = canvas.paintTool();
+        preview.paintFilled = canvas.filledShapes;
         preview.draw();
         ImGui::EndTable();
     }
@@ -115,6 +118,7 @@ void ToolSpriteEditor::drawModalWindows()
 void ToolSpriteEditor::drawDesignColumn()
 {
     ImGui::TextUnformatted("Sprite Design");
+    canvas.drawToolButtons();
     canvas.drawOpacitySlider();
     ImVec2 hovered(0, 0);
     canvas.draw(hovered);
