@@ -21,9 +21,11 @@ const char* const renderHelp =
     "        of the 256x256 sprite space, magnified Z times (1 to 16, default 1),\n"
     "        in palette N (counted from 1, default 1), with OR mixing unless\n"
     "        --no-or; where no layer pixel is, the background is (255, 0, 255).\n"
-    "        --exact composes as the V9938 shows it (8 planes per line, CC rules,\n"
-    "        colour 0 transparent, so it shows the background); --no-or has no\n"
-    "        effect then.\n";
+    "        --exact composes as the chip shows it (V9938 sprite mode 2: 8 planes\n"
+    "        per line, CC rules; TMS9918 sprite mode 1: 4 planes per line, each\n"
+    "        layer's colour; colour 0 transparent, so it shows the background);\n"
+    "        --no-or has no effect then. A project of magnified sprites shows\n"
+    "        each sprite pixel as 2x2 pixels (a 512x512 sprite space).\n";
 
 namespace {
 
@@ -68,9 +70,12 @@ int renderCommand(const std::vector<std::string>& args)
     if (const auto refused = refuseShowing(project, gfxNumber, paletteNumber))
         return *refused;
 
+    const SpriteGeometry geometry = geometryOf(project);
     ComposedGfx composed;
-    compose(compositionMode(exact, orDraw), project.spritesGFX[size_t(gfxNumber - 1)], project.patterns, composed);
+    compose(compositionMode(exact, orDraw), project.spritesGFX[size_t(gfxNumber - 1)], project.patterns, composed,
+            geometry);
     const Palette& palette = project.palettes[size_t(paletteNumber)];
+    zoom *= geometry.magnification;
     const int side = spriteGeometry.spaceSide * zoom;
     std::vector<uint8_t> image(size_t(side) * size_t(side) * 3);
     for (int x = 0; x < spriteGeometry.spaceSide; ++x) {

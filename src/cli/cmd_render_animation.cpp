@@ -42,7 +42,7 @@ std::vector<GifFrame> composeFrames(const Project& project, const Animation& ani
     for (const int index : shownFrames(animation, project.spritesGFX.size())) {
         const AnimationFrame& frame = animation.frames[size_t(index)];
         GifFrame image;
-        compose(mode, project.spritesGFX[size_t(frame.gfx)], project.patterns, composed);
+        compose(mode, project.spritesGFX[size_t(frame.gfx)], project.patterns, composed, geometryOf(project));
         image.codes = composed.codes;
         frames.push_back(std::move(image));
         ticks.push_back(safeAnimationTicks(frame.ticks));

@@ -41,7 +41,7 @@ int romCommand(const std::vector<std::string>& args)
         return *refused;
 
     const msx_rom::Result rom = msx_rom::buildRom(project.spritesGFX[size_t(gfxNumber - 1)], project.patterns,
-                                                  project.palettes[size_t(paletteNumber)]);
+                                                  project.palettes[size_t(paletteNumber)], geometryOf(project));
     if (!rom.error.empty())
         return failure("can't build the ROM: " + rom.error);
     const exporter::WriteResult result = exporter::writeFiles({{parsed.positional[2], rom.rom}});

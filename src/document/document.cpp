@@ -4,13 +4,14 @@
 #include <filesystem>
 
 #include "msx/preset_palettes.h"
+#include "msx/sprite_size_conversion.h"
 #include "project/project_lock.h"
 
 using document_records::Snapshot;
 
-void keepFullBank(std::vector<SpritePattern>& patterns)
+void keepFullBank(std::vector<SpritePattern>& patterns, const SpriteGeometry& geometry)
 {
-    patterns.resize(size_t(spriteGeometry.patternsPerBank()), SpritePattern::blank());
+    patterns.resize(size_t(geometry.patternsPerBank()), SpritePattern::blank());
 }
 
 void seedNewProject(Project& project)
@@ -18,13 +19,13 @@ void seedNewProject(Project& project)
     project.newProject();
     project.palettes.assign(1, Palette{});
     project.palettes.insert(project.palettes.end(), presetPalettes().begin(), presetPalettes().end());
-    project.patterns.assign(size_t(spriteGeometry.patternsPerBank()), SpritePattern::blank());
+    project.patterns.assign(size_t(geometryOf(project).patternsPerBank()), SpritePattern::blank());
     project.spritesGFX.clear();
 }
 
 Document::Document(Project& project, HistoryLimits limits) : edited(project), history(limits)
 {
-    keepFullBank(edited.patterns);
+    keepFullBank(edited.patterns, geometryOf(edited));
     startHistory();
 }
 
@@ -97,6 +98,43 @@ bool Document::setProperty(std::string_view step, const std::string& key, std::s
         std::get<document_records::PropertyRecord>(before).value = *it;
     doc[key] = std::string(text);
     return record(step, StepFocus{}, std::move(before));
+}
+
+bool Document::setKind(std::string_view step, const SpriteKind& kind)
+{
+    Snapshot before = document_records::KindRecord{edited.spriteKind};
+    edited.spriteKind = kind;
+    return record(step, StepFocus{}, std::move(before));
+}
+
+bool Document::setSpriteMode(int mode)
+{
+    if (!validSpriteMode(mode))
+        return false;
+    SpriteKind kind = edited.spriteKind;
+    kind.spriteMode = mode;
+    return setKind("Sprite Mode", kind);
+}
+
+bool Document::setMagnified(bool magnified)
+{
+    SpriteKind kind = edited.spriteKind;
+    kind.magnified = magnified;
+    return setKind("Magnified Sprites", kind);
+}
+
+bool Document::setSpriteSize(int size)
+{
+    const int from = edited.spriteKind.spriteSize;
+    if (!validSpriteSize(size) || size == from)
+        return false;
+    constexpr std::string_view step = "Sprite Size";
+    ScopedStep joined(*this, step);
+    editBank(step, 0, [&](std::vector<SpritePattern>& bank) { bank = sprite_size::convertedBank(bank, from, size); });
+    editGfxList(step, 0, [&](std::vector<SpriteGfx>& list) { sprite_size::convertLayers(list, from, size); });
+    SpriteKind kind = edited.spriteKind;
+    kind.spriteSize = size;
+    return setKind(step, kind);
 }
 
 void Document::setLayerVisible(int gfx, int layer, bool visible)
@@ -200,7 +238,7 @@ int Document::load(const std::string& path)
     const int result = fileResult.code();
     // A load whose backup cannot be written has still replaced the project.
     if (result == 0 || edited.jsonMirror.get() != before) {
-        keepFullBank(edited.patterns);
+        keepFullBank(edited.patterns, geometryOf(edited));
         startHistory();
         followHistory();
     }
@@ -248,7 +286,7 @@ int Document::loadPart(const std::string& path, PartKind kind)
                                                  : Snapshot(document_records::GfxListRecord{edited.spritesGFX});
     fileResult = storage::loadPart(edited, path, kind);
     const int result = fileResult.code();
-    keepFullBank(edited.patterns);
+    keepFullBank(edited.patterns, geometryOf(edited));
     const StepFocus focus = kind == PartKind::Patterns ? StepFocus{.pattern = 0} : StepFocus{.gfx = 0, .layer = 0};
     record(kind == PartKind::Patterns ? "Load Patterns" : "Load Sprites GFX", focus, std::move(before));
     followHistory();

@@ -11,6 +11,8 @@
 //     bool editPalettes(step, focusPalette, edit)
 //     bool editAnimations(step, focusAnimation, edit)   the animation list
 //     bool setProperty(step, key, text)         one string of the project file
+//     bool setSpriteMode(mode), setSpriteSize(size), setMagnified(on)
+//                                               the kind of sprite, one step each
 //
 // Each call copies the record it names, runs `edit` (any callable taking the
 // record by reference, normally one of the pure operations of pattern_ops,
@@ -43,9 +45,9 @@
 #include "project/project.h"
 #include "project/project_storage.h"
 
-// A bank always holds spriteGeometry.patternsPerBank() patterns (64): the
-// editors address it by pattern number.
-void keepFullBank(std::vector<SpritePattern>& patterns);
+// A bank always holds geometry.patternsPerBank() patterns (64 of 16x16, 256
+// of 8x8): the editors address it by pattern number.
+void keepFullBank(std::vector<SpritePattern>& patterns, const SpriteGeometry& geometry);
 
 // A project as New leaves it: a new JSON mirror, the list's placeholder and
 // the presets, a bank of blank patterns and no Sprite GFX.
@@ -114,9 +116,17 @@ public:
 
     bool setProperty(std::string_view step, const std::string& key, std::string_view text);
 
+    // The kind of sprite, each one step. A change of size converts the bank
+    // and the layers' pattern numbers as the chip reads the same pattern
+    // table (sprite_size_conversion.h), in the same step. An invalid value
+    // changes nothing. They return whether the project changed.
+    bool setSpriteMode(int mode);
+    bool setSpriteSize(int size);
+    bool setMagnified(bool magnified);
+
     // Pads or cuts the bank back to a full bank, without a step: only a
     // project built by hand holds another number.
-    void keepBankSize() { keepFullBank(edited.patterns); }
+    void keepBankSize() { keepFullBank(edited.patterns, geometryOf(edited)); }
 
     // Layer visibility is not kept in files: it changes without a step.
     void setLayerVisible(int gfx, int layer, bool visible);
@@ -161,6 +171,7 @@ public:
 
 private:
     bool record(std::string_view step, const StepFocus& focus, document_records::Snapshot before);
+    bool setKind(std::string_view step, const SpriteKind& kind);
     void followHistory();
     bool followMove(const HistoryStep* step);
     void startHistory();

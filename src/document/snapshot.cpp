@@ -79,6 +79,7 @@ bool matchesProject(const Snapshot& snapshot, const Project& project)
             [&](const PalettesRecord& r) { return samePalettes(project.palettes, r.value); },
             [&](const PropertyRecord& r) { return propertyOf(project, r.key) == r.value; },
             [&](const AnimationsRecord& r) { return project.animations == r.value; },
+            [&](const KindRecord& r) { return project.spriteKind == r.value; },
         },
         snapshot);
 }
@@ -109,6 +110,7 @@ void exchange(Snapshot& snapshot, Project& project)
                        r.value = std::move(now);
                    },
                    [&](AnimationsRecord& r) { std::swap(project.animations, r.value); },
+                   [&](KindRecord& r) { std::swap(project.spriteKind, r.value); },
                },
                snapshot);
 }
@@ -142,6 +144,7 @@ size_t bytesOf(const Snapshot& snapshot)
                     total += bytesOf(animation.name) + animation.frames.capacity() * sizeof(AnimationFrame);
                 return total;
             },
+            [](const KindRecord&) { return size_t(0); },
         },
         snapshot);
     return sizeof(Snapshot) + heap;

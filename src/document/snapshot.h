@@ -44,8 +44,12 @@ struct PropertyRecord {  // one key of the project document (title, export direc
     std::optional<nlohmann::json> value;  // empty: the key is absent
 };
 
+struct KindRecord {  // the sprite mode, size and magnification
+    SpriteKind value;
+};
+
 using Snapshot = std::variant<PatternRecord, BankRecord, GfxRecord, GfxListRecord, PalettesRecord, PropertyRecord,
-                              AnimationsRecord>;
+                              AnimationsRecord, KindRecord>;
 
 // Whether the two name the same part of the project.
 bool sameRecord(const Snapshot& a, const Snapshot& b);

@@ -8,22 +8,27 @@ ComposedView::ComposedView()
     composed.stacks.resize(pixelStackCount);
 }
 
-bool ComposedView::compose(CompositionMode mode, const SpriteGfx* gfx, const std::vector<SpritePattern>& patterns)
+bool ComposedView::compose(CompositionMode mode, const SpriteGfx* gfx, const std::vector<SpritePattern>& patterns,
+                           const SpriteGeometry& geometry)
 {
+    const bool sameGeometry = geometry.spriteMode == composedGeometry.spriteMode
+                              && geometry.patternSide == composedGeometry.patternSide;
     if (gfx == nullptr) {
         if (valid && !hadGfx)
             return false;
         clearComposition(composed);
     } else {
-        if (valid && hadGfx && mode == composedMode && gfx->layers == composedLayers && patterns == composedPatterns)
+        if (valid && hadGfx && sameGeometry && mode == composedMode && gfx->layers == composedLayers
+            && patterns == composedPatterns)
             return false;
-        ::compose(mode, *gfx, patterns, composed);
+        ::compose(mode, *gfx, patterns, composed, geometry);
         composedLayers = gfx->layers;
         composedPatterns = patterns;
     }
     valid = true;
     hadGfx = gfx != nullptr;
     composedMode = mode;
+    composedGeometry = geometry;
     ++compositions;
     return true;
 }

@@ -17,9 +17,11 @@ class ComposedView {
 public:
     ComposedView();
 
-    // Composes `gfx` from `patterns` in `mode` (no Sprite GFX: nothing
-    // shown), unless that is what the view holds; true when it composed.
-    bool compose(CompositionMode mode, const SpriteGfx* gfx, const std::vector<SpritePattern>& patterns);
+    // Composes `gfx` from `patterns` in `mode` and the project's `geometry`
+    // (no Sprite GFX: nothing shown), unless that is what the view holds;
+    // true when it composed.
+    bool compose(CompositionMode mode, const SpriteGfx* gfx, const std::vector<SpritePattern>& patterns,
+                 const SpriteGeometry& geometry = spriteGeometry);
 
     // The shown cells in `window` as runs of one colour: each code's colour
     // in `palette`, its alpha replaced by `alpha` when one is given.
@@ -35,6 +37,7 @@ private:
     bool valid = false;
     bool hadGfx = false;
     CompositionMode composedMode = CompositionMode::Plain;
+    SpriteGeometry composedGeometry = spriteGeometry;
     std::vector<SpriteLayer> composedLayers;
     std::vector<SpritePattern> composedPatterns;
     uint64_t compositions = 0;

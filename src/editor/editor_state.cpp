@@ -20,7 +20,7 @@ void EditorState::clampPalette(const Project& project)
 
 void EditorState::clampSelection(const Project& project)
 {
-    currentPattern = std::clamp(currentPattern, 0, spriteGeometry.patternsPerBank() - 1);
+    currentPattern = std::clamp(currentPattern, 0, geometryOf(project).patternsPerBank() - 1);
     const int32_t gfxCount = int32_t(project.spritesGFX.size());
     currentGfx = gfxCount == 0 ? 0 : std::clamp(currentGfx, 0, gfxCount - 1);
     const int32_t layerCount = gfxCount == 0 ? 0 : int32_t(project.spritesGFX[size_t(currentGfx)].layers.size());

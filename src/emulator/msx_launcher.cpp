@@ -79,9 +79,15 @@ Found findEmulator(const char* override, const char* path)
 
 Found findEmulator() { return findEmulator(std::getenv(emulatorVariable), std::getenv("PATH")); }
 
-std::vector<std::string> emulatorArguments(const std::string& program, const std::string& romPath)
+const char* machineFor(const SpriteGeometry& geometry)
 {
-    return {program, "-machine", machineName, "-cart", romPath};
+    return geometry.spriteMode == 1 ? msx1MachineName : machineName;
+}
+
+std::vector<std::string> emulatorArguments(const std::string& program, const std::string& romPath,
+                                           const char* machine)
+{
+    return {program, "-machine", machine, "-cart", romPath};
 }
 
 Launcher::~Launcher()
@@ -90,14 +96,15 @@ Launcher::~Launcher()
 }
 
 std::string Launcher::run(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const Palette& palette,
-                          const std::string& temporaryBase)
+                          const std::string& temporaryBase, const SpriteGeometry& geometry)
 {
     const Found emulator = findEmulator();
     if (emulator.program.empty())
         return emulator.error;
-    const msx_rom::Result rom = msx_rom::buildRom(gfx, patterns, palette);
+    const msx_rom::Result rom = msx_rom::buildRom(gfx, patterns, palette, geometry);
     if (!rom.error.empty())
-        return "Can't build the MSX2 ROM: " + rom.error;
+        return std::string(geometry.spriteMode == 1 ? "Can't build the MSX1 ROM: " : "Can't build the MSX2 ROM: ")
+               + rom.error;
 
     std::string error;
     const std::string folder = temporaryFolder(temporaryBase, error);
@@ -110,7 +117,7 @@ std::string Launcher::run(const SpriteGfx& gfx, const std::vector<SpritePattern>
         return exporter::errorMessage(written);
     }
 
-    const std::vector<std::string> arguments = emulatorArguments(emulator.program, romPath);
+    const std::vector<std::string> arguments = emulatorArguments(emulator.program, romPath, machineFor(geometry));
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));

@@ -1,5 +1,6 @@
 // "Run on MSX2": builds the ROM of a Sprite GFX into a temporary file and
-// starts openMSX on it with the C-BIOS MSX2 machine, as a child process
+// starts openMSX on it with the C-BIOS MSX2 machine (C-BIOS MSX1 for a
+// project of sprite mode 1), as a child process
 // started from an argument list (never through a shell). Nothing here
 // waits for the emulator: poll() reaps children that have ended.
 #pragma once
@@ -15,6 +16,10 @@ namespace msx_run {
 inline constexpr const char* emulatorVariable = "KORVANE_OPENMSX";
 inline constexpr const char* emulatorName = "openmsx";
 inline constexpr const char* machineName = "C-BIOS_MSX2";
+inline constexpr const char* msx1MachineName = "C-BIOS_MSX1";
+
+// The machine a ROM of `geometry` runs on.
+const char* machineFor(const SpriteGeometry& geometry);
 
 struct Found {
     std::string program;  // the path to start, empty when not found
@@ -30,7 +35,8 @@ Found findEmulator(const char* override, const char* path);
 Found findEmulator();
 
 // The argument list openMSX is started with, program name first.
-std::vector<std::string> emulatorArguments(const std::string& program, const std::string& romPath);
+std::vector<std::string> emulatorArguments(const std::string& program, const std::string& romPath,
+                                           const char* machine = machineName);
 
 class Launcher {
 public:
@@ -45,7 +51,7 @@ public:
     // when empty), finds the emulator and starts it. Returns "" when started,
     // else the text of the "Error" popup.
     std::string run(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const Palette& palette,
-                    const std::string& temporaryBase = {});
+                    const std::string& temporaryBase = {}, const SpriteGeometry& geometry = spriteGeometry);
 
     // Reaps the emulators that have ended, without waiting, and removes their
     // ROM files. Returns a message for each that ended with a failure.

@@ -93,6 +93,23 @@ ExportOptions optionsFrom(const Project& project)
     return options;
 }
 
+namespace {
+
+// The writers lay out sprite mode 2 patterns of 16x16 (magnified or not):
+// the patterns and Sprite GFX of another kind are refused, not written wrong.
+std::string otherKindProblem(DataKind kind, const SpriteKind& sprites)
+{
+    if (kind != DataKind::Patterns && kind != DataKind::Gfx)
+        return {};
+    if (sprites.spriteMode == 1)
+        return "the export formats do not write sprite mode 1 patterns and Sprite GFX yet";
+    if (sprites.spriteSize == 8)
+        return "the export formats do not write 8x8 patterns and Sprite GFX yet";
+    return {};
+}
+
+}  // namespace
+
 ExportPlan planExport(const ExportInput& input, DataSet set, const ExportOptions& options,
                       const std::string& directory)
 {
@@ -112,6 +129,11 @@ ExportPlan planExport(const ExportInput& input, DataSet set, const ExportOptions
             plan.ownNames.push_back(place.dosName);
     for (DataKind kind : kindsOf(set)) {
         const KindData data = walkData(kind, input, options.data);
+        if (const std::string other = otherKindProblem(kind, input.kind); !other.empty()) {
+            plan.files.clear();
+            plan.refusal = refusal(joinPath(directory, names.file(data.file, format.extension)), other);
+            return plan;
+        }
         std::string problem = data.problem.empty() ? countProblem(format, data, names) : data.problem;
         if (!problem.empty()) {
             plan.files.clear();

@@ -11,6 +11,7 @@ ExportInput inputFrom(const Project& project)
     input.patterns = project.patterns;
     input.gfx = project.spritesGFX;
     input.animations = project.animations;
+    input.kind = project.spriteKind;
     return input;
 }
 

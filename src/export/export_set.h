@@ -18,6 +18,7 @@ struct ExportInput {
     std::span<const SpritePattern> patterns;  // the first 64 are written; missing ones as blank
     std::span<const SpriteGfx> gfx;
     std::span<const Animation> animations;
+    SpriteKind kind;  // the project's sprite mode, size and magnification
 };
 
 // The project's data: palettes 1 to n-1, the bank and the Sprite GFX list.

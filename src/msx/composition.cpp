@@ -31,8 +31,9 @@ namespace {
 // stack receives its first entry.
 template <typename OnFirstEntry>
 void fillStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, std::vector<PixelStack>& stacks,
-                OnFirstEntry onFirstEntry)
+                const SpriteGeometry& geometry, OnFirstEntry onFirstEntry)
 {
+    const bool layerColoured = geometry.spriteMode == 1;
     // Visiting the layers front to back and appending gives the same stacks as
     // inserting back to front at each stack's head, without moving entries.
     for (const SpriteLayer& layer : gfx.layers) {
@@ -41,20 +42,25 @@ void fillStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns
         const SpritePattern& pattern = patterns[size_t(layer.pattern)];
         // The part of the pattern that falls inside sprite space; 64-bit so
         // that any stored position is safe to subtract.
-        constexpr int side = spriteGeometry.patternSide, space = spriteGeometry.spaceSide;
+        // The record's stride is the stored side; the pattern's own side may be smaller.
+        constexpr int stride = SpritePattern::side, space = spriteGeometry.spaceSide;
+        const int side = geometry.patternSide;
         const int64_t lx = layer.x, ly = layer.y;
         const int x0 = int(std::clamp<int64_t>(-lx, 0, side)), x1 = int(std::clamp<int64_t>(space - lx, 0, side));
         const int y0 = int(std::clamp<int64_t>(-ly, 0, side)), y1 = int(std::clamp<int64_t>(space - ly, 0, side));
         for (int x = x0; x < x1; ++x) {
             const int32_t columnCell = int32_t((lx + x) * space + ly);
-            const int32_t* pixels = &pattern.pixels[size_t(x * side)];
+            const int32_t* pixels = &pattern.pixels[size_t(x * stride)];
             for (int y = y0; y < y1; ++y) {
                 if (pixels[y] != 1)
                     continue;
                 PixelStack& stack = stacks[size_t(columnCell + y)];
                 if (stack.empty())
                     onFirstEntry(columnCell + y);
-                stack.push_back(PixelStackEntry{pattern.lineColour[size_t(y)], pattern.lineOr[size_t(y)]});
+                if (layerColoured)
+                    stack.push_back(PixelStackEntry{std::clamp(layer.colour, 0, 15), false});
+                else
+                    stack.push_back(PixelStackEntry{pattern.lineColour[size_t(y)], pattern.lineOr[size_t(y)]});
             }
         }
     }
@@ -62,17 +68,18 @@ void fillStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns
 
 }  // namespace
 
-void composeStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, std::vector<PixelStack>& stacks)
+void composeStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, std::vector<PixelStack>& stacks,
+                   const SpriteGeometry& geometry)
 {
     clearStacks(stacks);
-    fillStacks(gfx, patterns, stacks, [](int32_t) {});
+    fillStacks(gfx, patterns, stacks, geometry, [](int32_t) {});
 }
 
 void composeStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, std::vector<PixelStack>& stacks,
-                   std::vector<int32_t>& filled)
+                   std::vector<int32_t>& filled, const SpriteGeometry& geometry)
 {
     clearStacks(stacks, filled);
-    fillStacks(gfx, patterns, stacks, [&filled](int32_t cell) { filled.push_back(cell); });
+    fillStacks(gfx, patterns, stacks, geometry, [&filled](int32_t cell) { filled.push_back(cell); });
 }
 
 const PixelStack* layerPixelStack(const std::vector<PixelStack>& stacks, const SpriteLayer& layer, int x, int y)

@@ -36,8 +36,11 @@ void clearStacks(std::vector<PixelStack>& stacks);
 // pixels that fall outside sprite space (a position outside 0 to
 // spriteGeometry.maxLayerOffset(), only a
 // hand-edited file holds one) are dropped. A steady call allocates nothing
-// once every stack has grown to its largest depth.
-void composeStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, std::vector<PixelStack>& stacks);
+// once every stack has grown to its largest depth. Patterns are
+// geometry.patternSide pixels on a side; in sprite mode 1 every entry has its
+// layer's colour and no OR bit.
+void composeStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, std::vector<PixelStack>& stacks,
+                   const SpriteGeometry& geometry = spriteGeometry);
 
 // The same for a table that is composed again and again (the editor's, every
 // frame), where walking all S x S stacks would cost more than the layers do.
@@ -46,7 +49,7 @@ void composeStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patte
 // the previous call left). Only those are emptied; afterwards `filled` lists
 // each cell this composition filled, once, in the order it was first filled.
 void composeStacks(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, std::vector<PixelStack>& stacks,
-                   std::vector<int32_t>& filled);
+                   std::vector<int32_t>& filled, const SpriteGeometry& geometry = spriteGeometry);
 
 // Empties the listed stacks (all of them when the table has another size than
 // S x S, which is then resized) and the list.

@@ -22,14 +22,15 @@ void clearComposition(ComposedGfx& out)
     clearStacks(out.stacks, out.stackCells);
 }
 
-void compose(CompositionMode mode, const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, ComposedGfx& out)
+void compose(CompositionMode mode, const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, ComposedGfx& out,
+             const SpriteGeometry& geometry)
 {
     clearComposition(out);
     if (mode == CompositionMode::Exact) {
-        composeExactCodes(gfx, patterns, out.codes, out.filled, out.planes);
+        composeExactCodes(gfx, patterns, out.codes, out.filled, out.planes, geometry);
         return;
     }
-    composeStacks(gfx, patterns, out.stacks, out.stackCells);
+    composeStacks(gfx, patterns, out.stacks, out.stackCells, geometry);
     const bool orDraw = mode == CompositionMode::OrDraw;
     for (const int32_t cell : out.stackCells) {
         const int code = composeColourCode(out.stacks[size_t(cell)], orDraw);

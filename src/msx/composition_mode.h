@@ -32,7 +32,9 @@ struct ComposedGfx {
 };
 
 // Composes the visible layers of `gfx` in `mode` into `out`.
-void compose(CompositionMode mode, const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, ComposedGfx& out);
+// `geometry` is the project's (geometryOf): its pattern side and sprite mode.
+void compose(CompositionMode mode, const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, ComposedGfx& out,
+             const SpriteGeometry& geometry = spriteGeometry);
 
 // Empties `out` (every cell -1).
 void clearComposition(ComposedGfx& out);

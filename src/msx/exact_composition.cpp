@@ -8,7 +8,7 @@
 bool LinePlane::covers(int x) const
 {
     const int64_t column = int64_t(x) - layer->x;
-    return column >= 0 && column < spriteGeometry.patternSide && pattern->pixel(int(column), row) == 1;
+    return column >= 0 && column < side && pattern->pixel(int(column), row) == 1;
 }
 
 const SpritePattern* shownPattern(const SpriteLayer& layer, const std::vector<SpritePattern>& patterns)
@@ -19,21 +19,23 @@ const SpritePattern* shownPattern(const SpriteLayer& layer, const std::vector<Sp
 }
 
 void planesOnLine(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, int y,
-                  std::vector<LinePlane>& planes)
+                  std::vector<LinePlane>& planes, const SpriteGeometry& geometry)
 {
+    const int side = geometry.patternSide;
+    const bool layerColoured = geometry.spriteMode == 1;
     planes.clear();
     for (size_t i = 0; i < gfx.layers.size(); ++i) {
         const SpriteLayer& layer = gfx.layers[i];
         const SpritePattern* pattern = shownPattern(layer, patterns);
         const int64_t row = int64_t(y) - layer.y;
-        if (pattern != nullptr && row >= 0 && row < spriteGeometry.patternSide)
-            planes.push_back(LinePlane{int(i), &layer, pattern, int(row)});
+        if (pattern != nullptr && row >= 0 && row < side)
+            planes.push_back(LinePlane{int(i), &layer, pattern, int(row), side, layerColoured});
     }
 }
 
-size_t firstDrawnPlane(const std::vector<LinePlane>& planes)
+size_t firstDrawnPlane(const std::vector<LinePlane>& planes, const SpriteGeometry& geometry)
 {
-    const size_t shown = std::min(planes.size(), size_t(spriteGeometry.planesPerLine));
+    const size_t shown = std::min(planes.size(), size_t(geometry.planesPerLine));
     size_t first = 0;
     while (first < shown && planes[first].orBit())
         ++first;
@@ -53,15 +55,16 @@ int mixedCode(const std::vector<LinePlane>& planes, size_t front, size_t shown, 
     return code;
 }
 
-void composeLine(const std::vector<LinePlane>& planes, int y, std::vector<int>& codes, std::vector<int32_t>& filled)
+void composeLine(const std::vector<LinePlane>& planes, int y, std::vector<int>& codes, std::vector<int32_t>& filled,
+                 const SpriteGeometry& geometry)
 {
-    const size_t shown = std::min(planes.size(), size_t(spriteGeometry.planesPerLine));
-    const size_t first = firstDrawnPlane(planes);
+    const size_t shown = std::min(planes.size(), size_t(geometry.planesPerLine));
+    const size_t first = firstDrawnPlane(planes, geometry);
     // Back to front, so that a plane in front overwrites; a code 0 leaves
     // what is behind it.
     for (size_t i = shown; i-- > first;) {
         const LinePlane& plane = planes[i];
-        for (int column = 0; column < spriteGeometry.patternSide; ++column) {
+        for (int column = 0; column < plane.side; ++column) {
             const int64_t x = int64_t(plane.layer->x) + column;
             if (x < 0 || x >= spriteGeometry.spaceSide || plane.pattern->pixel(column, plane.row) != 1)
                 continue;
@@ -79,7 +82,7 @@ void composeLine(const std::vector<LinePlane>& planes, int y, std::vector<int>& 
 }  // namespace
 
 void composeExactCodes(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, std::vector<int>& codes,
-                       std::vector<int32_t>& filled, std::vector<LinePlane>& planes)
+                       std::vector<int32_t>& filled, std::vector<LinePlane>& planes, const SpriteGeometry& geometry)
 {
     if (codes.size() != size_t(pixelStackCount)) {
         codes.assign(size_t(pixelStackCount), -1);
@@ -90,16 +93,17 @@ void composeExactCodes(const SpriteGfx& gfx, const std::vector<SpritePattern>& p
     }
     filled.clear();
     for (int y = 0; y < spriteGeometry.spaceSide; ++y) {
-        planesOnLine(gfx, patterns, y, planes);
+        planesOnLine(gfx, patterns, y, planes, geometry);
         if (!planes.empty())
-            composeLine(planes, y, codes, filled);
+            composeLine(planes, y, codes, filled, geometry);
     }
 }
 
-void composeExactCodes(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, std::vector<int>& codes)
+void composeExactCodes(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, std::vector<int>& codes,
+                       const SpriteGeometry& geometry)
 {
     codes.assign(size_t(pixelStackCount), -1);
     std::vector<int32_t> filled;
     std::vector<LinePlane> planes;
-    composeExactCodes(gfx, patterns, codes, filled, planes);
+    composeExactCodes(gfx, patterns, codes, filled, planes, geometry);
 }

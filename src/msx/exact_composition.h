@@ -13,6 +13,17 @@
 //
 // Hidden layers and layers whose pattern is not in the bank take no plane,
 // as in the preview.
+//
+// In sprite mode 1 (the TMS9918's, geometry.spriteMode == 1) a plane has one
+// colour, its layer's: the first 4 planes covering a line are shown, a pixel
+// takes the colour of the front-most shown plane with a pixel there whose
+// colour is not 0 (colour 0 is transparent), and nothing is ORed.
+//
+// Every function works in the geometry it is given (the project's, from
+// geometryOf): pattern side, planes per line and mode. Coordinates are in
+// sprite pixels; a magnified sprite shows each as 2x2 screen pixels, which
+// changes nothing here (both screen lines of a sprite line meet the same
+// planes).
 #pragma once
 
 #include <algorithm>
@@ -27,9 +38,14 @@ struct LinePlane {
     const SpriteLayer* layer = nullptr;
     const SpritePattern* pattern = nullptr;
     int row = 0;
+    int side = spriteGeometry.patternSide;
+    bool layerColoured = false;  // sprite mode 1: the layer's colour, no OR bit
 
-    int colourCode() const { return std::clamp(pattern->lineColour[size_t(row)], 0, 15); }
-    bool orBit() const { return pattern->lineOr[size_t(row)]; }
+    int colourCode() const
+    {
+        return std::clamp(layerColoured ? layer->colour : pattern->lineColour[size_t(row)], 0, 15);
+    }
+    bool orBit() const { return !layerColoured && pattern->lineOr[size_t(row)]; }
     // True when the plane has a pixel at sprite-space column `x`.
     bool covers(int x) const;
 };
@@ -41,20 +57,22 @@ const SpritePattern* shownPattern(const SpriteLayer& layer, const std::vector<Sp
 // Every plane covering sprite-space line `y`, in plane order (all of them,
 // also those past `spriteGeometry.planesPerLine`).
 void planesOnLine(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, int y,
-                  std::vector<LinePlane>& planes);
+                  std::vector<LinePlane>& planes, const SpriteGeometry& geometry = spriteGeometry);
 
 // Index of the first plane among the first `spriteGeometry.planesPerLine` of `planes` whose
 // line has CC = 0; the shown count when there is none.
-size_t firstDrawnPlane(const std::vector<LinePlane>& planes);
+size_t firstDrawnPlane(const std::vector<LinePlane>& planes, const SpriteGeometry& geometry = spriteGeometry);
 
 // Fills `codes` (a cell per sprite-space pixel, (X, Y) at X * spriteGeometry.spaceSide + Y) with the
 // colour code the chip shows, -1 where nothing is shown (no plane pixel, or a
 // resulting code 0).
-void composeExactCodes(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, std::vector<int>& codes);
+void composeExactCodes(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, std::vector<int>& codes,
+                       const SpriteGeometry& geometry = spriteGeometry);
 
 // The same into a table that already holds -1 in every cell except those in
 // `filled`, which are reset first; afterwards `filled` lists every cell given
 // a code. `planes` is scratch storage, kept so that a steady caller does not
 // allocate.
 void composeExactCodes(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, std::vector<int>& codes,
-                       std::vector<int32_t>& filled, std::vector<LinePlane>& planes);
+                       std::vector<int32_t>& filled, std::vector<LinePlane>& planes,
+                       const SpriteGeometry& geometry = spriteGeometry);

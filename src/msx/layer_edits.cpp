@@ -27,8 +27,14 @@ int readLeadingInt(const char* text)
     return int(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
-int clampLayerOffset(int value) { return std::clamp(value, 0, spriteGeometry.maxLayerOffset()); }
-int clampLayerPattern(int value) { return std::clamp(value, 0, spriteGeometry.patternsPerBank() - 1); }
+int clampLayerOffset(int value, const SpriteGeometry& geometry)
+{
+    return std::clamp(value, 0, geometry.maxLayerOffset());
+}
+int clampLayerPattern(int value, const SpriteGeometry& geometry)
+{
+    return std::clamp(value, 0, geometry.patternsPerBank() - 1);
+}
 
 SpriteGfx* gfxAt(std::vector<SpriteGfx>& list, int index)
 {
@@ -117,25 +123,31 @@ bool deleteLayer(SpriteGfx& gfx, int index, int32_t& currentLayer)
     return true;
 }
 
-bool setLayerX(SpriteLayer& layer, const char* text)
+bool setLayerX(SpriteLayer& layer, const char* text, const SpriteGeometry& geometry)
 {
-    layer.x = clampLayerOffset(readLeadingInt(text));
+    layer.x = clampLayerOffset(readLeadingInt(text), geometry);
     return true;
 }
 
-bool setLayerY(SpriteLayer& layer, const char* text)
+bool setLayerY(SpriteLayer& layer, const char* text, const SpriteGeometry& geometry)
 {
-    layer.y = clampLayerOffset(readLeadingInt(text));
+    layer.y = clampLayerOffset(readLeadingInt(text), geometry);
     return true;
 }
 
-bool setLayerPattern(SpriteLayer& layer, const char* text)
+bool setLayerPattern(SpriteLayer& layer, const char* text, const SpriteGeometry& geometry)
 {
-    layer.pattern = clampLayerPattern(readLeadingInt(text));
+    layer.pattern = clampLayerPattern(readLeadingInt(text), geometry);
     return true;
 }
 
-bool moveLayer(SpriteLayer& layer, LayerMove move, int32_t& currentPattern)
+bool setLayerColour(SpriteLayer& layer, const char* text, const SpriteGeometry&)
+{
+    layer.colour = std::clamp(readLeadingInt(text), 1, 15);
+    return true;
+}
+
+bool moveLayer(SpriteLayer& layer, LayerMove move, int32_t& currentPattern, const SpriteGeometry& geometry)
 {
     switch (move) {
     case LayerMove::Up:
@@ -144,7 +156,7 @@ bool moveLayer(SpriteLayer& layer, LayerMove move, int32_t& currentPattern)
         --layer.y;
         return true;
     case LayerMove::Down:
-        if (layer.y >= spriteGeometry.maxLayerOffset())
+        if (layer.y >= geometry.maxLayerOffset())
             return false;
         ++layer.y;
         return true;
@@ -154,7 +166,7 @@ bool moveLayer(SpriteLayer& layer, LayerMove move, int32_t& currentPattern)
         --layer.x;
         return true;
     case LayerMove::Right:
-        if (layer.x >= spriteGeometry.maxLayerOffset())
+        if (layer.x >= geometry.maxLayerOffset())
             return false;
         ++layer.x;
         return true;
@@ -163,17 +175,17 @@ bool moveLayer(SpriteLayer& layer, LayerMove move, int32_t& currentPattern)
         layer.y = 0;
         return true;
     case LayerMove::PatternUp:
-        if (layer.pattern >= spriteGeometry.patternsPerBank() - 1)
+        if (layer.pattern >= geometry.patternsPerBank() - 1)
             return false;
         // A pattern number out of range (a hand-edited file) steps into range,
         // since it also becomes the canvas's pattern.
-        layer.pattern = clampLayerPattern(layer.pattern + 1);
+        layer.pattern = clampLayerPattern(layer.pattern + 1, geometry);
         currentPattern = layer.pattern;
         return true;
     case LayerMove::PatternDown:
         if (layer.pattern <= 0)
             return false;
-        layer.pattern = clampLayerPattern(layer.pattern - 1);
+        layer.pattern = clampLayerPattern(layer.pattern - 1, geometry);
         currentPattern = layer.pattern;
         return true;
     }

@@ -58,10 +58,12 @@ bool addLayer(SpriteGfx& gfx, int32_t pattern);
 bool deleteLayer(SpriteGfx& gfx, int index, int32_t& currentLayer);
 
 // The layer table's number fields: the text read as a leading integer and
-// clamped. They always store, so they always report a change.
-bool setLayerX(SpriteLayer& layer, const char* text);
-bool setLayerY(SpriteLayer& layer, const char* text);
-bool setLayerPattern(SpriteLayer& layer, const char* text);
+// clamped to the project's geometry (a sprite mode 1 layer's colour to 1 to
+// 15). They always store, so they always report a change.
+bool setLayerX(SpriteLayer& layer, const char* text, const SpriteGeometry& geometry = spriteGeometry);
+bool setLayerY(SpriteLayer& layer, const char* text, const SpriteGeometry& geometry = spriteGeometry);
+bool setLayerPattern(SpriteLayer& layer, const char* text, const SpriteGeometry& geometry = spriteGeometry);
+bool setLayerColour(SpriteLayer& layer, const char* text, const SpriteGeometry& geometry = spriteGeometry);
 
 enum class LayerMove { Up, Down, Left, Right, Reset, PatternUp, PatternDown };
 
@@ -69,4 +71,5 @@ enum class LayerMove { Up, Down, Left, Right, Reset, PatternUp, PatternDown };
 // largest layer offset ("Up" lowers y), "Reset" puts the layer at (0, 0), the
 // pattern steps within the bank and then also becomes `currentPattern`. False when the move is at its
 // limit and nothing changed ("Reset" always counts as a change).
-bool moveLayer(SpriteLayer& layer, LayerMove move, int32_t& currentPattern);
+bool moveLayer(SpriteLayer& layer, LayerMove move, int32_t& currentPattern,
+               const SpriteGeometry& geometry = spriteGeometry);

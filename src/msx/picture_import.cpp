@@ -646,6 +646,15 @@ ColourStep colourCodes(const Project& project, const Picture& cleared, const std
 Plan planImport(const Project& project, const Picture& picture, const Options& options)
 {
     Plan plan;
+    // The planes are cut as 16x16 sprite mode 2 patterns; another kind is
+    // refused rather than filled with patterns it does not read.
+    const SpriteGeometry geometry = geometryOf(project);
+    if (geometry.spriteMode == 1 || geometry.patternSide != spriteGeometry.patternSide) {
+        plan.reasons.push_back(geometry.spriteMode == 1
+                                   ? "pictures are not imported into sprite mode 1 projects yet"
+                                   : "pictures are not imported into 8x8 projects yet");
+        return plan;
+    }
     const std::string base = options.name.empty() ? std::string("Image") : options.name;
     const bool sheet = options.frameWidth != 0 || options.frameHeight != 0;
     std::vector<Frame> frames;

@@ -6,6 +6,7 @@
 
 #include "msx/exact_composition.h"
 #include "msx/rom_loader_bytes.h"
+#include "msx/rom_loader_msx1_bytes.h"
 
 namespace msx_rom {
 
@@ -38,21 +39,32 @@ struct Box {
     }
 };
 
-Box pixelBox(const std::vector<Plane>& planes)
+// The box of the planes' pixels in sprite pixels.
+Box pixelBox(const std::vector<Plane>& planes, int side)
 {
     Box box;
     for (const Plane& plane : planes)
-        for (int x = 0; x < spriteGeometry.patternSide; ++x)
-            for (int y = 0; y < spriteGeometry.patternSide; ++y)
+        for (int x = 0; x < side; ++x)
+            for (int y = 0; y < side; ++y)
                 if (plane.pattern->pixel(x, y) == 1)
                     box.add(int64_t(plane.layer->x) + x, int64_t(plane.layer->y) + y);
     if (box.empty())
         for (const Plane& plane : planes) {
             box.add(plane.layer->x, plane.layer->y);
-            box.add(int64_t(plane.layer->x) + spriteGeometry.patternSide - 1,
-                    int64_t(plane.layer->y) + spriteGeometry.patternSide - 1);
+            box.add(int64_t(plane.layer->x) + side - 1, int64_t(plane.layer->y) + side - 1);
         }
     return box;
+}
+
+// The same box in screen pixels: a magnified sprite pixel is m x m of them.
+Box screenBox(const Box& box, int m)
+{
+    Box screen;
+    if (!box.empty()) {
+        screen.add(box.left * m, box.top * m);
+        screen.add((box.right + 1) * m - 1, (box.bottom + 1) * m - 1);
+    }
+    return screen;
 }
 
 int lineColourCode(const SpritePattern& pattern, int y) { return std::clamp(pattern.lineColour[size_t(y)], 0, 15); }
@@ -73,17 +85,27 @@ uint32_t codeRgba(const Palette& palette, int code)
 }
 
 int chooseBackdrop(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const std::vector<Plane>& planes,
-                   const Palette& palette)
+                   const Palette& palette, const SpriteGeometry& geometry)
 {
     std::array<bool, 16> shown{}, used{};
     std::vector<int> codes;
-    composeExactCodes(gfx, patterns, codes);
+    composeExactCodes(gfx, patterns, codes, geometry);
     for (const int code : codes)
         if (code >= 0 && code < 16)
             shown[size_t(code)] = true;
-    for (const Plane& plane : planes)
-        for (int y = 0; y < spriteGeometry.colourLines(); ++y)
+    const bool mode1 = geometry.spriteMode == 1;
+    for (const Plane& plane : planes) {
+        if (mode1) {
+            used[size_t(std::clamp(plane.layer->colour, 0, 15))] = true;
+            continue;
+        }
+        for (int y = 0; y < geometry.colourLines(); ++y)
             used[size_t(lineColourCode(*plane.pattern, y))] = true;
+    }
+    // The TMS9918's colours are fixed and its colour 0 shows black, as
+    // colour 1 does: the backdrop is never 0 there.
+    if (mode1)
+        shown[0] = true;
     // Code 0 is never shown (it is transparent), so a candidate always exists.
     const bool anyUnused = [&] {
         for (int code = 0; code < 16; ++code)
@@ -171,13 +193,13 @@ uint8_t columnByte(const SpritePattern& pattern, int firstColumn, int y)
     return value;
 }
 
-uint8_t attributeY(int screenY)
+uint8_t attributeY(int screenY, int lastY)
 {
-    // The chip draws a plane from the line below its Y. A Y of 216 would end
-    // the plane list; it only comes up for planes wholly below the 212 lines,
-    // which one line lower are just as hidden.
+    // The chip draws a plane from the line below its Y. A Y of 216 (208 in
+    // sprite mode 1) would end the plane list; it only comes up for planes
+    // wholly below the screen's lines, which one line lower are just as hidden.
     const int y = (screenY - 1) & 0xFF;
-    return uint8_t(y == endOfPlanesY ? y + 1 : y);
+    return uint8_t(y == lastY ? y + 1 : y);
 }
 
 }  // namespace
@@ -185,82 +207,104 @@ uint8_t attributeY(int screenY)
 uint8_t paletteHighByte(PaletteEntry word) { return uint8_t((paletteRed(word) << 4) | paletteBlue(word)); }
 uint8_t paletteLowByte(PaletteEntry word) { return uint8_t(paletteGreen(word)); }
 
-Layout layoutFor(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const Palette& palette)
+Layout layoutFor(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const Palette& palette,
+                 const SpriteGeometry& geometry)
 {
     const std::vector<Plane> planes = planesOf(gfx, patterns);
     Layout layout;
-    layout.backdrop = chooseBackdrop(gfx, patterns, planes, palette);
-    const Box box = pixelBox(planes);
+    layout.magnification = geometry.magnification;
+    layout.backdrop = chooseBackdrop(gfx, patterns, planes, palette, geometry);
+    const Box box = screenBox(pixelBox(planes, geometry.patternSide), geometry.magnification);
     if (box.empty())
         return layout;
     int64_t leftmostPlane = INT64_MAX;
     for (const Plane& plane : planes)
-        leftmostPlane = std::min<int64_t>(leftmostPlane, plane.layer->x);
+        leftmostPlane = std::min<int64_t>(leftmostPlane, int64_t(plane.layer->x) * geometry.magnification);
     const int64_t width = box.right - box.left + 1, height = box.bottom - box.top + 1;
     const int64_t centredX = (screenWidth - width) / 2 - box.left;
     const int64_t lastX = screenWidth - 1;  // a plane's X is one byte
     layout.dx = int(std::clamp<int64_t>(centredX, -leftmostPlane, std::max<int64_t>(lastX - box.right, -leftmostPlane)));
-    layout.dy = int((screenHeight - height) / 2 - box.top);
+    const int lines = geometry.spriteMode == 1 ? screenHeightMode1 : screenHeight;
+    layout.dy = int((lines - height) / 2 - box.top);
     return layout;
 }
 
 std::vector<PaletteEntry> programmedPalette(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns,
-                                            const Palette& palette)
+                                            const Palette& palette, const SpriteGeometry& geometry)
 {
     std::vector<PaletteEntry> colours(16, 0);
     for (size_t code = 0; code < 16 && code < palette.entries.size(); ++code)
         colours[code] = palette.entries[code];
-    const Layout layout = layoutFor(gfx, patterns, palette);
+    const Layout layout = layoutFor(gfx, patterns, palette, geometry);
     std::vector<int> shownCodes;
-    composeExactCodes(gfx, patterns, shownCodes);
+    composeExactCodes(gfx, patterns, shownCodes, geometry);
     colours[size_t(layout.backdrop)] = backdropWord(shownCodes, layout.backdrop, palette);
     return colours;
 }
 
-Result buildRom(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const Palette& palette)
+uint8_t register1(const SpriteGeometry& geometry)
+{
+    // BL, then SI for 16x16 sprites and MAG for magnified ones; 16K VRAM on the TMS9918.
+    const uint8_t sizeBit = geometry.patternSide == 16 ? 0x02 : 0x00;
+    const uint8_t magnifyBit = geometry.magnification == 2 ? 0x01 : 0x00;
+    return uint8_t((geometry.spriteMode == 1 ? 0xC0 : 0x40) | sizeBit | magnifyBit);
+}
+
+Result buildRom(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const Palette& palette,
+                const SpriteGeometry& geometry)
 {
     const std::vector<Plane> planes = planesOf(gfx, patterns);
-    if (planes.size() > size_t(spriteGeometry.planeCount))
-        return {{}, std::to_string(planes.size()) + " visible layers; the V9938 has "
-                        + std::to_string(spriteGeometry.planeCount) + " sprite planes"};
+    const bool mode1 = geometry.spriteMode == 1;
+    const char* chip = mode1 ? "the TMS9918" : "the V9938";
+    if (planes.size() > size_t(geometry.planeCount))
+        return {{}, std::to_string(planes.size()) + " visible layers; " + chip + " has "
+                        + std::to_string(geometry.planeCount) + " sprite planes"};
     for (const Plane& plane : planes) {
         const SpriteLayer& layer = *plane.layer;
-        constexpr int maxOffset = spriteGeometry.maxLayerOffset();
+        const int maxOffset = geometry.maxLayerOffset();
         if (layer.x < 0 || layer.y < 0 || layer.x > maxOffset || layer.y > maxOffset)
             return {{}, "layer " + std::to_string(plane.layerIndex) + " is at (" + std::to_string(layer.x) + ", "
                             + std::to_string(layer.y) + "), outside the sprite space"};
     }
-    if (rom_loader_size > dataOffset)
-        return {{}, "the ROM loader (" + std::to_string(rom_loader_size) + " bytes) does not fit before its data"};
+    const unsigned char* loader = mode1 ? rom_loader_msx1 : rom_loader;
+    const size_t loaderSize = mode1 ? rom_loader_msx1_size : rom_loader_size;
+    if (loaderSize > dataOffset)
+        return {{}, "the ROM loader (" + std::to_string(loaderSize) + " bytes) does not fit before its data"};
 
-    const Layout layout = layoutFor(gfx, patterns, palette);
+    const Layout layout = layoutFor(gfx, patterns, palette, geometry);
+    const int m = geometry.magnification;
+    for (const Plane& plane : planes)
+        if (int64_t(plane.layer->x) * m + layout.dx < 0 || int64_t(plane.layer->x) * m + layout.dx > screenWidth - 1)
+            return {{}, "layer " + std::to_string(plane.layerIndex) + " does not fit on the screen magnified"};
     std::string rom(romSize, char(0xFF));
-    std::copy(rom_loader, rom_loader + rom_loader_size, rom.begin());
+    std::copy(loader, loader + loaderSize, rom.begin());
     auto put = [&rom](size_t offset, uint8_t value) { rom[offset] = char(value); };
-    const std::vector<PaletteEntry> colours = programmedPalette(gfx, patterns, palette);
+    const std::vector<PaletteEntry> colours = programmedPalette(gfx, patterns, palette, geometry);
     for (size_t code = 0; code < 16; ++code) {
         put(paletteOffset + 2 * code, paletteHighByte(colours[code]));
         put(paletteOffset + 2 * code + 1, paletteLowByte(colours[code]));
     }
     put(backdropOffset, uint8_t(layout.backdrop));
-    put(backdropOffset + 1, 0);
+    put(register1Offset, register1(geometry));
+    const int lastY = mode1 ? endOfPlanesYMode1 : endOfPlanesY;
     for (size_t i = 0; i < size_t(spriteGeometry.planeCount); ++i) {
         const size_t attribute = attributesOffset + 4 * i;
         const bool used = i < planes.size();
-        put(attribute, used ? attributeY(planes[i].layer->y + layout.dy) : uint8_t(endOfPlanesY));
-        put(attribute + 1, used ? uint8_t(planes[i].layer->x + layout.dx) : 0);
+        put(attribute, used ? attributeY(planes[i].layer->y * m + layout.dy, lastY) : uint8_t(lastY));
+        put(attribute + 1, used ? uint8_t(planes[i].layer->x * m + layout.dx) : 0);
         // The chip numbers patterns in 8x8 steps: a 16x16 pattern takes four.
-        put(attribute + 2, uint8_t(spriteGeometry.chipPatternsPerPattern() * i));
-        put(attribute + 3, 0);
-        constexpr size_t lines = size_t(spriteGeometry.colourLines());  // a column's bytes, a line's colour each
+        put(attribute + 2, uint8_t(geometry.chipPatternsPerPattern() * i));
+        // Sprite mode 1 keeps the plane's colour here (EC clear).
+        put(attribute + 3, used && mode1 ? uint8_t(std::clamp(planes[i].layer->colour, 0, 15)) : 0);
+        const SpritePattern* pattern = used ? planes[i].pattern : nullptr;
+        const size_t lines = size_t(geometry.colourLines());  // a column's bytes, a line's colour each
         for (int y = 0; y < int(lines); ++y) {
-            const SpritePattern* pattern = used ? planes[i].pattern : nullptr;
-            const uint8_t colour = pattern == nullptr
+            const uint8_t colour = pattern == nullptr || mode1
                                        ? 0
                                        : uint8_t(lineColourCode(*pattern, y) | (pattern->lineOr[size_t(y)] ? 0x40 : 0));
             put(coloursOffset + size_t(spriteGeometry.planeColourBytes) * i + size_t(y), colour);
-            for (int column = 0; column < spriteGeometry.columnsPerPattern(); ++column)
-                put(patternsOffset + size_t(spriteGeometry.bytesPerPattern()) * i + lines * size_t(column) + size_t(y),
+            for (int column = 0; column < geometry.columnsPerPattern(); ++column)
+                put(patternsOffset + size_t(geometry.bytesPerPattern()) * i + lines * size_t(column) + size_t(y),
                     pattern == nullptr ? 0 : columnByte(*pattern, SpriteGeometry::pixelsPerByte * column, y));
         }
     }

@@ -18,6 +18,7 @@ VDP_PAL:    equ 9Ah
 DATA:           equ 4800h
 DATA_PALETTE:   equ DATA            ; 16 x 2 bytes for port 9Ah
 DATA_BACKDROP:  equ DATA + 32       ; backdrop colour code for R#7
+DATA_R1:        equ DATA + 33       ; R#1: BL, sprite size (SI) and magnification (MAG)
 DATA_ATTRIBUTES: equ DATA + 34      ; 32 planes x 4 bytes
 DATA_COLOURS:   equ DATA + 162      ; 32 planes x 16 line bytes
 DATA_PATTERNS:  equ DATA + 674      ; 32 patterns x 32 bytes
@@ -95,8 +96,8 @@ palette_bytes:
     ld bc, 32 * 4
     call copy_to_vram
 
-    ; Display on: R#1 = BL, 16x16 sprites.
-    ld a, 42h
+    ; Display on, with the sprite size and magnification of DATA_R1.
+    ld a, (DATA_R1)
     out (VDP_CTRL), a
     ld a, 80h | 1
     out (VDP_CTRL), a

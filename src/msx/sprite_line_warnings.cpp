@@ -9,33 +9,35 @@ namespace {
 
 bool hasPixelOnRow(const LinePlane& plane)
 {
-    for (int x = 0; x < spriteGeometry.patternSide; ++x)
+    for (int x = 0; x < plane.side; ++x)
         if (plane.pattern->pixel(x, plane.row) == 1)
             return true;
     return false;
 }
 
 // What a warning says after its "Line N: " part.
-std::string warningMessage(const SpriteLineWarning& warning)
+std::string warningMessage(const SpriteLineWarning& warning, int spriteMode)
 {
+    const char* planes = spriteMode == 1 ? "sprites" : "layers";
     if (warning.kind == SpriteLineWarning::Kind::TooManyLayers)
-        return std::to_string(warning.layerCount) + " layers, layers " + std::to_string(warning.layer)
+        return std::to_string(warning.layerCount) + " " + planes + ", " + planes + " " + std::to_string(warning.layer)
                + " and later hidden";
     return "layer " + std::to_string(warning.layer) + " (OR) has no plain layer in front, not shown";
 }
 
 }  // namespace
 
-std::vector<SpriteLineWarning> spriteLineWarnings(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns)
+std::vector<SpriteLineWarning> spriteLineWarnings(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns,
+                                                  const SpriteGeometry& geometry)
 {
     std::vector<SpriteLineWarning> warnings;
     std::vector<LinePlane> planes;
     for (int y = 0; y < spriteGeometry.spaceSide; ++y) {
-        planesOnLine(gfx, patterns, y, planes);
-        constexpr size_t shown = size_t(spriteGeometry.planesPerLine);
+        planesOnLine(gfx, patterns, y, planes, geometry);
+        const size_t shown = size_t(geometry.planesPerLine);
         if (planes.size() > shown)
             warnings.push_back({SpriteLineWarning::Kind::TooManyLayers, y, planes[shown].layerIndex, int(planes.size())});
-        const size_t first = firstDrawnPlane(planes);
+        const size_t first = firstDrawnPlane(planes, geometry);
         for (size_t i = 0; i < first; ++i)
             if (hasPixelOnRow(planes[i]))
                 warnings.push_back({SpriteLineWarning::Kind::OrWithoutPlain, y, planes[i].layerIndex, 0});
@@ -43,12 +45,12 @@ std::vector<SpriteLineWarning> spriteLineWarnings(const SpriteGfx& gfx, const st
     return warnings;
 }
 
-std::string warningText(const SpriteLineWarning& warning)
+std::string warningText(const SpriteLineWarning& warning, int spriteMode)
 {
-    return "Line " + std::to_string(warning.line) + ": " + warningMessage(warning);
+    return "Line " + std::to_string(warning.line) + ": " + warningMessage(warning, spriteMode);
 }
 
-std::vector<std::string> warningTexts(const std::vector<SpriteLineWarning>& warnings)
+std::vector<std::string> warningTexts(const std::vector<SpriteLineWarning>& warnings, int spriteMode)
 {
     struct Group {
         int firstLine;
@@ -57,7 +59,7 @@ std::vector<std::string> warningTexts(const std::vector<SpriteLineWarning>& warn
     };
     std::vector<Group> groups;
     for (const SpriteLineWarning& warning : warnings) {
-        const std::string message = warningMessage(warning);
+        const std::string message = warningMessage(warning, spriteMode);
         // A group continues when the same message was on the line just above.
         auto open = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
             return g.message == message && g.lastLine == warning.line - 1;
@@ -104,10 +106,14 @@ bool SpriteLineWarningCache::unchanged(const SpriteGfx* gfx, const std::vector<S
     return true;
 }
 
-bool SpriteLineWarningCache::refresh(const SpriteGfx* gfx, const std::vector<SpritePattern>& patterns)
+bool SpriteLineWarningCache::refresh(const SpriteGfx* gfx, const std::vector<SpritePattern>& patterns,
+                                     const SpriteGeometry& geometry)
 {
-    if (unchanged(gfx, patterns))
+    const bool sameGeometry = geometry.spriteMode == shownGeometry.spriteMode
+                              && geometry.patternSide == shownGeometry.patternSide;
+    if (sameGeometry && unchanged(gfx, patterns))
         return false;
+    shownGeometry = geometry;
     valid = true;
     hadGfx = gfx != nullptr;
     layers.clear();
@@ -119,8 +125,8 @@ bool SpriteLineWarningCache::refresh(const SpriteGfx* gfx, const std::vector<Spr
             const bool inBank = layer.pattern >= 0 && size_t(layer.pattern) < patterns.size();
             layerPatterns.push_back(inBank ? std::optional(patterns[size_t(layer.pattern)]) : std::nullopt);
         }
-        current = spriteLineWarnings(*gfx, patterns);
+        current = spriteLineWarnings(*gfx, patterns, geometry);
     }
-    currentTexts = warningTexts(current);
+    currentTexts = warningTexts(current, geometry.spriteMode);
     return true;
 }

@@ -25,16 +25,21 @@ struct SpriteLineWarning {
 // first, then the OR layers in layer order. An OR layer is listed only on
 // lines where it has a pixel (elsewhere nothing is lost) and only when it is
 // among the planes shown on the line.
-std::vector<SpriteLineWarning> spriteLineWarnings(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns);
+// In sprite mode 1 (no OR bits) only too-many-layers warnings come up, past
+// the mode's 4 planes per line.
+std::vector<SpriteLineWarning> spriteLineWarnings(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns,
+                                                  const SpriteGeometry& geometry = spriteGeometry);
 
 // "Line 37: 9 layers, layers 8 and later hidden",
-// "Line 12: layer 3 (OR) has no plain layer in front, not shown".
-std::string warningText(const SpriteLineWarning& warning);
+// "Line 12: layer 3 (OR) has no plain layer in front, not shown"; in sprite
+// mode 1, where a layer is one sprite, "Line 37: 5 sprites, sprites 4 and
+// later hidden".
+std::string warningText(const SpriteLineWarning& warning, int spriteMode = 2);
 
 // The warnings as the text list under the preview: consecutive lines with
 // the same message are joined ("Lines 12-27: layer 3 (OR) has ..."), in the
 // order of their first line.
-std::vector<std::string> warningTexts(const std::vector<SpriteLineWarning>& warnings);
+std::vector<std::string> warningTexts(const std::vector<SpriteLineWarning>& warnings, int spriteMode = 2);
 
 // The lines holding a too-many-layers warning, each once, in order.
 std::vector<int> overfullLines(const std::vector<SpriteLineWarning>& warnings);
@@ -46,7 +51,8 @@ class SpriteLineWarningCache {
 public:
     // Brings the lists up to `gfx` (none: empty lists); true when they were
     // worked out again.
-    bool refresh(const SpriteGfx* gfx, const std::vector<SpritePattern>& patterns);
+    bool refresh(const SpriteGfx* gfx, const std::vector<SpritePattern>& patterns,
+                 const SpriteGeometry& geometry = spriteGeometry);
     const std::vector<SpriteLineWarning>& warnings() const { return current; }
     const std::vector<std::string>& texts() const { return currentTexts; }
 
@@ -55,6 +61,7 @@ private:
 
     bool valid = false;
     bool hadGfx = false;
+    SpriteGeometry shownGeometry = spriteGeometry;
     std::vector<SpriteLayer> layers;
     std::vector<std::optional<SpritePattern>> layerPatterns;  // each layer's pattern, none when not in the bank
     std::vector<SpriteLineWarning> current;

@@ -46,6 +46,7 @@ void Project::newProject()
     doc["sprites"] = nlohmann::json::array();
     doc["spritesGFX"] = nlohmann::json::array();
     animations.clear();
+    spriteKind = {};
     fileName.clear();
     unsaved = false;
 }

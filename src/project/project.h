@@ -58,11 +58,16 @@ struct SpritePattern {
     bool operator==(const SpritePattern&) const = default;
 };
 
+// Layer offsets are in sprite pixels (a magnified sprite shows each as 2x2
+// screen pixels). `colour` is the plane's colour in sprite mode 1, where a
+// pattern has no colours of its own; the file stores it only there.
 struct SpriteLayer {
+    static constexpr int32_t defaultColour = 15;
     int32_t x = 0;
     int32_t y = 0;
     int32_t pattern = 0;
     bool visible = true;
+    int32_t colour = defaultColour;
     bool operator==(const SpriteLayer&) const = default;
 };
 
@@ -102,6 +107,7 @@ public:
     std::vector<SpritePattern> patterns;  // the pattern bank
     std::vector<SpriteGfx> spritesGFX;
     std::vector<Animation> animations;
+    SpriteKind spriteKind;  // the file's "spriteMode", "spriteSize" and "magnified"
     // The project file as read and as the next save writes it: unknown keys
     // and the lists in their stored form.
     std::unique_ptr<nlohmann::json> jsonMirror;
@@ -121,3 +127,6 @@ public:
     Project(const Project&) = delete;
     Project& operator=(const Project&) = delete;
 };
+
+// The geometry the project is drawn in: its sprite mode, size and magnification.
+inline SpriteGeometry geometryOf(const Project& project) { return geometryFor(project.spriteKind); }

@@ -421,6 +421,37 @@ void setInts(json& target, const Container& values)
         setInt(array[i++], int64_t(value));
 }
 
+std::string sizeName(int side) { return std::to_string(side) + "x" + std::to_string(side); }
+
+// Why a partial file was written for another kind of sprite than `project`'s,
+// or nothing. A pattern's pixel count gives its size; a layer of four numbers
+// (with its colour) belongs to sprite mode 1, one of three to sprite mode 2.
+std::string otherKindOfPart(const json& list, PartKind kind, SpriteKind project)
+{
+    const SpriteGeometry geometry = geometryFor(project);
+    if (kind == PartKind::Patterns) {
+        for (const json& pattern : list) {
+            const size_t pixels = arraySize(element(pattern, 0));
+            const int otherSide = geometry.patternSide == 8 ? 16 : 8;
+            if (pixels == size_t(otherSide * otherSide))
+                return "a pattern-only file of " + sizeName(otherSide) + " patterns; this project's are "
+                       + sizeName(geometry.patternSide);
+        }
+        return {};
+    }
+    for (const json& gfx : list) {
+        const json& layers = element(gfx, 1);
+        for (size_t l = 0; l < arraySize(layers); ++l) {
+            const size_t numbers = arraySize(layers[l]);
+            if (numbers == 4 && project.spriteMode != 1)
+                return "a Sprite GFX file of sprite mode 1 (a colour for each layer); this project is sprite mode 2";
+            if (numbers == 3 && project.spriteMode == 1)
+                return "a Sprite GFX file of sprite mode 2 (no colour for its layers); this project is sprite mode 1";
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 namespace storage {
@@ -444,15 +475,24 @@ void palettesToMirror(Project& project)
 
 void patternsToMirror(Project& project)
 {
+    // A pattern is stored with its own side's sizes (8x8: 64 pixels and 8
+    // lines), read from the top-left corner of the record.
+    const SpriteGeometry geometry = geometryOf(project);
+    const int side = geometry.patternSide;
     auto& list = arrayOfSize(documentObject(project.jsonMirror)["sprites"], project.patterns.size());
     for (size_t i = 0; i < project.patterns.size(); ++i) {
         const SpritePattern& pattern = project.patterns[i];
         auto& element = arrayOfSize(list[i], 3);
-        setInts(element[0], pattern.pixels);
-        auto& lineOr = arrayOfSize(element[1], pattern.lineOr.size());
-        for (size_t y = 0; y < pattern.lineOr.size(); ++y)
+        auto& pixels = arrayOfSize(element[0], size_t(geometry.pixelsPerPattern()));
+        for (int x = 0; x < side; ++x)
+            for (int y = 0; y < side; ++y)
+                setInt(pixels[size_t(x * side + y)], pattern.pixel(x, y));
+        auto& lineOr = arrayOfSize(element[1], size_t(geometry.colourLines()));
+        auto& lineColour = arrayOfSize(element[2], size_t(geometry.colourLines()));
+        for (size_t y = 0; y < size_t(geometry.colourLines()); ++y) {
             setBool(lineOr[y], pattern.lineOr[y]);
-        setInts(element[2], pattern.lineColour);
+            setInt(lineColour[y], pattern.lineColour[y]);
+        }
     }
 }
 
@@ -473,8 +513,13 @@ void gfxToMirror(Project& project)
         auto& layers = arrayOfSize(element[1], gfx.layers.size());
         for (size_t l = 0; l < gfx.layers.size(); ++l) {
             const SpriteLayer& layer = gfx.layers[l];
-            const std::array<int32_t, 3> values = {layer.x, layer.y, layer.pattern};
-            setInts(layers[l], values);
+            if (project.spriteKind.spriteMode == 1) {
+                const std::array<int32_t, 4> values = {layer.x, layer.y, layer.pattern, layer.colour};
+                setInts(layers[l], values);
+            } else {
+                const std::array<int32_t, 3> values = {layer.x, layer.y, layer.pattern};
+                setInts(layers[l], values);
+            }
         }
     }
 }
@@ -501,18 +546,21 @@ void mirrorToPatterns(Project& project)
 {
     // The bank always holds a full bank of patterns: the editors address it by
     // pattern number.
+    const SpriteGeometry geometry = geometryOf(project);
+    const int side = geometry.patternSide;
     const json& list = member(project.jsonMirror.get(), "sprites");
-    project.patterns.assign(size_t(spriteGeometry.patternsPerBank()), SpritePattern::blank());
-    const size_t count = std::min(arraySize(list), size_t(spriteGeometry.patternsPerBank()));
+    project.patterns.assign(size_t(geometry.patternsPerBank()), SpritePattern::blank());
+    const size_t count = std::min(arraySize(list), size_t(geometry.patternsPerBank()));
     for (size_t i = 0; i < count; ++i) {
         const json& source = list[i];
         SpritePattern& pattern = project.patterns[i];
         const json& pixels = element(source, 0);
         const json& lineOr = element(source, 1);
         const json& lineColour = element(source, 2);
-        for (size_t p = 0; p < pattern.pixels.size(); ++p)
-            pattern.pixels[p] = readInt(element(pixels, p)) == 1 ? 1 : 0;
-        for (size_t y = 0; y < pattern.lineOr.size(); ++y) {
+        for (int x = 0; x < side; ++x)
+            for (int y = 0; y < side; ++y)
+                pattern.setPixel(x, y, readInt(element(pixels, size_t(x * side + y))) == 1 ? 1 : 0);
+        for (size_t y = 0; y < size_t(geometry.colourLines()); ++y) {
             pattern.lineOr[y] = readBool(element(lineOr, y));
             pattern.lineColour[y] = readInt(element(lineColour, y), 0, 15);
         }
@@ -523,6 +571,7 @@ void mirrorToGfx(Project& project)
 {
     // Held to what the editors can build: at most maxSpriteGfx Sprite GFX of
     // 1 to spriteGeometry.layersPerGfx() layers inside the sprite space and the bank.
+    const SpriteGeometry geometry = geometryOf(project);
     const json& list = member(project.jsonMirror.get(), "spritesGFX");
     project.spritesGFX.clear();
     const size_t count = std::min(arraySize(list), size_t(maxSpriteGfx));
@@ -532,14 +581,16 @@ void mirrorToGfx(Project& project)
         const json& layers = element(source, 1);
         SpriteGfx gfx;
         gfx.name = readString(element(source, 0));
-        const size_t layerCount = std::min(arraySize(layers), size_t(spriteGeometry.layersPerGfx()));
+        const size_t layerCount = std::min(arraySize(layers), size_t(geometry.layersPerGfx()));
         gfx.layers.reserve(std::max<size_t>(layerCount, 1));
         for (size_t l = 0; l < layerCount; ++l) {
             const json& values = layers[l];
             SpriteLayer layer;
-            layer.x = readInt(element(values, 0), 0, spriteGeometry.maxLayerOffset());
-            layer.y = readInt(element(values, 1), 0, spriteGeometry.maxLayerOffset());
-            layer.pattern = readInt(element(values, 2), 0, spriteGeometry.patternsPerBank() - 1);
+            layer.x = readInt(element(values, 0), 0, geometry.maxLayerOffset());
+            layer.y = readInt(element(values, 1), 0, geometry.maxLayerOffset());
+            layer.pattern = readInt(element(values, 2), 0, geometry.patternsPerBank() - 1);
+            if (arraySize(values) > 3)
+                layer.colour = readInt(element(values, 3), 0, 15);
             gfx.layers.push_back(layer);
         }
         if (gfx.layers.empty())
@@ -553,9 +604,42 @@ void mirrorToGfx(Project& project)
     }
 }
 
+namespace {
+constexpr const char* spriteModeKey = "spriteMode";
+constexpr const char* spriteSizeKey = "spriteSize";
+constexpr const char* magnifiedKey = "magnified";
+}  // namespace
+
+void kindToMirror(Project& project)
+{
+    // A key is written once the file has it or the project leaves the
+    // default, so that a file of the default kind saves as it was read.
+    json& doc = documentObject(project.jsonMirror);
+    const SpriteKind defaults;
+    const SpriteKind& kind = project.spriteKind;
+    if (doc.contains(spriteModeKey) || kind.spriteMode != defaults.spriteMode)
+        setInt(doc[spriteModeKey], kind.spriteMode);
+    if (doc.contains(spriteSizeKey) || kind.spriteSize != defaults.spriteSize)
+        setInt(doc[spriteSizeKey], kind.spriteSize);
+    if (doc.contains(magnifiedKey) || kind.magnified != defaults.magnified)
+        setBool(doc[magnifiedKey], kind.magnified);
+}
+
+void mirrorToKind(Project& project)
+{
+    // A value that is no mode or size reads as the default.
+    const SpriteKind defaults;
+    const int mode = readInt(member(project.jsonMirror.get(), spriteModeKey), 0, 100);
+    const int size = readInt(member(project.jsonMirror.get(), spriteSizeKey), 0, 100);
+    project.spriteKind.spriteMode = validSpriteMode(mode) ? mode : defaults.spriteMode;
+    project.spriteKind.spriteSize = validSpriteSize(size) ? size : defaults.spriteSize;
+    project.spriteKind.magnified = readBool(member(project.jsonMirror.get(), magnifiedKey));
+}
+
 Result save(Project& project, const std::string& path, bool backupOnly)
 {
     if (!backupOnly) {
+        kindToMirror(project);
         palettesToMirror(project);
         patternsToMirror(project);
         gfxToMirror(project);
@@ -587,6 +671,7 @@ void takeMirror(Project& project, json value, const std::string& path)
         emptyInnermostFirst(*project.jsonMirror);
     project.jsonMirror = std::make_unique<json>(std::move(value));
     project.fileName = path;
+    mirrorToKind(project);
     mirrorToPalettes(project);
     mirrorToPatterns(project);
     mirrorToGfx(project);
@@ -676,6 +761,7 @@ Result load(Project& project, const std::string& path)
     project.patterns = std::move(loaded.patterns);
     project.spritesGFX = std::move(loaded.spritesGFX);
     project.animations = std::move(loaded.animations);
+    project.spriteKind = loaded.spriteKind;
     project.fileName = path;
     project.unsaved = false;
     result = writeText(path + ".bak", *text, true, path);
@@ -712,6 +798,8 @@ Result loadPart(Project& project, const std::string& path, PartKind kind)
     std::optional<json> value = readPartValue(path, kind, result);
     if (!value)
         return result;
+    if (const std::string other = otherKindOfPart(*value, kind, project.spriteKind); !other.empty())
+        return failure(Action::Open, Fault::WrongKind, path, other);
     const std::optional<std::string> text = textOf(*value, path, Action::Open, result);
     if (!text || !fitsWhenWritten(text->size(), path, result))
         return result;

@@ -15,9 +15,10 @@ std::string paletteRule(const Project& project)
 
 std::string patternRule(const Project& project)
 {
-    if (project.patterns.size() != size_t(spriteGeometry.patternsPerBank()))
+    const SpriteGeometry geometry = geometryOf(project);
+    if (project.patterns.size() != size_t(geometry.patternsPerBank()))
         return "the bank holds " + std::to_string(project.patterns.size()) + " patterns, not "
-            + std::to_string(spriteGeometry.patternsPerBank());
+            + std::to_string(geometry.patternsPerBank());
     for (size_t i = 0; i < project.patterns.size(); ++i) {
         const SpritePattern& pattern = project.patterns[i];
         for (int32_t pixel : pattern.pixels)
@@ -32,18 +33,19 @@ std::string patternRule(const Project& project)
 
 std::string gfxRule(const Project& project)
 {
+    const SpriteGeometry geometry = geometryOf(project);
     if (project.spritesGFX.size() > size_t(maxSpriteGfx))
         return std::to_string(project.spritesGFX.size()) + " Sprite GFX, more than " + std::to_string(maxSpriteGfx);
     for (size_t i = 0; i < project.spritesGFX.size(); ++i) {
         const SpriteGfx& gfx = project.spritesGFX[i];
-        if (gfx.layers.empty() || gfx.layers.size() > size_t(spriteGeometry.layersPerGfx()))
+        if (gfx.layers.empty() || gfx.layers.size() > size_t(geometry.layersPerGfx()))
             return "Sprite GFX " + std::to_string(i) + " has " + std::to_string(gfx.layers.size()) + " layers";
         for (const SpriteLayer& layer : gfx.layers) {
-            constexpr int maxOffset = spriteGeometry.maxLayerOffset();
+            const int maxOffset = geometry.maxLayerOffset();
             if (layer.x < 0 || layer.x > maxOffset || layer.y < 0 || layer.y > maxOffset)
                 return "Sprite GFX " + std::to_string(i) + " has a layer at (" + std::to_string(layer.x) + ", "
                     + std::to_string(layer.y) + ")";
-            if (layer.pattern < 0 || layer.pattern >= spriteGeometry.patternsPerBank())
+            if (layer.pattern < 0 || layer.pattern >= geometry.patternsPerBank())
                 return "Sprite GFX " + std::to_string(i) + " has a layer of pattern " + std::to_string(layer.pattern);
         }
     }

@@ -33,6 +33,10 @@ void mirrorToPalettes(Project& project);
 void mirrorToPatterns(Project& project);
 void mirrorToGfx(Project& project);
 void mirrorToAnimations(Project& project);
+// The sprite mode, size and magnification: the keys "spriteMode",
+// "spriteSize" and "magnified", written only once set or already there.
+void kindToMirror(Project& project);
+void mirrorToKind(Project& project);
 
 // The JSON value of the file at `path` as the loads read it, or nothing when
 // the file cannot be read or is not well-formed JSON.

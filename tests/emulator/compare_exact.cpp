@@ -5,10 +5,12 @@
 //
 // SCREEN.png is openMSX's raw screenshot of the ROM from `korvane-cli rom`.
 // EXACT.png and PREVIEW.png are `korvane-cli render` of the same Sprite GFX
-// with --exact and with the editor's OR mixing: 256x256 sprite space,
-// (255, 0, 255) where nothing is shown. The ROM places sprite-space pixel
-// (X, Y) at screen pixel (X + dx, (Y + dy) mod 256) over the backdrop colour;
-// dx, dy and the backdrop come from the ROM builder's layout.
+// with --exact and with the editor's OR mixing: 256x256 sprite space (512x512
+// for magnified sprites), (255, 0, 255) where nothing is shown. The ROM
+// places render pixel (X, Y) at screen pixel (X + dx, (Y + dy) mod 256) over
+// the backdrop colour; dx, dy and the backdrop come from the ROM builder's
+// layout. A project of sprite mode 1 runs on the TMS9918, whose fixed
+// colours are learnt from the screen (see below).
 //
 // Every pixel of the screenshot is checked: inside the picture the code the
 // exact render shows at the sprite-space pixel there (the backdrop where it
@@ -50,21 +52,68 @@ int main(int argc, char** argv)
     }
     const SpriteGfx& gfx = project.spritesGFX[size_t(gfxNumber - 1)];
     const Palette& projectPalette = project.palettes[size_t(paletteNumber)];
-    const msx_rom::Layout layout = msx_rom::layoutFor(gfx, project.patterns, projectPalette);
+    const SpriteGeometry geometry = geometryOf(project);
+    const msx_rom::Layout layout = msx_rom::layoutFor(gfx, project.patterns, projectPalette, geometry);
+    const int m = layout.magnification;
+    const int renderSide = spriteSpace * m;
+    // An MSX1's SCREEN 2 has 192 lines, which openMSX shows 10 lines lower
+    // than the 212 of SCREEN 5.
+    const bool mode1 = geometry.spriteMode == 1;
+    const int lines = mode1 ? msx_rom::screenHeightMode1 : screenHeight;
+    const int top = mode1 ? screenTop + 10 : screenTop;
     // The colours as the ROM programs them (its backdrop entry set apart).
     // They may repeat (a palette with black in several entries): pixels are
     // compared as colours, and every sprite pixel must stand out from the
     // backdrop, or the screen hides it.
     std::vector<Rgb> palette;
-    for (const PaletteEntry word : msx_rom::programmedPalette(gfx, project.patterns, projectPalette))
+    for (const PaletteEntry word : msx_rom::programmedPalette(gfx, project.patterns, projectPalette, geometry))
         palette.push_back(unpack(paletteEntryToRgba(word)));
-    const Rgb& backdrop = palette[size_t(layout.backdrop)];
 
     Screenshot screen;
     std::vector<int> exact, preview;
-    if (!loadScreenshot(tool, argv[4], screen) || !spriteSpaceCodes(tool, argv[5], palette, exact) ||
-        !spriteSpaceCodes(tool, argv[6], palette, preview))
+    if (!loadScreenshot(tool, argv[4], screen) || !spriteSpaceCodes(tool, argv[5], palette, exact, renderSide) ||
+        !spriteSpaceCodes(tool, argv[6], palette, preview, renderSide))
         return 2;
+
+    // The code the exact render puts at screenshot pixel (x, y), the backdrop
+    // where it shows nothing; `cell` is its render cell, -1 off the render.
+    auto wanted = [&](int x, int y, int& cell) {
+        cell = -1;
+        const int sx = x - screenLeft, sy = y - top;
+        if (sx < 0 || sy < 0 || sx >= screenWidth || sy >= lines)
+            return layout.backdrop;
+        const int renderX = sx - layout.dx;
+        const int renderY = m == 1 ? ((sy - layout.dy) % 256 + 256) % 256 : sy - layout.dy;
+        if (renderX < 0 || renderX >= renderSide || renderY < 0 || renderY >= renderSide)
+            return layout.backdrop;
+        cell = renderY * renderSide + renderX;
+        return exact[size_t(cell)] != noCode ? exact[size_t(cell)] : layout.backdrop;
+    };
+
+    // The TMS9918's colours are its own, not the palette's: each code's
+    // colour is the one the screen shows where the render first has it, and
+    // no two codes may show alike (else a plane in the wrong colour would go
+    // unseen).
+    if (mode1) {
+        std::vector<bool> learned(16, false);
+        for (int y = 0; y < rawHeight; ++y)
+            for (int x = 0; x < rawWidth; ++x) {
+                int cell = 0;
+                const int want = wanted(x, y, cell);
+                if (!learned[size_t(want)]) {
+                    learned[size_t(want)] = true;
+                    palette[size_t(want)] = screen.at(x, y);
+                }
+            }
+        for (int a = 0; a < 16; ++a)
+            for (int b = a + 1; b < 16; ++b)
+                if (learned[size_t(a)] && learned[size_t(b)]
+                    && channelDistance(palette[size_t(a)], palette[size_t(b)]) <= tolerance) {
+                    std::printf("FAIL: codes %d and %d both show as %s\n", a, b, text(palette[size_t(a)]).c_str());
+                    return 1;
+                }
+    }
+    const Rgb& backdrop = palette[size_t(layout.backdrop)];
 
     int mismatches = 0, spritePixels = 0, unlikePreview = 0, hidden = 0;
     DiffImage diff;
@@ -72,22 +121,16 @@ int main(int argc, char** argv)
         for (int x = 0; x < rawWidth; ++x) {
             const Rgb& rgb = screen.at(x, y);
             const int got = screenCode(rgb, palette);
-            int want = layout.backdrop;
-            const int sx = x - screenLeft, sy = y - screenTop;
-            if (sx >= 0 && sy >= 0 && sx < screenWidth && sy < screenHeight) {
-                const int spriteX = sx - layout.dx;
-                const int spriteY = ((sy - layout.dy) % 256 + 256) % 256;
-                if (spriteX >= 0 && spriteX < spriteSpace) {
-                    const size_t cell = size_t(spriteY) * spriteSpace + size_t(spriteX);
-                    if (exact[cell] != noCode) {
-                        want = exact[cell];
-                        ++spritePixels;
-                        if (channelDistance(palette[size_t(want)], backdrop) <= 2 * tolerance && ++hidden <= 20)
-                            std::printf("  sprite pixel at screenshot (%d, %d), code %d, shows as the backdrop %s\n",
-                                        x, y, want, text(backdrop).c_str());
-                    }
-                    unlikePreview += exact[cell] != preview[cell] ? 1 : 0;
+            int cell = 0;
+            const int want = wanted(x, y, cell);
+            if (cell >= 0) {
+                if (exact[size_t(cell)] != noCode) {
+                    ++spritePixels;
+                    if (channelDistance(palette[size_t(want)], backdrop) <= 2 * tolerance && ++hidden <= 20)
+                        std::printf("  sprite pixel at screenshot (%d, %d), code %d, shows as the backdrop %s\n", x,
+                                    y, want, text(backdrop).c_str());
                 }
+                unlikePreview += exact[size_t(cell)] != preview[size_t(cell)] ? 1 : 0;
             }
             if (channelDistance(rgb, palette[size_t(want)]) <= tolerance) {
                 diff.matches(x, y, rgb);
@@ -108,6 +151,7 @@ int main(int argc, char** argv)
         std::printf("FAIL: %d sprite pixels show in the backdrop's colour\n", hidden);
         return 1;
     }
+    std::printf("mismatches: %d\n", mismatches);
     if (mismatches > 0) {
         std::printf("FAIL: %d pixels differ from the exact render\n", mismatches);
         return 1;

@@ -11,7 +11,7 @@
 # and after `emulator_begin`, WORK is its work folder and fail() ends it.
 
 EMULATOR_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-MACHINE=C-BIOS_MSX2
+MACHINE=${KORVANE_TEST_MACHINE:-C-BIOS_MSX2}
 
 # The arguments every test script takes first: KORVANE_CLI PROJECT_ROOT
 # MAKE_FIXTURE COMPARE (the fixture program and the screen comparison).

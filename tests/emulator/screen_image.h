@@ -144,23 +144,24 @@ inline bool loadScreenshot(const char* tool, const char* path, Screenshot& scree
 }
 
 // The codes of a `korvane-cli render` of sprite space: cell (X, Y) at
-// Y * 256 + X, noCode where it shows its background (255, 0, 255); false
-// when the image is not 256x256 or a pixel is no colour of the palette.
+// Y * side + X, noCode where it shows its background (255, 0, 255); false
+// when the image is not side x side (256, or 512 for magnified sprites) or
+// a pixel is no colour of the palette.
 inline bool spriteSpaceCodes(const char* tool, const char* path, const std::vector<Rgb>& palette,
-                             std::vector<int>& codes)
+                             std::vector<int>& codes, int side = spriteSpace)
 {
     Image image;
     if (!loadPng(path, image))
         return false;
-    if (image.width != spriteSpace || image.height != spriteSpace) {
-        std::fprintf(stderr, "%s: %s is %dx%d, not the 256x256 sprite space\n", tool, path, image.width,
-                     image.height);
+    if (image.width != side || image.height != side) {
+        std::fprintf(stderr, "%s: %s is %dx%d, not the %dx%d sprite space\n", tool, path, image.width,
+                     image.height, side, side);
         return false;
     }
     const Rgb background = {255, 0, 255};
-    codes.assign(size_t(spriteSpace) * spriteSpace, noCode);
-    for (int y = 0; y < spriteSpace; ++y)
-        for (int x = 0; x < spriteSpace; ++x) {
+    codes.assign(size_t(side) * side, noCode);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
             const Rgb& rgb = image.at(x, y);
             if (rgb == background)
                 continue;
@@ -170,7 +171,7 @@ inline bool spriteSpaceCodes(const char* tool, const char* path, const std::vect
                              text(rgb).c_str());
                 return false;
             }
-            codes[size_t(y) * spriteSpace + size_t(x)] = int(found - palette.begin());
+            codes[size_t(y) * side + size_t(x)] = int(found - palette.begin());
         }
     return true;
 }

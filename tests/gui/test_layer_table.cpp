@@ -249,3 +249,43 @@ TEST_F(SpriteGfxTest, TheCurrentLayerRowIsFilledUnderItsFieldsAcrossEveryColumn)
     EXPECT_EQ(drawnAt(highlight, ImVec2(number.min.x, other.min.y), ImVec2(del.max.x, other.max.y), &unused), -1)
         << "only the current row";
 }
+
+TEST_F(SpriteGfxTest, Mode1LayersHaveAColourColumnAndNoOrControls)
+{
+    addGfx(4);
+    frame();
+    EXPECT_FALSE(drawnNow("Layer/Col#0"));
+    EXPECT_TRUE(drawnNow("OR Draw"));
+    EXPECT_TRUE(drawnNow("Line OR#0"));
+    project().spriteKind.spriteMode = 1;
+    frames(2);
+    EXPECT_FALSE(drawnNow("OR Draw"));
+    EXPECT_FALSE(drawnNow("Line OR#0"));
+    EXPECT_FALSE(drawnNow("Show OR\nColors Table"));
+    ASSERT_TRUE(drawnNow("Layer/Col#0"));
+    const struct {
+        const char* text;
+        int stored;
+    } cases[] = {{"7", 7}, {"0", 1}, {"99", 15}};
+    for (const auto& c : cases) {
+        markSaved();
+        enter("Layer/Col#0", c.text);
+        frame();
+        EXPECT_EQ(currentGfx().layers[0].colour, c.stored) << c.text;
+        EXPECT_TRUE(project().unsaved) << c.text;
+    }
+}
+
+TEST_F(SpriteGfxTest, EightByEightLayersTakePatternsUpTo255)
+{
+    addGfx(4);
+    project().spriteKind.spriteSize = 8;
+    project().patterns.resize(256, SpritePattern::blank());
+    frame();
+    enter("Layer/Patt#0", "300");
+    frame();
+    EXPECT_EQ(currentGfx().layers[0].pattern, 255);
+    enter("Layer/X#0", "300");
+    frame();
+    EXPECT_EQ(currentGfx().layers[0].x, 248);
+}

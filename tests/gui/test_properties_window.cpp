@@ -30,7 +30,7 @@ protected:
 TEST_F(PropertiesWindow, NewProjectValues)
 {
     ASSERT_NE(window("Project Properties"), nullptr);
-    EXPECT_EQ(windowText(), "Project Properties\nName { NewSprites }\nSchema Version: 0.9\nApp Version: 0.95\nFilename: \n");
+    EXPECT_EQ(windowText(), "Project Properties\nName { NewSprites }\n{ Mode 2 (MSX2, V9938) } Sprite Mode\n{ 16x16 } Sprite Size\n[ ] Magnified\nSchema Version: 0.9\nApp Version: 0.95\nFilename: \n");
 }
 
 TEST_F(PropertiesWindow, OneKeystrokeStoresTheTitleAndMarksUnsaved)
@@ -81,9 +81,22 @@ TEST_F(PropertiesWindow, ShowsWhatTheProjectHoldsInEveryFrame)
     project().setDocString("version", "1.2");
     project().fileName = "/tmp/game/sprites.vedrak";
     EXPECT_EQ(windowText(),
-              "Project Properties\nName { Renamed 100% }\nSchema Version: 1.2\nApp Version: 0.95\nFilename: /tmp/game/sprites.vedrak\n");
+              "Project Properties\nName { Renamed 100% }\n{ Mode 2 (MSX2, V9938) } Sprite Mode\n{ 16x16 } Sprite Size\n[ ] Magnified\nSchema Version: 1.2\nApp Version: 0.95\nFilename: /tmp/game/sprites.vedrak\n");
     project().fileName.clear();
     EXPECT_NE(windowText().find("Filename: "), std::string::npos);
+}
+
+TEST_F(PropertiesWindow, MagnifiedBoxIsOneStepAndTheWindowFollowsTheKind)
+{
+    clickItem("Project Properties/Magnified");
+    frames(1);
+    EXPECT_TRUE(project().spriteKind.magnified);
+    EXPECT_TRUE(project().unsaved);
+    project().spriteKind = {1, 8, true};
+    const std::string text = windowText();
+    EXPECT_NE(text.find("{ Mode 1 (MSX1, TMS9918) } Sprite Mode\n{ 8x8 } Sprite Size\n[x] Magnified\n"),
+              std::string::npos)
+        << text;
 }
 
 TEST_F(PropertiesWindow, DrawingTheWindowChangesNothing)

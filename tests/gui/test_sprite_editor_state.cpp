@@ -62,7 +62,7 @@ TEST_F(SpriteEditorState, EnsureSixtyFourPatterns)
     marked.pixels[0] = 1;
     for (size_t count : {0u, 1u, 63u, 64u, 65u, 200u}) {
         project().patterns.assign(count, marked);
-        keepFullBank(project().patterns);
+        keepFullBank(project().patterns, geometryOf(project()));
         ASSERT_EQ(project().patterns.size(), 64u) << count;
         const size_t kept = std::min<size_t>(count, 64);
         for (size_t i = 0; i < 64; ++i) {

@@ -20,6 +20,23 @@ void ToolProjectProperties::init()
     setFirstPosition(ImVec2(1420, 300));
 }
 
+void ToolProjectProperties::drawSpriteKind(const SpriteKind& kind)
+{
+    // Mode and size combos list their choices in this order.
+    int mode = kind.spriteMode == 1 ? 0 : 1;
+    if (ImGui::Combo("Sprite Mode", &mode, "Mode 1 (MSX1, TMS9918)\0Mode 2 (MSX2, V9938)\0"))
+        document.setSpriteMode(mode == 0 ? 1 : 2);
+    ui_probe::capture("Project Properties/Sprite Mode");
+    int size = kind.spriteSize == 8 ? 0 : 1;
+    if (ImGui::Combo("Sprite Size", &size, "8x8\0" "16x16\0"))
+        document.setSpriteSize(size == 0 ? 8 : 16);
+    ui_probe::capture("Project Properties/Sprite Size");
+    bool magnified = kind.magnified;
+    if (ImGui::Checkbox("Magnified", &magnified))
+        document.setMagnified(magnified);
+    ui_probe::capture("Project Properties/Magnified");
+}
+
 void ToolProjectProperties::drawContent()
 {
     const Project& project = document.project();
@@ -39,6 +56,8 @@ void ToolProjectProperties::drawContent()
     if (ImGui::IsItemDeactivated())
         document.endStep();
     ui_probe::capture("##ProjectName");
+
+    drawSpriteKind(project.spriteKind);
 
     const std::string_view version = project.docStringView("version");
     ImGui::Text("Schema Version: %.*s", int(version.size()), version.data());

@@ -1,4 +1,5 @@
-// The "Project Properties" window: title, versions and file name.
+// The "Project Properties" window: title, kind of sprite (mode, size,
+// magnification), versions and file name.
 #pragma once
 
 #include <string>
@@ -17,5 +18,6 @@ protected:
     void drawContent() override;
 
 private:
+    void drawSpriteKind(const SpriteKind& kind);
     std::string shownFileName;  // as the window shows it, storage kept between frames
 };

@@ -30,7 +30,9 @@ void LayerMoves::apply(bool clicked, LayerMove move)
     if (!clicked || layerAt(project().spritesGFX, gfx, layer) == nullptr)
         return;
     document.editGfx(stepName(move), gfx, layer,
-                     [&](SpriteGfx& g) { moveLayer(g.layers[size_t(layer)], move, state.currentPattern); });
+                     [&](SpriteGfx& g) {
+                         moveLayer(g.layers[size_t(layer)], move, state.currentPattern, geometryOf(project()));
+                     });
 }
 
 void LayerMoves::draw()

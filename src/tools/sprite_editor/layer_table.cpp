@@ -33,13 +33,17 @@ void LayerTable::draw()
         return;
     constexpr ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_Borders | ImGuiTableFlags_NoBordersInBody |
                                       ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_ScrollY;
-    if (!ImGui::BeginTable("dataTable", 6, flags, ImVec2(0, 0)))
+    // Sprite mode 1 layers have a colour of their own, in a column of their own.
+    const bool colourColumn = geometryOf(project()).spriteMode == 1;
+    if (!ImGui::BeginTable("dataTable", colourColumn ? 7 : 6, flags, ImVec2(0, 0)))
         return;
     ImGui::TableSetupColumn("    ");
     ImGui::TableSetupColumn("View");
     ImGui::TableSetupColumn(" X  ");
     ImGui::TableSetupColumn(" Y  ");
     ImGui::TableSetupColumn("Patt");
+    if (colourColumn)
+        ImGui::TableSetupColumn("Col");
     ImGui::TableSetupColumn("##Delete");
     ImGui::TableSetupScrollFreeze(0, 1);
     ImGui::TableHeadersRow();
@@ -71,6 +75,7 @@ void LayerTable::drawRow(int gfx, int i)
     ImGui::TableNextRow();
     ImGui::TableNextColumn();
     const SpriteLayer layer = project().spritesGFX[size_t(gfx)].layers[size_t(i)];
+    const SpriteGeometry geometry = geometryOf(project());
 
     // The row's own background, under every cell's fields and across all columns.
     if (i == state.currentLayer)
@@ -78,7 +83,7 @@ void LayerTable::drawRow(int gfx, int i)
     if (ImGui::Selectable("##item", false, ImGuiSelectableFlags_SpanAllColumns | ImGuiSelectableFlags_AllowItemOverlap,
                           ImVec2(0, ImGui::GetFrameHeight()))) {
         state.currentLayer = i;
-        if (layer.pattern >= 0 && layer.pattern < spriteGeometry.patternsPerBank())
+        if (layer.pattern >= 0 && layer.pattern < geometry.patternsPerBank())
             state.currentPattern = layer.pattern;
         preview.centreOnLayer();
     }
@@ -95,11 +100,11 @@ void LayerTable::drawRow(int gfx, int i)
         document.setLayerVisible(gfx, i, visible);
     ui_probe::capture("Layer/View", i);
 
-    using Setter = bool (*)(SpriteLayer&, const char*);
+    using Setter = bool (*)(SpriteLayer&, const char*, const SpriteGeometry&);
     auto field = [&](const char* id, int32_t value, float width, size_t size, const char* step, Setter set) {
         char text[4];
         if (numberField(id, value, width, text, size))
-            document.editGfx(step, gfx, i, [&](SpriteGfx& g) { set(g.layers[size_t(i)], text); });
+            document.editGfx(step, gfx, i, [&](SpriteGfx& g) { set(g.layers[size_t(i)], text, geometry); });
         if (ImGui::IsItemActive())
             typingRow = i;
     };
@@ -110,8 +115,15 @@ void LayerTable::drawRow(int gfx, int i)
     field("##YLayer", layer.y, 28, 4, "Layer Y", setLayerY);
     ui_probe::capture("Layer/Y", i);
     ImGui::TableNextColumn();
-    field("##PatternLayer", layer.pattern, 20, 3, "Layer Pattern", setLayerPattern);
+    // Up to 255 in an 8x8 bank: three digits.
+    const bool threeDigits = geometry.patternsPerBank() > 100;
+    field("##PatternLayer", layer.pattern, threeDigits ? 28 : 20, threeDigits ? 4 : 3, "Layer Pattern", setLayerPattern);
     ui_probe::capture("Layer/Patt", i);
+    if (geometry.spriteMode == 1) {
+        ImGui::TableNextColumn();
+        field("##ColourLayer", layer.colour, 20, 3, "Layer Colour", setLayerColour);
+        ui_probe::capture("Layer/Col", i);
+    }
 
     ImGui::TableNextColumn();
     if (i > 0) {

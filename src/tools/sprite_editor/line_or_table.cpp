@@ -79,12 +79,16 @@ void LineOrTable::drawPaintColour()
 
 void LineOrTable::draw()
 {
+    // Sprite mode 1 patterns have no line colours or OR bits the chip reads.
+    const SpriteGeometry geometry = geometryOf(project());
+    if (geometry.spriteMode == 1)
+        return;
     ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, canvas.origin.y));
     const SpritePattern* pattern = state.currentPatternRecord(project());
     ImDrawList* drawList = ImGui::GetWindowDrawList();
     char number[16];
     const float lineSize = PatternCanvas::cellSize();  // rows line up with the canvas lines
-    for (int y = 0; y < spriteGeometry.colourLines(); ++y) {
+    for (int y = 0; y < geometry.colourLines(); ++y) {
         const ImVec2 p = ImGui::GetCursorScreenPos();
         const ImVec2 q(p.x + lineSize, p.y + lineSize);
         ImGui::Dummy(ImVec2(lineSize, lineSize));

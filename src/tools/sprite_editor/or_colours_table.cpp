@@ -56,7 +56,7 @@ bool OrColoursTable::shows()
 {
     if (!open)
         return false;
-    if (!EditorState::hasPaintablePalette(project())) {
+    if (!EditorState::hasPaintablePalette(project()) || geometryOf(project()).spriteMode == 1) {
         open = false;
         return false;
     }

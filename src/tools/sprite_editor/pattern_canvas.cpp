@@ -44,8 +44,9 @@ void PatternCanvas::drawUnderlay()
     // The codes are those of the last composed preview, in its mode: the
     // whole Sprite GFX as the screen shows it around the current layer.
     ImDrawList* drawList = ImGui::GetWindowDrawList();
-    for (int y = 0; y < spriteGeometry.patternSide; ++y)
-        for (int x = 0; x < spriteGeometry.patternSide; ++x) {
+    const int side = geometryOf(project()).patternSide;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
             const int code = preview.underlayCode(*layer, x, y);
             if (code < 0)
                 continue;
@@ -59,9 +60,10 @@ void PatternCanvas::drawPattern(const SpritePattern* pattern)
     if (!showPattern || pattern == nullptr)
         return;
     ImDrawList* drawList = ImGui::GetWindowDrawList();
-    for (int y = 0; y < spriteGeometry.patternSide; ++y) {
+    const int side = geometryOf(project()).patternSide;
+    for (int y = 0; y < side; ++y) {
         const uint32_t colour = state.lineRgba(project(), *pattern, y);
-        for (int x = 0; x < spriteGeometry.patternSide; ++x)
+        for (int x = 0; x < side; ++x)
             if (pattern->pixel(x, y) == 1) {
                 const ImVec2 p = cellOrigin(x, y);
                 drawList->AddRectFilled(p, ImVec2(p.x + pixelSize(), p.y + pixelSize()), colour);
@@ -128,7 +130,8 @@ void PatternCanvas::draw(ImVec2& hovered)
     drawPattern(pattern);
 
     ImGui::SetCursorScreenPos(origin);
-    ImGui::Dummy(ImVec2(float(spriteGeometry.patternSide) * cell, float(spriteGeometry.patternSide) * cell));
+    const int side = geometryOf(project()).patternSide;
+    ImGui::Dummy(ImVec2(float(side) * cell, float(side) * cell));
     ui_probe::capture("Sprite Constructor");
     if (!ImGui::IsItemHovered()) {
         showPattern = true;
@@ -144,8 +147,8 @@ void PatternCanvas::draw(ImVec2& hovered)
     runCanvasKeys();
 
     const ImVec2 mouse = ImGui::GetIO().MousePos;
-    state.hoverX = std::clamp(int((mouse.x - origin.x) / cell), 0, spriteGeometry.patternSide - 1);
-    state.hoverY = std::clamp(int((mouse.y - origin.y) / cell), 0, spriteGeometry.patternSide - 1);
+    state.hoverX = std::clamp(int((mouse.x - origin.x) / cell), 0, side - 1);
+    state.hoverY = std::clamp(int((mouse.y - origin.y) / cell), 0, side - 1);
     hovered = ImVec2(float(state.hoverX), float(state.hoverY));
 
     if (pattern != nullptr) {

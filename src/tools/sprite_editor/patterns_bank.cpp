@@ -10,7 +10,8 @@ namespace {
 
 constexpr float cellSize = 32.0f;
 constexpr int columns = 16;
-constexpr int rows = spriteGeometry.patternsPerBank() / columns;
+// Rows of the bank: 4 of 16x16 patterns, 16 of 8x8 ones.
+int rowsOf(const SpriteGeometry& geometry) { return geometry.patternsPerBank() / columns; }
 
 ImVec2 cellOrigin(ImVec2 origin, int k)
 {
@@ -66,10 +67,14 @@ void PatternsBank::clickCell(int k)
 
 void PatternsBank::draw()
 {
-    ImGui::Text("Patterns Bank [%02i/%02i]", state.currentPattern, spriteGeometry.patternsPerBank() - 1);
-    // The map does not scroll: the wheel over it scrolls the window.
+    const SpriteGeometry geometry = geometryOf(project());
+    const int rows = rowsOf(geometry);
+    ImGui::Text("Patterns Bank [%02i/%02i]", state.currentPattern, geometry.patternsPerBank() - 1);
+    // A map that shows every row does not scroll: the wheel over it scrolls
+    // the window. The 256 patterns of 8x8 sprites scroll inside the map.
+    const bool allRowsShown = float(cellSize * rows) <= 144.0f;
     ImGui::BeginChild("Patterns Map", ImVec2(528, 144), true,
-                      ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+                      ImGuiWindowFlags_NoScrollbar | (allRowsShown ? ImGuiWindowFlags_NoScrollWithMouse : 0));
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     if (grid.drawable()) {
         ImGui::Image(reinterpret_cast<ImTextureID>(uintptr_t(grid.texture)),

@@ -102,7 +102,7 @@ void PreviewPanel::runOnMsx2()
     const SpriteGfx* gfx = gfxAt(project().spritesGFX, state.currentGfx);
     if (gfx == nullptr)
         return;
-    const std::string error = launcher.run(*gfx, project().patterns, currentPalette());
+    const std::string error = launcher.run(*gfx, project().patterns, currentPalette(), {}, geometryOf(project()));
     if (!error.empty())
         messages.raiseError(error);
 }
@@ -222,12 +222,16 @@ void PreviewPanel::drawZoomButtons()
 void PreviewPanel::drawOffsets()
 {
     ImGui::BeginGroup();
-    // The chip always mixes OR sprites its own way: "OR Draw" has no say then.
-    ImGui::BeginDisabled(exact);
-    bool modeChanged = ImGui::Checkbox("OR Draw", &orDraw);
-    ImGui::EndDisabled();
-    ui_probe::capture("OR Draw");
-    ImGui::SameLine();
+    // The chip always mixes OR sprites its own way: "OR Draw" has no say
+    // then; sprite mode 1 has no OR at all.
+    bool modeChanged = false;
+    if (geometryOf(project()).spriteMode != 1) {
+        ImGui::BeginDisabled(exact);
+        modeChanged = ImGui::Checkbox("OR Draw", &orDraw);
+        ImGui::EndDisabled();
+        ui_probe::capture("OR Draw");
+        ImGui::SameLine();
+    }
     modeChanged |= ImGui::Checkbox("V9938 Exact", &exact);
     ui_probe::capture("V9938 Exact");
     // The canvas, drawn before the preview, shows the new mode from the next frame on.
@@ -316,13 +320,13 @@ void PreviewPanel::drawBackgroundColour()
 
 void PreviewPanel::composeGfxAt(int32_t index, ComposedView& out) const
 {
-    out.compose(mode(), gfxAt(project().spritesGFX, index), project().patterns);
+    out.compose(mode(), gfxAt(project().spritesGFX, index), project().patterns, geometryOf(project()));
 }
 
 void PreviewPanel::composeCurrentGfx()
 {
     composeGfxAt(state.currentGfx, current);
-    warnings.refresh(gfxAt(project().spritesGFX, state.currentGfx), project().patterns);
+    warnings.refresh(gfxAt(project().spritesGFX, state.currentGfx), project().patterns, geometryOf(project()));
 }
 
 // The Sprite GFX the preview shows: the current one, or the animation's

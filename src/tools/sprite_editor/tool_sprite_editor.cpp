@@ -40,9 +40,9 @@ void ToolSpriteEditor::init()
         state.hoverX = state.hoverY = -1;
     } else if (!project.spritesGFX.empty() && !project.spritesGFX.front().layers.empty()) {
         state.currentPattern =
-            std::clamp(project.spritesGFX.front().layers.front().pattern, 0, spriteGeometry.patternsPerBank() - 1);
+            std::clamp(project.spritesGFX.front().layers.front().pattern, 0, geometryOf(project).patternsPerBank() - 1);
     }
-    state.currentPattern = std::clamp(state.currentPattern, 0, spriteGeometry.patternsPerBank() - 1);
+    state.currentPattern = std::clamp(state.currentPattern, 0, geometryOf(project).patternsPerBank() - 1);
     state.clampPalette(project);
     state.paintColour = 0;
     preview.reset();
@@ -146,7 +146,8 @@ void ToolSpriteEditor::drawDesignColumn()
     ImGui::SameLine();
     ImGui::BeginGroup();
     transforms.drawClear();
-    if (EditorState::hasPaintablePalette(document.project())) {
+    // Sprite mode 1 has no OR colours.
+    if (EditorState::hasPaintablePalette(document.project()) && geometryOf(document.project()).spriteMode != 1) {
         if (ImGui::Button("Show OR\nColors Table"))
             orColours.open = !orColours.open;
         ui_probe::capture("Show OR\nColors Table");
