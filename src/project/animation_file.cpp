@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "project/json_in_place.h"
 #include "project/project_storage.h"
 
 using nlohmann::json;
@@ -53,27 +54,10 @@ Animation animationFrom(const json& source)
     return animation;
 }
 
-// The document's arrays are refilled in place, like the other lists': after a
-// load or a save they already have the animations' shape, and 100 animations
-// of 255 frames rebuilt would be 50,000 values made and freed at every save.
-json::array_t& arrayOfSize(json& target, size_t size)
-{
-    if (!target.is_array())
-        target = json::array();
-    auto& array = target.get_ref<json::array_t&>();
-    array.resize(size);
-    return array;
-}
-
-void setInt(json& target, int64_t value)
-{
-    if (target.is_number_unsigned() && value >= 0)
-        target.get_ref<json::number_unsigned_t&>() = json::number_unsigned_t(value);
-    else if (target.is_number_integer() && !target.is_number_unsigned())
-        target.get_ref<json::number_integer_t&>() = value;
-    else
-        target = value;
-}
+using json_in_place::arrayOfSize;
+using json_in_place::setBool;
+using json_in_place::setInt;
+using json_in_place::setString;
 
 }  // namespace
 
@@ -89,15 +73,9 @@ void animationsToMirror(Project& project)
     for (size_t a = 0; a < project.animations.size(); ++a) {
         const Animation& animation = project.animations[a];
         auto& element = arrayOfSize(list[a], 4);
-        if (element[0].is_string())
-            element[0].get_ref<json::string_t&>() = animation.name;
-        else
-            element[0] = animation.name;
+        setString(element[0], animation.name);
         setInt(element[1], animation.rate);
-        if (element[2].is_boolean())
-            element[2].get_ref<json::boolean_t&>() = animation.loop;
-        else
-            element[2] = animation.loop;
+        setBool(element[2], animation.loop);
         auto& frames = arrayOfSize(element[3], animation.frames.size());
         for (size_t f = 0; f < animation.frames.size(); ++f) {
             auto& frame = arrayOfSize(frames[f], 2);

@@ -15,6 +15,7 @@
 
 #include "project/file_replace.h"
 #include "project/json_fast_reader.h"
+#include "project/json_in_place.h"
 #include "project/json_writer.h"
 #include "project/project_storage.h"
 #include "project/text_file.h"
@@ -374,43 +375,10 @@ bool fitsWhenWritten(size_t size, const std::string& path, storage::Result& resu
 
 constexpr const char* listKeys[] = {"palettes", "sprites", "spritesGFX", "animations"};
 
-// The writers below refill the document's arrays in place: after a load or a
-// save they already have the lists' shape, and rebuilding 20,000 values (and
-// freeing the old ones) would cost more than writing the text.
-json::array_t& arrayOfSize(json& target, size_t size)
-{
-    if (!target.is_array())
-        target = json::array();
-    auto& array = target.get_ref<json::array_t&>();
-    array.resize(size);
-    return array;
-}
-
-void setInt(json& target, int64_t value)
-{
-    if (target.is_number_unsigned() && value >= 0)
-        target.get_ref<json::number_unsigned_t&>() = json::number_unsigned_t(value);
-    else if (target.is_number_integer() && !target.is_number_unsigned())
-        target.get_ref<json::number_integer_t&>() = value;
-    else
-        target = value;
-}
-
-void setBool(json& target, bool value)
-{
-    if (target.is_boolean())
-        target.get_ref<json::boolean_t&>() = value;
-    else
-        target = value;
-}
-
-void setString(json& target, const std::string& value)
-{
-    if (target.is_string())
-        target.get_ref<json::string_t&>() = value;
-    else
-        target = value;
-}
+using json_in_place::arrayOfSize;
+using json_in_place::setBool;
+using json_in_place::setInt;
+using json_in_place::setString;
 
 template <typename Container>
 void setInts(json& target, const Container& values)
