@@ -118,6 +118,15 @@ void ImportSession::chooseSheet(bool sheet)
     choices.sheet = sheet;
 }
 
+picture_import::Background ImportSession::background() const
+{
+    picture_import::Background made;
+    made.topLeft = choices.transparentTopLeft;
+    made.colours = choices.backgroundColours;
+    made.keepMagenta = choices.keepMagenta;
+    return made;
+}
+
 picture_import::Options ImportSession::options() const
 {
     picture_import::Options made;
@@ -128,9 +137,7 @@ picture_import::Options ImportSession::options() const
     made.frameHeight = choices.sheet ? choices.frameHeight : 0;
     made.name = baseName;
     made.tolerance = choices.tolerance;
-    made.background.topLeft = choices.transparentTopLeft;
-    made.background.colours = choices.backgroundColours;
-    made.background.keepMagenta = choices.keepMagenta;
+    made.background = background();
     made.reduce = choices.newPalette && choices.reduce;
     made.dither = made.reduce && choices.dither;
     const int frames = frameCount();
@@ -183,11 +190,7 @@ const ImportResult& ImportSession::result(const Project& project)
     const int frameWidth = choices.sheet ? choices.frameWidth : source.width;
     const int frameHeight = choices.sheet ? choices.frameHeight : source.height;
     const int columns = std::max(1, source.width / std::max(1, frameWidth));
-    picture_import::Background background;
-    background.topLeft = choices.transparentTopLeft;
-    background.colours = choices.backgroundColours;
-    background.keepMagenta = choices.keepMagenta;
-    const Picture cleared = picture_import::withBackgroundCleared(source, background);
+    const Picture cleared = picture_import::withBackgroundCleared(source, background());
     std::vector<int> codes;
     for (size_t g = 0; g < current.gfx.size(); ++g) {
         composeExactCodes(current.gfx[g], bank, codes);

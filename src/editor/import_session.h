@@ -93,6 +93,7 @@ public:
 
 private:
     picture_import::Options options() const;
+    picture_import::Background background() const;
     void addSheetAnimation(Document& document, const picture_import::Plan& made) const;
 
     bool isActive = false;

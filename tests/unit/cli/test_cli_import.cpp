@@ -270,14 +270,19 @@ TEST_F(CliImport, WaitsForAnotherWriterOfTheProject)
     const std::string png = picture("hero.png", import_fixture::drawn(rows));
     project_lock::Lock held;
     ASSERT_TRUE(project_lock::acquire(projectFile, 0, held).ok());
-    // The other writer finishes a moment later: the import waits and then adds its Sprite GFX.
-    std::thread release([&held] {
+    // The other writer finishes a moment later: the import waits and then
+    // adds its Sprite GFX. An import that ignored the lock would have saved
+    // before the release.
+    fs::file_time_type released;
+    std::thread release([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        released = fs::file_time_type::clock::now();
         held.release();
     });
     const CliRun run = import(quote(png) + " --palette 4");
     release.join();
     ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_GE(fs::last_write_time(projectFile), released) << "the import saved while the lock was held";
     Project saved;
     ASSERT_EQ(storage::read(saved, projectFile).code(), 0);
     EXPECT_EQ(saved.spritesGFX.size(), 1u);
