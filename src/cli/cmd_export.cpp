@@ -14,7 +14,7 @@ namespace cli {
 const char* const exportUsage =
     "  korvane-cli export PROJECT DIR [--format asm|sdasz80|c|bin] [--prefix P] [--only palettes|patterns|gfx|anims]\n"
     "                     [--used-only] [--pattern-base N] [--layers offsets|sat]\n"
-    "                     [--bload [--vram-base FILE=ADDRESS]...] [--dos-names] [--force]\n"
+    "                     [--bload [--vram-base FILE=ADDRESS]...] [--dos-names] [--compress zx0|none] [--force]\n"
     "  korvane-cli export PROJECT --stored [--format ...] [--prefix P] [--only ...]\n";
 const char* const exportHelp =
     "export  writes the palettes, the sprite patterns with their colour table,\n"
@@ -53,8 +53,17 @@ const char* const exportHelp =
     "        and page 1 for sprite_gfx 0x8000 and sprite_anims 0x9000; --vram-base\n"
     "        FILE=ADDRESS moves one. --dos-names (bin) gives 8.3 names: PALETTES.BIN,\n"
     "        SPRPAT.BIN, SPRCOL.BIN, SPRGFX.BIN, SPRANIM.BIN (without the prefix).\n"
-    "        Without --format, --prefix, --used-only, --pattern-base or --layers the\n"
-    "        project's own are taken; an option given wins.\n"
+    "        --compress zx0 compresses the data in the ZX0 format (optimal parse):\n"
+    "        in the sources, the palettes, the pattern table and the colour table\n"
+    "        are one ZX0 block each under their labels, and each Sprite GFX and\n"
+    "        animation one under its labels (the address tables point at them);\n"
+    "        <LABEL>_SIZE (SPRITE_PATTERNS_SIZE, SPRITE_GFX_1_SIZE ...) is the size\n"
+    "        unpacked. In bin, each file is compressed whole as NAME.zx0 (.ZX0 with\n"
+    "        --dos-names): the unpacked size as a little-endian 16-bit word, then\n"
+    "        the ZX0 stream, which unpacks to NAME.bin. Not with --bload.\n"
+    "        --compress none (the default) writes the data as it is.\n"
+    "        Without --format, --prefix, --used-only, --pattern-base, --layers or\n"
+    "        --compress the project's own are taken; an option given wins.\n"
     "        Sprite GFX and animations are also known by name: SPRITE_GFX_<NAME>\n"
     "        is the 0-based index, sprite_gfx_<Name> a second label beside the\n"
     "        numbered sprite_gfx_J, which counts from 1 as the editor does (the\n"
@@ -113,7 +122,7 @@ std::string setVramBase(exporter::BinOptions& bin, const std::string& value)
 int exportCommand(const std::vector<std::string>& args)
 {
     const Arguments parsed =
-        splitArguments(args, {"--only", "--format", "--prefix", "--pattern-base", "--layers", "--vram-base"},
+        splitArguments(args, {"--only", "--format", "--prefix", "--pattern-base", "--layers", "--vram-base", "--compress"},
                        {"--force", "--used-only", "--bload", "--dos-names", "--stored"}, {"--vram-base"});
     bool stored = false;
     for (const auto& option : parsed.options)
@@ -127,6 +136,7 @@ int exportCommand(const std::vector<std::string>& args)
     std::optional<std::string> givenPrefix;
     std::optional<int> givenBase;
     std::optional<exporter::LayerLayout> givenLayers;
+    std::optional<exporter::Compression> givenCompression;
     bool usedOnly = false;
     exporter::BinOptions bin;
     bool vramBaseGiven = false;
@@ -145,6 +155,10 @@ int exportCommand(const std::vector<std::string>& args)
             if (!problem.empty())
                 return usageError("--vram-base " + problem);
             vramBaseGiven = true;
+        } else if (name == "--compress") {
+            givenCompression = exporter::compressionNamed(value);
+            if (!givenCompression)
+                return usageError("--compress takes zx0, none, not \"" + value + "\"");
         } else if (name == "--layers") {
             givenLayers = exporter::layerLayoutNamed(value);
             if (!givenLayers)
@@ -186,6 +200,8 @@ int exportCommand(const std::vector<std::string>& args)
         options.data.patternBase = *givenBase;
     if (givenLayers)
         options.data.layers = *givenLayers;
+    if (givenCompression)
+        options.compression = *givenCompression;
     options.data.usedOnly = options.data.usedOnly || usedOnly;
     options.bin = bin;
     if ((bin.any() || vramBaseGiven) && options.format != exporter::Format::Bin)
@@ -193,6 +209,10 @@ int exportCommand(const std::vector<std::string>& args)
                           + std::string(exporter::formatName(options.format)));
     if (vramBaseGiven && !bin.bload)
         return usageError("--vram-base needs --bload");
+    if (bin.bload && options.compression == exporter::Compression::Zx0)
+        return usageError(std::string("--bload writes files that load into VRAM as they are; ZX0 files must be ")
+                          + "unpacked first (" + (givenCompression ? "--compress zx0" : "the project's stored zx0 compression")
+                          + " and --bload do not go together)");
     const std::string directory = stored
         ? exporter::resolveExportDirectory(project.getDocString("exportDirectory"), parsed.positional[0])
         : parsed.positional[1];

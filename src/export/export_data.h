@@ -100,6 +100,8 @@ struct KindData {
     // A value no export format can hold (a layer count above one byte);
     // empty when there is none.
     std::string problem;
+    // Lines the file headers add after what they say about the kind.
+    std::vector<std::string> notes;
 };
 
 // What the pattern and Sprite GFX data hold beyond the model itself.

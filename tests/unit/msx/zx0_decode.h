@@ -71,7 +71,7 @@ public:
                 next = *flag ? NewOffset : Literals;
             }
         }
-        if (position_ != stream_.size())
+        if (!followedByMore && position_ != stream_.size())
             return std::nullopt;  // bytes after the end marker
         return out;
     }
@@ -81,6 +81,10 @@ public:
     size_t lastOffsetCopies = 0;
     size_t newOffsetCopies = 0;
     size_t longestOffset = 0;
+    // Set: the stream may be followed by other bytes (it ends at its end
+    // marker); consumed() then says where.
+    bool followedByMore = false;
+    size_t consumed() const { return position_; }
 
 private:
     std::optional<uint8_t> byte()
