@@ -129,17 +129,13 @@ ExportPlan planExport(const ExportInput& input, DataSet set, const ExportOptions
                                    "must be unpacked first (compression and BLOAD do not go together)");
         return plan;
     }
+    auto binName = [&](const std::string& name) { return zx0 ? compressedBinName(name) : name; };
     for (DataKind kind : kindsOf(DataSet::All))
-        for (const FormatFile& file : format.write(walkData(kind, ExportInput{}), "", names)) {
-            plan.ownNames.push_back(file.name);
-            if (bin)
-                plan.ownNames.push_back(compressedBinName(file.name));
-        }
+        for (const FormatFile& file : format.write(walkData(kind, ExportInput{}), "", names))
+            plan.ownNames.push_back(bin ? binName(file.name) : file.name);
     if (bin && options.bin.dosNames)
-        for (const BinOptions::Place& place : options.bin.places) {
-            plan.ownNames.push_back(place.dosName);
-            plan.ownNames.push_back(compressedBinName(place.dosName));
-        }
+        for (const BinOptions::Place& place : options.bin.places)
+            plan.ownNames.push_back(binName(place.dosName));
     for (DataKind kind : kindsOf(set)) {
         KindData data = walkData(kind, input, options.data);
         if (const std::string other = otherKindProblem(kind, input.kind); !other.empty()) {

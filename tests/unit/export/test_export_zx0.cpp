@@ -202,6 +202,11 @@ TEST_F(Zx0Export, BinFilesAreWholeStreamsAfterTheirSize)
         for (const auto& entry : fs::directory_iterator(dir.path))
             written.insert(entry.path().filename().string());
         EXPECT_EQ(written, expected);
+        // A stage left by a compressed export may move files onto these names.
+        const exporter::ExportPlan plan =
+            exporter::planExport(exporter::inputFrom(project), exporter::DataSet::Palettes, options, "out");
+        for (const std::string& name : expected)
+            EXPECT_NE(std::find(plan.ownNames.begin(), plan.ownNames.end(), name), plan.ownNames.end()) << name;
     }
 }
 
