@@ -35,6 +35,7 @@ static_assert(coloursOffset == attributesOffset + 4 * size_t(spriteGeometry.plan
 static_assert(patternsOffset == coloursOffset + size_t(spriteGeometry.planeCount * spriteGeometry.planeColourBytes));
 inline constexpr size_t dataSize = patternsOffset + size_t(spriteGeometry.planeCount * spriteGeometry.bytesPerPattern()) - dataOffset;
 static_assert(dataOffset + dataSize <= romSize);
+static_assert(dataSize == 1698, "DATA_SIZE of the loaders, which copy or unpack the block into RAM");
 inline constexpr int screenHeight = 212;
 inline constexpr int screenHeightMode1 = 192;  // SCREEN 2 of the MSX1 ROM
 inline constexpr int endOfPlanesY = 216;  // a plane with this Y ends the list

@@ -263,11 +263,14 @@ Parse optimalParse(std::span<const uint8_t> input, size_t window)
     offsets[1].afterMatch.add(pool, {0, -1, start}, hopeless);
 
     std::vector<Step> copies(window + 1), literals(window + 1);
+    std::vector<size_t> reached;  // the offsets with a copy or literals ending here
+    reached.reserve(window);
     NewOffsetLengths newOffset;
     for (size_t j = 1; j <= size; ++j) {
         newOffset.prepare(best, j);
         const size_t reach = std::min(window, j);
         Cost least = unreachable;
+        reached.clear();
         for (size_t offset = 1; offset <= reach; ++offset) {
             OffsetState& state = offsets[offset];
             if (offset < j && input[j - 1] == input[j - 1 - offset]) {
@@ -292,8 +295,11 @@ Parse optimalParse(std::span<const uint8_t> input, size_t window)
                 if (cost < literal.cost)
                     literal = {cost, Kind::Literals, j - from.position, from.node};
             }
+            if (copy.cost == unreachable && literal.cost == unreachable)
+                continue;
             copies[offset] = copy;
             literals[offset] = literal;
+            reached.push_back(offset);
             least = std::min({least, copy.cost, literal.cost});
         }
         // A parse in a state costing at least a new-offset copy's overhead
@@ -309,7 +315,7 @@ Parse optimalParse(std::span<const uint8_t> input, size_t window)
             }
         };
         const bool nextMatches = j < size;
-        for (size_t offset = 1; offset <= reach; ++offset) {
+        for (size_t offset : reached) {
             OffsetState& state = offsets[offset];
             const Cost margin = least + newOffsetBits(offset) - 1;
             const Step& copy = copies[offset];
