@@ -31,9 +31,12 @@ bool writeAnimationGif(const Project& project, const Animation& animation, const
     const std::vector<int> shown = shownFrames(animation, project.spritesGFX.size());
     const std::vector<int> delays = gifDelays(shownTicks(animation, shown), animation.rate);
     AnimatedGifEncoder encoder(palette, std::clamp(options.zoom, 1, 16) * geometry.magnification, animation.loop, sink);
-    ComposedGfx composed;
     bool ok = true;
     for (size_t i = 0; ok && i < shown.size(); ++i) {
+        // Each frame composes into storage of its own: kept from frame to
+        // frame, the scratch of the layer stacks would grow to the deepest
+        // stack of every Sprite GFX met.
+        ComposedGfx composed;
         const AnimationFrame& frame = animation.frames[size_t(shown[i])];
         compose(options.mode, project.spritesGFX[size_t(frame.gfx)], project.patterns, composed, geometry);
         ok = encoder.addFrame(composed.codes, delays[i]);

@@ -90,7 +90,7 @@ AnimatedGifEncoder::AnimatedGifEncoder(const Palette& palette, int scale, bool l
     GifFreeMapObject(map);
     if (ok_ && loop)
         ok_ = putLoopForever(gif_);
-    if (!ok_)
+    if (!ok_ || sinkRefused_)
         fail();
     else
         line_.resize(size_t(side));
@@ -108,13 +108,23 @@ int AnimatedGifEncoder::output(GifFileType* gif, const GifByteType* data, int le
     auto* self = static_cast<AnimatedGifEncoder*>(gif->UserData);
     if (self->discardOutput_)
         return length;
-    return self->sink_(std::string_view(reinterpret_cast<const char*>(data), size_t(length))) ? length : 0;
+    if (self->sinkRefused_)
+        return 0;
+    if (self->sink_(std::string_view(reinterpret_cast<const char*>(data), size_t(length))))
+        return length;
+    // giflib does not check every write (the trailer's, for one): nothing
+    // more goes to the sink, and every later call fails.
+    self->sinkRefused_ = true;
+    self->ok_ = false;
+    return 0;
 }
 
 bool AnimatedGifEncoder::fail()
 {
     if (error_.empty())
-        error_ = gif_ ? GifErrorString(gif_->Error) : "the encoder is closed";
+        error_ = sinkRefused_ ? GifErrorString(E_GIF_ERR_WRITE_FAILED)
+            : gif_            ? GifErrorString(gif_->Error)
+                              : "the encoder is closed";
     ok_ = false;
     return false;
 }
@@ -132,7 +142,7 @@ bool AnimatedGifEncoder::addFrame(const std::vector<int>& codes, int delay)
             if (EGifPutLine(gif_, line_.data(), side) != GIF_OK)
                 return fail();
     }
-    return true;
+    return ok_ || fail();
 }
 
 bool AnimatedGifEncoder::finish()
@@ -140,7 +150,7 @@ bool AnimatedGifEncoder::finish()
     if (!ok_ || finished_)
         return fail();
     finished_ = true;
-    return close() || fail();
+    return (close() && ok_) || fail();
 }
 
 bool AnimatedGifEncoder::close()

@@ -48,6 +48,7 @@ private:
     bool ok_ = false;
     bool finished_ = false;
     bool discardOutput_ = false;
+    bool sinkRefused_ = false;
     std::string error_;
     std::vector<unsigned char> line_;  // one row of the scaled image
 
