@@ -175,8 +175,9 @@ std::string Link::startRun(const RunRom& rom, const char* machine, const std::st
         removeRom();
         return error;
     }
-    // Started with -control, openMSX waits for its controller to power the machine.
-    const Reply power = started->command("set power on");
+    // Started with -control, openMSX shows no window and waits for its
+    // controller to power the machine: the default renderer opens its window.
+    const Reply power = started->command("unset renderer; set power on");
     if (!power.ok) {
         started->close();
         removeRom();

@@ -74,6 +74,8 @@ public:
     void disconnect();
 
     bool connected() const { return connection != nullptr; }
+    // The process id of the emulator connected to, 0 when none.
+    pid_t emulatorPid() const { return connection ? connection->pid() : 0; }
     // "Connected: openMSX 12345, SCREEN 5, sprite mode 2, 16x16", or "Not connected".
     std::string status() const;
     std::optional<VdpState> state() const;

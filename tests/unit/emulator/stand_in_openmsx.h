@@ -207,7 +207,7 @@ struct StartedStandIn {
     }
     std::string handle(const std::string& command)
     {
-        if (command == "set power on" || command == "exit")
+        if (command == "unset renderer; set power on" || command == "exit")
             return okReply("");
         if (command.rfind("carta eject; carta ", 0) == 0)
             return refuseCartridges ? errorReply("no cartridge slot") : okReply("");
