@@ -125,7 +125,7 @@ int exportCommand(const std::vector<std::string>& args)
     exporter::DataSet set = exporter::DataSet::All;
     std::optional<exporter::Format> givenFormat;
     std::optional<std::string> givenPrefix;
-    std::optional<int> givenBase;
+    std::optional<std::string> givenBase;
     std::optional<exporter::LayerLayout> givenLayers;
     bool usedOnly = false;
     exporter::BinOptions bin;
@@ -150,10 +150,7 @@ int exportCommand(const std::vector<std::string>& args)
             if (!givenLayers)
                 return usageError("--layers takes offsets, sat, not \"" + value + "\"");
         } else if (name == "--pattern-base") {
-            givenBase = exporter::patternBaseNamed(value);
-            if (!givenBase)
-                return usageError("--pattern-base takes a number from 0 to "
-                                  + std::to_string(spriteGeometry.patternsPerBank() - 1) + ", not \"" + value + "\"");
+            givenBase = value;
         } else if (name == "--format") {
             givenFormat = exporter::formatNamed(value);
             if (!givenFormat)
@@ -182,8 +179,14 @@ int exportCommand(const std::vector<std::string>& args)
         options.format = *givenFormat;
     if (givenPrefix)
         options.prefix = *givenPrefix;
-    if (givenBase)
-        options.data.patternBase = *givenBase;
+    if (givenBase) {
+        const std::optional<int> base = exporter::patternBaseNamed(*givenBase, geometryOf(project));
+        if (!base)
+            return usageError("--pattern-base takes a number from 0 to "
+                              + std::to_string(geometryOf(project).patternsPerBank() - 1) + ", not \"" + *givenBase
+                              + "\"");
+        options.data.patternBase = *base;
+    }
     if (givenLayers)
         options.data.layers = *givenLayers;
     options.data.usedOnly = options.data.usedOnly || usedOnly;
