@@ -674,7 +674,7 @@ ColourStep colourCodes(const Project& project, const Picture& cleared, const std
             source = std::move(reduced.picture);
         }
         palette_maker::MadePalette made =
-            palette_maker::makePalette(source, frames, options.approximate, base, options.tolerance);
+            palette_maker::makePalette(source, frames, options.approximate, base, options.tolerance, geometryOf(project));
         if (!made.ok) {
             plan.reasons = std::move(made.reasons);
             return step;

@@ -134,6 +134,33 @@ TEST(PictureImportKinds, RandomPicturesComposeBackInEveryKind)
     }
 }
 
+// A palette made for the picture: the made Sprite GFX show its colours.
+TEST(PictureImportKinds, ANewPaletteComposesBackInEveryKind)
+{
+    for (const SpriteKind kind : {SpriteKind{1, 8, false}, SpriteKind{2, 8, false}, SpriteKind{1, 16, false}}) {
+        SCOPED_TRACE(kindName(kind));
+        std::mt19937 random(3);
+        const std::vector<std::vector<int>> drawn = randomCells(random, kind.spriteSize, 2, 2, 2);
+        const Picture picture = pictureOf(drawn);
+        Project project;
+        makeProjectOfKind(project, kind);
+        Options options = import_fixture::withPalette(distinct);
+        options.newPalette = true;
+        const Plan plan = planImport(project, picture, options);
+        ASSERT_TRUE(plan.ok) << joined(plan.reasons);
+        import_fixture::applyThroughDocument(project, plan);
+        const Palette& made = project.palettes[size_t(plan.palette)];
+        const std::vector<int> codes = importedCodes(project, plan);
+        for (int x = 0; x < picture.width; ++x)
+            for (int y = 0; y < picture.height; ++y) {
+                const int code = codes[size_t(x * 256 + y)];
+                ASSERT_EQ(code < 0, drawn[size_t(y)][size_t(x)] < 0) << x << ", " << y;
+                if (code >= 0)
+                    ASSERT_TRUE(matchesWord(picture.pixel(x, y), made.entries[size_t(code)])) << x << ", " << y;
+            }
+    }
+}
+
 // Two cells of `side`: a diagonal in colour 2 and an antidiagonal in 9 in
 // the first, the same diagonal in colour 7 in the second.
 std::vector<std::vector<int>> shapesInColours(int side)
