@@ -90,6 +90,8 @@ ExportOptions optionsFrom(const Project& project)
     options.data.usedOnly = project.docStringView(usedOnlyKey) == "1";
     options.data.patternBase = patternBaseNamed(project.docStringView(patternBaseKey)).value_or(0);
     options.data.layers = layerLayoutNamed(project.docStringView(layersKey)).value_or(LayerLayout::Offsets);
+    options.bin.bload = project.docStringView(bloadKey) == "1";
+    options.bin.dosNames = project.docStringView(dosNamesKey) == "1";
     return options;
 }
 
