@@ -92,7 +92,7 @@ void ToolExport::init()
     setTitle("Export to ASM");
     setWindowFlags(ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize);
     setHue(0.8f);
-    // About 400 x 240 (about 265 high while it shows why a value was not
+    // 392 x 241 (about 265 high while it shows why a value was not
     // taken), right of the Palettes, with room for a row above Project Properties.
     setFirstPosition(ImVec2(1420, 60));
     exportDirectory = document.project().getDocString("exportDirectory");
