@@ -45,8 +45,16 @@ const char* const exportHelp =
     "        one pattern table; SPRITE_PATTERN_BASE holds N.\n"
     "        --layers sat writes each Sprite GFX as the entries of the sprite\n"
     "        attribute table: the layer count, then per layer y - 1, x (signed\n"
-    "        offsets from the Sprite GFX's anchor), the pattern number (x 4) and\n"
-    "        the colour byte; --layers offsets (the default) gives x, y, pattern.\n"
+    "        offsets from the Sprite GFX's anchor), the pattern number (x 4 for\n"
+    "        16x16 patterns) and the colour byte; --layers offsets (the default)\n"
+    "        gives x, y, pattern.\n"
+    "        The data follows the project's sprites: 8x8 patterns are 8 bytes each,\n"
+    "        256 in the bank; sprite mode 1 writes no colour table (no\n"
+    "        sprite_colors.bin), each layer gives its colour after its pattern and\n"
+    "        the attribute-table colour byte is the layer's colour. For other than\n"
+    "        16x16 sprite mode 2, each file's header names the sprites and the\n"
+    "        pattern file sets SPRITE_MODE (1, 2), SPRITE_SIZE (8, 16) and\n"
+    "        SPRITE_MAGNIFIED (0, 1).\n"
     "        --bload (bin) starts each file with the 7-byte BLOAD header (FE, start,\n"
     "        end, execute, little-endian) for BLOAD \"FILE\",S into VRAM at SCREEN 5's\n"
     "        tables: palettes 0x7680, sprite_patterns 0x7800, sprite_colors 0x7400,\n"
@@ -62,8 +70,9 @@ const char* const exportHelp =
     "        --dos-names): the unpacked size as a little-endian 16-bit word, then\n"
     "        the ZX0 stream, which unpacks to NAME.bin. Not with --bload.\n"
     "        --compress none (the default) writes the data as it is.\n"
-    "        Without --format, --prefix, --used-only, --pattern-base, --layers or\n"
-    "        --compress the project's own are taken; an option given wins.\n"
+    "        Without --format, --prefix, --used-only, --pattern-base, --layers,\n"
+    "        --bload, --dos-names or --compress (as the Export window stores them)\n"
+    "        the project's own are taken; an option given wins.\n"
     "        Sprite GFX and animations are also known by name: SPRITE_GFX_<NAME>\n"
     "        is the 0-based index, sprite_gfx_<Name> a second label beside the\n"
     "        numbered sprite_gfx_J, which counts from 1 as the editor does (the\n"
@@ -134,7 +143,7 @@ int exportCommand(const std::vector<std::string>& args)
     exporter::DataSet set = exporter::DataSet::All;
     std::optional<exporter::Format> givenFormat;
     std::optional<std::string> givenPrefix;
-    std::optional<int> givenBase;
+    std::optional<std::string> givenBase;
     std::optional<exporter::LayerLayout> givenLayers;
     std::optional<exporter::Compression> givenCompression;
     bool usedOnly = false;
@@ -164,10 +173,7 @@ int exportCommand(const std::vector<std::string>& args)
             if (!givenLayers)
                 return usageError("--layers takes offsets, sat, not \"" + value + "\"");
         } else if (name == "--pattern-base") {
-            givenBase = exporter::patternBaseNamed(value);
-            if (!givenBase)
-                return usageError("--pattern-base takes a number from 0 to "
-                                  + std::to_string(spriteGeometry.patternsPerBank() - 1) + ", not \"" + value + "\"");
+            givenBase = value;
         } else if (name == "--format") {
             givenFormat = exporter::formatNamed(value);
             if (!givenFormat)
@@ -196,23 +202,31 @@ int exportCommand(const std::vector<std::string>& args)
         options.format = *givenFormat;
     if (givenPrefix)
         options.prefix = *givenPrefix;
-    if (givenBase)
-        options.data.patternBase = *givenBase;
+    if (givenBase) {
+        const std::optional<int> base = exporter::patternBaseNamed(*givenBase, geometryOf(project));
+        if (!base)
+            return usageError("--pattern-base takes a number from 0 to "
+                              + std::to_string(geometryOf(project).patternsPerBank() - 1) + ", not \"" + *givenBase
+                              + "\"");
+        options.data.patternBase = *base;
+    }
     if (givenLayers)
         options.data.layers = *givenLayers;
     if (givenCompression)
         options.compression = *givenCompression;
     options.data.usedOnly = options.data.usedOnly || usedOnly;
-    options.bin = bin;
     if ((bin.any() || vramBaseGiven) && options.format != exporter::Format::Bin)
         return usageError("--bload, --dos-names and --vram-base are for the bin format, not "
                           + std::string(exporter::formatName(options.format)));
+    bin.bload = bin.bload || options.bin.bload;
+    bin.dosNames = bin.dosNames || options.bin.dosNames;
+    options.bin = bin;
     if (vramBaseGiven && !bin.bload)
         return usageError("--vram-base needs --bload");
-    if (bin.bload && options.compression == exporter::Compression::Zx0)
-        return usageError(std::string("--bload writes files that load into VRAM as they are; ZX0 files must be ")
-                          + "unpacked first (" + (givenCompression ? "--compress zx0" : "the project's stored zx0 compression")
-                          + " and --bload do not go together)");
+    if (options.format == exporter::Format::Bin && bin.bload && options.compression == exporter::Compression::Zx0)
+        return usageError("BLOAD headers (--bload or the project's choice) and ZX0 compression (--compress zx0 or the "
+                          "project's choice) do not go together: BLOAD loads files into VRAM as they are, ZX0 files "
+                          "must be unpacked first");
     const std::string directory = stored
         ? exporter::resolveExportDirectory(project.getDocString("exportDirectory"), parsed.positional[0])
         : parsed.positional[1];

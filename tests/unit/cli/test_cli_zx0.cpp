@@ -76,7 +76,7 @@ TEST_F(CliZx0, UnknownMethodsAndBloadAreRefusedWithoutWriting)
     };
     const Case cases[] = {{" --compress lz4", "--compress takes zx0, none"},
                           {" --compress zx0 --bload", "do not go together"},
-                          {" --bload", "stored zx0 compression"}};
+                          {" --bload", "project's choice"}};
     for (const Case& c : cases) {
         TempDir target;
         const CliRun run = runCli("export " + quote(projectFile) + " " + quote(target.str()) + c.options);
