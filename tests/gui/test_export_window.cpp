@@ -583,6 +583,26 @@ TEST_F(ExportWindow, ABasePastTheBankIsNotTaken)
     EXPECT_EQ(tool().baseField, "0");
 }
 
+// The bank of an 8x8 project holds 256 patterns, and the base follows it.
+TEST_F(ExportWindow, TheBaseFollowsTheBankOfAnEightByEightProject)
+{
+    ASSERT_TRUE(app->document.setSpriteSize(8));
+    project().setDocString(exporter::patternBaseKey, "7");
+    tool().init();
+    frame();
+    clickItem("Export to ASM/##Base");
+    pressKey(keys::End);
+    typeText("0");
+    mouseAway();
+    EXPECT_EQ(project().getDocString(exporter::patternBaseKey), "70");
+    EXPECT_EQ(tool().baseRefusal, "");
+    typeText("0");
+    mouseAway();
+    EXPECT_EQ(project().getDocString(exporter::patternBaseKey), "70") << "700 is past the last pattern, 255";
+    EXPECT_NE(window_text::loggedFrame(*app).find("Base not taken: the pattern base is a number from 0 to 255"),
+              std::string::npos);
+}
+
 }  // namespace
 
 // A relative directory names a folder beside the project's file, wherever the

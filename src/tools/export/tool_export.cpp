@@ -45,9 +45,9 @@ constexpr LayoutChoice layoutChoices[] = {
 // The Base field takes digits only; the number is checked as it is stored.
 int digitFilter(ImGuiInputTextCallbackData* data) { return data->EventChar >= '0' && data->EventChar <= '9' ? 0 : 1; }
 
-std::string baseProblem()
+std::string baseProblem(const SpriteGeometry& geometry)
 {
-    return "the pattern base is a number from 0 to " + std::to_string(spriteGeometry.patternsPerBank() - 1);
+    return "the pattern base is a number from 0 to " + std::to_string(geometry.patternsPerBank() - 1);
 }
 
 // A combo just wide enough for a choice `textWidth` wide, at any scale.
@@ -127,7 +127,7 @@ void ToolExport::followDocument()
     if (followed(lastUsedOnly, project.docStringView(usedOnlyKey)))
         usedOnly = lastUsedOnly == "1";
     if (followed(lastBase, project.docStringView(baseKey)))
-        baseField = std::to_string(exporter::patternBaseNamed(lastBase).value_or(0));
+        baseField = std::to_string(exporter::patternBaseNamed(lastBase, geometryOf(project)).value_or(0));
     if (followed(lastBload, project.docStringView(bloadKey)))
         bload = lastBload == "1";
     if (followed(lastDosNames, project.docStringView(dosNamesKey)))
@@ -384,8 +384,9 @@ void ToolExport::drawPatternBase()
         document.beginStep("Export Pattern Base");
     if (edited) {
         baseField = text;
-        const std::optional<int> base = exporter::patternBaseNamed(baseField);
-        baseRefusal = base ? "" : baseProblem();
+        const SpriteGeometry& geometry = geometryOf(document.project());
+        const std::optional<int> base = exporter::patternBaseNamed(baseField, geometry);
+        baseRefusal = base ? "" : baseProblem(geometry);
         if (base)
             document.setProperty("Export Pattern Base", exporter::patternBaseKey, std::to_string(*base));
     }
@@ -394,7 +395,9 @@ void ToolExport::drawPatternBase()
         // A base that was not taken leaves the field: it shows what the export uses.
         if (!baseRefusal.empty()) {
             baseField = std::to_string(
-                exporter::patternBaseNamed(document.project().getDocString(exporter::patternBaseKey)).value_or(0));
+                exporter::patternBaseNamed(document.project().getDocString(exporter::patternBaseKey),
+                                           geometryOf(document.project()))
+                    .value_or(0));
             baseRefusal.clear();
         }
     }
