@@ -113,7 +113,7 @@ std::string setVramBase(exporter::BinOptions& bin, const std::string& value)
 int exportCommand(const std::vector<std::string>& args)
 {
     const Arguments parsed =
-        splitArguments(args, {"--only", "--format", "--prefix", "--pattern-base", "--layers", "--vram-base"},
+        splitProjectArguments(args, {"--only", "--format", "--prefix", "--pattern-base", "--layers", "--vram-base"},
                        {"--force", "--used-only", "--bload", "--dos-names", "--stored"}, {"--vram-base"});
     bool stored = false;
     for (const auto& option : parsed.options)
@@ -175,7 +175,7 @@ int exportCommand(const std::vector<std::string>& args)
         }
     }
     Project project;
-    if (!projectRead(storage::read(project, parsed.positional[0])))
+    if (!projectRead(project, parsed.positional[0], parsed.repair))
         return exitFailure;
     exporter::ExportOptions options = exporter::optionsFrom(project);
     if (givenFormat)

@@ -21,7 +21,7 @@ const char* const romHelp =
 
 int romCommand(const std::vector<std::string>& args)
 {
-    const Arguments parsed = splitArguments(args, {"--palette"}, {});
+    const Arguments parsed = splitProjectArguments(args, {"--palette"}, {});
     if (parsed.positional.size() != 3)
         return usageError("rom needs PROJECT, GFX and OUT.rom");
     if (const auto refused = refuseEmpty(parsed, {"PROJECT", "GFX", "OUT.rom"}))
@@ -35,7 +35,7 @@ int romCommand(const std::vector<std::string>& args)
             return *refused;
 
     Project project;
-    if (!projectRead(storage::read(project, parsed.positional[0])))
+    if (!projectRead(project, parsed.positional[0], parsed.repair))
         return exitFailure;
     if (const auto refused = refuseShowing(project, gfxNumber, paletteNumber))
         return *refused;
