@@ -99,10 +99,13 @@ Arguments splitProjectArguments(const std::vector<std::string>& args, const std:
     return parsed;
 }
 
-bool projectRead(Project& project, const std::string& path, bool repair)
+storage::Repair repairOf(const Arguments& parsed)
 {
-    const storage::Result result =
-        storage::read(project, path, repair ? storage::Repair::Apply : storage::Repair::Refuse);
+    return parsed.repair ? storage::Repair::Apply : storage::Repair::Refuse;
+}
+
+bool projectRead(const storage::Result& result, const std::string& path)
+{
     if (!result.ok()) {
         failure(storage::oneLine(result)
                 + (result.fault == storage::Fault::NeedsRepair

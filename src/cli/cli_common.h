@@ -58,11 +58,14 @@ Arguments splitProjectArguments(const std::vector<std::string>& args, const std:
 // would be the working folder, an empty file no file at all.
 std::optional<int> refuseEmpty(const Arguments& parsed, const std::vector<std::string>& names);
 
-// Reads the project at `path` with storage::read (the editor's own reader and
-// its checks, no backup), repairing it when `repair`: prints why it failed,
-// or each change a repair made and where the file's own bytes were kept;
-// true when the project was read.
-bool projectRead(Project& project, const std::string& path, bool repair);
+// How storage::read is to take a project the editors would have to change:
+// repaired with --repair, else refused.
+storage::Repair repairOf(const Arguments& parsed);
+
+// The result of storage::read of `path` (the editor's own reader and its
+// checks, no backup): prints why it failed, or each change a repair made and
+// where the file's own bytes were kept; true when the project was read.
+bool projectRead(const storage::Result& result, const std::string& path);
 
 // Names on stdout the written files that were links ("... written through its link").
 void reportLinks(const exporter::WriteResult& result);

@@ -175,7 +175,7 @@ int exportCommand(const std::vector<std::string>& args)
         }
     }
     Project project;
-    if (!projectRead(project, parsed.positional[0], parsed.repair))
+    if (!projectRead(storage::read(project, parsed.positional[0], repairOf(parsed)), parsed.positional[0]))
         return exitFailure;
     exporter::ExportOptions options = exporter::optionsFrom(project);
     if (givenFormat)

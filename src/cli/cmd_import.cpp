@@ -160,7 +160,7 @@ int importCommand(const std::vector<std::string>& args)
     if (locked.fault == storage::Fault::Locked)
         return failure("can't import into " + projectPath + ": " + storage::reason(locked) + "; it is left as it was");
     Project project;
-    if (!projectRead(project, projectPath, parsed.repair))
+    if (!projectRead(storage::read(project, projectPath, repairOf(parsed)), projectPath))
         return exitFailure;
     if (!options.newPalette)
         if (const auto refused = refuseNumberPastEnd(options.palette, numberedPaletteCount(project), "palettes"))

@@ -84,7 +84,7 @@ int pushCommand(const std::vector<std::string>& args)
             if (const auto refused = readPaletteOption(value, paletteNumber))
                 return *refused;
     Project project;
-    if (!projectRead(project, parsed.positional[0], parsed.repair))
+    if (!projectRead(storage::read(project, parsed.positional[0], repairOf(parsed)), parsed.positional[0]))
         return exitFailure;
     if (gfxNumber > 0 || paletteNumber > 0)
         if (const auto refused = refuseShowing(project, std::max(gfxNumber, 1), std::max(paletteNumber, 1)))

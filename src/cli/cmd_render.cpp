@@ -65,7 +65,7 @@ int renderCommand(const std::vector<std::string>& args)
     }
 
     Project project;
-    if (!projectRead(project, parsed.positional[0], parsed.repair))
+    if (!projectRead(storage::read(project, parsed.positional[0], repairOf(parsed)), parsed.positional[0]))
         return exitFailure;
     if (const auto refused = refuseShowing(project, gfxNumber, paletteNumber))
         return *refused;

@@ -81,7 +81,7 @@ int renderAnimationCommand(const std::vector<std::string>& args)
     }
 
     Project project;
-    if (!projectRead(project, parsed.positional[0], parsed.repair))
+    if (!projectRead(storage::read(project, parsed.positional[0], repairOf(parsed)), parsed.positional[0]))
         return exitFailure;
     if (const auto refused = refuseNumberPastEnd(animationNumber, int(project.animations.size()), "animations"))
         return *refused;

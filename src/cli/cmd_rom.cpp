@@ -35,7 +35,7 @@ int romCommand(const std::vector<std::string>& args)
             return *refused;
 
     Project project;
-    if (!projectRead(project, parsed.positional[0], parsed.repair))
+    if (!projectRead(storage::read(project, parsed.positional[0], repairOf(parsed)), parsed.positional[0]))
         return exitFailure;
     if (const auto refused = refuseShowing(project, gfxNumber, paletteNumber))
         return *refused;

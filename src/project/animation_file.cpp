@@ -39,11 +39,15 @@ public:
 
     // Whether `value` is a list of at most `most` elements: another value is
     // noted with `noList`, a longer list with its count.
-    bool list(const json& value, size_t most, const std::string& where, const char* noun, const char* noList) const
+    // A list that is part of an element (`part`) is named by its noun.
+    bool list(const json& value, size_t most, const std::string& where, const char* noun, const char* noList,
+              bool part = false) const
     {
         if (!value.is_array()) {
             if (changes)
-                changes->add(where + " is " + shown(value) + ", not a list", noList);
+                changes->add(where + (part ? "'s " + std::string(noun) + " are " : std::string(" is ")) + shown(value)
+                                 + ", not a list",
+                             noList);
             return false;
         }
         if (changes && value.size() > most)
@@ -112,9 +116,8 @@ Animation animationFrom(const json& source, const Reading& reading)
             reading.note(reading.place() + "'s loop is " + shown(*loop) + ", not true or false", "made true");
     }
     const json* frames = elementAt(source, 3);
-    if (!frames || !reading.list(*frames, size_t(maxAnimationFrames),
-                                 reading.noting() ? reading.place() + "'s frames" : std::string(), "frames",
-                                 "read as no frames"))
+    if (!frames || !reading.list(*frames, size_t(maxAnimationFrames), reading.noting() ? reading.place() : std::string(),
+                                 "frames", "read as no frames", true))
         return animation;
     const size_t count = std::min<size_t>(frames->size(), maxAnimationFrames);
     animation.frames.reserve(count);
@@ -163,8 +166,8 @@ void mirrorToAnimations(Project& project, Changes* changes)
     if (it == project.jsonMirror->end() || !it->is_array())
         return;
     if (changes && it->size() > size_t(maxAnimations))
-        changes->add("the project holds " + std::to_string(it->size()) + " animations; at most "
-                         + std::to_string(maxAnimations),
+        changes->add("the project holds " + std::to_string(it->size()) + " animations, more than the "
+                         + std::to_string(maxAnimations) + " Korvane keeps",
                      "animations " + std::to_string(maxAnimations + 1) + " to " + std::to_string(it->size())
                          + " dropped");
     const size_t count = std::min<size_t>(it->size(), maxAnimations);

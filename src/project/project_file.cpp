@@ -585,7 +585,7 @@ PaletteEntry checkedWord(const json& value, storage::Changes* changes, const Pla
         char hex[16];
         std::snprintf(hex, sizeof hex, "0x%04X", unsigned(made));
         changes->add(place() + " is " + shown(value)
-                         + (number ? std::string(": red, blue and green are each 0 to 7 (at most 0x7707)")
+                         + (number ? std::string(": red, blue and green are each 0 to 7, at most 0x7707")
                                    : std::string(", not a whole number")),
                      std::string("made ") + hex);
     }
@@ -752,8 +752,8 @@ void mirrorToGfx(Project& project, Changes* changes)
     const json& list = member(project.jsonMirror.get(), "spritesGFX");
     project.spritesGFX.clear();
     if (changes && arraySize(list) > size_t(maxSpriteGfx))
-        changes->add("the project holds " + std::to_string(arraySize(list)) + " Sprite GFX; at most "
-                         + std::to_string(maxSpriteGfx),
+        changes->add("the project holds " + std::to_string(arraySize(list)) + " Sprite GFX, more than the "
+                         + std::to_string(maxSpriteGfx) + " Korvane keeps",
                      "Sprite GFX " + std::to_string(maxSpriteGfx + 1) + " to " + std::to_string(arraySize(list))
                          + " dropped");
     const size_t count = std::min(arraySize(list), size_t(maxSpriteGfx));
