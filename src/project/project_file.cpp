@@ -568,13 +568,14 @@ std::string checkedText(const json& array, size_t index, storage::Changes* chang
 }
 
 // A palette word: red, blue and green of 0 to 7 in their four-bit fields
-// (0x7707 at most). Channels above 7 are held to 7, other bits dropped.
+// (bits 12-15, 8-11 and 0-3; the editors ignore bits 4-7). A channel above 7
+// is held to 7, and a word past 16 bits keeps only its channels.
 template <class Place>
 PaletteEntry checkedWord(const json& value, storage::Changes* changes, const Place& place)
 {
-    constexpr int64_t fields = 0x7707;
+    constexpr int64_t channelsAbove7 = 0x8808;
     const std::optional<int64_t> number = wholeNumber(value);
-    if (number && *number >= 0 && (*number & ~fields) == 0)
+    if (number && *number >= 0 && *number <= 0xFFFF && (*number & channelsAbove7) == 0)
         return PaletteEntry(*number);
     PaletteEntry made = 0;
     if (number) {
@@ -585,7 +586,7 @@ PaletteEntry checkedWord(const json& value, storage::Changes* changes, const Pla
         char hex[16];
         std::snprintf(hex, sizeof hex, "0x%04X", unsigned(made));
         changes->add(place() + " is " + shown(value)
-                         + (number ? std::string(": red, blue and green are each 0 to 7, at most 0x7707")
+                         + (number ? std::string(", not a palette word: red, blue and green are each 0 to 7")
                                    : std::string(", not a whole number")),
                      std::string("made ") + hex);
     }

@@ -227,7 +227,7 @@ TEST(BadProjectFiles, RefusedWithTheFirstPlaceOrRepaired)
           "palette 3, colour 1 is \"3\", not a whole number: made 0x0000",
           "palette 3, colour 2 is 2.5, not a whole number: made 0x0000",
           "palette 3, colour 3 is null, not a whole number: made 0x0000",
-          "palette 3, colour 4 is 9: red, blue and green are each 0 to 7, at most 0x7707: made 0x0007"}},
+          "palette 3, colour 4 is 9, not a palette word: red, blue and green are each 0 to 7: made 0x0007"}},
         {"pattern elements of the wrong kind",
          R"({"sprites": [5, [[1, true, "1", 1.0, null], "no", [1, 2]], [[], [1, 0, true], ["x", 15, -1]]]})",
          "pattern 0 is 5, not a list",
@@ -315,9 +315,9 @@ TEST(BadProjectFiles, RefusedWithTheFirstPlaceOrRepaired)
              EXPECT_EQ(p.palettes[1].entries, entries({1, 2, 3}));
              EXPECT_EQ(p.palettes[2].entries, std::vector<PaletteEntry>(16, 5));
          }},
-        {"a channel of 8", R"({"palettes": [["P", [2048, 30583]]]})",
-         "palette 1, colour 0 is 2048: red, blue and green are each 0 to 7, at most 0x7707",
-         [](const Project& p) { EXPECT_EQ(p.palettes.at(1).entries, entries({0x0700, 0x7707})); }},
+        {"a channel of 8 (bits 4 to 7 are no channel)", R"({"palettes": [["P", [2048, 30583]]]})",
+         "palette 1, colour 0 is 2048, not a palette word: red, blue and green are each 0 to 7",
+         [](const Project& p) { EXPECT_EQ(p.palettes.at(1).entries, entries({0x0700, 0x7777})); }},
         {"GFX without layers", R"({"spritesGFX": [["Name only"], ["No layers", []], []]})", "",
          [](const Project& p) {
              const std::vector<SpriteGfx> gfx = {
