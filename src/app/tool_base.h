@@ -119,6 +119,7 @@ private:
 
     bool beginToolWindow(const char* name, bool* isOpen, std::optional<ImVec2> first);
     static void endToolWindow();
+    bool refitAfterScaleChange();
     bool beginMessagePopup(const char* name);
     void captureButton(const char* name) const;
     void drawAttention();
@@ -133,6 +134,8 @@ private:
     std::string errorActionText;
     std::function<void()> errorAction;
     std::vector<ImGuiID> placedWindows;  // the windows moved wholly on screen once
+    int fittedPercent = 0;   // the interface scale the windows were last fitted at
+    int refitUntilFrame = -1;
     bool answered = false;
     bool accepted = false;
     bool offersSave = false;
