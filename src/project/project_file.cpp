@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <set>
 
 #include "project/file_replace.h"
 #include "project/json_fast_reader.h"
@@ -173,11 +174,35 @@ public:
         json::binary_t kept = json_raw_number::binaryOf(text);
         return binary(kept);
     }
+
+    // A key given twice in one object keeps its last value; the first such
+    // key is noted.
+    bool start_object(std::size_t size)
+    {
+        keysOfOpenObjects.emplace_back();
+        return json_sax_dom_parser::start_object(size);
+    }
+    bool end_object()
+    {
+        keysOfOpenObjects.pop_back();
+        return json_sax_dom_parser::end_object();
+    }
+    bool key(json::string_t& name)
+    {
+        if (!keysOfOpenObjects.back().insert(name).second && firstKeyTwice.empty())
+            firstKeyTwice = name;
+        return json_sax_dom_parser::key(name);
+    }
+
+    std::string firstKeyTwice;
+
+private:
+    std::vector<std::set<std::string>> keysOfOpenObjects;
 };
 
 // The value held by the file at `path`, or nothing with `result` saying why
 // the file cannot be read or is not well-formed JSON.
-std::optional<json> readValue(const std::string& path, storage::Result& result)
+std::optional<json> readValue(const std::string& path, storage::Result& result, std::string* keyTwice = nullptr)
 {
     std::string text;
     result = text_file::readJoinedLines(path, text);
@@ -211,6 +236,8 @@ std::optional<json> readValue(const std::string& path, storage::Result& result)
             result = storage::failure(storage::Action::Open, storage::Fault::NotJson, path, parseFinding(text));
             return std::nullopt;
         }
+        if (keyTwice)
+            *keyTwice = parser.firstKeyTwice;
         return value;
     } catch (const std::exception&) {  // out of memory
         result = storage::systemFailure(storage::Action::Open, path, ENOMEM);
@@ -312,9 +339,10 @@ std::string notAProject(const json& object)
 }
 
 // The value of a project file, or nothing with `result` saying why.
-std::optional<json> readProjectValue(const std::string& path, storage::Result& result)
+// `keyTwice`: the first key the file gives twice in one object, or empty.
+std::optional<json> readProjectValue(const std::string& path, storage::Result& result, std::string& keyTwice)
 {
-    std::optional<json> value = readValue(path, result);
+    std::optional<json> value = readValue(path, result, &keyTwice);
     if (value && !value->is_object()) {
         result = storage::failure(storage::Action::Open, storage::Fault::WrongKind, path,
                                   kindOf(*value) + ", not a Korvane project");
@@ -926,7 +954,8 @@ Result keepRepairBackup(const std::string& path, Result& loaded)
 Result readInto(Project& loaded, const std::string& path, Repair repair, std::optional<std::string>* text)
 {
     Result result;
-    std::optional<json> value = readProjectValue(path, result);
+    std::string keyTwice;
+    std::optional<json> value = readProjectValue(path, result, keyTwice);
     if (!value)
         return result;
     if (text) {
@@ -937,6 +966,8 @@ Result readInto(Project& loaded, const std::string& path, Repair repair, std::op
     Changes changes;
     if (repair == Repair::Refuse)
         changes.limit = 1;
+    if (!keyTwice.empty())
+        changes.add("the key \"" + keyTwice + "\" is given twice in one object", "its last value kept");
     takeMirror(loaded, std::move(*value), path, changes);
     if (!changes.any())
         return result;
