@@ -945,6 +945,8 @@ Result keepRepairBackup(const std::string& path, Result& loaded)
     result = file_replace::replace(backup, bytes, options).result;
     if (result.ok())
         loaded.repairBackup = backup;
+    else
+        result.action = Action::Save;  // the copy was not saved, and nothing was loaded
     return result;
 }
 

@@ -2,9 +2,11 @@
 // loaded with every value brought into the editors' ranges and the file's own
 // values kept in the backup.
 #include <cctype>
+#include <cerrno>
 #include <functional>
 #include <limits>
 
+#include "project/file_replace.h"
 #include "project/text_file.h"
 #include "unit/project/test_project_file_support.h"
 #include "project/project_storage.h"
@@ -452,6 +454,31 @@ TEST(BadProjectFiles, JsonThatIsNoProjectIsRefused)
             EXPECT_EQ(dir.listing(), "p.json\n");
         }
     }
+}
+
+// A repair whose copy of the file cannot be written loads nothing.
+TEST(BadProjectFiles, ARepairWithoutItsCopyLoadsNothing)
+{
+    TempDir dir;
+    const std::string text = R"({"sprites": [[[7]]]})";
+    writeBytes(dir / "p.vedrak", text);
+    Project project;
+    makeEditedProject(project);
+    const std::string before = stateOf(project);
+    const auto failingFlush = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    const file_replace::testing::FlushStep kept = file_replace::testing::setFileFlushStep(failingFlush);
+    const storage::Result result = storage::load(project, dir / "p.vedrak", storage::Repair::Apply);
+    file_replace::testing::setFileFlushStep(kept);
+    EXPECT_EQ(result.code(), 1);
+    EXPECT_EQ(result.action, storage::Action::Save);
+    EXPECT_EQ(result.path, dir / "p.vedrak.before-repair");
+    EXPECT_TRUE(result.repairs.empty());
+    EXPECT_EQ(stateOf(project), before);
+    EXPECT_EQ(readBytes(dir / "p.vedrak"), text);
+    EXPECT_EQ(dir.listing(), "p.vedrak\n");
 }
 
 // Values the program does not know are written back as they were read,
