@@ -131,7 +131,7 @@ std::string setVramBase(exporter::BinOptions& bin, const std::string& value)
 int exportCommand(const std::vector<std::string>& args)
 {
     const Arguments parsed =
-        splitArguments(args, {"--only", "--format", "--prefix", "--pattern-base", "--layers", "--vram-base", "--compress"},
+        splitProjectArguments(args, {"--only", "--format", "--prefix", "--pattern-base", "--layers", "--vram-base", "--compress"},
                        {"--force", "--used-only", "--bload", "--dos-names", "--stored"}, {"--vram-base"});
     bool stored = false;
     for (const auto& option : parsed.options)
@@ -195,7 +195,7 @@ int exportCommand(const std::vector<std::string>& args)
         }
     }
     Project project;
-    if (!projectRead(storage::read(project, parsed.positional[0])))
+    if (!projectRead(storage::read(project, parsed.positional[0], repairOf(parsed)), parsed.positional[0]))
         return exitFailure;
     exporter::ExportOptions options = exporter::optionsFrom(project);
     if (givenFormat)

@@ -24,7 +24,7 @@ const char* const romHelp =
 
 int romCommand(const std::vector<std::string>& args)
 {
-    const Arguments parsed = splitArguments(args, {"--palette", "--compress"}, {});
+    const Arguments parsed = splitProjectArguments(args, {"--palette", "--compress"}, {});
     if (parsed.positional.size() != 3)
         return usageError("rom needs PROJECT, GFX and OUT.rom");
     if (const auto refused = refuseEmpty(parsed, {"PROJECT", "GFX", "OUT.rom"}))
@@ -45,7 +45,7 @@ int romCommand(const std::vector<std::string>& args)
     }
 
     Project project;
-    if (!projectRead(storage::read(project, parsed.positional[0])))
+    if (!projectRead(storage::read(project, parsed.positional[0], repairOf(parsed)), parsed.positional[0]))
         return exitFailure;
     if (const auto refused = refuseShowing(project, gfxNumber, paletteNumber))
         return *refused;
