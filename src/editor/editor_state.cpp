@@ -59,7 +59,27 @@ uint32_t EditorState::lineRgba(const Project& project, const SpritePattern& patt
 {
     if (!hasPaintablePalette(project) || y < 0 || y >= spriteGeometry.colourLines())
         return blankLineRgba;
+    if (geometryOf(project).spriteMode == 1)
+        return paletteRgba(project, canvasCode(project));
     return paletteRgba(project, pattern.lineColour[size_t(y)]);
+}
+
+int32_t EditorState::canvasCode(const Project& project) const
+{
+    const SpriteLayer* layer = currentLayerRecord(project);
+    if (layer != nullptr && layer->pattern == currentPattern && layer->colour >= 1 && layer->colour <= 15)
+        return layer->colour;
+    return singleColourCode;
+}
+
+bool EditorState::paintsLineColour(const Project& project) const
+{
+    return !drawOnlyPattern && geometryOf(project).spriteMode != 1;
+}
+
+uint32_t EditorState::paintedRgba(const Project& project, const SpritePattern& pattern, int y) const
+{
+    return paintsLineColour(project) ? paintColour : lineRgba(project, pattern, y);
 }
 
 const SpritePattern* EditorState::currentPatternRecord(const Project& project) const

@@ -54,7 +54,24 @@ struct EditorState {
     uint32_t paletteRgba(const Project& project, int code) const;
     // The colour line `y` of `pattern` is drawn in: its colour code through
     // the current palette, or blankLineRgba while there is no palette to paint with.
+    // In sprite mode 1, where a pattern has no colours the chip reads, every
+    // line shows the canvas code (canvasCode) of the current pattern.
     uint32_t lineRgba(const Project& project, const SpritePattern& pattern, int y) const;
+
+    // Sprite mode 1 shows a pattern in one colour: the bank and the clipboard
+    // in this code (white in the MSX1 palette), the canvas in canvasCode.
+    static constexpr int32_t singleColourCode = 15;
+    // The current layer's colour when that layer shows the current pattern
+    // and its colour is one the chip draws (1 to 15); singleColourCode otherwise.
+    int32_t canvasCode(const Project& project) const;
+    // The colour a pixel set on line `y` of the current pattern takes: the
+    // paint colour where the line takes it too (paintsLineColour), else the
+    // line's own colour.
+    uint32_t paintedRgba(const Project& project, const SpritePattern& pattern, int y) const;
+    // A set pixel also gives its line the paint colour: not while only the
+    // pattern is drawn, and never in sprite mode 1 (line colours there are
+    // kept, not used).
+    bool paintsLineColour(const Project& project) const;
 
     // The current pattern and layer, or null when the index names no element.
     const SpritePattern* currentPatternRecord(const Project& project) const;

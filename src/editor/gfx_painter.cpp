@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int space = 256;
-constexpr int patternSide = cell_shapes::side;
+constexpr int patternSide = SpritePattern::side;
 
 bool inSpace(cell_shapes::Cell c) { return cell_shapes::inside(c, space, space); }
 size_t at(cell_shapes::Cell c) { return size_t(c.x) * space + size_t(c.y); }

@@ -103,7 +103,7 @@ void LineOrTable::draw()
             ImGui::SetTooltip(pattern->lineOr[line] ? "%04i OR set" : "%04i NO OR", bits);
             if (ImGui::IsMouseClicked(ImGuiMouseButton_Left))
                 document.editPattern("Toggle OR", state.currentPattern,
-                                     [y](SpritePattern& p) { pattern_ops::toggleLineOr(p, y); });
+                                     [&](SpritePattern& p) { pattern_ops::toggleLineOr(p, geometry.patternSide, y); });
         }
         const ImU32 colour = state.lineRgba(project(), *pattern, y);
         const ImU32 contrast = contrastColour(colour);

@@ -8,7 +8,8 @@
 
 namespace {
 
-using Op = void (*)(SpritePattern&);
+using Op = pattern_ops::Transform;
+constexpr int side16 = 16;
 
 SpritePattern asymmetric()
 {
@@ -67,7 +68,7 @@ TEST(PatternOps, OnePixelLandsWhereEachTransformPutsIt)
     };
     for (const Case& c : cases) {
         SpritePattern p = singlePixel(c.x, c.y);
-        c.op(p);
+        c.op(p, side16);
         EXPECT_EQ(p.pixel(c.toX, c.toY), 1) << c.name;
         EXPECT_EQ(setPixelCount(p), 1) << c.name;
     }
@@ -90,7 +91,7 @@ TEST(PatternOps, RepeatingATransformReturnsToTheStartOnlyAfterItsPeriod)
     for (const Case& c : cases) {
         SpritePattern p = start;
         for (int i = 1; i <= c.period; ++i) {
-            c.op(p);
+            c.op(p, side16);
             if (i < c.period) {
                 EXPECT_FALSE(pattern_ops::samePatternData(p, start)) << c.name << " after " << i;
             }
@@ -116,7 +117,7 @@ TEST(PatternOps, LineAttributesMoveOnlyWithFlipV)
     const SpritePattern start = asymmetric();
     for (const Case& c : cases) {
         SpritePattern p = start;
-        c.op(p);
+        c.op(p, side16);
         for (int y = 0; y < 16; ++y) {
             const size_t from = size_t(c.linesMove ? 15 - y : y);
             EXPECT_EQ(p.lineColour[size_t(y)], start.lineColour[from]) << c.name << " line " << y;
@@ -130,7 +131,7 @@ TEST(PatternOps, DisplaceUpMovesAShapeIntoTheColourOfItsNewLine)
     SpritePattern p = singlePixel(4, 6);
     p.lineColour[6] = 3;
     p.lineColour[5] = 11;
-    pattern_ops::displaceUp(p);
+    pattern_ops::displaceUp(p, side16);
     EXPECT_EQ(p.pixel(4, 5), 1);
     EXPECT_EQ(p.lineColour[5], 11);
     EXPECT_EQ(p.lineColour[6], 3);
@@ -141,7 +142,7 @@ TEST(PatternOps, RtTurnsTheTopLineIntoTheRightColumn)
     SpritePattern p = SpritePattern::blank();
     for (int x = 0; x < 16; x += 2)
         p.setPixel(x, 0, 1);  // every other pixel, so the direction shows
-    pattern_ops::rotateRight(p);
+    pattern_ops::rotateRight(p, side16);
     for (int x = 0; x < 16; ++x)
         for (int y = 0; y < 16; ++y)
             EXPECT_EQ(p.pixel(x, y), (x == 15 && y % 2 == 0) ? 1 : 0) << x << "," << y;
@@ -151,7 +152,7 @@ TEST(PatternOps, InvertFlipsEveryPixelAndKeepsLines)
 {
     const SpritePattern start = asymmetric();
     SpritePattern p = start;
-    pattern_ops::invert(p);
+    pattern_ops::invert(p, side16);
     for (size_t i = 0; i < p.pixels.size(); ++i)
         EXPECT_EQ(p.pixels[i], 1 - start.pixels[i]) << i;
     EXPECT_EQ(p.lineColour, start.lineColour);
@@ -169,7 +170,7 @@ TEST(PatternOps, PaintWithColourRecoloursTheLineAndPaintOnlyDoesNot)
         SpritePattern p = SpritePattern::blank();
         p.setPixel(0, 7, 1);
         p.lineColour[7] = 2;
-        pattern_ops::paintPixel(p, 5, 7, c.withColour, 9);
+        pattern_ops::paintPixel(p, side16, 5, 7, c.withColour, 9);
         EXPECT_EQ(p.pixel(5, 7), 1);
         EXPECT_EQ(p.pixel(0, 7), 1);
         EXPECT_EQ(p.lineColour[7], c.expectedColour);
@@ -183,7 +184,7 @@ TEST(PatternOps, ClearPixelKeepsLineColourAndOrBit)
     SpritePattern p = singlePixel(3, 3);
     p.lineColour[3] = 6;
     p.lineOr[3] = true;
-    pattern_ops::clearPixel(p, 3, 3);
+    pattern_ops::clearPixel(p, side16, 3, 3);
     EXPECT_EQ(setPixelCount(p), 0);
     EXPECT_EQ(p.lineColour[3], 6);
     EXPECT_TRUE(p.lineOr[3]);
@@ -195,13 +196,13 @@ TEST(PatternOps, CoordinatesOutsideThePatternAreIgnored)
     const int outside[][2] = {{-1, 0}, {0, -1}, {16, 0}, {0, 16}, {100, 100}, {-100, 5}};
     for (const auto& xy : outside) {
         SpritePattern p = start;
-        pattern_ops::paintPixel(p, xy[0], xy[1], true, 5);
-        pattern_ops::clearPixel(p, xy[0], xy[1]);
+        pattern_ops::paintPixel(p, side16, xy[0], xy[1], true, 5);
+        pattern_ops::clearPixel(p, side16, xy[0], xy[1]);
         EXPECT_EQ(p, start) << xy[0] << "," << xy[1];
     }
     for (int y : {-1, 16, 100}) {
         SpritePattern p = start;
-        pattern_ops::toggleLineOr(p, y);
+        pattern_ops::toggleLineOr(p, side16, y);
         EXPECT_EQ(p, start) << y;
     }
 }
@@ -209,10 +210,10 @@ TEST(PatternOps, CoordinatesOutsideThePatternAreIgnored)
 TEST(PatternOps, ToggleLineOrTwiceRestoresIt)
 {
     SpritePattern p = SpritePattern::blank();
-    pattern_ops::toggleLineOr(p, 4);
+    pattern_ops::toggleLineOr(p, side16, 4);
     EXPECT_TRUE(p.lineOr[4]);
     EXPECT_EQ(std::count(p.lineOr.begin(), p.lineOr.end(), true), 1);
-    pattern_ops::toggleLineOr(p, 4);
+    pattern_ops::toggleLineOr(p, side16, 4);
     EXPECT_EQ(p, SpritePattern::blank());
 }
 
@@ -232,9 +233,9 @@ TEST(PatternOps, PasteDuplicatesPixelsColoursAndOrBits)
     const SpritePattern source = asymmetric();
     const SpritePattern clipboard = source;  // " Copy ->" is a plain copy of the record
     SpritePattern target = SpritePattern::blank();
-    EXPECT_TRUE(pattern_ops::pastePattern(clipboard, target));
+    EXPECT_TRUE(pattern_ops::pastePattern(clipboard, target, side16));
     EXPECT_EQ(target, source);
-    EXPECT_FALSE(pattern_ops::pastePattern(clipboard, target)) << "pasting the same data changes nothing";
+    EXPECT_FALSE(pattern_ops::pastePattern(clipboard, target, side16)) << "pasting the same data changes nothing";
 }
 
 TEST(PatternOps, ExchangeSwapsWholeRecords)
