@@ -411,14 +411,17 @@ void PreviewPanel::drawWarningMarks(ImVec2 origin) const
 {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const float z = pixelSide();
+    // Warnings are on screen lines; the view shows sprite pixels, each as
+    // tall as `magnification` screen lines.
+    const float screenLine = z / float(std::max(geometryOf(project()).magnification, 1));
     for (const SpriteLineWarning::Kind kind : {SpriteLineWarning::Kind::OrWithoutPlain,
                                                SpriteLineWarning::Kind::TooManyLayers}) {
         const ImU32 colour = kind == SpriteLineWarning::Kind::TooManyLayers ? overfullMark : hiddenOrMark;
         for (const SpriteLineWarning& warning : warnings.warnings()) {
             if (warning.kind != kind)
                 continue;
-            const float top = origin.y + (float(warning.line) - offsetY) * z;
-            draw->AddRectFilled(ImVec2(origin.x, top), ImVec2(origin.x + markWidth, top + z), colour);
+            const float top = origin.y - offsetY * z + float(warning.line) * screenLine;
+            draw->AddRectFilled(ImVec2(origin.x, top), ImVec2(origin.x + markWidth, top + screenLine), colour);
         }
     }
     if (gfxPainter.refusal().empty())
