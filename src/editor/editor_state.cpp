@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "msx/preset_palettes.h"
+
 void EditorState::clampPalette(const Project& project)
 {
     const int32_t count = int32_t(project.palettes.size());
@@ -37,6 +39,22 @@ void EditorState::follow(const StepFocus& focus)
         currentGfx = focus.gfx;
         currentLayer = std::max(focus.layer, 0);
     }
+}
+
+void EditorState::followSpriteMode(const Project& project)
+{
+    const int32_t mode = project.spriteKind.spriteMode;
+    const bool switchedToMode1 = mode == 1 && seenSpriteMode != 1;
+    seenSpriteMode = mode;
+    if (!switchedToMode1 || !project.fileName.empty())
+        return;
+    const std::vector<PaletteEntry>& msx1 = presetPalettes().front().entries;
+    for (size_t i = 1; i < project.palettes.size(); ++i)
+        if (project.palettes[i].entries == msx1) {
+            currentPalette = int32_t(i);
+            refreshPaintColour(project);
+            return;
+        }
 }
 
 void EditorState::refreshPaintColour(const Project& project)

@@ -33,6 +33,7 @@ struct EditorState {
     bool mirrorVertical = false;
     bool mirrorHorizontal = false;
     PatternSelection selection;  // the canvas's selected rectangle
+    int32_t seenSpriteMode = 2;  // the project's sprite mode when last followed
 
     int32_t previewGfx() const { return playingGfx >= 0 ? playingGfx : currentGfx; }
 
@@ -45,6 +46,14 @@ struct EditorState {
     void clampSelection(const Project& project);
     // Makes what an undone or redone step changed current.
     void follow(const StepFocus& focus);
+    // Takes the project's sprite mode as the one seen, without acting on it
+    // (a project just started or loaded shows the palette it has).
+    void seeSpriteMode(const Project& project) { seenSpriteMode = project.spriteKind.spriteMode; }
+    // A new project (no file name yet) switched to sprite mode 1 shows the
+    // MSX1 preset palette, the colours of the TMS9918, when it holds that
+    // palette. Nothing else follows a change of mode: a loaded project's
+    // palettes are its own, and the switch itself stays the one step it was.
+    void followSpriteMode(const Project& project);
     // The paint colour as the current palette shows paintColourIndex (kept
     // while there is no palette to paint with).
     void refreshPaintColour(const Project& project);

@@ -192,3 +192,30 @@ TEST_F(EditorOtherKindsTest, The8x8BankAndClipboardShowOnlyThePatternsCorner)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorOtherKindsTest, ANewProjectSwitchedToMode1InThePropertiesShowsTheMsx1Preset)
+{
+    editor().state.currentPalette = 2;
+    frame();
+    program->document.setSpriteMode(1);  // what the mode combo does
+    frames(2);
+    EXPECT_EQ(editor().state.currentPalette, 1);
+    EXPECT_EQ(project().palettes[1].name, "MSX1");
+    EXPECT_EQ(editor().state.paintColour, rgbaOf(editor().state.paintColourIndex));
+    EXPECT_EQ(program->document.steps().undoCount(), 1u);
+    EXPECT_EQ(program->document.undoName(), "Sprite Mode");
+
+    // A loaded project keeps the palette it shows.
+    program->document.undo();
+    frame();
+    project().fileName = "/tmp/loaded.json";
+    editor().state.currentPalette = 2;
+    frame();
+    program->document.setSpriteMode(1);
+    frames(2);
+    EXPECT_EQ(editor().state.currentPalette, 2);
+}
+
+}  // namespace
