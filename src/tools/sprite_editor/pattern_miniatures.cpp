@@ -6,15 +6,17 @@ PatternMiniatures::PatternMiniatures(const EditorState& state, const Project& pr
     : state(state), project(project), side(geometryOf(project).patternSide),
       singleColour(geometryOf(project).spriteMode == 1)
 {
+    if (singleColour) {
+        codeColours.fill(EditorState::hasPaintablePalette(project)
+                             ? state.paletteRgba(project, EditorState::singleColourCode)
+                             : blankLineRgba);
+        return;
+    }
     SpritePattern probe;
     for (int code = 0; code < 16; ++code) {
         probe.lineColour[0] = code;
         codeColours[size_t(code)] = state.lineRgba(project, probe, 0);
     }
-    if (singleColour)
-        codeColours.fill(EditorState::hasPaintablePalette(project)
-                             ? state.paletteRgba(project, EditorState::singleColourCode)
-                             : blankLineRgba);
 }
 
 uint32_t PatternMiniatures::lineColour(const SpritePattern& pattern, int y) const
