@@ -219,3 +219,26 @@ TEST_F(EditorOtherKindsTest, ANewProjectSwitchedToMode1InThePropertiesShowsTheMs
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorOtherKindsTest, ThePreviewFramesTheCurrentLayerAtThePatternSide)
+{
+    project().spritesGFX = {{"A", {{40, 40, 0, true, 15}}}};
+    editor().state.currentGfx = editor().state.currentLayer = 0;
+    clickItem("x4");
+    for (const int side : {16, 8}) {
+        useKind({2, side, false});
+        ImGuiWindow* preview = windowNamed("/SpriteGFXPreview");
+        ASSERT_NE(preview, nullptr);
+        float left = 1e9f, right = -1e9f;
+        for (const ImDrawVert& v : preview->DrawList->VtxBuffer)
+            if (v.col == IM_COL32(0, 0, 255, 127)) {
+                left = std::min(left, v.pos.x);
+                right = std::max(right, v.pos.x);
+            }
+        EXPECT_NEAR(right - left, 4.0f * float(side), 2.5f) << side;  // with the line's anti-aliased edges
+    }
+}
+
+}  // namespace

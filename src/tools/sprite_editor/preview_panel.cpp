@@ -181,7 +181,7 @@ void PreviewPanel::drawLayerCursor(ImVec2 origin)
         return;
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const float z = pixelSide();
-    const float side = float(spriteGeometry.patternSide) * z;
+    const float side = float(geometryOf(project()).patternSide) * z;
     const ImVec2 p(origin.x + (float(layer->x) - offsetX) * z, origin.y + (float(layer->y) - offsetY) * z);
     draw->AddRect(p, ImVec2(p.x + side, p.y + side), IM_COL32(0, 0, 255, 127));
     if (p.y + side - origin.y < ui_scale::px(float(spriteGeometry.spaceSide)) - ImGui::GetTextLineHeight()) {
