@@ -242,3 +242,29 @@ TEST_F(EditorOtherKindsTest, ThePreviewFramesTheCurrentLayerAtThePatternSide)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorOtherKindsTest, A16x16PatternCopiedBeforeTheSwitchPastesAsIts8x8Corner)
+{
+    current() = asymmetricPattern();
+    const SpritePattern copied = current();
+    frame();
+    clickItem(" Copy ->");
+    program->document.setSpriteSize(8);
+    frames(2);
+    editor().state.currentPattern = 9;
+    frame();
+    ASSERT_EQ(current(), SpritePattern::blank());
+    clickItem("<- Paste");
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 16; ++y)
+            EXPECT_EQ(current().pixel(x, y), x < 8 && y < 8 ? copied.pixel(x, y) : 0) << x << "," << y;
+    for (size_t y = 0; y < 16; ++y) {
+        EXPECT_EQ(current().lineColour[y], y < 8 ? copied.lineColour[y] : 0) << y;
+        EXPECT_EQ(current().lineOr[y], y < 8 && copied.lineOr[y]) << y;
+    }
+    EXPECT_EQ(program->document.undoName(), "Paste");
+}
+
+}  // namespace
