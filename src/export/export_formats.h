@@ -70,9 +70,9 @@ inline constexpr const char* layersKey = "exportLayers";            // "sat" or 
 const char* layerLayoutName(LayerLayout layout);
 std::optional<LayerLayout> layerLayoutNamed(std::string_view name);
 
-// The pattern bases the options take: a base past the bank is refused
-// before anything else.
-std::optional<int> patternBaseNamed(std::string_view text);
+// The pattern bases the options take: a base past the bank of `geometry`
+// is refused before anything else.
+std::optional<int> patternBaseNamed(std::string_view text, const SpriteGeometry& geometry = spriteGeometry);
 
 // The options the project stores: a missing or unknown format is asm, a
 // missing prefix none, all patterns at base 0 when those keys are missing

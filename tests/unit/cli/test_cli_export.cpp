@@ -199,3 +199,34 @@ TEST_F(CliExport, LeavesUnchangedFilesAloneUnlessForced)
 }
 
 }  // namespace
+
+// An 8x8 sprite mode 1 project: pattern bases up to 255, 8 bytes a
+// pattern, no colour table, each layer's colour after its pattern number.
+TEST(CliExportKinds, EightByEightSpriteModeOneProjects)
+{
+    TempDir dir;
+    Project project;
+    fill(project);
+    project.spriteKind = {1, 8, false};
+    project.patterns.assign(256, SpritePattern::blank());
+    project.patterns[7].setPixel(0, 0, 1);
+    project.patterns[250].setPixel(7, 7, 1);
+    project.spritesGFX = {SpriteGfx{"Pair", {{0, 0, 250, true, 3}, {8, 0, 7, true, 12}}}};
+    const std::string projectFile = (dir.path / "small.vedrak").string();
+    ASSERT_EQ(storage::save(project, projectFile, false).code(), 0);
+    const auto exportWith = [&](const fs::path& target, const std::string& options) {
+        return runCli("export " + quote(projectFile) + " " + quote(target.string()) + " --format bin" + options);
+    };
+
+    TempDir target;
+    const CliRun run = exportWith(target.path, " --used-only --pattern-base 200");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readBytes(target.path / "sprite_patterns.bin"),
+              (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0x01, 0x80, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_FALSE(fs::exists(target.path / "sprite_colors.bin"));
+    EXPECT_EQ(readBytes(target.path / "sprite_gfx.bin"), (std::vector<uint8_t>{2, 0, 2, 0, 0, 200, 3, 8, 0, 201, 12}));
+
+    const CliRun past = exportWith(target.path, " --pattern-base 256");
+    EXPECT_EQ(past.status, 2);
+    EXPECT_NE(past.err.find("--pattern-base takes a number from 0 to 255"), std::string::npos) << past.err;
+}
