@@ -61,8 +61,9 @@ const char* const exportHelp =
     "        and page 1 for sprite_gfx 0x8000 and sprite_anims 0x9000; --vram-base\n"
     "        FILE=ADDRESS moves one. --dos-names (bin) gives 8.3 names: PALETTES.BIN,\n"
     "        SPRPAT.BIN, SPRCOL.BIN, SPRGFX.BIN, SPRANIM.BIN (without the prefix).\n"
-    "        Without --format, --prefix, --used-only, --pattern-base or --layers the\n"
-    "        project's own are taken; an option given wins.\n"
+    "        Without --format, --prefix, --used-only, --pattern-base, --layers,\n"
+    "        --bload or --dos-names (as the Export window stores them)\n"
+    "        the project's own are taken; an option given wins.\n"
     "        Sprite GFX and animations are also known by name: SPRITE_GFX_<NAME>\n"
     "        is the 0-based index, sprite_gfx_<Name> a second label beside the\n"
     "        numbered sprite_gfx_J, which counts from 1 as the editor does (the\n"
@@ -198,10 +199,12 @@ int exportCommand(const std::vector<std::string>& args)
     if (givenLayers)
         options.data.layers = *givenLayers;
     options.data.usedOnly = options.data.usedOnly || usedOnly;
-    options.bin = bin;
     if ((bin.any() || vramBaseGiven) && options.format != exporter::Format::Bin)
         return usageError("--bload, --dos-names and --vram-base are for the bin format, not "
                           + std::string(exporter::formatName(options.format)));
+    bin.bload = bin.bload || options.bin.bload;
+    bin.dosNames = bin.dosNames || options.bin.dosNames;
+    options.bin = bin;
     if (vramBaseGiven && !bin.bload)
         return usageError("--vram-base needs --bload");
     const std::string directory = stored

@@ -91,6 +91,8 @@ ExportOptions optionsFrom(const Project& project)
     options.data.patternBase =
         patternBaseNamed(project.docStringView(patternBaseKey), geometryOf(project)).value_or(0);
     options.data.layers = layerLayoutNamed(project.docStringView(layersKey)).value_or(LayerLayout::Offsets);
+    options.bin.bload = project.docStringView(bloadKey) == "1";
+    options.bin.dosNames = project.docStringView(dosNamesKey) == "1";
     return options;
 }
 

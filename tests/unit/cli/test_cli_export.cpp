@@ -157,6 +157,39 @@ TEST_F(CliExport, BloadAndDosNames)
     }
 }
 
+// The header and the names the Export window stores are taken in the bin
+// format (and left out of the others); the options add to them.
+TEST_F(CliExport, StoredBloadAndDosNames)
+{
+    save("bin", "");
+    project.setDocString("exportBload", "1");
+    project.setDocString("exportDosNames", "1");
+    ASSERT_EQ(storage::save(project, projectFile, false).code(), 0);
+    TempDir stored, given;
+    ASSERT_EQ(exportTo(stored.path).status, 0);
+    project.setDocString("exportBload", "");
+    project.setDocString("exportDosNames", "0");
+    ASSERT_EQ(storage::save(project, projectFile, false).code(), 0);
+    ASSERT_EQ(exportTo(given.path, " --bload --dos-names").status, 0);
+    const std::set<std::string> dosNames{"PALETTES.BIN", "SPRPAT.BIN", "SPRCOL.BIN", "SPRGFX.BIN", "SPRANIM.BIN"};
+    EXPECT_EQ(entries(stored.path), dosNames);
+    for (const std::string& name : dosNames) {
+        EXPECT_EQ(readBytes(stored.path / name), readBytes(given.path / name)) << name;
+        EXPECT_EQ(readBytes(stored.path / name).at(0), 0xFE) << name;
+    }
+
+    project.setDocString("exportBload", "1");
+    project.setDocString("exportFormat", "asm");
+    ASSERT_EQ(storage::save(project, projectFile, false).code(), 0);
+    TempDir other;
+    const CliRun plain = exportTo(other.path);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(entries(other.path).count("palettes.asm"), 1u);
+    const CliRun moved = exportTo(other.path, " --format bin --vram-base sprite_gfx=0xC000 --only gfx");
+    ASSERT_EQ(moved.status, 0) << moved.err << "--vram-base takes the stored --bload";
+    EXPECT_EQ(readBytes(other.path / "sprite_gfx.bin").at(2), 0xC0);
+}
+
 TEST_F(CliExport, AStoredPrefixThatCannotStartANameIsRefused)
 {
     save("", "9lives");
