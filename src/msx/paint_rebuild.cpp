@@ -147,7 +147,8 @@ Rebuild tryRebuild(const Project& project, int gfxIndex, const std::vector<int>&
         for (int y = 0; y < space; ++y)
             if (!keptPixel[at(x, y)])
                 grid.codes[size_t(y) * space + size_t(x)] = shownCode(painted[at(x, y)]);
-    const std::vector<picture_import::PlannedLayer> made = picture_import::planLayers(grid, {0, 0, space, space}, geometry);
+    const std::vector<picture_import::PlannedLayer> made =
+        picture_import::planLayers(grid, {0, 0, space, space}, geometry);
 
     // The chip's limits, on the lines the new layers reach.
     std::vector<bool> reached(size_t(space), false);
