@@ -131,7 +131,8 @@ void ToolAnimations::drawContent()
     drawStrip(*current());
     drawFrameButtons(*current());
     drawPlayer(*current());
-    followStrip(*current());
+    // Since drawStrip followed them this frame only the frames can have changed.
+    followStrip(*current(), false);
     ImGui::Text("Uses %d of the %d patterns", strip.patternsUsed, spriteGeometry.patternsPerBank());
     ui_probe::capture("Animations/Patterns Used");
 }
@@ -251,13 +252,13 @@ static bool sameLayers(const std::vector<std::vector<SpriteLayer>>& kept, const 
 // The strip's columns and labels, kept until the frames, the Sprite GFX
 // count, the font or the scale change; the square and the patterns used
 // until the frames or any Sprite GFX's layers change.
-void ToolAnimations::followStrip(const Animation& animation)
+void ToolAnimations::followStrip(const Animation& animation, bool layersMayHaveChanged)
 {
     const Project& project = document.project();
     const float thumbnailSide = ui_scale::px(thumbnailSideAt100);
     const float fontSize = ImGui::GetFontSize();
     if (strip.animation != currentAnimation || !(strip.frames == animation.frames)
-        || !sameLayers(strip.layers, project.spritesGFX)) {
+        || (layersMayHaveChanged && !sameLayers(strip.layers, project.spritesGFX))) {
         strip.square = animationSquare(animation, project.spritesGFX);
         strip.patternsUsed = patternsUsed(animation, project.spritesGFX);
         strip.layers.resize(project.spritesGFX.size());
