@@ -1,14 +1,22 @@
 // The animated GIF of a 64-frame animation at zoom 4, against giflib
 // encoding the same 64 magnified images that are already laid out (the
-// floor: what the GIF itself costs); and the editor's steady frame while an
-// animation of 32-layer Sprite GFX plays, against the same frame at rest.
+// floor: what the GIF itself costs); the GIF of the largest project's first
+// animation cut to 24 and whole (255 frames) with the heap it holds, in GIF
+// pictures (side x side bytes), against the frame count; and the editor's
+// steady frame while an animation of 32-layer Sprite GFX plays, against the
+// same frame at rest.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <gif_lib.h>
 
 #include "frame_fixture.h"
+#include "gui/largest_project.h"
+#include "msx/animation_gif.h"
 #include "msx/gif_writer.h"
 #include "msx/composition.h"
+#include "project/project_storage.h"
 
 namespace {
 
@@ -81,6 +89,47 @@ void BM_GifFloorGiflibOnLaidOutImages(benchmark::State& state)
     }
 }
 BENCHMARK(BM_GifFloorGiflibOnLaidOutImages)->Unit(benchmark::kMillisecond);
+
+size_t heapInUse()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+void BM_GifOfTheLargestAnimationAtZoom4(benchmark::State& state)
+{
+    Project project;
+    if (!storage::read(project, largestProjectFile()).ok()) {
+        state.SkipWithError("the largest project did not open");
+        return;
+    }
+    Animation animation = project.animations[0];
+    animation.frames.resize(size_t(state.range(0)));
+    size_t bytes = 0;
+    size_t peakGrowth = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        const size_t start = heapInUse();
+        size_t peak = start;
+        int calls = 0;
+        std::string error;
+        const bool ok = writeAnimationGif(project, animation, project.palettes[1], {CompositionMode::OrDraw, zoom},
+                                          [&](std::string_view piece) {
+                                              bytes += piece.size();
+                                              if (++calls % 8 == 0)
+                                                  peak = std::max(peak, heapInUse());
+                                              return true;
+                                          },
+                                          error);
+        if (!ok)
+            state.SkipWithError(error.c_str());
+        peakGrowth = std::max(peakGrowth, peak - start);
+    }
+    state.counters["bytes"] = double(bytes);
+    state.counters["peak_heap"] = double(peakGrowth);
+    state.counters["peak_in_pictures"] = double(peakGrowth) / (double(side) * side);
+}
+BENCHMARK(BM_GifOfTheLargestAnimationAtZoom4)->Arg(24)->Arg(255)->ArgName("frames")->Unit(benchmark::kMillisecond);
 
 // Two 32-layer Sprite GFX, one frame each of one tick at 60 Hz, so the
 // preview and the onion skin change Sprite GFX on every editor frame while

@@ -2,13 +2,13 @@
 // animated GIF, one image per shown frame, each for its ticks.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
-#include "msx/gif_writer.h"
-#include "msx/playback.h"
 #include "export/export_files.h"
+#include "msx/animation_gif.h"
 #include "msx/composition_mode.h"
 
 namespace cli {
@@ -19,7 +19,8 @@ const char* const renderAnimationHelp =
     "render --animation  writes animation number N (counted from 1) as an animated\n"
     "        GIF: one image per frame, shown for its ticks at the animation's rate,\n"
     "        looping when the animation loops; --no-or and --exact compose each\n"
-    "        frame as they do for one Sprite GFX.\n";
+    "        frame as they do for one Sprite GFX, and a project of magnified\n"
+    "        sprites shows each sprite pixel as 2x2 pixels, as render does.\n";
 
 bool isAnimationRender(const std::vector<std::string>& args)
 {
@@ -31,29 +32,6 @@ bool isAnimationRender(const std::vector<std::string>& args)
     }
     return false;
 }
-
-namespace {
-
-std::vector<GifFrame> composeFrames(const Project& project, const Animation& animation, CompositionMode mode)
-{
-    ComposedGfx composed;
-    std::vector<int> ticks;
-    std::vector<GifFrame> frames;
-    for (const int index : shownFrames(animation, project.spritesGFX.size())) {
-        const AnimationFrame& frame = animation.frames[size_t(index)];
-        GifFrame image;
-        compose(mode, project.spritesGFX[size_t(frame.gfx)], project.patterns, composed, geometryOf(project));
-        image.codes = composed.codes;
-        frames.push_back(std::move(image));
-        ticks.push_back(safeAnimationTicks(frame.ticks));
-    }
-    const std::vector<int> delays = gifDelays(ticks, animation.rate);
-    for (size_t i = 0; i < frames.size(); ++i)
-        frames[i].delay = delays[i];
-    return frames;
-}
-
-}  // namespace
 
 int renderAnimationCommand(const std::vector<std::string>& args)
 {
@@ -89,15 +67,28 @@ int renderAnimationCommand(const std::vector<std::string>& args)
         return *refused;
 
     const Animation& animation = project.animations[size_t(animationNumber - 1)];
-    const std::vector<GifFrame> frames = composeFrames(project, animation, compositionMode(exact, orDraw));
-    if (frames.empty())
+    if (!hasShownFrame(project, animation))
         return failure("animation " + std::to_string(animationNumber) + " has no frame whose Sprite GFX exists");
-    std::string error;
     const Palette& palette = project.palettes[size_t(paletteNumber)];
-    const std::string gif = encodeAnimatedGif(frames, palette, zoom, animation.loop, error);
-    if (gif.empty())
-        return failure("can't encode the GIF image: " + error);
-    const exporter::WriteResult result = exporter::writeFiles({{parsed.positional[1], gif}});
+    const AnimationGifOptions options{compositionMode(exact, orDraw), zoom};
+    std::string encoderError;
+    const auto produce = [&](const file_replace::Sink& put) {
+        bool putFailed = false;
+        const GifSink sink = [&](std::string_view bytes) {
+            if (put(bytes))
+                return true;
+            putFailed = true;
+            return false;
+        };
+        std::string error;
+        const bool written = writeAnimationGif(project, animation, palette, options, sink, error);
+        if (!written && !putFailed)
+            encoderError = error;
+        return written;
+    };
+    const exporter::WriteResult result = exporter::writeFileStreamed(parsed.positional[1], produce);
+    if (!encoderError.empty())
+        return failure("can't encode the GIF image: " + encoderError);
     if (result.code != 0)
         return failure(exporter::errorLine(result));
     reportLinks(result);

@@ -1,11 +1,14 @@
 #include "export/export_files.h"
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "project/file_replace.h"
 #include "project/file_set.h"
@@ -23,6 +26,29 @@ bool holdsAlready(const std::string& path, const std::string& text)
     std::ifstream in(path, std::ios::binary);
     const std::string contents{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return !in.bad() && contents == text;
+}
+
+// Whether `path` is (or links to) a regular file of exactly the contents
+// `produce` gives; it stops at the first piece that differs.
+bool holdsAlready(const std::string& path, const file_replace::Producer& produce)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    FILE* file = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? ::fdopen(fd, "rb") : nullptr;
+    if (!file) {
+        ::close(fd);
+        return false;
+    }
+    std::string held;
+    const bool same = produce([&](std::string_view piece) {
+        held.resize(piece.size());
+        return std::fread(held.data(), 1, piece.size(), file) == piece.size() && held == piece;
+    });
+    const bool atEnd = same && std::fgetc(file) == EOF && !std::ferror(file);
+    std::fclose(file);
+    return atEnd;
 }
 
 // A folder with a set a killed write left unfinished: its files are not
@@ -75,6 +101,16 @@ WriteResult writeFiles(const std::vector<OutputFile>& files, const std::vector<s
     WriteResult result = set.empty() ? WriteResult{} : resultOf(file_set::write(set, ownNames));
     result.unchanged = std::move(unchanged);
     return result;
+}
+
+WriteResult writeFileStreamed(const std::string& path, const file_replace::Producer& produce, Rewrite rewrite)
+{
+    if (rewrite == Rewrite::Changed && !holdsUnfinishedSet({{path, {}}}) && holdsAlready(path, produce)) {
+        WriteResult result;
+        result.unchanged.push_back(path);
+        return result;
+    }
+    return resultOf(file_set::writeStreamed(path, produce));
 }
 
 std::string errorMessage(const WriteResult& result)

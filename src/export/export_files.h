@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "project/file_replace.h"
 #include "project/storage_result.h"
 
 namespace exporter {
@@ -39,6 +40,14 @@ struct WriteResult {
 enum class Rewrite { Changed, All };
 WriteResult writeFiles(const std::vector<OutputFile>& files, const std::vector<std::string>& ownNames = {},
                        Rewrite rewrite = Rewrite::Changed);
+
+// The same for one file whose contents `produce` gives piece by piece (an
+// animated GIF of many frames), so that they are never held whole. An
+// existing file is first compared with them piece by piece, stopping at the
+// first difference: one that holds them already is left untouched unless
+// `rewrite` is All.
+WriteResult writeFileStreamed(const std::string& path, const file_replace::Producer& produce,
+                              Rewrite rewrite = Rewrite::Changed);
 
 // The "Error" popup text for a failed write, and the command line's line.
 std::string errorMessage(const WriteResult& result);

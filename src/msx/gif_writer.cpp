@@ -12,12 +12,6 @@ namespace {
 constexpr int backgroundIndex = 16;  // after the 16 palette colours
 constexpr int colourMapSize = 32;    // GIF colour maps hold a power of two
 
-int appendBytes(GifFileType* gif, const GifByteType* data, int length)
-{
-    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data), size_t(length));
-    return length;
-}
-
 ColorMapObject* colourMap(const Palette& palette)
 {
     GifColorType colours[colourMapSize] = {};
@@ -51,23 +45,15 @@ bool putDelay(GifFileType* gif, int delay)
     return EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), bytes) == GIF_OK;
 }
 
-bool putImage(GifFileType* gif, const GifFrame& frame, int zoom)
+// The GIF row of sprite-space line `spriteY`, each pixel `scale` wide.
+void fillLine(const std::vector<int>& codes, int spriteY, int scale, std::vector<GifPixelType>& line)
 {
-    const int side = spriteGeometry.spaceSide * zoom;
-    if (EGifPutImageDesc(gif, 0, 0, side, side, false, nullptr) != GIF_OK)
-        return false;
-    std::vector<GifPixelType> line(static_cast<size_t>(side));
-    for (int y = 0; y < side; ++y) {
-        const int spriteY = y / zoom;
-        for (int x = 0; x < side; ++x) {
-            const size_t cell = size_t(x / zoom) * spriteGeometry.spaceSide + size_t(spriteY);
-            const int code = cell < frame.codes.size() ? frame.codes[cell] : -1;
-            line[size_t(x)] = GifPixelType(code >= 0 && code < 16 ? code : backgroundIndex);
-        }
-        if (EGifPutLine(gif, line.data(), side) != GIF_OK)
-            return false;
+    for (int x = 0; x < spriteGeometry.spaceSide; ++x) {
+        const size_t cell = size_t(x) * spriteGeometry.spaceSide + size_t(spriteY);
+        const int code = cell < codes.size() ? codes[cell] : -1;
+        const auto index = GifPixelType(code >= 0 && code < 16 ? code : backgroundIndex);
+        std::fill_n(line.begin() + ptrdiff_t(x) * scale, scale, index);
     }
-    return true;
 }
 
 }  // namespace
@@ -88,31 +74,111 @@ std::vector<int> gifDelays(const std::vector<int>& ticks, int rate)
     return delays;
 }
 
+AnimatedGifEncoder::AnimatedGifEncoder(const Palette& palette, int scale, bool loop, GifSink sink)
+    : sink_(std::move(sink)), scale_(std::clamp(scale, 1, maxScale))
+{
+    int code = 0;
+    gif_ = EGifOpen(this, output, &code);
+    if (!gif_) {
+        error_ = GifErrorString(code);
+        return;
+    }
+    EGifSetGifVersion(gif_, true);
+    ColorMapObject* map = colourMap(palette);
+    const int side = spriteGeometry.spaceSide * scale_;
+    ok_ = map && EGifPutScreenDesc(gif_, side, side, 8, backgroundIndex, map) == GIF_OK;
+    GifFreeMapObject(map);
+    if (ok_ && loop)
+        ok_ = putLoopForever(gif_);
+    if (!ok_ || sinkRefused_)
+        fail();
+    else
+        line_.resize(size_t(side));
+}
+
+AnimatedGifEncoder::~AnimatedGifEncoder()
+{
+    // An unfinished file is dropped: its trailer goes nowhere.
+    discardOutput_ = true;
+    close();
+}
+
+int AnimatedGifEncoder::output(GifFileType* gif, const GifByteType* data, int length)
+{
+    auto* self = static_cast<AnimatedGifEncoder*>(gif->UserData);
+    if (self->discardOutput_)
+        return length;
+    if (self->sinkRefused_)
+        return 0;
+    if (self->sink_(std::string_view(reinterpret_cast<const char*>(data), size_t(length))))
+        return length;
+    // giflib does not check every write (the trailer's, for one): nothing
+    // more goes to the sink, and every later call fails.
+    self->sinkRefused_ = true;
+    self->ok_ = false;
+    return 0;
+}
+
+bool AnimatedGifEncoder::fail()
+{
+    if (error_.empty())
+        error_ = sinkRefused_ ? GifErrorString(E_GIF_ERR_WRITE_FAILED)
+            : gif_            ? GifErrorString(gif_->Error)
+                              : "the encoder is closed";
+    ok_ = false;
+    return false;
+}
+
+bool AnimatedGifEncoder::addFrame(const std::vector<int>& codes, int delay)
+{
+    if (!ok_ || finished_)
+        return fail();
+    const int side = spriteGeometry.spaceSide * scale_;
+    if (!putDelay(gif_, delay) || EGifPutImageDesc(gif_, 0, 0, side, side, false, nullptr) != GIF_OK)
+        return fail();
+    for (int spriteY = 0; spriteY < spriteGeometry.spaceSide; ++spriteY) {
+        fillLine(codes, spriteY, scale_, line_);
+        for (int repeat = 0; repeat < scale_; ++repeat)
+            if (EGifPutLine(gif_, line_.data(), side) != GIF_OK)
+                return fail();
+    }
+    return ok_ || fail();
+}
+
+bool AnimatedGifEncoder::finish()
+{
+    if (!ok_ || finished_)
+        return fail();
+    finished_ = true;
+    return (close() && ok_) || fail();
+}
+
+bool AnimatedGifEncoder::close()
+{
+    if (!gif_)
+        return false;
+    int code = 0;
+    const bool closed = EGifCloseFile(gif_, &code) == GIF_OK;
+    gif_ = nullptr;
+    if (!closed && error_.empty())
+        error_ = GifErrorString(code);
+    return closed;
+}
+
 std::string encodeAnimatedGif(const std::vector<GifFrame>& frames, const Palette& palette, int zoom, bool loop,
                               std::string& error)
 {
     std::string bytes;
-    zoom = std::clamp(zoom, 1, 16);
-    int code = 0;
-    GifFileType* gif = EGifOpen(&bytes, appendBytes, &code);
-    if (!gif) {
-        error = GifErrorString(code);
+    AnimatedGifEncoder encoder(palette, std::clamp(zoom, 1, 16), loop, [&bytes](std::string_view piece) {
+        bytes.append(piece);
+        return true;
+    });
+    bool ok = true;
+    for (size_t i = 0; ok && i < frames.size(); ++i)
+        ok = encoder.addFrame(frames[i].codes, frames[i].delay);
+    if (!(ok && encoder.finish())) {
+        error = encoder.error();
         return {};
     }
-    EGifSetGifVersion(gif, true);
-    ColorMapObject* map = colourMap(palette);
-    const int side = spriteGeometry.spaceSide * zoom;
-    bool ok = map && EGifPutScreenDesc(gif, side, side, 8, backgroundIndex, map) == GIF_OK;
-    if (ok && loop)
-        ok = putLoopForever(gif);
-    for (size_t i = 0; ok && i < frames.size(); ++i)
-        ok = putDelay(gif, frames[i].delay) && putImage(gif, frames[i], zoom);
-    if (!ok)
-        error = GifErrorString(gif->Error);
-    GifFreeMapObject(map);
-    if (EGifCloseFile(gif, &code) != GIF_OK && ok) {
-        ok = false;
-        error = GifErrorString(code);
-    }
-    return ok ? bytes : std::string();
+    return bytes;
 }

@@ -57,6 +57,47 @@ bool writeAll(int fd, std::string_view contents)
     return true;
 }
 
+// Takes a producer's pieces and writes them to `fd` in large writes.
+class BufferedSink {
+public:
+    explicit BufferedSink(int fd) : fd_(fd) {}
+    bool put(std::string_view piece)
+    {
+        if (error_ != 0)
+            return false;
+        if (buffer_.size() + piece.size() > capacity && !flush())
+            return false;
+        if (piece.size() < capacity) {
+            buffer_.append(piece);
+            return true;
+        }
+        return written(piece);
+    }
+    bool flush()
+    {
+        if (!written(buffer_))
+            return false;
+        buffer_.clear();
+        return true;
+    }
+    // The error number of the write that failed, or 0.
+    int error() const { return error_; }
+
+private:
+    static constexpr size_t capacity = 64 * 1024;
+    int fd_;
+    int error_ = 0;
+    std::string buffer_;
+
+    bool written(std::string_view piece)
+    {
+        if (writeAll(fd_, piece))
+            return true;
+        error_ = errno != 0 ? errno : EIO;
+        return false;
+    }
+};
+
 std::string joined(const std::string& folder, const std::string& name)
 {
     return folder.empty() || folder == "." ? name : (folder.back() == '/' ? folder + name : folder + "/" + name);
@@ -283,6 +324,14 @@ storage::Result findTarget(const std::string& path, Links links, Target& target,
 std::string writeTemporary(const Target& target, std::string_view contents, bool flushToDisk,
                            const std::string& permissionsOf, storage::Result& result, const std::string& folder)
 {
+    const Producer whole = [contents](const Sink& put) { return put(contents); };
+    return writeTemporaryStreamed(target, whole, flushToDisk, permissionsOf, result, folder);
+}
+
+std::string writeTemporaryStreamed(const Target& target, const Producer& produce, bool flushToDisk,
+                                   const std::string& permissionsOf, storage::Result& result,
+                                   const std::string& folder)
+{
     const std::string dir = folder.empty() ? folderOf(target.file) : folder;
     const std::string base = nameOf(target.file);
     const mode_t mode = creationMode(permissionsOf);
@@ -318,8 +367,20 @@ std::string writeTemporary(const Target& target, std::string_view contents, bool
         return failed(error);
     };
     const bool owned = permissionsOf.empty() ? keepModeAndOwner(file.fd, target) : takeModeAndOwnerOf(file.fd, permissionsOf);
-    if (!owned || !writeAll(file.fd, contents))
+    if (!owned)
         return discard(errno);
+    BufferedSink sink(file.fd);
+    const bool produced = produce([&sink](std::string_view piece) { return sink.put(piece); });
+    if (sink.error() != 0)
+        return discard(sink.error());
+    if (!produced) {
+        discard(0);
+        result = storage::failure(result.action, storage::Fault::Interrupted,
+                                  result.path.empty() ? target.file : result.path, "its contents could not be made");
+        return {};
+    }
+    if (!sink.flush())
+        return discard(sink.error());
     if (flushToDisk && !flushFile(file.fd))
         return discard(errno);
     if (unnamed) {
@@ -335,7 +396,7 @@ std::string writeTemporary(const Target& target, std::string_view contents, bool
             file.release();
             const bool saved = unnamedTemporaries;
             unnamedTemporaries = false;
-            std::string again = writeTemporary(target, contents, flushToDisk, permissionsOf, result, folder);
+            std::string again = writeTemporaryStreamed(target, produce, flushToDisk, permissionsOf, result, folder);
             unnamedTemporaries = saved;
             return again;
         }
@@ -368,6 +429,11 @@ void removeLeftoverTemporaries(const std::string& target)
 
 Outcome replace(const std::string& path, std::string_view contents, const Options& options)
 {
+    return replaceStreamed(path, [contents](const Sink& put) { return put(contents); }, options);
+}
+
+Outcome replaceStreamed(const std::string& path, const Producer& produce, const Options& options)
+{
     Outcome outcome;
     outcome.result = findTarget(path, options.links, outcome.target, options.action);
     if (!outcome.result.ok())
@@ -377,7 +443,8 @@ Outcome replace(const std::string& path, std::string_view contents, const Option
     storage::Result& result = outcome.result;
     result.action = options.action;
     result.path = path;
-    const std::string temporary = writeTemporary(target, contents, options.flushToDisk, options.permissionsOf, result);
+    const std::string temporary =
+        writeTemporaryStreamed(target, produce, options.flushToDisk, options.permissionsOf, result);
     if (temporary.empty())
         return outcome;
     if (renameFile(temporary.c_str(), target.file.c_str()) != 0) {

@@ -17,6 +17,7 @@
 // keep its name.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,20 @@ struct Outcome {
 // On failure `path` is untouched and no temporary file is left.
 Outcome replace(const std::string& path, std::string_view contents, const Options& options = {});
 
+// Takes the next piece of a file's contents; false, with errno set, when it
+// could not be written.
+using Sink = std::function<bool(std::string_view piece)>;
+// Gives a file's contents through `put`, piece by piece, so that they are
+// never held whole; false when it stopped (after a failing put, or for a
+// reason of its own). It may be called again, from the start, and must then
+// give the same bytes.
+using Producer = std::function<bool(const Sink& put)>;
+
+// The same as replace with the contents `produce` gives. A producer that
+// stops leaves `path` untouched and no temporary file; a stop of its own
+// (no put failed) is reported as Fault::Interrupted.
+Outcome replaceStreamed(const std::string& path, const Producer& produce, const Options& options = {});
+
 // A complete, flushed file with `contents` under a fresh temporary name
 // beside `target` (in `folder` instead when it is given), ready to be renamed
 // over it; it gets the mode and owner `target` should keep (those of
@@ -73,6 +88,9 @@ Outcome replace(const std::string& path, std::string_view contents, const Option
 std::string writeTemporary(const Target& target, std::string_view contents, bool flushToDisk,
                            const std::string& permissionsOf, storage::Result& result,
                            const std::string& folder = {});
+std::string writeTemporaryStreamed(const Target& target, const Producer& produce, bool flushToDisk,
+                                   const std::string& permissionsOf, storage::Result& result,
+                                   const std::string& folder = {});
 
 // Removes temporary files that replacements of `target` left behind when
 // their process was killed (the current process's own included).

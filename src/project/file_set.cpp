@@ -192,16 +192,22 @@ void discardStaged(const std::vector<Move>& moves, const std::string& stage)
     removeStage(stage);
 }
 
-Outcome writeSingle(const File& file)
+Outcome writeSingle(const std::string& path, const file_replace::Producer& produce)
 {
     Outcome outcome;
     file_replace::Options options;
     options.action = storage::Action::Write;
-    const file_replace::Outcome replaced = file_replace::replace(file.path, file.text, options);
+    const file_replace::Outcome replaced = file_replace::replaceStreamed(path, produce, options);
     outcome.result = replaced.result;
     if (outcome.result.ok() && replaced.target.throughLink)
-        outcome.throughLinks.push_back(file.path);
+        outcome.throughLinks.push_back(path);
     return outcome;
+}
+
+Outcome writeSingle(const File& file)
+{
+    const std::string_view text = file.text;
+    return writeSingle(file.path, [text](const file_replace::Sink& put) { return put(text); });
 }
 
 }  // namespace
@@ -238,6 +244,12 @@ bool finishUnfinished(const std::string& folder, const std::vector<std::string>&
     removeStage(stage);
     file_replace::flushFolder(folder);
     return true;
+}
+
+Outcome writeStreamed(const std::string& path, const file_replace::Producer& produce)
+{
+    const FolderLock lock(file_replace::folderOf(path));
+    return writeSingle(path, produce);
 }
 
 Outcome write(const std::vector<File>& files, const std::vector<std::string>& ownNames)

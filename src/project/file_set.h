@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "project/file_replace.h"
 #include "project/storage_result.h"
 
 namespace file_set {
@@ -49,6 +50,11 @@ struct Outcome {
 // completed only onto those, and without them (a file that is not an
 // export's) a stage in the folder is left alone.
 Outcome write(const std::vector<File>& files, const std::vector<std::string>& ownNames = {});
+
+// Writes the one file at `path` (not part of a set) with the contents
+// `produce` gives piece by piece (file_replace::replaceStreamed), taking
+// turns with the other writes into its folder.
+Outcome writeStreamed(const std::string& path, const file_replace::Producer& produce);
 
 // Completes or discards the unfinished set a killed write left in `folder`,
 // moving files only onto `ownNames` in `folder` itself. True when there was

@@ -1,0 +1,26 @@
+// An animation as an animated GIF, made one frame at a time: each shown
+// frame is composed, scaled and encoded, and its bytes go to the sink before
+// the next frame is composed, so memory does not grow with the frame count.
+#pragma once
+
+#include <string>
+
+#include "msx/composition_mode.h"
+#include "msx/gif_writer.h"
+#include "project/project.h"
+
+struct AnimationGifOptions {
+    CompositionMode mode = CompositionMode::OrDraw;
+    int zoom = 1;  // 1 to 16; magnified sprites show each sprite pixel twice as wide again
+};
+
+// The shown frames of `animation` in `palette` (those naming a Sprite GFX of `project`),
+// each composed in the project's geometry and shown for its ticks at the
+// animation's rate; looping when the animation loops. False with `error`
+// set when the encoder or the sink fails; an animation with no shown frame
+// gives a GIF of none (callers refuse it first: hasShownFrame).
+bool writeAnimationGif(const Project& project, const Animation& animation, const Palette& palette,
+                       const AnimationGifOptions& options, const GifSink& sink, std::string& error);
+
+// Whether `animation` has a frame naming a Sprite GFX of `project`.
+bool hasShownFrame(const Project& project, const Animation& animation);
