@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include <imgui.h>
 
@@ -239,21 +240,18 @@ void ToolAnimations::drawSettings(const Animation& animation)
 }
 
 // Whether `kept` holds the layers of every Sprite GFX of `list`.
-// Field by field without a branch per layer: the list is compared every frame.
+// Byte for byte, as the list is compared every frame. The kept layers are
+// byte copies, so equal layers compare equal; padding that differs only
+// makes the strip work its square out once more.
 static bool sameLayers(const std::vector<std::vector<SpriteLayer>>& kept, const std::vector<SpriteGfx>& list)
 {
+    static_assert(std::is_trivially_copyable_v<SpriteLayer>);
     if (kept.size() != list.size())
         return false;
     for (size_t i = 0; i < list.size(); ++i) {
         const std::vector<SpriteLayer>& a = kept[i];
         const std::vector<SpriteLayer>& b = list[i].layers;
-        if (a.size() != b.size())
-            return false;
-        int32_t differ = 0;
-        for (size_t l = 0; l < a.size(); ++l)
-            differ |= (a[l].x ^ b[l].x) | (a[l].y ^ b[l].y) | (a[l].pattern ^ b[l].pattern)
-                      | (a[l].colour ^ b[l].colour) | int32_t(a[l].visible != b[l].visible);
-        if (differ != 0)
+        if (a.size() != b.size() || (!a.empty() && std::memcmp(a.data(), b.data(), a.size() * sizeof(SpriteLayer)) != 0))
             return false;
     }
     return true;
