@@ -144,4 +144,66 @@ void BM_ImportSheet16Frames(benchmark::State& state)
 }
 BENCHMARK(BM_ImportSheet16Frames)->Unit(benchmark::kMillisecond);
 
+// Sprite mode 1 with 8x8 sprites: 32 cells of 8x8 spread over 256x256, four
+// to a cell row, each of one colour: 32 layers, 4 planes a line. Beside it,
+// the floor of one exact composition in sprite mode 1 of what it makes.
+Picture spreadSingleColourCells(const Palette& palette)
+{
+    Picture picture = Picture::blank(256, 256);
+    for (int cell = 0; cell < 32; ++cell) {
+        const int left = (cell % 4) * 64;
+        const int top = (cell / 4) * 32;
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                if ((x * (cell + 1) + y) % 3 != 0 || (x == 0 && y == 0))
+                    paint(picture, left + x, top + y, palette, 1 + cell % 15);
+    }
+    return picture;
+}
+
+struct SmallSpritesProject : BenchProject {
+    SmallSpritesProject()
+    {
+        project.spriteKind = {1, 8, false};
+        project.patterns.assign(size_t(geometryOf(project).patternsPerBank()), SpritePattern::blank());
+    }
+};
+
+void BM_ImportPicture256SpriteMode1Small(benchmark::State& state)
+{
+    SmallSpritesProject bench;
+    const Picture picture = spreadSingleColourCells(bench.project.palettes[1]);
+    int layers = 0;
+    for (auto _ : state) {
+        const picture_import::Plan plan = picture_import::planImport(bench.project, picture, benchOptions());
+        if (!plan.ok)
+            state.SkipWithError("the bench picture was refused");
+        layers = plan.ok ? plan.made[0].layers : 0;
+        benchmark::DoNotOptimize(plan.gfx.data());
+    }
+    state.counters["layers"] = layers;
+}
+BENCHMARK(BM_ImportPicture256SpriteMode1Small)->Unit(benchmark::kMillisecond);
+
+void BM_ComposeExactSpriteMode1SmallFloor(benchmark::State& state)
+{
+    SmallSpritesProject bench;
+    const picture_import::Plan plan = picture_import::planImport(
+        bench.project, spreadSingleColourCells(bench.project.palettes[1]), benchOptions());
+    if (!plan.ok) {
+        state.SkipWithError("the bench picture was refused");
+        return;
+    }
+    std::vector<SpritePattern> bank = bench.project.patterns;
+    for (const auto& [slot, pattern] : plan.newPatterns)
+        bank[size_t(slot)] = pattern;
+    const SpriteGeometry geometry = geometryOf(bench.project);
+    std::vector<int> codes;
+    for (auto _ : state) {
+        composeExactCodes(plan.gfx[0], bank, codes, geometry);
+        benchmark::DoNotOptimize(codes.data());
+    }
+}
+BENCHMARK(BM_ComposeExactSpriteMode1SmallFloor)->Unit(benchmark::kMillisecond);
+
 }  // namespace

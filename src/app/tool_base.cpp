@@ -6,6 +6,7 @@
 
 #include <imgui_internal.h>
 
+#include "app/core/ui_scale.h"
 #include "app/tool_window_reach.h"
 #include "app/ui_probe.h"
 
@@ -31,9 +32,21 @@ bool ToolBase::beginToolWindow(const char* name, bool* isOpen, std::optional<ImV
     pushToolColours();
     if (first)
         ImGui::SetNextWindowPos(*first, ImGuiCond_FirstUseEver);
-    keepToolWindowReachable(name, placedWindows);
+    keepToolWindowReachable(name, placedWindows, refitAfterScaleChange());
     // A window cut to a narrow screen scrolls sideways to what it cannot show.
     return ImGui::Begin(name, isOpen, flags | ImGuiWindowFlags_HorizontalScrollbar);
+}
+
+// After a change of scale, auto-resized windows take a frame or two to
+// their new size: the windows are fitted again until then.
+bool ToolBase::refitAfterScaleChange()
+{
+    constexpr int framesToSettle = 3;
+    const int percent = ui_scale::percent();
+    if (fittedPercent != 0 && percent != fittedPercent)
+        refitUntilFrame = ImGui::GetFrameCount() + framesToSettle;
+    fittedPercent = percent;
+    return ImGui::GetFrameCount() < refitUntilFrame;
 }
 
 void ToolBase::endToolWindow()

@@ -109,6 +109,7 @@ private:
 
     bool beginToolWindow(const char* name, bool* isOpen, std::optional<ImVec2> first);
     static void endToolWindow();
+    bool refitAfterScaleChange();
     bool beginMessagePopup(const char* name);
     void captureButton(const char* name) const;
     void drawAttention();
@@ -121,6 +122,8 @@ private:
     bool windowOpen = false;
     Message error, done, attention;
     std::vector<ImGuiID> placedWindows;  // the windows moved wholly on screen once
+    int fittedPercent = 0;   // the interface scale the windows were last fitted at
+    int refitUntilFrame = -1;
     bool answered = false;
     bool accepted = false;
     bool offersSave = false;

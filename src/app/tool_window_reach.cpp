@@ -7,7 +7,7 @@
 
 #include "app/core/window_fit.h"
 
-void keepToolWindowReachable(const char* windowName, std::vector<ImGuiID>& placed)
+void keepToolWindowReachable(const char* windowName, std::vector<ImGuiID>& placed, bool refit)
 {
     const ImGuiIO& io = ImGui::GetIO();
     const float top = ImGui::GetFrameHeight();  // the main menu bar
@@ -28,7 +28,7 @@ void keepToolWindowReachable(const char* windowName, std::vector<ImGuiID>& place
     const bool firstPlacement = sized && std::find(placed.begin(), placed.end(), window->ID) == placed.end();
     if (firstPlacement)
         placed.push_back(window->ID);
-    const Point reachable = firstPlacement
+    const Point reachable = firstPlacement || (sized && refit)
         ? window_fit::insidePosition(pos, size, areaMin, areaMax)
         : window_fit::reachablePosition(pos, size, areaMin, areaMax, window->TitleBarHeight());
     if (!(reachable == pos))

@@ -45,16 +45,25 @@ const char* const exportHelp =
     "        one pattern table; SPRITE_PATTERN_BASE holds N.\n"
     "        --layers sat writes each Sprite GFX as the entries of the sprite\n"
     "        attribute table: the layer count, then per layer y - 1, x (signed\n"
-    "        offsets from the Sprite GFX's anchor), the pattern number (x 4) and\n"
-    "        the colour byte; --layers offsets (the default) gives x, y, pattern.\n"
+    "        offsets from the Sprite GFX's anchor), the pattern number (x 4 for\n"
+    "        16x16 patterns) and the colour byte; --layers offsets (the default)\n"
+    "        gives x, y, pattern.\n"
+    "        The data follows the project's sprites: 8x8 patterns are 8 bytes each,\n"
+    "        256 in the bank; sprite mode 1 writes no colour table (no\n"
+    "        sprite_colors.bin), each layer gives its colour after its pattern and\n"
+    "        the attribute-table colour byte is the layer's colour. For other than\n"
+    "        16x16 sprite mode 2, each file's header names the sprites and the\n"
+    "        pattern file sets SPRITE_MODE (1, 2), SPRITE_SIZE (8, 16) and\n"
+    "        SPRITE_MAGNIFIED (0, 1).\n"
     "        --bload (bin) starts each file with the 7-byte BLOAD header (FE, start,\n"
     "        end, execute, little-endian) for BLOAD \"FILE\",S into VRAM at SCREEN 5's\n"
     "        tables: palettes 0x7680, sprite_patterns 0x7800, sprite_colors 0x7400,\n"
     "        and page 1 for sprite_gfx 0x8000 and sprite_anims 0x9000; --vram-base\n"
     "        FILE=ADDRESS moves one. --dos-names (bin) gives 8.3 names: PALETTES.BIN,\n"
     "        SPRPAT.BIN, SPRCOL.BIN, SPRGFX.BIN, SPRANIM.BIN (without the prefix).\n"
-    "        Without --format, --prefix, --used-only, --pattern-base or --layers the\n"
-    "        project's own are taken; an option given wins.\n"
+    "        Without --format, --prefix, --used-only, --pattern-base, --layers,\n"
+    "        --bload or --dos-names (as the Export window stores them)\n"
+    "        the project's own are taken; an option given wins.\n"
     "        Sprite GFX and animations are also known by name: SPRITE_GFX_<NAME>\n"
     "        is the 0-based index, sprite_gfx_<Name> a second label beside the\n"
     "        numbered sprite_gfx_J, which counts from 1 as the editor does (the\n"
@@ -125,7 +134,7 @@ int exportCommand(const std::vector<std::string>& args)
     exporter::DataSet set = exporter::DataSet::All;
     std::optional<exporter::Format> givenFormat;
     std::optional<std::string> givenPrefix;
-    std::optional<int> givenBase;
+    std::optional<std::string> givenBase;
     std::optional<exporter::LayerLayout> givenLayers;
     bool usedOnly = false;
     exporter::BinOptions bin;
@@ -150,10 +159,7 @@ int exportCommand(const std::vector<std::string>& args)
             if (!givenLayers)
                 return usageError("--layers takes offsets, sat, not \"" + value + "\"");
         } else if (name == "--pattern-base") {
-            givenBase = exporter::patternBaseNamed(value);
-            if (!givenBase)
-                return usageError("--pattern-base takes a number from 0 to "
-                                  + std::to_string(spriteGeometry.patternsPerBank() - 1) + ", not \"" + value + "\"");
+            givenBase = value;
         } else if (name == "--format") {
             givenFormat = exporter::formatNamed(value);
             if (!givenFormat)
@@ -182,15 +188,23 @@ int exportCommand(const std::vector<std::string>& args)
         options.format = *givenFormat;
     if (givenPrefix)
         options.prefix = *givenPrefix;
-    if (givenBase)
-        options.data.patternBase = *givenBase;
+    if (givenBase) {
+        const std::optional<int> base = exporter::patternBaseNamed(*givenBase, geometryOf(project));
+        if (!base)
+            return usageError("--pattern-base takes a number from 0 to "
+                              + std::to_string(geometryOf(project).patternsPerBank() - 1) + ", not \"" + *givenBase
+                              + "\"");
+        options.data.patternBase = *base;
+    }
     if (givenLayers)
         options.data.layers = *givenLayers;
     options.data.usedOnly = options.data.usedOnly || usedOnly;
-    options.bin = bin;
     if ((bin.any() || vramBaseGiven) && options.format != exporter::Format::Bin)
         return usageError("--bload, --dos-names and --vram-base are for the bin format, not "
                           + std::string(exporter::formatName(options.format)));
+    bin.bload = bin.bload || options.bin.bload;
+    bin.dosNames = bin.dosNames || options.bin.dosNames;
+    options.bin = bin;
     if (vramBaseGiven && !bin.bload)
         return usageError("--vram-base needs --bload");
     const std::string directory = stored

@@ -23,8 +23,10 @@ const char* const importUsage =
     "                     [--no-animation]\n";
 const char* const importHelp =
     "import  adds the PNG picture to PROJECT as a Sprite GFX that the V9938 shows\n"
-    "        exactly (layers where the picture's 16x16 cells are, OR-ed planes where\n"
-    "        a line holds several colours) and saves PROJECT. Pixels with alpha\n"
+    "        exactly (layers where the picture's cells of the project's sprite size\n"
+    "        are, OR-ed planes where a line holds several colours; in sprite mode 1\n"
+    "        a one-colour plane per colour of a cell, at most 4 on a line) and\n"
+    "        saves PROJECT. Pixels with alpha\n"
     "        below 128 and (255, 0, 255) are transparent; every other colour must\n"
     "        be within 8 per channel of a colour of palette N (counted from 1,\n"
     "        default 1), or with --approximate takes the nearest one. --new-palette\n"

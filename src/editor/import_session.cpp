@@ -193,7 +193,7 @@ const ImportResult& ImportSession::result(const Project& project)
     const Picture cleared = picture_import::withBackgroundCleared(source, background());
     std::vector<int> codes;
     for (size_t g = 0; g < current.gfx.size(); ++g) {
-        composeExactCodes(current.gfx[g], bank, codes);
+        composeExactCodes(current.gfx[g], bank, codes, geometryOf(project));
         const int frame = current.made[g].frame - 1;
         const int left = (frame % columns) * frameWidth, top = (frame / columns) * frameHeight;
         for (int x = 0; x < frameWidth && x < spriteGeometry.spaceSide; ++x) {

@@ -86,16 +86,71 @@ std::string Link::adopt(std::unique_ptr<Connection> made)
     return {};
 }
 
+RunRom runRomFor(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const Palette& palette,
+                 const SpriteGeometry& geometry)
+{
+    msx_rom::Result built = msx_rom::buildRom(gfx, patterns, palette, geometry);
+    if (!built.error.empty())
+        return {{},
+                std::string(geometry.spriteMode == 1 ? "Can't build the MSX1 ROM: " : "Can't build the MSX2 ROM: ")
+                    + built.error,
+                false,
+                {}};
+    RunRom rom{std::move(built.rom), {}, false, {}};
+    // Live pushes write 16x16 patterns of sprite mode 2 by the bank's numbers.
+    const bool pushable = geometry.spriteMode == 2 && geometry.patternSide == spriteGeometry.patternSide
+                          && geometry.magnification == 1;
+    if (!pushable)
+        rom.liveRefusal = "Live is off for this emulator: live pushes write 16x16 sprites of sprite mode 2, and this "
+                          "project has sprites of another kind.";
+    else if (!(rom.bankLayout = toBankLayout(rom.rom, gfx, patterns)))
+        rom.liveRefusal = "Live is off for this emulator: its ROM shows a pattern past number 31, in a slot of "
+                          "its own, where a push would not reach it. Run it again from patterns 0 to 31.";
+    return rom;
+}
+
+std::string tclLiteral(const std::string& text)
+{
+    return "[encoding convertfrom utf-8 [binary format H* "
+           + hexText(reinterpret_cast<const uint8_t*>(text.data()), text.size()) + "]]";
+}
+
+std::optional<HeldEmulator> Link::held()
+{
+    if (!connection)
+        return std::nullopt;
+    const bool alive = connection->check() && !connection->lost();
+    return HeldEmulator{!startedMachine.empty(), alive, startedMachine};
+}
+
 std::string Link::runRom(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const Palette& palette,
-                         const std::string& temporaryBase)
+                         const std::string& temporaryBase, const SpriteGeometry& geometry)
+{
+    const RunRom rom = runRomFor(gfx, patterns, palette, geometry);
+    if (!rom.error.empty())
+        return rom.error;
+    const char* machine = msx_run::machineFor(geometry);
+    switch (decideRun(held(), machine)) {
+    case RunStep::Reload:
+        if (reloadRun(rom).empty())
+            return {};
+        // It did not take the ROM: a new one takes its place.
+        stopRun();
+        break;
+    case RunStep::Restart:
+        stopRun();
+        break;
+    case RunStep::Start:
+        break;
+    }
+    return startRun(rom, machine, temporaryBase);
+}
+
+std::string Link::startRun(const RunRom& rom, const char* machine, const std::string& temporaryBase)
 {
     const msx_run::Found emulator = msx_run::findEmulator();
     if (emulator.program.empty())
         return emulator.error;
-    msx_rom::Result rom = msx_rom::buildRom(gfx, patterns, palette);
-    if (!rom.error.empty())
-        return "Can't build the MSX2 ROM: " + rom.error;
-    const bool bankLayout = toBankLayout(rom.rom, gfx, patterns);
     std::string root = temporaryBase;
     if (root.empty()) {
         const char* tmp = std::getenv("TMPDIR");
@@ -104,37 +159,80 @@ std::string Link::runRom(const SpriteGfx& gfx, const std::vector<SpritePattern>&
     std::string pattern = root + "/korvane-live-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr)
         return "Can't create a temporary folder in " + root + ": " + std::strerror(errno);
-    const std::string folder = pattern, romPath = folder + "/sprite.rom";
-    const exporter::WriteResult written = exporter::writeFiles({{romPath, rom.rom}});
+    const std::string folder = pattern, path = folder + "/sprite.rom";
+    auto removeRom = [&] {
+        ::unlink(path.c_str());
+        ::rmdir(folder.c_str());
+    };
+    const exporter::WriteResult written = exporter::writeFiles({{path, rom.rom}});
     if (written.code != 0) {
         ::rmdir(folder.c_str());
         return exporter::errorMessage(written);
     }
     std::string error;
-    std::unique_ptr<Connection> started =
-        Connection::start(msx_run::emulatorArguments(emulator.program, romPath), error);
+    std::unique_ptr<Connection> started = starter(msx_run::emulatorArguments(emulator.program, path, machine), error);
     if (!started) {
-        ::unlink(romPath.c_str());
-        ::rmdir(folder.c_str());
+        removeRom();
         return error;
     }
-    // Started with -control, openMSX waits for its controller to power the machine.
-    const Reply power = started->command("set power on");
+    // Started with -control, openMSX shows no window and waits for its
+    // controller to power the machine: the default renderer opens its window.
+    const Reply power = started->command("unset renderer; set power on");
     if (!power.ok) {
-        ::unlink(romPath.c_str());
-        ::rmdir(folder.c_str());
+        started->close();
+        removeRom();
         return "openMSX did not start the machine: " + power.error()
                + ". If it says a machine or system ROM is missing, install the Debian package cbios.";
     }
     const std::string adopted = adopt(std::move(started));
     if (!adopted.empty()) {
-        ::unlink(romPath.c_str());
-        ::rmdir(folder.c_str());
+        removeRom();
         return adopted;
     }
     romFolder = folder;
-    patternsPushable = bankLayout;
+    romPath = path;
+    startedMachine = machine;
+    useRom(rom);
     return {};
+}
+
+// Replaces the cartridge of the emulator runRom started and resets the
+// machine; the ROM goes to a file of its own, as openMSX may keep what it
+// read from a name.
+std::string Link::reloadRun(const RunRom& rom)
+{
+    const std::string path = romFolder + "/sprite-" + std::to_string(++romLoads) + ".rom";
+    const exporter::WriteResult written = exporter::writeFiles({{path, rom.rom}});
+    if (written.code != 0)
+        return exporter::errorMessage(written);
+    const Reply reply = connection->command("carta eject; carta " + tclLiteral(path) + "; reset");
+    if (!reply.ok) {
+        ::unlink(path.c_str());
+        return reply.error();
+    }
+    ::unlink(romPath.c_str());
+    romPath = path;
+    useRom(rom);
+    return {};
+}
+
+// Ends the emulator runRom started (it is asked to exit, and made to).
+void Link::stopRun()
+{
+    pusher.reset();
+    if (connection)
+        connection->close();
+    disconnect();
+}
+
+// The machine shows a new ROM: Live starts again from what the project holds.
+void Link::useRom(const RunRom& rom)
+{
+    sentPatterns.reset();
+    sentGfx.reset();
+    patternsPushable = rom.bankLayout;
+    patternsRefusal = rom.liveRefusal;
+    patternsRefusalSaid = false;
 }
 
 void Link::disconnect()
@@ -142,10 +240,12 @@ void Link::disconnect()
     pusher.reset();
     connection.reset();
     if (!romFolder.empty()) {
-        ::unlink((romFolder + "/sprite.rom").c_str());
+        ::unlink(romPath.c_str());
         ::rmdir(romFolder.c_str());
         romFolder.clear();
+        romPath.clear();
     }
+    startedMachine.clear();
     std::lock_guard<std::mutex> guard(lock);
     vdp.reset();
 }
@@ -215,8 +315,7 @@ bool Link::editFinished(const Project& project, int gfx)
         if (!patternsRefusalSaid) {
             patternsRefusalSaid = true;
             std::lock_guard<std::mutex> guard(lock);
-            messages.push_back("Live is off for this emulator: its ROM shows a pattern past number 31, in a slot of "
-                               "its own, where a push would not reach it. Run it again from patterns 0 to 31.");
+            messages.push_back(patternsRefusal);
         }
         return false;
     }

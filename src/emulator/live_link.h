@@ -10,6 +10,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -18,6 +19,7 @@
 
 #include "emulator/live_push.h"
 #include "emulator/openmsx_connection.h"
+#include "emulator/run_decision.h"
 #include "emulator/vdp_state.h"
 #include "project/project.h"
 
@@ -25,8 +27,26 @@ class Document;
 
 namespace openmsx_link {
 
+// The ROM Run on MSX2 gives the emulator: Korvane's ROM of the Sprite GFX,
+// for the default geometry with the bank's numbering (see bankLayout).
+struct RunRom {
+    std::string rom;
+    std::string error;        // why it could not be built, else empty
+    bool bankLayout = false;  // live pushes reach the patterns it shows
+    std::string liveRefusal;  // why they do not, when they do not
+};
+RunRom runRomFor(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const Palette& palette,
+                 const SpriteGeometry& geometry = spriteGeometry);
+
+// A Tcl word that is exactly `text` whatever it holds (a path).
+std::string tclLiteral(const std::string& text);
+
 class Link {
 public:
+    // Starts an emulator from its argument list (program first); the
+    // connection, or null with `error` set. Tests put a stand-in here.
+    using Starter = std::function<std::unique_ptr<Connection>(const std::vector<std::string>&, std::string& error)>;
+
     Link() = default;
     ~Link();
     Link(const Link&) = delete;
@@ -38,14 +58,24 @@ public:
     std::string connect(const std::string& choice);
     // Takes a connection made elsewhere (tests: a stand-in).
     std::string adopt(std::unique_ptr<Connection> connection);
-    // Builds the ROM of `gfx`, starts openMSX on it with -control stdio and
-    // connects. "" when started, else why not.
+    // Run on MSX2: builds the ROM of `gfx` and shows it on the emulator an
+    // earlier run started when that one still runs the machine `geometry`
+    // needs (the cartridge replaced, the machine reset); else starts openMSX
+    // on it with -control stdio (ending the earlier one of the other machine)
+    // and connects. "" when shown, else why not.
     std::string runRom(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const Palette& palette,
-                       const std::string& temporaryBase = {});
+                       const std::string& temporaryBase = {}, const SpriteGeometry& geometry = spriteGeometry);
+    Starter starter = [](const std::vector<std::string>& arguments, std::string& error) {
+        return Connection::start(arguments, error);
+    };
+    // The machine of the emulator runRom started and still holds, else "".
+    const std::string& runMachine() const { return startedMachine; }
     // Closes the connection (an emulator started here is left running).
     void disconnect();
 
     bool connected() const { return connection != nullptr; }
+    // The process id of the emulator connected to, 0 when none.
+    pid_t emulatorPid() const { return connection ? connection->pid() : 0; }
     // "Connected: openMSX 12345, SCREEN 5, sprite mode 2, 16x16", or "Not connected".
     std::string status() const;
     std::optional<VdpState> state() const;
@@ -81,11 +111,19 @@ public:
 
 private:
     void report(const PushResult& result);
+    std::optional<HeldEmulator> held();
+    std::string startRun(const RunRom& rom, const char* machine, const std::string& temporaryBase);
+    std::string reloadRun(const RunRom& rom);
+    void stopRun();
+    void useRom(const RunRom& rom);
     void requestRefresh();
 
     std::unique_ptr<Connection> connection;
     std::unique_ptr<LivePusher> pusher;
     std::string romFolder;
+    std::string romPath;          // the ROM the emulator runRom started shows
+    std::string startedMachine;
+    int romLoads = 0;
     mutable std::mutex lock;  // guards what the pusher's thread reports
     std::optional<VdpState> vdp;
     std::vector<std::string> messages;
@@ -95,6 +133,7 @@ private:
     std::chrono::steady_clock::time_point lastRefresh{};
     bool patternsPushable = true;   // the machine numbers patterns as the bank does
     bool patternsRefusalSaid = false;
+    std::string patternsRefusal;
 };
 
 }  // namespace openmsx_link

@@ -44,9 +44,9 @@ std::vector<OutputFile> filesFor(const ExportInput& input, DataSet set, const st
     if (set == DataSet::All || set == DataSet::Palettes)
         files.push_back({joinPath(directory, palettesFileName), source(walkPalettes(input.palettes))});
     if (set == DataSet::All || set == DataSet::Patterns)
-        files.push_back({joinPath(directory, patternsFileName), source(walkPatterns(input.patterns))});
+        files.push_back({joinPath(directory, patternsFileName), source(walkData(DataKind::Patterns, input))});
     if (set == DataSet::All || set == DataSet::Gfx)
-        files.push_back({joinPath(directory, gfxFileName), source(walkGfx(input.gfx))});
+        files.push_back({joinPath(directory, gfxFileName), source(walkData(DataKind::Gfx, input))});
     return files;
 }
 

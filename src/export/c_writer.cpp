@@ -40,9 +40,12 @@ std::string blockComment(const DataBlock& block)
 std::vector<std::string> kindAbout(const KindData& data, const Names& names)
 {
     auto name = [&](const char* base) { return names.label(base); };
-    const GeometryText geometry;
+    const GeometryText geometry(data.geometry());
+    const bool otherSprites = !(data.sprites == SpriteKind{});
+    const std::string constants = names.constant("SPRITE_MODE") + ", " + names.constant("SPRITE_SIZE") + " and "
+        + names.constant("SPRITE_MAGNIFIED");
     const std::string &bytes = geometry.bytes, &size = geometry.size, &mode = geometry.mode,
-                      &lastLine = geometry.lastLine, &step = geometry.step,
+                      &lastLine = geometry.lastLine,
                       &lines = geometry.lines;
     switch (data.kind) {
     case DataKind::Palettes:
@@ -51,12 +54,15 @@ std::vector<std::string> kindAbout(const KindData& data, const Names& names)
                 "To set it: write colour number 0 to register 16, then send the 32 bytes",
                 "to port 0x9A; the colour number advances by itself."};
     case DataKind::Patterns:
+        if (otherSprites)
+            return otherPatternsAbout(data, {name("sprite_patterns") + "[K]", name("sprite_patterns"),
+                                             name("sprite_colors") + "[K]", constants});
         return {name("sprite_patterns") + "[K]: the " + bytes + " bytes of sprite pattern K (" + size + ", sprite mode "
                     + mode + ")",
                 "in the V9938's order, the left 8-pixel column for lines 0 to " + lastLine + ", then",
                 "the right column; the most significant bit is the leftmost pixel. Copy",
                 "all " + std::to_string(data.count) + " x " + bytes + " bytes to the sprite pattern table; in the attribute table",
-                "pattern K is number K*" + step + ".",
+                "pattern K is number " + geometry.times("K") + ".",
                 name("sprite_colors") + "[K]: " + lines + " bytes, one per line, for the sprite colour table",
                 "of the plane that shows pattern K: bit 6 the OR (CC) bit, bits 0 to 3",
                 "the colour code."};
@@ -68,19 +74,23 @@ std::vector<std::string> kindAbout(const KindData& data, const Names& names)
     case DataKind::Gfx:
         if (data.layers == LayerLayout::Sat)
             return satAbout(name("sprite_gfx_table") + "[J - 1]", name("sprite_gfx_J"),
-                            name("sprite_colors") + "[pattern]");
+                            name("sprite_colors") + "[pattern]", data.geometry());
+        if (data.geometry().planeColourBytes == 0)
+            return mode1OffsetsAbout(name("sprite_gfx_table"), name("sprite_gfx_J"), data.geometry());
         break;
     }
     return {"The composite sprites (Sprite GFX). " + name("sprite_gfx_table") + "[J - 1] points at",
             name("sprite_gfx_J") + ": the number of layers, then x, y, pattern per layer. Layer 0",
             "is the front one: give it the lowest sprite plane. Place a layer at the",
-            "sprite's position plus (x, y), with pattern number pattern*" + step + " in the",
+            "sprite's position plus (x, y), with pattern number " + geometry.times("pattern") + " in the",
             "attribute table, and its colours from " + name("sprite_colors") + "[pattern]."};
 }
 
 std::vector<std::string> about(const KindData& data, const Names& names)
 {
-    std::vector<std::string> lines = kindAbout(data, names);
+    std::vector<std::string> lines = spriteKindNote(data);
+    for (std::string& text : kindAbout(data, names))
+        lines.push_back(std::move(text));
     for (std::string& text : numberingNote(data, names.label(data.itemLabel), names.constant(data.itemConstant),
                                            names.label(data.tableLabel)))
         lines.push_back(std::move(text));
@@ -97,7 +107,7 @@ void header(std::string& out, const std::string& fileName, const std::string& ti
     line(out, safeTitle.empty() ? " * Project:" : " * Project: " + safeTitle);
     line(out, " *");
     for (const std::string& text : lines)
-        line(out, " * " + text);
+        line(out, text.empty() ? " *" : " * " + text);
     line(out, " *");
     line(out, " * " + usedWith);
     line(out, " */");

@@ -31,6 +31,9 @@ uint8_t colourByte(const SpritePattern& pattern, int y)
 
 constexpr size_t maxLayerCount = 255;  // the layer count is one byte in every format
 
+// A sprite mode 1 plane's colour: the attribute table's colour code.
+uint8_t layerColour(const SpriteLayer& layer) { return uint8_t(std::clamp(layer.colour, 0, 15)); }
+
 std::string ticksText(int ticks) { return std::to_string(ticks) + (ticks == 1 ? " tick" : " ticks"); }
 
 // The pattern number a layer gives in the exported data; a number outside
@@ -140,24 +143,106 @@ std::vector<std::string> patternNote(const KindData& data, const std::string& co
     } else if (data.kind == DataKind::Gfx) {
         if (data.partialBank)
             lines.push_back("Only the used patterns are exported: the pattern numbers are theirs.");
-        if (data.patternBase != 0)
+        if (data.patternBase != 0 && data.geometry().planeColourBytes == 0)
+            lines.push_back("The pattern numbers hold the pattern base " + base + ".");
+        else if (data.patternBase != 0)
             lines.push_back("The pattern numbers hold the pattern base " + base + ": the colours of pattern P are "
                             + colours + " P - " + base + ".");
     }
     return lines;
 }
 
-std::vector<std::string> satAbout(const std::string& table, const std::string& record, const std::string& colours)
+std::vector<std::string> satAbout(const std::string& table, const std::string& record, const std::string& colours,
+                                  const SpriteGeometry& geometry)
 {
-    const std::string step = std::to_string(spriteGeometry.chipPatternsPerPattern());
+    const std::string number = GeometryText(geometry).times("pattern");
+    if (geometry.planeColourBytes == 0)
+        return {"The composite sprites (Sprite GFX) as sprite attribute table entries. " + table,
+                "holds the address of each one, in order. " + record + ": the number of layers,",
+                "then 4 bytes per layer to copy into the attribute table: y - 1, x,",
+                "pattern number (" + number + "), colour (the layer's, bits 0 to 3). y and x",
+                "are signed offsets from the Sprite GFX's anchor: add the sprite's position",
+                "(the line the anchor shows on; y already one line up, as the chip shows",
+                "a sprite one line below its Y). Layer 0 is the front one: give it the",
+                "lowest sprite plane."};
     return {"The composite sprites (Sprite GFX) as sprite attribute table entries. " + table,
             "holds the address of each one, in order. " + record + ": the number of layers,",
             "then 4 bytes per layer to copy into the attribute table: y - 1, x,",
-            "pattern number (pattern*" + step + "), colour (0 in sprite mode 2). y and x are",
+            "pattern number (" + number + "), colour (0 in sprite mode 2). y and x are",
             "signed offsets from the Sprite GFX's anchor: add the sprite's position",
             "(the line the anchor shows on; y already one line up, as the chip shows",
             "a sprite one line below its Y). Layer 0 is the front one: give it the",
             "lowest sprite plane, with its colours from " + colours + "."};
+}
+
+std::vector<std::string> mode1OffsetsAbout(const std::string& table, const std::string& record,
+                                           const SpriteGeometry& geometry)
+{
+    const std::string number = GeometryText(geometry).times("pattern");
+    return {"The composite sprites (Sprite GFX). " + table + " holds the address",
+            "of each one, in order. " + record + ": the number of layers, then one line",
+            "per layer: x, y, pattern, colour. Layer 0 is the front one: give it the",
+            "lowest sprite plane. Place a layer at the sprite's position plus (x, y),",
+            "with pattern number " + number + " and the colour (bits 0 to 3 of the",
+            "colour byte) in the attribute table."};
+}
+
+namespace {
+
+bool defaultSprites(SpriteKind sprites) { return sprites == SpriteKind{}; }
+
+}  // namespace
+
+std::vector<std::string> spriteKindNote(const KindData& data)
+{
+    if (defaultSprites(data.sprites))
+        return {};
+    const SpriteGeometry geometry = data.geometry();
+    const std::string side = std::to_string(geometry.patternSide);
+    const std::string chip = geometry.spriteMode == 1 ? " (TMS9918, MSX1)" : " (V9938, MSX2)";
+    return {"For " + side + "x" + side + " sprites, sprite mode " + std::to_string(geometry.spriteMode) + chip
+                + (data.sprites.magnified ? ", magnified." : ", not magnified."),
+            ""};
+}
+
+std::vector<IndexConstant> spriteKindConstants(SpriteKind sprites)
+{
+    if (defaultSprites(sprites))
+        return {};
+    const SpriteGeometry geometry = geometryFor(sprites);
+    return {{"SPRITE_MODE", size_t(geometry.spriteMode)},
+            {"SPRITE_SIZE", size_t(geometry.patternSide)},
+            {"SPRITE_MAGNIFIED", sprites.magnified ? 1u : 0u}};
+}
+
+std::vector<std::string> otherPatternsAbout(const KindData& data, const PatternNames& names)
+{
+    const SpriteGeometry geometry = data.geometry();
+    const GeometryText text(geometry);
+    const bool colourTable = geometry.planeColourBytes > 0;
+    std::vector<std::string> lines{
+        "The " + std::to_string(data.count) + " sprite patterns (" + text.size + ", sprite mode " + text.mode + ")"
+        + (colourTable ? " and their colour table." : "; a plane's colour is its layer's (Sprite GFX).")};
+    if (geometry.columnsPerPattern() == 1)
+        lines.insert(lines.end(), {names.pattern + ": " + text.bytes + " bytes, one per line from line 0 to "
+                                       + text.lastLine + "; the most",
+                                   "significant bit is the leftmost pixel."});
+    else
+        lines.insert(lines.end(), {names.pattern + ": " + text.bytes + " bytes in the chip's " + text.size
+                                       + " order, the left 8-pixel",
+                                   "column for lines 0 to " + text.lastLine + ", then the right column; the most",
+                                   "significant bit is the leftmost pixel."});
+    lines.insert(lines.end(), {"Copy " + names.bank + " (" + std::to_string(data.count) + " x " + text.bytes
+                                   + " bytes) to the sprite pattern table;",
+                               "in the attribute table pattern K is number " + text.times("K") + "."});
+    if (colourTable)
+        lines.insert(lines.end(), {names.colour + ": " + text.lines + " bytes, one per line, for the sprite colour",
+                                   "table of the plane that shows pattern K (its first " + text.lines
+                                       + " of 16): bit 6 the",
+                                   "OR (CC) bit, bits 0 to 3 the colour code."});
+    lines.insert(lines.end(), {names.constants + " say which sprites these are",
+                               "(mode 1 or 2, size 8 or 16, magnified 1 or 0)."});
+    return lines;
 }
 
 std::vector<DataKind> kindsOf(DataSet set)
@@ -205,9 +290,10 @@ KindData walkPalettes(std::span<const Palette> palettes)
     return data;
 }
 
-PatternNumbering numberPatterns(std::span<const SpriteGfx> gfx, const DataOptions& options)
+PatternNumbering numberPatterns(std::span<const SpriteGfx> gfx, const DataOptions& options,
+                                const SpriteGeometry& geometry)
 {
-    const int bank = spriteGeometry.patternsPerBank();
+    const int bank = geometry.patternsPerBank();
     PatternNumbering numbering;
     numbering.base = options.patternBase;
     numbering.number.assign(size_t(bank), -1);
@@ -238,17 +324,22 @@ KindData walkPatterns(std::span<const SpritePattern> patterns)
     return walkPatterns(patterns, numberPatterns({}, {}));
 }
 
-KindData walkPatterns(std::span<const SpritePattern> patterns, const PatternNumbering& numbering)
+KindData walkPatterns(std::span<const SpritePattern> patterns, const PatternNumbering& numbering,
+                      SpriteKind sprites)
 {
     KindData data;
+    data.sprites = sprites;
+    const SpriteGeometry geometry = data.geometry();
     data.kind = DataKind::Patterns;
     data.file = "sprite_patterns";
     data.countName = "SPRITE_PATTERN_COUNT";
     data.count = numbering.written.size();
     data.countedWhat = "sprite patterns";
     data.constants.push_back({"SPRITE_PATTERN_BASE", size_t(std::max(numbering.base, 0))});
+    for (const IndexConstant& constant : spriteKindConstants(sprites))
+        data.constants.push_back(constant);
     data.problem = numbering.problem;
-    const bool wholeBank = int(numbering.written.size()) == spriteGeometry.patternsPerBank();
+    const bool wholeBank = int(numbering.written.size()) == geometry.patternsPerBank();
     data.partialBank = !wholeBank;
     data.patternBase = numbering.base;
     const SpritePattern blank = SpritePattern::blank();
@@ -258,7 +349,7 @@ KindData walkPatterns(std::span<const SpritePattern> patterns, const PatternNumb
 
     DataGroup& bank = data.groups.emplace_back();
     bank.label = "sprite_patterns";
-    bank.blockSize = size_t(spriteGeometry.bytesPerPattern());
+    bank.blockSize = size_t(geometry.bytesPerPattern());
     bank.spacing = DataGroup::Spacing::BlankAfterBlock;
     for (size_t k = 0; k < numbering.written.size(); ++k) {
         const SpritePattern& pattern = patternAt(numbering.written[k]);
@@ -266,29 +357,33 @@ KindData walkPatterns(std::span<const SpritePattern> patterns, const PatternNumb
         block.label = "sprite_pattern_" + std::to_string(k);
         if (!wholeBank || numbering.written[k] != int(k))
             block.note = "pattern " + std::to_string(numbering.written[k]) + " of the bank";
-        for (int y = 0; y < spriteGeometry.patternSide; ++y) {
+        for (int y = 0; y < geometry.patternSide; ++y) {
             std::string drawing;
-            for (int x = 0; x < spriteGeometry.patternSide; ++x)
+            for (int x = 0; x < geometry.patternSide; ++x)
                 drawing += pixelSet(pattern, x, y) ? '#' : '.';
             block.picture.push_back(std::move(drawing));
         }
-        for (int column = 0; column < spriteGeometry.columnsPerPattern(); ++column) {
+        for (int column = 0; column < geometry.columnsPerPattern(); ++column) {
             DataRow row;
-            for (int y = 0; y < spriteGeometry.patternSide; ++y)
+            for (int y = 0; y < geometry.patternSide; ++y)
                 row.bytes.push_back(columnByte(pattern, SpriteGeometry::pixelsPerByte * column, y));
-            row.note = column == 0 ? "left column" : "right column";
+            row.note = geometry.columnsPerPattern() == 1 ? "lines 0 to " + std::to_string(geometry.patternSide - 1)
+                : column == 0                            ? "left column"
+                                                         : "right column";
             block.rows.push_back(std::move(row));
         }
     }
+    if (geometry.planeColourBytes == 0)
+        return data;
 
     DataGroup& colours = data.groups.emplace_back();
     colours.label = "sprite_colors";
-    colours.blockSize = size_t(spriteGeometry.colourLines());
+    colours.blockSize = size_t(geometry.colourLines());
     for (size_t k = 0; k < numbering.written.size(); ++k) {
         const SpritePattern& pattern = patternAt(numbering.written[k]);
         DataBlock& block = colours.blocks.emplace_back();
         block.label = "sprite_color_" + std::to_string(k);
-        for (int y = 0; y < spriteGeometry.colourLines(); ++y) {
+        for (int y = 0; y < geometry.colourLines(); ++y) {
             char note[48];
             std::snprintf(note, sizeof note, "line %2d: colour %2d%s", y, colourCode(pattern, y),
                           pattern.lineOr[size_t(y)] ? ", OR" : "");
@@ -300,12 +395,16 @@ KindData walkPatterns(std::span<const SpritePattern> patterns, const PatternNumb
 
 KindData walkGfx(std::span<const SpriteGfx> gfx) { return walkGfx(gfx, numberPatterns(gfx, {})); }
 
-KindData walkGfx(std::span<const SpriteGfx> gfx, const PatternNumbering& numbering, LayerLayout layout)
+KindData walkGfx(std::span<const SpriteGfx> gfx, const PatternNumbering& numbering, LayerLayout layout,
+                 SpriteKind sprites)
 {
     KindData data;
+    data.sprites = sprites;
+    const SpriteGeometry geometry = data.geometry();
+    const bool layerColours = geometry.planeColourBytes == 0;
     data.layers = layout;
     data.problem = numbering.problem;
-    data.partialBank = int(numbering.written.size()) != spriteGeometry.patternsPerBank();
+    data.partialBank = int(numbering.written.size()) != geometry.patternsPerBank();
     data.patternBase = numbering.base;
     data.kind = DataKind::Gfx;
     data.file = "sprite_gfx";
@@ -329,22 +428,28 @@ KindData walkGfx(std::span<const SpriteGfx> gfx, const PatternNumbering& numberi
         const SpritePoint anchor = gfxAnchor(sprite);
         for (size_t i = 0; i < layers && layout == LayerLayout::Sat; ++i) {
             const SpriteLayer& layer = sprite.layers[i];
-            const int dx = std::clamp(layer.x, 0, spriteGeometry.maxLayerOffset()) - anchor.x;
-            const int dy = std::clamp(layer.y, 0, spriteGeometry.maxLayerOffset()) - anchor.y - 1;
+            const int dx = std::clamp(layer.x, 0, geometry.maxLayerOffset()) - anchor.x;
+            const int dy = std::clamp(layer.y, 0, geometry.maxLayerOffset()) - anchor.y - 1;
             if ((dx < -128 || dx > 127 || dy < -128 || dy > 127) && data.problem.empty())
                 data.problem = "Sprite GFX " + std::to_string(j + 1) + " (\"" + block.note + "\") has layer "
                     + std::to_string(i) + " at x " + std::to_string(dx) + ", y - 1 " + std::to_string(dy)
                     + " from its anchor; an attribute-table offset is a signed byte (-128 to 127)";
-            const int number = patternNumber(numbering, layer.pattern) * spriteGeometry.chipPatternsPerPattern();
-            block.rows.push_back({{uint8_t(dy & 0xFF), uint8_t(dx & 0xFF), uint8_t(std::min(number, 255)), 0},
+            const int number = patternNumber(numbering, layer.pattern) * geometry.chipPatternsPerPattern();
+            const uint8_t colour = layerColours ? layerColour(layer) : 0;
+            block.rows.push_back({{uint8_t(dy & 0xFF), uint8_t(dx & 0xFF), uint8_t(std::min(number, 255)), colour},
                                   "layer " + std::to_string(i) + ": y - 1, x, pattern number, colour"});
         }
         for (size_t i = 0; i < layers && layout == LayerLayout::Offsets; ++i) {
             const SpriteLayer& layer = sprite.layers[i];
-            block.rows.push_back({{uint8_t(std::clamp(layer.x, 0, spriteGeometry.maxLayerOffset())),
-                                   uint8_t(std::clamp(layer.y, 0, spriteGeometry.maxLayerOffset())),
-                                   patternNumber(numbering, layer.pattern)},
-                                  "layer " + std::to_string(i) + ": x, y, pattern"});
+            DataRow row{{uint8_t(std::clamp(layer.x, 0, geometry.maxLayerOffset())),
+                         uint8_t(std::clamp(layer.y, 0, geometry.maxLayerOffset())),
+                         patternNumber(numbering, layer.pattern)},
+                        "layer " + std::to_string(i) + ": x, y, pattern"};
+            if (layerColours) {
+                row.bytes.push_back(layerColour(layer));
+                row.note += ", colour";
+            }
+            block.rows.push_back(std::move(row));
         }
     }
     std::vector<std::string> projectNames;
@@ -399,16 +504,22 @@ KindData walkAnims(std::span<const Animation> animations, size_t gfxCount)
 KindData walkData(DataKind kind, const ExportInput& input, const DataOptions& options)
 {
     switch (kind) {
-    case DataKind::Palettes:
-        return walkPalettes(input.palettes);
+    case DataKind::Palettes: {
+        KindData data = walkPalettes(input.palettes);
+        data.sprites = input.kind;
+        return data;
+    }
     case DataKind::Patterns:
-        return walkPatterns(input.patterns, numberPatterns(input.gfx, options));
+        return walkPatterns(input.patterns, numberPatterns(input.gfx, options, geometryFor(input.kind)), input.kind);
     case DataKind::Gfx:
-        return walkGfx(input.gfx, numberPatterns(input.gfx, options), options.layers);
+        return walkGfx(input.gfx, numberPatterns(input.gfx, options, geometryFor(input.kind)), options.layers,
+                       input.kind);
     case DataKind::Anims:
         break;
     }
-    return walkAnims(input.animations, input.gfx.size());
+    KindData data = walkAnims(input.animations, input.gfx.size());
+    data.sprites = input.kind;
+    return data;
 }
 
 std::string Names::label(std::string_view base) const { return prefix + std::string(base); }

@@ -100,6 +100,10 @@ struct KindData {
     // A value no export format can hold (a layer count above one byte);
     // empty when there is none.
     std::string problem;
+    // The sprites the data is for: the sizes of the patterns and layers and
+    // what the headers say.
+    SpriteKind sprites;
+    SpriteGeometry geometry() const { return geometryFor(sprites); }
 };
 
 // What the pattern and Sprite GFX data hold beyond the model itself.
@@ -119,14 +123,19 @@ struct PatternNumbering {
     // Why the numbers do not stay within the bank, or empty.
     std::string problem;
 };
-PatternNumbering numberPatterns(std::span<const SpriteGfx> gfx, const DataOptions& options);
+PatternNumbering numberPatterns(std::span<const SpriteGfx> gfx, const DataOptions& options,
+                                const SpriteGeometry& geometry = spriteGeometry);
 
 KindData walkData(DataKind kind, const ExportInput& input, const DataOptions& options = {});
 KindData walkPalettes(std::span<const Palette> palettes);
-KindData walkPatterns(std::span<const SpritePattern> patterns, const PatternNumbering& numbering);
+// Patterns of `sprites`' size; in sprite mode 1 no colour table (a plane's
+// colour is its layer's).
+KindData walkPatterns(std::span<const SpritePattern> patterns, const PatternNumbering& numbering,
+                      SpriteKind sprites = {});
 KindData walkPatterns(std::span<const SpritePattern> patterns);
+// In sprite mode 1 every layer carries its colour.
 KindData walkGfx(std::span<const SpriteGfx> gfx, const PatternNumbering& numbering,
-                 LayerLayout layout = LayerLayout::Offsets);
+                 LayerLayout layout = LayerLayout::Offsets, SpriteKind sprites = {});
 KindData walkGfx(std::span<const SpriteGfx> gfx);
 // Frames naming a Sprite GFX the list (of `gfxCount`) lacks are left out.
 KindData walkAnims(std::span<const Animation> animations, size_t gfxCount);
@@ -158,7 +167,35 @@ std::vector<std::string> patternNote(const KindData& data, const std::string& co
 // The Sprite GFX header's lines about attribute-table layers, with the
 // names as the format spells them (`table` "sprite_gfx_table", `record`
 // "sprite_gfx_J", `colours` "sprite_color_<n>").
-std::vector<std::string> satAbout(const std::string& table, const std::string& record, const std::string& colours);
+std::vector<std::string> satAbout(const std::string& table, const std::string& record, const std::string& colours,
+                                  const SpriteGeometry& geometry = spriteGeometry);
+
+// The Sprite GFX header's lines about offset layers, for sprite mode 1
+// (x, y, pattern, colour); `table` and `record` as for satAbout.
+std::vector<std::string> mode1OffsetsAbout(const std::string& table, const std::string& record,
+                                           const SpriteGeometry& geometry);
+
+// The line every header of data for other sprites than 16x16 sprite mode 2
+// starts its notes with ("8x8 sprites, sprite mode 1 (MSX1), magnified."),
+// or empty for those.
+std::vector<std::string> spriteKindNote(const KindData& data);
+
+// The pattern header's lines for other sprites than 16x16 sprite mode 2,
+// with the names as the format spells them (`pattern` "sprite_pattern_K",
+// `bank` "sprite_patterns", `colour` "sprite_color_K", `constants` the
+// three constants of spriteKindConstants).
+struct PatternNames {
+    std::string pattern;
+    std::string bank;
+    std::string colour;
+    std::string constants;
+};
+std::vector<std::string> otherPatternsAbout(const KindData& data, const PatternNames& names);
+
+// The constants the pattern file adds for other sprites than 16x16 sprite
+// mode 2, so that a game can check what it loads: SPRITE_MODE, SPRITE_SIZE,
+// SPRITE_MAGNIFIED (without prefix).
+std::vector<IndexConstant> spriteKindConstants(SpriteKind sprites);
 
 // The names a prefix gives: labels and identifiers with the prefix as it is,
 // constants (the counts) with it upper-cased, files with it in front.
@@ -177,13 +214,26 @@ struct FormatFile {
 
 // The sprite geometry's numbers as the notes at the top of the files give them.
 struct GeometryText {
-    std::string count = std::to_string(spriteGeometry.patternsPerBank());   // patterns in the bank
-    std::string bytes = std::to_string(spriteGeometry.bytesPerPattern());   // bytes of one pattern
-    std::string size = std::to_string(spriteGeometry.patternSide) + "x" + std::to_string(spriteGeometry.patternSide);
-    std::string mode = std::to_string(spriteGeometry.spriteMode);
-    std::string lastLine = std::to_string(spriteGeometry.patternSide - 1);
-    std::string lines = std::to_string(spriteGeometry.colourLines());      // colour bytes of one pattern
-    std::string step = std::to_string(spriteGeometry.chipPatternsPerPattern());  // attribute pattern number step
+    explicit GeometryText(const SpriteGeometry& g = spriteGeometry)
+        : count(std::to_string(g.patternsPerBank())),
+          bytes(std::to_string(g.bytesPerPattern())),
+          size(std::to_string(g.patternSide) + "x" + std::to_string(g.patternSide)),
+          mode(std::to_string(g.spriteMode)),
+          lastLine(std::to_string(g.patternSide - 1)),
+          lines(std::to_string(g.colourLines())),
+          step(std::to_string(g.chipPatternsPerPattern()))
+    {
+    }
+    std::string count;     // patterns in the bank
+    std::string bytes;     // bytes of one pattern
+    std::string size;
+    std::string mode;
+    std::string lastLine;
+    std::string lines;     // colour bytes of one pattern
+    std::string step;      // attribute pattern number step
+    // The attribute table's number of pattern `number`: "K*4", or "K" for
+    // 8x8 patterns.
+    std::string times(const std::string& number) const { return step == "1" ? number : number + "*" + step; }
 };
 
 // The longest prefix taken: with it every label stays within what the

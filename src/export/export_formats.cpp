@@ -57,7 +57,7 @@ std::optional<Format> formatNamed(std::string_view name)
     return std::nullopt;
 }
 
-std::optional<int> patternBaseNamed(std::string_view text)
+std::optional<int> patternBaseNamed(std::string_view text, const SpriteGeometry& geometry)
 {
     if (text.empty() || text.size() > 4)
         return std::nullopt;
@@ -67,7 +67,7 @@ std::optional<int> patternBaseNamed(std::string_view text)
             return std::nullopt;
         value = value * 10 + (c - '0');
     }
-    if (value >= spriteGeometry.patternsPerBank())
+    if (value >= geometry.patternsPerBank())
         return std::nullopt;
     return value;
 }
@@ -88,27 +88,13 @@ ExportOptions optionsFrom(const Project& project)
     options.format = formatNamed(project.docStringView(formatKey)).value_or(Format::Asm);
     options.prefix = project.getDocString(prefixKey);
     options.data.usedOnly = project.docStringView(usedOnlyKey) == "1";
-    options.data.patternBase = patternBaseNamed(project.docStringView(patternBaseKey)).value_or(0);
+    options.data.patternBase =
+        patternBaseNamed(project.docStringView(patternBaseKey), geometryOf(project)).value_or(0);
     options.data.layers = layerLayoutNamed(project.docStringView(layersKey)).value_or(LayerLayout::Offsets);
+    options.bin.bload = project.docStringView(bloadKey) == "1";
+    options.bin.dosNames = project.docStringView(dosNamesKey) == "1";
     return options;
 }
-
-namespace {
-
-// The writers lay out sprite mode 2 patterns of 16x16 (magnified or not):
-// the patterns and Sprite GFX of another kind are refused, not written wrong.
-std::string otherKindProblem(DataKind kind, const SpriteKind& sprites)
-{
-    if (kind != DataKind::Patterns && kind != DataKind::Gfx)
-        return {};
-    if (sprites.spriteMode == 1)
-        return "the export formats do not write sprite mode 1 patterns and Sprite GFX yet";
-    if (sprites.spriteSize == 8)
-        return "the export formats do not write 8x8 patterns and Sprite GFX yet";
-    return {};
-}
-
-}  // namespace
 
 ExportPlan planExport(const ExportInput& input, DataSet set, const ExportOptions& options,
                       const std::string& directory)
@@ -129,11 +115,6 @@ ExportPlan planExport(const ExportInput& input, DataSet set, const ExportOptions
             plan.ownNames.push_back(place.dosName);
     for (DataKind kind : kindsOf(set)) {
         const KindData data = walkData(kind, input, options.data);
-        if (const std::string other = otherKindProblem(kind, input.kind); !other.empty()) {
-            plan.files.clear();
-            plan.refusal = refusal(joinPath(directory, names.file(data.file, format.extension)), other);
-            return plan;
-        }
         std::string problem = data.problem.empty() ? countProblem(format, data, names) : data.problem;
         if (!problem.empty()) {
             plan.files.clear();

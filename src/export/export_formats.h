@@ -65,18 +65,20 @@ inline constexpr const char* prefixKey = "exportPrefix";
 inline constexpr const char* usedOnlyKey = "exportUsedOnly";        // "1" for only the used patterns
 inline constexpr const char* patternBaseKey = "exportPatternBase";  // a decimal number
 inline constexpr const char* layersKey = "exportLayers";            // "sat" or "offsets"
+inline constexpr const char* bloadKey = "exportBload";              // "1": bin files with the BLOAD header
+inline constexpr const char* dosNamesKey = "exportDosNames";        // "1": bin files with 8.3 names
 
 // The --layers names: "offsets" and "sat".
 const char* layerLayoutName(LayerLayout layout);
 std::optional<LayerLayout> layerLayoutNamed(std::string_view name);
 
-// The pattern bases the options take: a base past the bank is refused
-// before anything else.
-std::optional<int> patternBaseNamed(std::string_view text);
+// The pattern bases the options take: a base past the bank of `geometry`
+// is refused before anything else.
+std::optional<int> patternBaseNamed(std::string_view text, const SpriteGeometry& geometry = spriteGeometry);
 
 // The options the project stores: a missing or unknown format is asm, a
-// missing prefix none, all patterns at base 0 when those keys are missing
-// or hold no such value. A stored prefix is taken as it is (the export
+// missing prefix none, all patterns at base 0, no BLOAD header and no 8.3
+// names when those keys are missing or hold no such value. A stored prefix is taken as it is (the export
 // refuses one that cannot start a name).
 ExportOptions optionsFrom(const Project& project);
 

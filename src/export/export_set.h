@@ -15,7 +15,7 @@ enum class DataSet { All, Palettes, Patterns, Gfx, Anims };
 struct ExportInput {
     std::string title;
     std::span<const Palette> palettes;        // without the placeholder palette
-    std::span<const SpritePattern> patterns;  // the first 64 are written; missing ones as blank
+    std::span<const SpritePattern> patterns;  // as many as the kind's bank holds are written; missing ones as blank
     std::span<const SpriteGfx> gfx;
     std::span<const Animation> animations;
     SpriteKind kind;  // the project's sprite mode, size and magnification

@@ -37,9 +37,12 @@ std::vector<std::string> kindAbout(const Z80Syntax& syntax, const KindData& data
     const std::string hex = syntax.hexPrefix;
     const std::string immediate = syntax.immediate;
     auto address = [&](const char* base) { return syntax.address(names.label(base)); };
-    const GeometryText geometry;
+    const GeometryText geometry(data.geometry());
+    const bool otherSprites = !(data.sprites == SpriteKind{});
+    const std::string constants = names.constant("SPRITE_MODE") + ", " + names.constant("SPRITE_SIZE") + " and "
+        + names.constant("SPRITE_MAGNIFIED");
     const std::string &bytes = geometry.bytes, &size = geometry.size, &mode = geometry.mode,
-                      &lastLine = geometry.lastLine, &step = geometry.step,
+                      &lastLine = geometry.lastLine,
                       &lines = geometry.lines;
     switch (data.kind) {
     case DataKind::Palettes:
@@ -53,13 +56,16 @@ std::vector<std::string> kindAbout(const Z80Syntax& syntax, const KindData& data
                     + "209A / otir); the colour number",
                 "advances by itself."};
     case DataKind::Patterns:
+        if (otherSprites)
+            return otherPatternsAbout(data, {address("sprite_pattern_K"), address("sprite_patterns"),
+                                             address("sprite_color_K"), constants});
         return {"The " + std::to_string(data.count) + " sprite patterns (" + size + ", sprite mode " + mode + ") and their colour table.",
                 address("sprite_pattern_K") + ": " + bytes + " bytes in the V9938's " + size
                     + " order, the left 8-pixel",
                 "column for lines 0 to " + lastLine + ", then the right column; the most significant",
                 "bit is the leftmost pixel. Copy " + address("sprite_patterns") + " (" + std::to_string(data.count) + " x " + bytes
                     + " bytes) to the",
-                "sprite pattern table; in the attribute table pattern K is number K*" + step + ".",
+                "sprite pattern table; in the attribute table pattern K is number " + geometry.times("K") + ".",
                 address("sprite_color_K") + ": " + lines + " bytes, one per line, for the sprite colour table of",
                 "the plane that shows pattern K: bit 6 the OR (CC) bit, bits 0 to 3 the",
                 "colour code."};
@@ -73,20 +79,25 @@ std::vector<std::string> kindAbout(const Z80Syntax& syntax, const KindData& data
     case DataKind::Gfx:
         if (data.layers == LayerLayout::Sat)
             return satAbout(address("sprite_gfx_table"), address("sprite_gfx_J"),
-                            address("sprite_color_") + "<pattern> (" + names.file("sprite_patterns", syntax.extension) + ")");
+                            address("sprite_color_") + "<pattern> (" + names.file("sprite_patterns", syntax.extension) + ")",
+                            data.geometry());
+        if (data.geometry().planeColourBytes == 0)
+            return mode1OffsetsAbout(address("sprite_gfx_table"), address("sprite_gfx_J"), data.geometry());
         break;
     }
     return {"The composite sprites (Sprite GFX). " + address("sprite_gfx_table") + " holds the address",
             "of each one, in order. " + address("sprite_gfx_J") + ": the number of layers, then one line",
             "per layer: x, y, pattern. Layer 0 is the front one: give it the lowest",
             "sprite plane. Place a layer at the sprite's position plus (x, y), with",
-            "pattern number pattern*" + step + " in the attribute table, and its colours from",
+            "pattern number " + geometry.times("pattern") + " in the attribute table, and its colours from",
             address("sprite_color_") + "<pattern> (" + names.file("sprite_patterns", syntax.extension) + ")."};
 }
 
 std::vector<std::string> about(const Z80Syntax& syntax, const KindData& data, const Names& names)
 {
-    std::vector<std::string> lines = kindAbout(syntax, data, names);
+    std::vector<std::string> lines = spriteKindNote(data);
+    for (std::string& text : kindAbout(syntax, data, names))
+        lines.push_back(std::move(text));
     auto address = [&](const char* base) { return syntax.address(names.label(base)); };
     for (std::string& text : numberingNote(data, syntax.address(names.label(data.itemLabel)),
                                            names.constant(data.itemConstant), syntax.address(names.label(data.tableLabel))))

@@ -236,7 +236,7 @@ Numbering numberColours(const std::vector<std::vector<Cell>>& cells, int colourC
 }
 
 MadePalette makePalette(const Picture& picture, const std::vector<picture_import::Frame>& frames, bool approximate,
-                        const std::string& name, int tolerance)
+                        const std::string& name, int tolerance, const SpriteGeometry& geometry)
 {
     MadePalette made;
     picture_import::CodeGrid& grid = made.grid;
@@ -301,7 +301,7 @@ MadePalette makePalette(const Picture& picture, const std::vector<picture_import
 
     std::vector<std::vector<Cell>> cells;
     for (const picture_import::Frame& frame : frames)
-        cells.push_back(picture_import::cutCells(grid, frame));
+        cells.push_back(picture_import::cutCells(grid, frame, geometry));
     const Numbering numbering = numberColours(cells, int(words.size()));
 
     made.palette.name = name;

@@ -48,9 +48,10 @@ struct MadePalette {
 // The colour of each pixel of alpha 128 or more (the background cleared by
 // picture_import::withBackgroundCleared) is taken to the 9-bit levels (a
 // channel within `tolerance` of a level; with `approximate`, the nearest
-// level), the distinct colours are numbered for the cells of `frames`, and
-// the palette named `name` is made.
+// level), the distinct colours are numbered for the cells of `frames` (of
+// the pattern side of `geometry`), and the palette named `name` is made.
 MadePalette makePalette(const Picture& picture, const std::vector<picture_import::Frame>& frames, bool approximate,
-                        const std::string& name, int tolerance = picture_import::levelTolerance);
+                        const std::string& name, int tolerance = picture_import::levelTolerance,
+                        const SpriteGeometry& geometry = spriteGeometry);
 
 }  // namespace palette_maker

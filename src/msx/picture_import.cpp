@@ -16,7 +16,6 @@ namespace picture_import {
 namespace {
 
 constexpr int maxListedColours = 8;
-constexpr int cellSize = spriteGeometry.patternSide;
 
 }  // namespace
 
@@ -88,19 +87,58 @@ struct CellPlanes {
     int layerX = 0;
     int layerY = 0;
     std::vector<SpritePattern> patterns;
+    std::vector<int> colours;  // sprite mode 1: each plane's (its layer's) colour
     int worstLine = 0;      // frame line where the cell needs the most planes
-    uint16_t worstSet = 0;  // the codes on that line
+    uint16_t worstSet = 0;  // the codes on that line (sprite mode 1: of the whole cell)
 };
 
-CellPlanes buildCell(const CodeGrid& grid, const Frame& frame, const Cell& cell)
+int codeCount(uint16_t set)
 {
+    int count = 0;
+    for (int code = 0; code < 16; ++code)
+        count += (set >> code) & 1;
+    return count;
+}
+
+// Sprite mode 1 has no OR and one colour per plane: a plane for each colour
+// of the cell, holding that colour's pixels.
+void buildSingleColourPlanes(const CodeGrid& grid, const Frame& frame, const Cell& cell, int side, CellPlanes& out)
+{
+    uint16_t used = 0;
+    for (int line = 0; line < side; ++line)
+        used = uint16_t(used | cell.lineSets[size_t(line)]);
+    used = uint16_t(used & ~1u);  // code 0 is transparent
+    out.worstSet = used;
+    out.worstLine = cell.y;
+    for (int code = 1; code < 16; ++code) {
+        if (!(used & (1 << code)))
+            continue;
+        SpritePattern pattern = SpritePattern::blank();
+        for (int y = 0; y < side; ++y)
+            pattern.lineColour[size_t(y)] = code;
+        for (int y = cell.y; y < std::min(cell.y + side, frame.height); ++y)
+            for (int x = cell.x; x < std::min(cell.x + side, frame.width); ++x)
+                if (grid.at(frame.x + x, frame.y + y) == code)
+                    pattern.setPixel(x - out.layerX, y - out.layerY, 1);
+        out.patterns.push_back(pattern);
+        out.colours.push_back(code);
+    }
+}
+
+CellPlanes buildCell(const CodeGrid& grid, const Frame& frame, const Cell& cell, const SpriteGeometry& geometry)
+{
+    const int cellSize = geometry.patternSide;
     CellPlanes out;
     out.cellX = cell.x;
     out.cellY = cell.y;
     // A cell past the largest layer offset moves back so that its layer stays in sprite space; its
     // pixels are its own, so the overlap with the cell before it is empty.
-    out.layerX = std::min(cell.x, spriteGeometry.maxLayerOffset());
-    out.layerY = std::min(cell.y, spriteGeometry.maxLayerOffset());
+    out.layerX = std::min(cell.x, geometry.maxLayerOffset());
+    out.layerY = std::min(cell.y, geometry.maxLayerOffset());
+    if (geometry.spriteMode == 1) {
+        buildSingleColourPlanes(grid, frame, cell, cellSize, out);
+        return out;
+    }
     int planes = 0;
     for (int line = 0; line < cellSize; ++line) {
         const int count = line_planes::planeCount(cell.lineSets[size_t(line)]);
@@ -139,38 +177,67 @@ struct FramePlanes {
     int layers = 0;
 };
 
-// Reasons why one frame does not fit the chip's limits.
-void checkFrameLimits(const FramePlanes& frame, const std::string& prefix, std::vector<std::string>& reasons)
+// Sprite mode 1's reasons for lines first to last, where up to `most`
+// planes meet: the lines, then each cell there and its colours.
+void singleColourLineReasons(const FramePlanes& frame, const SpriteGeometry& geometry, const std::string& where,
+                             int first, int last, int most, std::vector<std::string>& reasons)
 {
-    if (frame.layers > spriteGeometry.layersPerGfx())
-        reasons.push_back(prefix + plural(frame.layers, "layer", "layers") + " needed ("
+    const int side = geometry.patternSide;
+    const std::string shows = "; sprite mode 1 shows " + std::to_string(geometry.planesPerLine);
+    if (first == last)
+        reasons.push_back("line " + std::to_string(first) + " of the " + where + " needs " + std::to_string(most)
+                          + " sprites" + shows);
+    else
+        reasons.push_back("lines " + std::to_string(first) + "-" + std::to_string(last) + " of the " + where
+                          + " need up to " + std::to_string(most) + " sprites" + shows);
+    for (const CellPlanes& cell : frame.cells) {
+        if (cell.layerY > last || cell.layerY + side <= first)
+            continue;
+        reasons.push_back("cell at (" + std::to_string(cell.cellX) + ", " + std::to_string(cell.cellY)
+                          + "): colours " + codeList(cell.worstSet) + ", one sprite each");
+    }
+}
+
+// Reasons why one frame does not fit the chip's limits; `where` names the
+// frame in them ("picture" or "frame").
+void checkFrameLimits(const FramePlanes& frame, const SpriteGeometry& geometry, const std::string& where,
+                      std::vector<std::string>& reasons)
+{
+    const int cellSize = geometry.patternSide;
+    if (frame.layers > geometry.layersPerGfx())
+        reasons.push_back(plural(frame.layers, "layer", "layers") + " needed ("
                           + plural(int(frame.cells.size()), "cell", "cells") + "), a Sprite GFX holds at most "
-                          + std::to_string(spriteGeometry.layersPerGfx()));
+                          + std::to_string(geometry.layersPerGfx()));
     std::array<int, spriteGeometry.spaceSide> onLine{};
     for (const CellPlanes& cell : frame.cells)
-        for (int y = cell.layerY; y < cell.layerY + cellSize; ++y)
+        for (int y = cell.layerY; y < cell.layerY + cellSize && y < spriteGeometry.spaceSide; ++y)
             onLine[size_t(y)] += int(cell.patterns.size());
     for (int first = 0; first < spriteGeometry.spaceSide;) {
-        if (onLine[size_t(first)] <= spriteGeometry.planesPerLine) {
+        if (onLine[size_t(first)] <= geometry.planesPerLine) {
             ++first;
             continue;
         }
         int last = first;
         int most = onLine[size_t(first)];
-        while (last + 1 < spriteGeometry.spaceSide && onLine[size_t(last + 1)] > spriteGeometry.planesPerLine)
+        while (last + 1 < spriteGeometry.spaceSide && onLine[size_t(last + 1)] > geometry.planesPerLine)
             most = std::max(most, onLine[size_t(++last)]);
+        if (geometry.spriteMode == 1) {
+            singleColourLineReasons(frame, geometry, where, first, last, most, reasons);
+            first = last + 1;
+            continue;
+        }
         int cellsThere = 0;
         for (const CellPlanes& cell : frame.cells)
             if (cell.layerY <= last && cell.layerY + cellSize > first)
                 ++cellsThere;
-        reasons.push_back(prefix + rangeText("line", "lines", first, last) + ": " + std::to_string(most)
+        reasons.push_back(rangeText("line", "lines", first, last) + ": " + std::to_string(most)
                           + " planes on a line from " + plural(cellsThere, "cell", "cells")
-                          + " side by side, the chip shows " + std::to_string(spriteGeometry.planesPerLine));
+                          + " side by side, the chip shows " + std::to_string(geometry.planesPerLine));
         for (const CellPlanes& cell : frame.cells) {
             const int planes = int(cell.patterns.size());
             if (planes < 2 || cell.layerY > last || cell.layerY + cellSize <= first)
                 continue;
-            reasons.push_back(prefix + "line " + std::to_string(cell.worstLine) + ", columns "
+            reasons.push_back("line " + std::to_string(cell.worstLine) + ", columns "
                               + std::to_string(cell.cellX) + "-" + std::to_string(cell.cellX + cellSize - 1)
                               + ": colours " + codeList(cell.worstSet) + " need " + std::to_string(planes)
                               + " planes, " + std::to_string(onLine[size_t(cell.worstLine)])
@@ -210,13 +277,14 @@ void appendColourReasons(const std::map<uint32_t, std::pair<int, int>>& offColou
 bool composesToFrames(const Project& project, const Plan& plan, const CodeGrid& grid, const std::vector<Frame>& frames,
                       const std::vector<int>& frameNumbers, std::string& mismatch)
 {
+    const SpriteGeometry geometry = geometryOf(project);
     std::vector<SpritePattern> bank = project.patterns;
     for (const auto& [slot, pattern] : plan.newPatterns)
         bank[size_t(slot)] = pattern;
     std::vector<int> codes;
     for (size_t g = 0; g < plan.gfx.size(); ++g) {
         const Frame& frame = frames[size_t(frameNumbers[g] - 1)];
-        composeExactCodes(plan.gfx[g], bank, codes);
+        composeExactCodes(plan.gfx[g], bank, codes, geometry);
         for (int x = 0; x < spriteGeometry.spaceSide; ++x) {
             for (int y = 0; y < spriteGeometry.spaceSide; ++y) {
                 const int wanted = x < frame.width && y < frame.height ? grid.at(frame.x + x, frame.y + y) : -1;
@@ -424,8 +492,9 @@ bool cutFrames(int pictureWidth, int pictureHeight, int frameWidth, int frameHei
     return true;
 }
 
-std::vector<Cell> cutCells(const CodeGrid& grid, const Frame& frame)
+std::vector<Cell> cutCells(const CodeGrid& grid, const Frame& frame, const SpriteGeometry& geometry)
 {
+    const int cellSize = geometry.patternSide;
     int left = frame.width;
     int top = frame.height;
     int right = -1;
@@ -464,11 +533,11 @@ std::vector<Cell> cutCells(const CodeGrid& grid, const Frame& frame)
     return cells;
 }
 
-std::vector<PlannedLayer> planLayers(const CodeGrid& grid, const Frame& frame)
+std::vector<PlannedLayer> planLayers(const CodeGrid& grid, const Frame& frame, const SpriteGeometry& geometry)
 {
     std::vector<PlannedLayer> layers;
-    for (const Cell& cell : cutCells(grid, frame)) {
-        CellPlanes planes = buildCell(grid, frame, cell);
+    for (const Cell& cell : cutCells(grid, frame, geometry)) {
+        CellPlanes planes = buildCell(grid, frame, cell, geometry);
         for (SpritePattern& pattern : planes.patterns)
             layers.push_back(PlannedLayer{planes.layerX, planes.layerY, std::move(pattern)});
     }
@@ -477,7 +546,7 @@ std::vector<PlannedLayer> planLayers(const CodeGrid& grid, const Frame& frame)
 
 std::vector<int> blankPatternSlots(const Project& project)
 {
-    const int slots = std::min(int(project.patterns.size()), spriteGeometry.patternsPerBank());
+    const int slots = std::min(int(project.patterns.size()), geometryOf(project).patternsPerBank());
     std::vector<bool> used(size_t(slots), false);
     for (const SpriteGfx& gfx : project.spritesGFX)
         for (const SpriteLayer& layer : gfx.layers)
@@ -492,8 +561,10 @@ std::vector<int> blankPatternSlots(const Project& project)
     return blank;
 }
 
-bool sameShownPattern(const SpritePattern& a, const SpritePattern& b)
+bool sameShownPattern(const SpritePattern& a, const SpritePattern& b, const SpriteGeometry& geometry)
 {
+    if (geometry.spriteMode == 1)
+        return a.pixels == b.pixels;
     if (a.pixels != b.pixels || a.lineOr != b.lineOr)
         return false;
     for (int y = 0; y < spriteGeometry.patternSide; ++y) {
@@ -603,7 +674,7 @@ ColourStep colourCodes(const Project& project, const Picture& cleared, const std
             source = std::move(reduced.picture);
         }
         palette_maker::MadePalette made =
-            palette_maker::makePalette(source, frames, options.approximate, base, options.tolerance);
+            palette_maker::makePalette(source, frames, options.approximate, base, options.tolerance, geometryOf(project));
         if (!made.ok) {
             plan.reasons = std::move(made.reasons);
             return step;
@@ -646,15 +717,7 @@ ColourStep colourCodes(const Project& project, const Picture& cleared, const std
 Plan planImport(const Project& project, const Picture& picture, const Options& options)
 {
     Plan plan;
-    // The planes are cut as 16x16 sprite mode 2 patterns; another kind is
-    // refused rather than filled with patterns it does not read.
     const SpriteGeometry geometry = geometryOf(project);
-    if (geometry.spriteMode == 1 || geometry.patternSide != spriteGeometry.patternSide) {
-        plan.reasons.push_back(geometry.spriteMode == 1
-                                   ? "pictures are not imported into sprite mode 1 projects yet"
-                                   : "pictures are not imported into 8x8 projects yet");
-        return plan;
-    }
     const std::string base = options.name.empty() ? std::string("Image") : options.name;
     const bool sheet = options.frameWidth != 0 || options.frameHeight != 0;
     std::vector<Frame> frames;
@@ -698,8 +761,8 @@ Plan planImport(const Project& project, const Picture& picture, const Options& o
         if (!chosen[f])
             continue;
         FramePlanes frame;
-        for (const Cell& cell : cutCells(grid, frames[f])) {
-            frame.cells.push_back(buildCell(grid, frames[f], cell));
+        for (const Cell& cell : cutCells(grid, frames[f], geometry)) {
+            frame.cells.push_back(buildCell(grid, frames[f], cell, geometry));
             frame.layers += int(frame.cells.back().patterns.size());
         }
         if (frame.cells.empty()) {
@@ -707,7 +770,7 @@ Plan planImport(const Project& project, const Picture& picture, const Options& o
             continue;
         }
         std::vector<std::string> reasons;
-        checkFrameLimits(frame, std::string(), reasons);
+        checkFrameLimits(frame, geometry, sheet ? "frame" : "picture", reasons);
         for (const std::string& text : reasons)
             frameReasons.add(text, int(f + 1), planned.size());
         planned.push_back(std::move(frame));
@@ -742,16 +805,16 @@ Plan planImport(const Project& project, const Picture& picture, const Options& o
     const std::vector<int> blank = blankPatternSlots(project);
     std::vector<SpritePattern> added;
     std::vector<int> addedSlots;
-    std::vector<bool> usedSlot(size_t(spriteGeometry.patternsPerBank()), false);
-    const int bankSlots = std::min(int(project.patterns.size()), spriteGeometry.patternsPerBank());
+    std::vector<bool> usedSlot(size_t(geometry.patternsPerBank()), false);
+    const int bankSlots = std::min(int(project.patterns.size()), geometry.patternsPerBank());
     int unplaced = 0;
     size_t framesPlaced = 0;  // the leading frames whose patterns all found a slot
     auto slotFor = [&](const SpritePattern& pattern, int& fresh) {
         for (int slot = 0; slot < bankSlots; ++slot)
-            if (sameShownPattern(project.patterns[size_t(slot)], pattern))
+            if (sameShownPattern(project.patterns[size_t(slot)], pattern, geometry))
                 return slot;
         for (size_t i = 0; i < added.size(); ++i)
-            if (sameShownPattern(added[i], pattern))
+            if (sameShownPattern(added[i], pattern, geometry))
                 return addedSlots[i];
         added.push_back(pattern);
         ++fresh;
@@ -769,9 +832,10 @@ Plan planImport(const Project& project, const Picture& picture, const Options& o
         MadeGfx made;
         made.frame = frameNumbers[f];
         for (const CellPlanes& cell : planned[f].cells) {
-            for (const SpritePattern& pattern : cell.patterns) {
-                const int slot = slotFor(pattern, made.newPatterns);
-                gfx.layers.push_back({cell.layerX, cell.layerY, std::max(slot, 0), true});
+            for (size_t p = 0; p < cell.patterns.size(); ++p) {
+                const int slot = slotFor(cell.patterns[p], made.newPatterns);
+                const int colour = p < cell.colours.size() ? cell.colours[p] : SpriteLayer::defaultColour;
+                gfx.layers.push_back({cell.layerX, cell.layerY, std::max(slot, 0), true, colour});
                 if (slot >= 0)
                     usedSlot[size_t(slot)] = true;
             }
@@ -785,7 +849,7 @@ Plan planImport(const Project& project, const Picture& picture, const Options& o
     if (unplaced > 0)
         refusals.push_back({framesPlaced, "needs " + plural(int(added.size()), "new pattern", "new patterns") + ", "
                                               + std::to_string(blank.size()) + " blank in the bank of "
-                                              + std::to_string(spriteGeometry.patternsPerBank()) + " (" + std::to_string(unplaced)
+                                              + std::to_string(geometry.patternsPerBank()) + " (" + std::to_string(unplaced)
                                               + " too many)" + fittingFrames(frameNumbers, framesPlaced, sheet)});
     if (!refusals.empty()) {
         std::stable_sort(refusals.begin(), refusals.end(),

@@ -109,8 +109,9 @@ struct Cell {
     std::array<uint16_t, spriteGeometry.colourLines()> lineSets{};
 };
 
-// The cells of `frame` that hold opaque pixels, row by row, left to right.
-std::vector<Cell> cutCells(const CodeGrid& grid, const Frame& frame);
+// The cells of `frame` that hold opaque pixels, row by row, left to right,
+// each a pattern of `geometry` in size.
+std::vector<Cell> cutCells(const CodeGrid& grid, const Frame& frame, const SpriteGeometry& geometry = spriteGeometry);
 
 // One layer of a planned cell: its position in sprite space and its pattern.
 struct PlannedLayer {
@@ -121,8 +122,10 @@ struct PlannedLayer {
 
 // The layers that show `frame` of `grid` exactly, cell by cell, as the
 // import plans them (each cell's planes in order, cells row by row). The
-// chip's limits are the caller's to check.
-std::vector<PlannedLayer> planLayers(const CodeGrid& grid, const Frame& frame);
+// chip's limits are the caller's to check. In sprite mode 1 each plane
+// holds one colour's pixels of its cell, the colour in its line colours.
+std::vector<PlannedLayer> planLayers(const CodeGrid& grid, const Frame& frame,
+                                     const SpriteGeometry& geometry = spriteGeometry);
 
 struct Options {
     int palette = 1;            // the palette to match (index into the project's palettes)
@@ -167,8 +170,9 @@ struct Plan {
 std::vector<int> blankPatternSlots(const Project& project);
 
 // True when two patterns show the same: pixels and CC bits equal, and line
-// colours equal on the lines that hold pixels.
-bool sameShownPattern(const SpritePattern& a, const SpritePattern& b);
+// colours equal on the lines that hold pixels. In sprite mode 1, where a
+// plane's colour is its layer's, the pixels alone.
+bool sameShownPattern(const SpritePattern& a, const SpritePattern& b, const SpriteGeometry& geometry = spriteGeometry);
 
 // What importing `picture` into `project` makes, or why it cannot. Reads the
 // project only.

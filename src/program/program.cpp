@@ -1,7 +1,7 @@
 #include "program/program.h"
 
 Program::Program(Document& document)
-    : document(document), palettes(document), spriteEditor(document), exportAsm(document), projectProperties(document),
+    : document(document), palettes(document), spriteEditor(document, emulator), exportAsm(document), projectProperties(document),
       animations(document, spriteEditor.state),
       frameLoop(document, AppTools{
                               {&palettes, &spriteEditor, &exportAsm, &projectProperties, &animations},
@@ -9,7 +9,7 @@ Program::Program(Document& document)
                               &exportAsm,
                               &spriteEditor.pendingAction,
                           }),
-      msxMenu(document, spriteEditor.state, frameLoop.mainMenuBar)
+      msxMenu(document, spriteEditor.state, frameLoop.mainMenuBar, emulator)
 {
     frameLoop.mainMenuBar.extraMenus = [this] {
         msxMenu.update();

@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "document/document.h"
+#include "emulator/live_link.h"
 #include "tools/animation/tool_animations.h"
 #include "tools/palettes/tool_palettes.h"
 #include "tools/export/tool_export.h"
@@ -19,6 +20,8 @@ struct Program {
     Program& operator=(const Program&) = delete;
 
     Document& document;
+    // The one emulator "Run on MSX2" starts, from the Sprite Editor or the MSX menu.
+    openmsx_link::Link emulator;
     ToolPalettes palettes;
     ToolSpriteEditor spriteEditor;
     ToolExport exportAsm;

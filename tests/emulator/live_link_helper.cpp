@@ -9,6 +9,13 @@
 //                                           waits for the ROM, captures through the
 //                                           pipe, then ends the emulator by killing it
 //                                           and checks the loss is told once
+//   live_link_helper runtwice PROJECT GFX PALETTE DIR
+//                                           Run on MSX2 of GFX, then again with the
+//                                           pattern of its first layer changed: checks
+//                                           that one openMSX ran both, writes
+//                                           DIR/first.png, DIR/second.png (raw
+//                                           screenshots) and DIR/edited.vedrak, then
+//                                           ends the emulator
 //   live_link_helper edit IN OUT GFX PALETTE
 //                                           writes IN with the pattern of GFX's first
 //                                           layer turned upside down and changed, and
@@ -21,12 +28,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "emulator/live_link.h"
 #include "emulator/msx_launcher.h"
 #include "emulator/openmsx_connection.h"
 #include "emulator/sprite_capture.h"
@@ -53,6 +62,150 @@ std::string readAll(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Waits `seconds` of emulated time.
+bool waitEmulated(Connection& connection, const std::string& seconds)
+{
+    Reply reply = connection.command("set ::korvane_waited 0; after time " + seconds + " {set ::korvane_waited 1}");
+    for (int i = 0; reply.ok && reply.text != "1" && i < 1200; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        reply = connection.command("set ::korvane_waited");
+    }
+    if (!reply.ok || reply.text != "1") {
+        std::fprintf(stderr, "live_link_helper: the emulated time did not pass: %s\n", reply.error().c_str());
+        return false;
+    }
+    return true;
+}
+
+// Korvane's ROM writes "KRVN" at C000h once its tables are set.
+bool waitForRom(Connection& connection)
+{
+    Reply ready;
+    for (int i = 0; i < 1200; ++i) {
+        ready = connection.command("format %c%c%c%c [peek 0xc000] [peek 0xc001] [peek 0xc002] [peek 0xc003]");
+        if (!ready.ok || ready.text == "KRVN")
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (ready.text != "KRVN") {
+        std::fprintf(stderr, "live_link_helper: the ROM did not get ready: %s\n", ready.error().c_str());
+        return false;
+    }
+    return true;
+}
+
+// The child processes of this one whose program is openmsx.
+std::vector<pid_t> openmsxChildren()
+{
+    std::vector<pid_t> children;
+    DIR* proc = ::opendir("/proc");
+    if (proc == nullptr)
+        return children;
+    while (const dirent* entry = ::readdir(proc)) {
+        const pid_t pid = pid_t(std::atoi(entry->d_name));
+        if (pid <= 0)
+            continue;
+        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const size_t open = text.find('('), close = text.rfind(')');
+        if (open == std::string::npos || close == std::string::npos)
+            continue;
+        char state = 0;
+        int parent = 0;
+        if (std::sscanf(text.c_str() + close + 1, " %c %d", &state, &parent) != 2)
+            continue;
+        if (parent == ::getpid() && state != 'Z' && text.substr(open + 1, close - open - 1) == "openmsx")
+            children.push_back(pid);
+    }
+    ::closedir(proc);
+    return children;
+}
+
+// Run on MSX2 twice through one link, as the editor's buttons do.
+int runTwice(const char* projectPath, int gfxNumber, int paletteIndex, const std::string& dir)
+{
+    Project loaded;
+    Document document(loaded);
+    if (document.load(projectPath) != 0) {
+        std::fprintf(stderr, "live_link_helper: can't load %s\n", projectPath);
+        return 1;
+    }
+    const size_t gfx = size_t(gfxNumber - 1), palette = size_t(paletteIndex);
+    if (gfx >= document.project().spritesGFX.size() || document.project().spritesGFX[gfx].layers.empty()
+        || palette >= document.project().palettes.size()) {
+        std::fprintf(stderr, "live_link_helper: no such Sprite GFX or palette\n");
+        return 1;
+    }
+    Link link;
+    std::unique_ptr<Connection> watch;
+    auto fail = [&](const std::string& why) {
+        std::fprintf(stderr, "live_link_helper: %s\n", why.c_str());
+        for (const pid_t child : openmsxChildren())
+            ::kill(child, SIGKILL);
+        return 1;
+    };
+    auto run = [&] {
+        const Project& shown = document.project();
+        return link.runRom(shown.spritesGFX[gfx], shown.patterns, shown.palettes[palette], {},
+                           geometryOf(shown));
+    };
+    auto screenshot = [&](const std::string& name) {
+        // Frames are drawn at the normal speed only.
+        if (!waitForRom(*watch) || !watch->command("set throttle on").ok || !waitEmulated(*watch, "0.3"))
+            return false;
+        const Reply taken = watch->command("screenshot -raw " + tclLiteral(dir + "/" + name) + "; set throttle off");
+        if (!taken.ok)
+            std::fprintf(stderr, "live_link_helper: screenshot: %s\n", taken.error().c_str());
+        return taken.ok;
+    };
+
+    if (const std::string refused = run(); !refused.empty())
+        return fail("the first run failed: " + refused);
+    const pid_t first = link.emulatorPid();
+    std::string error;
+    // A second connection, through the emulator's socket, watches it; the
+    // screen's levels as screenshot.tcl sets them.
+    for (int i = 0; i < 600 && !watch; ++i) {
+        watch = connectChoice(std::to_string(first), error);
+        if (!watch)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (!watch)
+        return fail("no socket of openMSX " + std::to_string(first) + ": " + error);
+    if (const Reply set = watch->command(
+            "set throttle off; set mute on; set gamma 1.0; set brightness 0.0; set contrast 0.0; "
+            "set color_matrix {{1 0 0} {0 1 0} {0 0 1}}");
+        !set.ok)
+        return fail("openMSX did not take the settings: " + set.error());
+    if (!screenshot("first.png"))
+        return fail("no first screenshot");
+
+    const int index = document.project().spritesGFX[gfx].layers[0].pattern;
+    document.editPattern("Edit", index, [](SpritePattern& pattern) {
+        for (int x = 0; x < 16; ++x)
+            for (int y = 0; y < 8; ++y)
+                pattern.setPixel(x, y, 1 - pattern.pixel(x, y));
+    });
+    if (!watch->command("poke 0xc000 0").ok)
+        return fail("could not clear the ROM's mark");
+    if (const std::string refused = run(); !refused.empty())
+        return fail("the second run failed: " + refused);
+    const std::vector<pid_t> running = openmsxChildren();
+    if (link.emulatorPid() != first || running.size() != 1 || running[0] != first)
+        return fail("the second run did not use the emulator the first started (" + std::to_string(running.size())
+                    + " openMSX running)");
+    if (!screenshot("second.png"))
+        return fail("no second screenshot");
+    if (document.save(dir + "/edited.vedrak") != 0)
+        return fail("can't write the edited project");
+    std::printf("openMSX %d showed both runs; pattern %d changed\n", int(first), index);
+    watch->command("exit");
+    for (int i = 0; i < 200 && !openmsxChildren().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    link.disconnect();
+    return 0;
 }
 
 }  // namespace
@@ -169,6 +322,8 @@ int main(int argc, char** argv)
         std::printf("%s\n", notice->c_str());
         return 0;
     }
+    if (what == "runtwice" && argc == 6)
+        return runTwice(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), argv[5]);
     if (what == "edit" && argc == 6) {
         Project project;
         Document document(project);

@@ -8,8 +8,15 @@
 // 4, as a palette made for a picture does, and the picture is a figure with a
 // black outline: on a black backdrop the outline would vanish.
 //
-// Usage: make_import_fixture [--outlined] OUT.vedrak OUT.png
-//        make_import_fixture --same A.png B.png   (exit 0 when both show the same pixels)
+// With --kind=M,S,G the project is of sprite mode M, size S and
+// magnification G (0 or 1), and the picture is of cells of that size that
+// meet the limits of sprite mode 1 too (at most 4 colours on a line of
+// cells): two-colour cells, one-colour cells, a four-colour cell and one
+// shape in two colours.
+//
+// Usage: make_import_fixture [--outlined | --kind=M,S,G] OUT.vedrak OUT.png
+//        make_import_fixture --same A.png B.png   (exit 0 when both show the same pixels,
+//                                                  B's maybe 2x2 each)
 
 #include <cstdio>
 #include <cstring>
@@ -100,6 +107,41 @@ std::vector<uint8_t> drawOutlinedPicture(const std::vector<PaletteEntry>& colour
     return rgb;
 }
 
+std::vector<uint8_t> drawCellsPicture(int side)
+{
+    std::vector<uint8_t> rgb(256 * 256 * 3);
+    for (size_t i = 0; i < rgb.size(); i += 3) {
+        rgb[i] = 255;
+        rgb[i + 1] = 0;
+        rgb[i + 2] = 255;
+    }
+    const int left = 40;
+    const int top = 30;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            // First row: two cells of two colours each, striped.
+            paint(rgb, left + x, top + y, (x + y) % 2 == 0 ? 2 : 3);
+            if ((x * y) % 3 != 1)
+                paint(rgb, left + side + x, top + y, x < side / 2 ? 4 : 5);
+            // Second row: four cells of one colour, with holes.
+            for (int cell = 0; cell < 4; ++cell)
+                if ((x + y + cell) % 4 != 0)
+                    paint(rgb, left + cell * side + x, top + side + y, 6 + cell);
+            // Third row: one cell of four colours, a quadrant each.
+            paint(rgb, left + x, top + 2 * side + y, 10 + (x < side / 2 ? 0 : 1) + (y < side / 2 ? 0 : 2));
+            // Fourth row: the same ring in two colours.
+            const int dx = 2 * x + 1 - side, dy = 2 * y + 1 - side;
+            const int distance = dx * dx + dy * dy;
+            if (distance < side * side && distance > side * side / 4) {
+                paint(rgb, left + x, top + 3 * side + y, 2);
+                paint(rgb, left + side + x, top + 3 * side + y, 7);
+            }
+        }
+    return rgb;
+}
+
+// True when `b` shows what `a` does: pixel for pixel, or with each pixel of
+// `a` as 2x2 pixels of `b` (the render of magnified sprites).
 bool samePictures(const char* a, const char* b)
 {
     Picture first;
@@ -109,14 +151,15 @@ bool samePictures(const char* a, const char* b)
         std::fprintf(stderr, "make_import_fixture: %s\n", error.c_str());
         return false;
     }
-    if (first.width != second.width || first.height != second.height) {
+    const int scale = second.width == 2 * first.width && second.height == 2 * first.height ? 2 : 1;
+    if (first.width * scale != second.width || first.height * scale != second.height) {
         std::fprintf(stderr, "make_import_fixture: %dx%d against %dx%d\n", first.width, first.height, second.width,
                      second.height);
         return false;
     }
-    for (int y = 0; y < first.height; ++y)
-        for (int x = 0; x < first.width; ++x)
-            if (std::memcmp(first.pixel(x, y), second.pixel(x, y), 3) != 0) {
+    for (int y = 0; y < second.height; ++y)
+        for (int x = 0; x < second.width; ++x)
+            if (std::memcmp(first.pixel(x / scale, y / scale), second.pixel(x, y), 3) != 0) {
                 std::fprintf(stderr, "make_import_fixture: pixel (%d, %d) differs\n", x, y);
                 return false;
             }
@@ -129,20 +172,32 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::string(argv[1]) == "--same")
         return samePictures(argv[2], argv[3]) ? 0 : 1;
-    const bool outlined = argc == 4 && std::string(argv[1]) == "--outlined";
-    if (argc != 3 && !outlined) {
-        std::fprintf(stderr, "usage: make_import_fixture [--outlined] OUT.vedrak OUT.png | --same A.png B.png\n");
+    const std::string option = argc == 4 ? argv[1] : "";
+    const bool outlined = option == "--outlined";
+    SpriteKind kind;
+    int magnified = 0;
+    const bool ofKind = option.rfind("--kind=", 0) == 0
+        && std::sscanf(option.c_str(), "--kind=%d,%d,%d", &kind.spriteMode, &kind.spriteSize, &magnified) == 3
+        && validSpriteMode(kind.spriteMode) && validSpriteSize(kind.spriteSize);
+    kind.magnified = magnified != 0;
+    if (argc != 3 && !outlined && !ofKind) {
+        std::fprintf(stderr, "usage: make_import_fixture [--outlined | --kind=M,S,G] OUT.vedrak OUT.png"
+                             " | --same A.png B.png\n");
         return 2;
     }
     const char* projectPath = argv[argc - 2];
     const char* picturePath = argv[argc - 1];
     Project project;
     fixture_project::start(project, "Emulator import test");
+    project.spriteKind = kind;
+    project.patterns.assign(size_t(geometryOf(project).patternsPerBank()), SpritePattern::blank());
     const std::vector<PaletteEntry> colours = outlined ? outlinedColours() : fixture_project::distinctColours();
     project.palettes.push_back({"Import test", colours});
     if (fixture_project::save(project, projectPath, "make_import_fixture") != 0)
         return 1;
-    const std::vector<uint8_t> rgb = outlined ? drawOutlinedPicture(colours) : drawPicture();
+    const std::vector<uint8_t> rgb = outlined ? drawOutlinedPicture(colours)
+        : ofKind                              ? drawCellsPicture(kind.spriteSize)
+                                              : drawPicture();
     if (stbi_write_png(picturePath, 256, 256, 3, rgb.data(), 256 * 3) == 0) {
         std::fprintf(stderr, "make_import_fixture: can't write %s\n", picturePath);
         return 1;

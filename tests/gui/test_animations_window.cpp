@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/core/keys.h"
+#include "app/ui_fonts.h"
+#include "msx/animation_edits.h"
 #include "gui/sprite_gfx_fixture.h"
 
 namespace {
@@ -296,4 +298,35 @@ TEST_F(AnimationsWindow, PlayingKeepsTheFrameLoopDrawingWhileAFrameIsToCome)
     frame();
     EXPECT_EQ(editor().state.playingGfx, 1);
     EXPECT_FALSE(app->animating()) << "once through, on the last frame";
+}
+
+// The list grows with the interface: it shows as many rows at every scale.
+TEST_F(AnimationsWindow, TheListShowsAsManyRowsAtEveryScale)
+{
+    ASSERT_TRUE(program->document.editAnimations("Add", 0, [](std::vector<Animation>& all) {
+        for (int i = 0; i < 20; ++i)
+            if (!addAnimation(all))
+                return false;
+        return true;
+    }));
+    ImGui::GetIO().DisplaySize = ImVec2(4000, 3000);
+    auto rowsInView = [&] {
+        ui_probe::clear();
+        frame();
+        const ImGuiWindow* list = windowNamed("/AnimationList");
+        int rows = 0;
+        for (int i = 0; i < 20; ++i)
+            if (const auto row = ui_probe::find("Animations/row#" + std::to_string(i)))
+                rows += row->min.y >= list->InnerRect.Min.y - 0.5f && row->max.y <= list->InnerRect.Max.y + 0.5f;
+        return rows;
+    };
+    frames(2);
+    const int atFullSize = rowsInView();
+    EXPECT_GE(atFullSize, 4);
+    for (const int percent : {150, 200, 300}) {
+        ui_fonts::apply(percent);
+        frames(3);
+        EXPECT_EQ(rowsInView(), atFullSize) << percent << "%";
+    }
+    ui_fonts::apply(100);
 }

@@ -179,6 +179,9 @@ TEST_F(DrawingTest, NoDrawListPassesTheSixteenBitIndexLimitInTheHeaviestView)
 TEST_F(DrawingTest, TheThumbnailsShowTheFramesLayers)
 {
     standForTheRenderer();
+    // At 300% the Animations window is taller than a full-HD screen: on the
+    // 4K screen that scale is for, its frame strip shows without scrolling.
+    ImGui::GetIO().DisplaySize = ImVec2(3840, 2160);
     SpriteGfx oneLayer{"one", {SpriteLayer{40, 50, 3, true}}};
     const std::pair<int, PatternFill> scalesAndFills[] = {
         {100, PatternFill::Full}, {100, PatternFill::Checker}, {100, PatternFill::Sparse},

@@ -1,6 +1,8 @@
 // The command line and the window write the same files for the same project.
 #include <iterator>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "gui/headless.h"
 #include "export/export_formats.h"
@@ -70,6 +72,86 @@ TEST_F(ExportWindowAndCli, WriteTheSameFilesInEveryFormat)
         }
         EXPECT_GE(names.size(), 3u);
         EXPECT_EQ(size_t(std::distance(fs::directory_iterator(cli), fs::directory_iterator())), names.size());
+    }
+}
+
+// The window's layer layout, used patterns, base, BLOAD header and 8.3 names
+// write what the command line writes with the same options (the project
+// file it reads holds none of them).
+TEST_F(ExportWindowAndCli, TheWindowsChoicesWriteWhatTheOptionsWrite)
+{
+    struct Case {
+        const char* name;
+        const char* format;
+        std::vector<std::string> clicks;  // in the Export window, after the format is set
+        const char* base;                 // typed into Base; empty: left
+        const char* options;
+    };
+    const Case cases[] = {
+        {"sat", "asm", {"##Layers", "Layers/sat"}, "", "--layers sat"},
+        {"used only and base", "c", {"Used patterns only"}, "5", "--format c --used-only --pattern-base 5"},
+        {"sat with a base",
+         "sdasz80",
+         {"##Layers", "Layers/sat", "Used patterns only"},
+         "9",
+         "--format sdasz80 --layers sat --used-only --pattern-base 9"},
+        {"bin with everything",
+         "bin",
+         {"##Layers", "Layers/sat", "Used patterns only", "BLOAD header", "8.3 names"},
+         "3",
+         "--format bin --layers sat --used-only --pattern-base 3 --bload --dos-names"},
+    };
+    export_fixture::TempDir dir;
+    export_fixture::fill(project());
+    const std::string projectFile = (dir.path / "game.vedrak").string();
+    ASSERT_EQ(storage::save(project(), projectFile, false).code(), 0);
+    program->spriteEditor.setOpen(false);
+    program->exportAsm.setOpen(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        export_fixture::fill(project());
+        const fs::path window = dir.path / (std::string("window-") + c.format);
+        const fs::path cli = dir.path / (std::string("cli-") + c.format);
+        fs::create_directory(window);
+        project().setDocString("exportDirectory", window.generic_string() + "/");
+        project().setDocString(exporter::formatKey, c.format);
+        program->exportAsm.init();
+        frame();
+        for (const std::string& click : c.clicks) {
+            clickItem("Export to ASM/" + click);
+            frame();
+        }
+        if (*c.base != '\0') {
+            clickItem("Export to ASM/##Base");
+            setKey(keys::LeftCtrl, true);
+            pressKey(keys::A);
+            setKey(keys::LeftCtrl, false);
+            typeText(c.base);
+            pressKey(keys::Return);
+            frame();
+        }
+        clickItem("Export to ASM/ALL Data");
+        ASSERT_EQ(program->exportAsm.doneFade[0], 1.0f) << program->exportAsm.errorText();
+
+        const CliRun run = runCli("export " + quote(projectFile) + " " + quote(cli.string()) + " " + c.options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(window)) {
+            const std::string name = entry.path().filename().string();
+            names.insert(name);
+            EXPECT_EQ(export_fixture::readFile(cli / name), export_fixture::readFile(entry.path())) << name;
+        }
+        EXPECT_GE(names.size(), 4u);
+        EXPECT_EQ(size_t(std::distance(fs::directory_iterator(cli), fs::directory_iterator())), names.size());
+        // The choices were made: the files differ from the plain export's.
+        const CliRun plain = runCli("export " + quote(projectFile) + " " + quote((dir.path / "plain").string())
+                                    + " --force --format " + c.format);
+        ASSERT_EQ(plain.status, 0) << plain.err;
+        size_t same = 0;
+        for (const std::string& name : names)
+            same += fs::exists(dir.path / "plain" / name)
+                && export_fixture::readFile(dir.path / "plain" / name) == export_fixture::readFile(window / name);
+        EXPECT_LT(same, names.size());
     }
 }
 

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <set>
 
 #include "app/file_chooser.h"
@@ -7,6 +8,7 @@
 #include "export/asm_writer.h"
 #include "export/export_directory.h"
 #include "export/export_formats.h"
+#include "project/project_storage.h"
 #include "unit/export/export_fixture.h"
 
 namespace fs = std::filesystem;
@@ -44,6 +46,12 @@ protected:
     }
 
     void clickButton(const char* label) { clickItem(std::string("Export to ASM/") + label); }
+    // The mouse off every window, so that no tooltip shows in the text log.
+    void mouseAway()
+    {
+        moveMouse(ImVec2(5, 1075));
+        frame();
+    }
 
 
     std::set<std::string> entries(const fs::path& dir)
@@ -65,8 +73,9 @@ TEST_F(ExportWindow, NewProjectShowsTheWorkingDirectory)
     EXPECT_EQ(text,
               "Export to ASM\n"
               "| Export Directory | { . } [ ... ] |\n"
-              "| Format | { asm } |\n"
+              "| Format | { asm } [ ] BLOAD header [ ] 8.3 names |\n"
               "| Prefix | { } |\n"
+              "| Layers | { offsets } [ ] Used patterns only Base { 0 } |\n"
               "[ ALL Data ] DONE\n"
               "--------------------------------\n\n"
               "[ Palettes ONLY ] DONE\n"
@@ -348,7 +357,7 @@ TEST_F(ExportWindow, FormatComboStoresTheChoiceAndTheButtonsExportInIt)
     EXPECT_TRUE(project().unsaved);
     EXPECT_EQ(program->document.steps().undoCount(), steps + 1);
     EXPECT_EQ(program->document.undoName(), "Export Format");
-    EXPECT_NE(window_text::loggedFrame(*app).find("| Format | { c } |"), std::string::npos);
+    EXPECT_NE(window_text::loggedFrame(*app).find("| Format | { c } [ ] BLOAD header [ ] 8.3 names |"), std::string::npos);
 
     clickButton("ALL Data");
     EXPECT_EQ(tool().doneFade[0], 1.0f) << tool().errorText();
@@ -430,10 +439,10 @@ TEST_F(ExportWindow, StoredOptionsAreShownAndUsed)
         std::set<std::string> files;  // of "Sprites Patterns"; empty: refused
     };
     const Case cases[] = {
-        {"bin", "hud_", "| Format | { bin } |", {"hud_sprite_patterns.bin", "hud_sprite_colors.bin"}},
-        {"sdasz80", "", "| Format | { sdasz80 } |", {"sprite_patterns.s", "sprite_patterns.h"}},
-        {"rom", "", "| Format | { asm } |", {"sprite_patterns.asm"}},
-        {"c", "9lives", "| Format | { c } |", {}},
+        {"bin", "hud_", "| Format | { bin } [ ] BLOAD header [ ] 8.3 names |", {"hud_sprite_patterns.bin", "hud_sprite_colors.bin"}},
+        {"sdasz80", "", "| Format | { sdasz80 } [ ] BLOAD header [ ] 8.3 names |", {"sprite_patterns.s", "sprite_patterns.h"}},
+        {"rom", "", "| Format | { asm } [ ] BLOAD header [ ] 8.3 names |", {"sprite_patterns.asm"}},
+        {"c", "9lives", "| Format | { c } [ ] BLOAD header [ ] 8.3 names |", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format + " " + c.prefix);
@@ -456,6 +465,142 @@ TEST_F(ExportWindow, StoredOptionsAreShownAndUsed)
         }
         EXPECT_EQ(project().getDocString(exporter::formatKey), c.format) << "showing it changes nothing";
     }
+}
+
+// Every option control stores its key as one step that undo takes back, and
+// the saved project carries it.
+TEST_F(ExportWindow, EachOptionControlStoresItsKeyAsOneStep)
+{
+    struct Case {
+        const char* control;
+        std::function<void()> use;
+        const char* key;
+        const char* stored;
+        const char* step;
+        std::string shown;
+    };
+    auto click = [this](const char* label) { return [this, label] { clickItem(std::string("Export to ASM/") + label); }; };
+    const Case cases[] = {
+        {"layers",
+         [this] {
+             clickItem("Export to ASM/##Layers");
+             frame();
+             clickItem("Export to ASM/Layers/sat");
+         },
+         exporter::layersKey, "sat", "Export Layers", "| Layers | { sat } [ ] Used patterns only Base { 0 } |"},
+        {"used only", click("Used patterns only"), exporter::usedOnlyKey, "1", "Export Used Patterns",
+         "| Layers | { offsets } [x] Used patterns only Base { 0 } |"},
+        {"base",
+         [this] {
+             clickItem("Export to ASM/##Base");
+             setKey(keys::LeftCtrl, true);
+             pressKey(keys::A);
+             setKey(keys::LeftCtrl, false);
+             typeText("1");
+             typeText("2");
+             pressKey(keys::Return);
+         },
+         exporter::patternBaseKey, "12", "Export Pattern Base", "| Layers | { offsets } [ ] Used patterns only Base { 12 } |"},
+        {"bload", click("BLOAD header"), exporter::bloadKey, "1", "Export BLOAD Header",
+         "| Format | { bin } [x] BLOAD header [ ] 8.3 names |"},
+        {"8.3 names", click("8.3 names"), exporter::dosNamesKey, "1", "Export 8.3 Names",
+         "| Format | { bin } [ ] BLOAD header [x] 8.3 names |"},
+    };
+    TempDir dir;
+    const std::string file = (dir.path / "options.vedrak").string();
+    project().setDocString(exporter::formatKey, "bin");  // the bin files' choices take clicks
+    tool().init();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        mouseAway();
+        const std::string before = window_text::loggedFrame(*app);
+        project().unsaved = false;
+        const size_t steps = program->document.steps().undoCount();
+        c.use();
+        mouseAway();
+        EXPECT_EQ(project().getDocString(c.key), c.stored);
+        EXPECT_TRUE(project().unsaved);
+        EXPECT_EQ(program->document.steps().undoCount(), steps + 1) << "one step";
+        EXPECT_EQ(program->document.undoName(), c.step);
+        const std::string after = window_text::loggedFrame(*app);
+        EXPECT_NE(after.find(c.shown), std::string::npos) << after;
+
+        const std::string unsavedName = project().fileName;
+        ASSERT_EQ(storage::save(project(), file, false).code(), 0);
+        project().fileName = unsavedName;
+        Project saved;
+        ASSERT_EQ(storage::read(saved, file).code(), 0);
+        EXPECT_EQ(saved.getDocString(c.key), c.stored) << "kept in the file";
+
+        ASSERT_TRUE(program->document.undo());
+        mouseAway();
+        EXPECT_EQ(project().jsonMirror->count(c.key), 0u);
+        EXPECT_EQ(window_text::loggedFrame(*app), before) << "the control shows the stored value again";
+    }
+}
+
+// The BLOAD header and 8.3 names are the bin format's: in another format the
+// boxes take no click.
+TEST_F(ExportWindow, BinFileChoicesWaitForTheBinFormat)
+{
+    for (const char* label : {"Export to ASM/BLOAD header", "Export to ASM/8.3 names"})
+        clickItem(label);
+    frame();
+    EXPECT_FALSE(project().unsaved);
+    EXPECT_EQ(project().jsonMirror->count(exporter::bloadKey), 0u);
+    EXPECT_EQ(project().jsonMirror->count(exporter::dosNamesKey), 0u);
+}
+
+// A base past the bank is refused as the command line refuses it: not
+// stored, the reason shown, the field back to the stored base when left.
+TEST_F(ExportWindow, ABasePastTheBankIsNotTaken)
+{
+    project().setDocString(exporter::patternBaseKey, "7");
+    tool().init();
+    project().unsaved = false;
+    frame();
+    EXPECT_EQ(tool().baseField, "7");
+    clickItem("Export to ASM/##Base");
+    pressKey(keys::End);
+    typeText("0");
+    mouseAway();
+    EXPECT_EQ(tool().baseField, "70");
+    EXPECT_EQ(project().getDocString(exporter::patternBaseKey), "7");
+    EXPECT_FALSE(project().unsaved);
+    EXPECT_NE(window_text::loggedFrame(*app).find("Base not taken: the pattern base is a number from 0 to 63"),
+              std::string::npos);
+    typeText("x-");
+    EXPECT_EQ(tool().baseField, "70") << "only digits reach the field";
+    pressKey(keys::Return);
+    frame();
+    EXPECT_EQ(tool().baseField, "7");
+    EXPECT_EQ(tool().baseRefusal, "");
+    EXPECT_EQ(project().getDocString(exporter::patternBaseKey), "7");
+
+    // A stored base the bank cannot hold (a hand-edited file) shows and exports as 0.
+    project().setDocString(exporter::patternBaseKey, "99");
+    frame();
+    EXPECT_EQ(tool().baseField, "0");
+}
+
+// The bank of an 8x8 project holds 256 patterns, and the base follows it.
+TEST_F(ExportWindow, TheBaseFollowsTheBankOfAnEightByEightProject)
+{
+    ASSERT_TRUE(app->document.setSpriteSize(8));
+    project().setDocString(exporter::patternBaseKey, "7");
+    tool().init();
+    frame();
+    clickItem("Export to ASM/##Base");
+    pressKey(keys::End);
+    typeText("0");
+    mouseAway();
+    EXPECT_EQ(project().getDocString(exporter::patternBaseKey), "70");
+    EXPECT_EQ(tool().baseRefusal, "");
+    typeText("0");
+    mouseAway();
+    EXPECT_EQ(project().getDocString(exporter::patternBaseKey), "70") << "700 is past the last pattern, 255";
+    EXPECT_NE(window_text::loggedFrame(*app).find("Base not taken: the pattern base is a number from 0 to 255"),
+              std::string::npos);
 }
 
 }  // namespace

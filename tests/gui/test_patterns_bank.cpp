@@ -1,3 +1,5 @@
+#include "app/core/ui_scale.h"
+#include "app/ui_fonts.h"
 #include "gui/pattern_editing_fixture.h"
 
 namespace {
@@ -40,6 +42,37 @@ TEST_F(PatternsBankTest, PatternsAreNumberedRowByRow)
     clickBank(16, 0);
     EXPECT_EQ(editor().state.currentPattern, 16);
     EXPECT_NE(drawnText(window("Sprite Editor")).find("PatternsBank[16/63]"), std::string::npos);
+}
+
+// The map and its cells grow with the interface, and a click at a cell's
+// centre (found from the map's corner, not from the cell's own rectangle)
+// picks that pattern.
+TEST_F(PatternsBankTest, AClickAtAPatternsCentrePicksItAtEveryScale)
+{
+    ImGui::GetIO().DisplaySize = ImVec2(4000, 3000);  // the whole editor shows at 300%
+    for (const int percent : {100, 150, 200, 300}) {
+        SCOPED_TRACE(std::to_string(percent) + "%");
+        ui_fonts::apply(percent);
+        frames(3);
+        const float side = 32.0f * float(percent) / 100.0f;
+        const ImGuiWindow* map = windowNamed("/Patterns Map");
+        ASSERT_NE(map, nullptr);
+        EXPECT_FLOAT_EQ(map->Size.x, 528.0f * float(percent) / 100.0f);
+        EXPECT_FLOAT_EQ(map->Size.y, 144.0f * float(percent) / 100.0f);
+        const ImVec2 corner = item("Bank#0").min;
+        EXPECT_FLOAT_EQ(item("Bank#63").max.x - corner.x, 16 * side);
+        EXPECT_FLOAT_EQ(item("Bank#63").max.y - corner.y, 4 * side);
+        for (const int k : {0, 1, 15, 17, 46, 63}) {
+            moveMouse(ImVec2(corner.x + (float(k % 16) + 0.5f) * side, corner.y + (float(k / 16) + 0.5f) * side));
+            frame();
+            ImGui::GetIO().MouseDown[0] = true;
+            frame();
+            ImGui::GetIO().MouseDown[0] = false;
+            frame();
+            EXPECT_EQ(editor().state.currentPattern, k);
+        }
+    }
+    ui_fonts::apply(100);
 }
 
 TEST_F(PatternsBankTest, RightClickATheLeftClickBThenRightClickCExchangesAAndC)

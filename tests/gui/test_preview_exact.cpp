@@ -4,6 +4,7 @@
 #include "gui/sprite_gfx_fixture.h"
 #include "msx/rom_builder.h"
 #include "unit/export/export_fixture.h"
+#include "unit/emulator/stand_in_openmsx.h"
 #include "unit/emulator/test_scoped_env.h"
 #include "unit/emulator/test_stand_in_emulator.h"
 
@@ -178,44 +179,58 @@ TEST_F(PreviewExactTest, RunOnMsx2WithoutAnEmulatorShowsTheError)
     EXPECT_TRUE(popupOpen("Error"));
     EXPECT_NE(editor().errorText().find("install the Debian packages openmsx and cbios"), std::string::npos)
         << editor().errorText();
-    EXPECT_EQ(editor().preview.launcher.running(), 0);
+    EXPECT_FALSE(program->emulator.connected());
 }
 
-TEST_F(PreviewExactTest, RunOnMsx2StartsTheEmulatorOnTheRomAndTheEditorKeepsRunning)
+TEST_F(PreviewExactTest, RunOnMsx2StartsOneEmulatorThatLaterRunsAndTheMsxMenuReuse)
 {
     export_fixture::TempDir dir;
     const fs::path program = dir.path / "openmsx-stand-in";
     writeStandInEmulator(program);
     ScopedEnv emulator("KORVANE_OPENMSX", program.string());
+    ScopedEnv temporaries("TMPDIR", dir.path.string());
+    std::vector<std::unique_ptr<stand_in::StartedStandIn>> started;
+    openmsx_link::Link& link = this->program->emulator;
+    link.starter = stand_in::standInStarter(started);
     fillPattern(5, 9, false);
     addGfx(5);
     currentGfx().layers[0].x = 30;
     frame();
     clickItem("Run on MSX2");
-    // Frames go on while the emulator runs: it waits for "go", which only
-    // this loop's end creates.
-    int framesWhileRunning = 0;
-    ASSERT_TRUE(eventually([&] {
-        frame();
-        ++framesWhileRunning;
-        return fs::exists(dir.path / "args");
-    }));
-    EXPECT_GT(framesWhileRunning, 0);
-    EXPECT_EQ(editor().preview.launcher.running(), 1);
+    frames(2);
+    ASSERT_EQ(started.size(), 1u);
     EXPECT_FALSE(popupOpen("Error")) << editor().errorText();
-    const std::vector<std::string> args = textLines(export_fixture::readFile(dir.path / "args"));
-    ASSERT_EQ(args.size(), 4u);
-    EXPECT_EQ(args[0], "-machine");
-    EXPECT_EQ(args[1], "C-BIOS_MSX2");
-    EXPECT_EQ(args[2], "-cart");
-    EXPECT_EQ(export_fixture::readFile(dir.path / "rom"),
-              msx_rom::buildRom(currentGfx(), project().patterns, palette()).rom);
+    const std::vector<std::string>& args = started[0]->arguments;
+    ASSERT_EQ(args.size(), 5u);
+    EXPECT_EQ(args[1], "-machine");
+    EXPECT_EQ(args[2], "C-BIOS_MSX2");
+    EXPECT_EQ(args[3], "-cart");
+    EXPECT_EQ(export_fixture::readFile(args[4]),
+              openmsx_link::runRomFor(currentGfx(), project().patterns, palette()).rom);
+    EXPECT_NE(link.status().find("Connected"), std::string::npos) << "the MSX menu shows the same emulator";
 
-    export_fixture::writeFile(dir.path / "go", "");
+    fillPattern(5, 3, false);
+    frame();
+    clickItem("Run on MSX2");
+    frames(2);
+    clickItem("MSX");
+    frame();
+    clickItem("MSX/Run on MSX2");
+    frames(2);
+    EXPECT_FALSE(popupOpen("Error")) << editor().errorText();
+    ASSERT_EQ(started.size(), 1u) << "both buttons show the ROM on the emulator the first press started";
+    const std::vector<std::string> cartridges = started[0]->cartridges();
+    ASSERT_EQ(cartridges.size(), 2u);
+    EXPECT_EQ(export_fixture::readFile(cartridges[1]),
+              openmsx_link::runRomFor(currentGfx(), project().patterns, palette()).rom);
+
+    // The emulator quits: told once, its ROM removed, and the next press starts another.
+    started[0]->emulator.hangUp();
     ASSERT_TRUE(eventually([&] {
         frame();
-        return editor().preview.launcher.running() == 0;
+        return !link.connected();
     }));
-    EXPECT_FALSE(fs::exists(args[3])) << "the ROM goes once the emulator has ended";
-    EXPECT_FALSE(popupOpen("Error")) << editor().errorText();
+    frames(2);
+    EXPECT_TRUE(popupOpen("Error"));
+    EXPECT_FALSE(fs::exists(cartridges[1])) << "the ROM goes once the emulator has ended";
 }

@@ -23,6 +23,7 @@
 #include "app/core/ui_scale.h"
 #include "app/file_chooser.h"
 #include "app/ui_fonts.h"
+#include "emulator/msx_launcher.h"
 #include "gui/headless.h"
 #include "project/project_rules.h"
 #include "unit/msx/picture_png.h"
@@ -413,7 +414,7 @@ TEST_F(RandomInputTest, ThousandsOfInputsKeepTheProjectSoundAndTheHistoryWhole)
     std::filesystem::create_directories(romFolder);
     export_fixture::writeFile(standIn / "openmsx", countingEmulator);
     std::filesystem::permissions(standIn / "openmsx", std::filesystem::perms::owner_all);
-    ScopedEnv emulator(msx_run::emulatorVariable, (standIn / "openmsx").string());
+    ScopedEnv emulatorVariable(msx_run::emulatorVariable, (standIn / "openmsx").string());
     ScopedEnv temporaries("TMPDIR", romFolder.string());
     // A project with something in every list, loaded as the user would (its
     // copy here, so that the backup lands here too).
@@ -463,11 +464,11 @@ TEST_F(RandomInputTest, ThousandsOfInputsKeepTheProjectSoundAndTheHistoryWhole)
 
     // Every emulator started has ended (the stand-in ends at once) and has
     // been reaped, its ROM and folder removed.
-    msx_run::Launcher& launcher = program->spriteEditor.preview.launcher;
+    openmsx_link::Link& emulator = program->emulator;
     EXPECT_TRUE(eventually([&] {
         frame();
-        return launcher.running() == 0;
-    })) << launcher.running() << " emulators never reaped";
+        return !emulator.connected();
+    })) << "an emulator never let go";
     EXPECT_TRUE(std::filesystem::is_empty(romFolder)) << "a ROM of Run on MSX2 was left behind";
     const int starts = std::filesystem::exists(standIn / "starts") ? linesIn(standIn / "starts") : 0;
     std::printf("[ figures  ] seed %lu: %lu random inputs, %d frames that moved the history, %d steps undone and "

@@ -268,6 +268,21 @@ TEST_F(EveryScreenAndScale, EveryItemScrollsIntoViewAndNothingOverlaps)
     }
 }
 
+// A scale chosen while the program runs fits every window into the work area
+// again, once their new sizes are known.
+TEST_F(EveryScreenAndScale, AScaleChosenAtRunTimeFitsEveryWindowAgain)
+{
+    for (const auto [from, to] : {std::pair{100, 300}, std::pair{100, 200}, std::pair{300, 100}}) {
+        const std::string when = " after " + std::to_string(from) + "% to " + std::to_string(to) + "% at 1280x720";
+        startOn({1280, 720}, from);
+        expectInsideTheWorkArea(" first at " + std::to_string(from) + "%");
+        ui_scale::request(to);
+        frames(6);
+        ASSERT_EQ(ui_scale::percent(), to);
+        expectInsideTheWorkArea(when);
+    }
+}
+
 // The wheel over the bank scrolls the editor a few lines at a time, down to
 // the bank's last row on a laptop screen.
 TEST_F(EveryScreenAndScale, TheWheelOverTheBankScrollsTheEditorToItsLastRow)

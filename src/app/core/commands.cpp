@@ -44,6 +44,7 @@ constexpr CommandRow rows[] = {
      .label = "Open",
      .keys = {ctrl(keys::O)},
      .keyAct = KeyAct::Held,
+     .manual = "Open a project (asking first when there are unsaved changes).",
      .ask = Ask::WhenUnsaved,
      .question = unsavedText,
      .choose = Choose::Always,
@@ -55,6 +56,7 @@ constexpr CommandRow rows[] = {
      .separatorBefore = true,
      .keys = {ctrlNoShift(keys::S)},
      .keyAct = KeyAct::Held,
+     .manual = "Save the project (the chooser asks for a name the first time).",
      .choose = Choose::WithoutFileName,
      .chooser = {"SaveProject", "Save Project", ".vedrak", true},
      .act = [](CommandHost& host, const std::string& path) { host.saveProject(path); }},
@@ -64,6 +66,7 @@ constexpr CommandRow rows[] = {
      .label = "Save Project As...",
      .keys = {ctrlShift(keys::S)},
      .keyAct = KeyAct::Held,
+     .manual = "Save the project under a new name.",
      .choose = Choose::Always,
      .chooser = {"SaveProjectAs", "Save Project As", ".vedrak", true, true},
      .act = [](CommandHost& host, const std::string& path) { host.saveProject(path); }},
@@ -81,6 +84,7 @@ constexpr CommandRow rows[] = {
      .separatorBefore = true,
      .keys = {alt(keys::F1 + 3)},
      .keyAct = KeyAct::System,
+     .manual = "Quit (asking first when there are unsaved changes).",
      .ask = Ask::WhenUnsaved,
      .question = quitConfirmationText,
      .act = [](CommandHost& host, const std::string&) { host.quit(); }},
@@ -101,12 +105,14 @@ constexpr CommandRow rows[] = {
      .label = "Undo",
      .keys = {ctrlNoShift(keys::Z)},
      .keyAct = KeyAct::Repeat,
+     .manual = "Undo a step; held, undo step after step.",
      .act = [](CommandHost& host, const std::string&) { host.undo(); }},
     {.id = CommandId::Redo,
      .menu = MenuName::Edit,
      .label = "Redo",
      .keys = {ctrl(keys::Y), ctrlShift(keys::Z)},
      .keyAct = KeyAct::Repeat,
+     .manual = "Redo a step; held, redo step after step.",
      .act = [](CommandHost& host, const std::string&) { host.redo(); }},
     // The sprite editor's buttons.
     {.id = CommandId::SavePatterns,
@@ -132,7 +138,10 @@ constexpr CommandRow rows[] = {
     {.id = CommandId::OpenExport, .act = [](CommandHost& host, const std::string&) { host.openExport(); }},
     {.id = CommandId::OpenPalettes, .act = [](CommandHost& host, const std::string&) { host.openPalettes(); }},
     // Plays and pauses in the Animations window while it has the keyboard.
-    {.id = CommandId::PlayPause, .keys = {plain(keys::Space)}, .keyAct = KeyAct::Press},
+    {.id = CommandId::PlayPause,
+     .keys = {plain(keys::Space)},
+     .keyAct = KeyAct::Press,
+     .manual = "Play or pause the animation in the Animations window, while that window has the keyboard."},
 };
 
 // Row i is the row of id i + 1, so a look-up is an index.

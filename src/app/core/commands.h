@@ -124,6 +124,9 @@ struct CommandRow {
     bool separatorBefore = false;
     std::array<Chord, chordsPerCommand> keys{};  // the first one is the one the menu shows
     KeyAct keyAct = KeyAct::None;
+    // What the keys do, for the manual page: a sentence; empty for a tool
+    // window's row (the manual names the tool).
+    const char* manual = "";
     Ask ask = Ask::Never;
     const char* question = "";
     Choose choose = Choose::Never;

@@ -141,9 +141,8 @@ void ToolAnimations::drawContent()
 void ToolAnimations::drawList()
 {
     const std::vector<Animation>& list = document.project().animations;
-    // Only its width scales: a taller list would push the frame strip under
-    // it off a full-HD screen at 300%; the list scrolls instead.
-    ImGui::BeginChild("AnimationList", ImVec2(ui_scale::px(220), 120), true);
+    // As many rows at every scale; a window taller than the screen scrolls.
+    ImGui::BeginChild("AnimationList", ImVec2(ui_scale::px(220), ui_scale::px(120)), true);
     // Only the rows in view are drawn.
     ImGuiListClipper clipper;
     clipper.Begin(int(list.size()));

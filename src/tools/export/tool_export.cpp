@@ -32,6 +32,30 @@ int prefixCharacterFilter(ImGuiInputTextCallbackData* data)
     return allowed ? 0 : 1;
 }
 
+struct LayoutChoice {
+    exporter::LayerLayout layout;
+    const char* about;
+};
+constexpr LayoutChoice layoutChoices[] = {
+    {exporter::LayerLayout::Offsets, "per layer x, y and pattern from the Sprite GFX's top left"},
+    {exporter::LayerLayout::Sat,
+     "the sprite attribute table's entries: per layer y - 1, x (around the anchor), pattern x 4, colour"},
+};
+
+// The Base field takes digits only; the number is checked as it is stored.
+int digitFilter(ImGuiInputTextCallbackData* data) { return data->EventChar >= '0' && data->EventChar <= '9' ? 0 : 1; }
+
+std::string baseProblem(const SpriteGeometry& geometry)
+{
+    return "the pattern base is a number from 0 to " + std::to_string(geometry.patternsPerBank() - 1);
+}
+
+// A combo just wide enough for a choice `textWidth` wide, at any scale.
+float comboWidth(float textWidth)
+{
+    return textWidth + ImGui::GetFrameHeight() + 2 * ImGui::GetStyle().FramePadding.x;
+}
+
 // Copies `stored` into `last` and returns true only when it changed, so a
 // steady frame allocates nothing.
 bool followed(std::string& last, std::string_view stored)
@@ -68,11 +92,13 @@ void ToolExport::init()
     setTitle("Export to ASM");
     setWindowFlags(ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize);
     setHue(0.8f);
-    // 373 x 196 (about 220 high while it shows why a prefix was not taken), right of the Palettes.
+    // 392 x 241 (about 265 high while it shows why a value was not
+    // taken), right of the Palettes, with room for a row above Project Properties.
     setFirstPosition(ImVec2(1420, 60));
     exportDirectory = document.project().getDocString("exportDirectory");
     lastStored = exportDirectory;
     prefixRefusal.clear();
+    baseRefusal.clear();
     followDocument();
     checkDirectory();
 }
@@ -91,6 +117,21 @@ void ToolExport::followDocument()
         format = exporter::formatNamed(lastFormat).value_or(exporter::Format::Asm);
     if (followed(lastPrefix, project.docStringView(prefixKey)))
         prefixField = lastPrefix;
+    static const std::string layersKey = exporter::layersKey;
+    static const std::string usedOnlyKey = exporter::usedOnlyKey;
+    static const std::string baseKey = exporter::patternBaseKey;
+    static const std::string bloadKey = exporter::bloadKey;
+    static const std::string dosNamesKey = exporter::dosNamesKey;
+    if (followed(lastLayers, project.docStringView(layersKey)))
+        layers = exporter::layerLayoutNamed(lastLayers).value_or(exporter::LayerLayout::Offsets);
+    if (followed(lastUsedOnly, project.docStringView(usedOnlyKey)))
+        usedOnly = lastUsedOnly == "1";
+    if (followed(lastBase, project.docStringView(baseKey)))
+        baseField = std::to_string(exporter::patternBaseNamed(lastBase, geometryOf(project)).value_or(0));
+    if (followed(lastBload, project.docStringView(bloadKey)))
+        bload = lastBload == "1";
+    if (followed(lastDosNames, project.docStringView(dosNamesKey)))
+        dosNames = lastDosNames == "1";
 }
 
 void ToolExport::update()
@@ -177,11 +218,22 @@ void ToolExport::drawFormat()
     ImGui::TableSetColumnIndex(0);
     ImGui::TextUnformatted("Format");
     ImGui::TableSetColumnIndex(1);
-    ImGui::SetNextItemWidth(200.0f);
+    float longest = 0.0f;
+    for (const exporter::FormatInfo& info : exporter::formats)
+        longest = std::max(longest, ImGui::CalcTextSize(info.name).x);
+    ImGui::SetNextItemWidth(comboWidth(longest));
     const bool opened = ImGui::BeginCombo("##Format", exporter::formatName(format));
     capture("##Format");
-    if (!opened)
-        return;
+    if (opened) {
+        drawFormatChoices();
+        ImGui::EndCombo();
+    }
+    ImGui::SameLine();
+    drawBinFiles();
+}
+
+void ToolExport::drawFormatChoices()
+{
     for (const exporter::FormatInfo& info : exporter::formats) {
         const bool chosen = ImGui::Selectable(info.name, info.format == format);
         if (ui_probe::enabled())
@@ -193,7 +245,6 @@ void ToolExport::drawFormat()
             document.setProperty("Export Format", exporter::formatKey, info.name);
         }
     }
-    ImGui::EndCombo();
 }
 
 // A typed directory is stored as it is typed, one active edit one step; a
@@ -261,6 +312,115 @@ void ToolExport::drawPrefix()
     }
 }
 
+// The layers' layout, and the pattern numbers they give.
+void ToolExport::drawLayers()
+{
+    ImGui::TableNextRow();
+    ImGui::TableSetColumnIndex(0);
+    ImGui::TextUnformatted("Layers");
+    ImGui::TableSetColumnIndex(1);
+    float longest = 0.0f;
+    for (const LayoutChoice& choice : layoutChoices)
+        longest = std::max(longest, ImGui::CalcTextSize(exporter::layerLayoutName(choice.layout)).x);
+    ImGui::SetNextItemWidth(comboWidth(longest));
+    const bool opened = ImGui::BeginCombo("##Layers", exporter::layerLayoutName(layers));
+    capture("##Layers");
+    if (opened) {
+        drawLayoutChoices();
+        ImGui::EndCombo();
+    }
+    ImGui::SameLine();
+    drawPatterns();
+}
+
+void ToolExport::drawLayoutChoices()
+{
+    for (const LayoutChoice& choice : layoutChoices) {
+        const char* name = exporter::layerLayoutName(choice.layout);
+        const bool chosen = ImGui::Selectable(name, choice.layout == layers);
+        if (ui_probe::enabled())
+            ui_probe::capture((std::string("Export to ASM/Layers/") + name).c_str());
+        if (ImGui::IsItemHovered())
+            ImGui::SetTooltip("%s", choice.about);
+        if (chosen && choice.layout != layers) {
+            layers = choice.layout;
+            document.setProperty("Export Layers", exporter::layersKey, name);
+        }
+    }
+}
+
+void ToolExport::optionCheckbox(const char* label, bool& value, const char* step, const char* key)
+{
+    if (ImGui::Checkbox(label, &value))
+        document.setProperty(step, key, value ? "1" : "0");
+    capture(label);
+}
+
+void ToolExport::drawPatterns()
+{
+    optionCheckbox("Used patterns only", usedOnly, "Export Used Patterns", exporter::usedOnlyKey);
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("only the patterns some Sprite GFX shows, numbered in the order of first use");
+    ImGui::SameLine();
+    ImGui::TextUnformatted("Base");
+    capture("Base");
+    ImGui::SameLine();
+    drawPatternBase();
+}
+
+// A base is stored as it is typed while it is a pattern of the bank; one
+// active edit of the field is one step.
+void ToolExport::drawPatternBase()
+{
+    char text[5] = {};
+    std::strncpy(text, baseField.c_str(), sizeof text - 1);
+    ImGui::SetNextItemWidth(ImGui::CalcTextSize("000").x + 2 * ImGui::GetStyle().FramePadding.x);
+    const bool edited =
+        ImGui::InputText("##Base", text, sizeof text, ImGuiInputTextFlags_CallbackCharFilter, digitFilter);
+    capture("##Base");
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("added to every pattern number the layers give");
+    if (ImGui::IsItemActivated())
+        document.beginStep("Export Pattern Base");
+    if (edited) {
+        baseField = text;
+        const SpriteGeometry& geometry = geometryOf(document.project());
+        const std::optional<int> base = exporter::patternBaseNamed(baseField, geometry);
+        baseRefusal = base ? "" : baseProblem(geometry);
+        if (base)
+            document.setProperty("Export Pattern Base", exporter::patternBaseKey, std::to_string(*base));
+    }
+    if (ImGui::IsItemDeactivated()) {
+        document.endStep();
+        // A base that was not taken leaves the field: it shows what the export uses.
+        if (!baseRefusal.empty()) {
+            baseField = std::to_string(
+                exporter::patternBaseNamed(document.project().getDocString(exporter::patternBaseKey),
+                                           geometryOf(document.project()))
+                    .value_or(0));
+            baseRefusal.clear();
+        }
+    }
+}
+
+// The header and the names are the bin format's; the other formats keep them for later.
+void ToolExport::drawBinFiles()
+{
+    ImGui::BeginDisabled(format != exporter::Format::Bin);
+    optionCheckbox("BLOAD header", bload, "Export BLOAD Header", exporter::bloadKey);
+    ImGui::SameLine();
+    optionCheckbox("8.3 names", dosNames, "Export 8.3 Names", exporter::dosNamesKey);
+    ImGui::EndDisabled();
+}
+
+void ToolExport::drawRefusals()
+{
+    if (!prefixRefusal.empty())
+        ImGui::TextColored(ImVec4(1.0f, 0.4f, 0.4f, 1.0f), "Prefix not taken: %s", prefixRefusal.c_str());
+    if (!baseRefusal.empty())
+        ImGui::TextColored(ImVec4(1.0f, 0.4f, 0.4f, 1.0f), "Base not taken: %s", baseRefusal.c_str());
+}
+
 void ToolExport::drawContent()
 {
     if (ImGui::BeginTable("ExportAsmTable", 2)) {
@@ -271,10 +431,10 @@ void ToolExport::drawContent()
         drawDirectory();
         drawFormat();
         drawPrefix();
+        drawLayers();
         ImGui::EndTable();
     }
-    if (!prefixRefusal.empty())
-        ImGui::TextColored(ImVec4(1.0f, 0.4f, 0.4f, 1.0f), "Prefix not taken: %s", prefixRefusal.c_str());
+    drawRefusals();
 
     pushButtonHue(hue());
     exportButton(0, "ALL Data");

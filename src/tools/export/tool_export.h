@@ -1,5 +1,7 @@
 // The "Export to ASM" window: the export directory, the format and name
-// prefix of the exported files, and the four exports.
+// prefix of the exported files, the layout of the layers, which patterns and
+// from which number, the bin files' BLOAD header and 8.3 names, and the four
+// exports.
 #pragma once
 
 #include <array>
@@ -27,6 +29,13 @@ public:
     exporter::Format format = exporter::Format::Asm;  // the project's ("asm" when it has none or an unknown one)
     std::string prefixField;    // the Prefix field's text
     std::string prefixRefusal;  // why the prefix last typed was not taken; empty when it was
+    // The project's other export options, as the controls show them.
+    exporter::LayerLayout layers = exporter::LayerLayout::Offsets;
+    bool usedOnly = false;
+    std::string baseField = "0";  // the Base field's text
+    std::string baseRefusal;  // why the base last typed was not taken; empty when it was
+    bool bload = false;
+    bool dosNames = false;
     bool chooserOpen = false;
     ImVec2 buttonSize{180, 18};  // at 100%
     std::array<float, 8> doneFade{};
@@ -41,6 +50,7 @@ private:
     std::string lastStored;  // the project's directory when exportDirectory last followed it
     std::string lastFormat;  // the stored texts when format and prefixField last followed them
     std::string lastPrefix;
+    std::string lastLayers, lastUsedOnly, lastBase, lastBload, lastDosNames;
     std::string checkedDirectory;  // the directory directoryProblem was found for
     std::string checkedFileName;   // and the project's file then
     std::string checkedTarget;     // where it exports to
@@ -50,6 +60,15 @@ private:
     void checkDirectory();
     void drawFormat();
     void drawPrefix();
+    void drawFormatChoices();
+    void drawBinFiles();
+    void drawLayers();
+    void drawLayoutChoices();
+    void drawPatterns();
+    void drawPatternBase();
+    void drawRefusals();
+    // A checkbox that stores "1" or "0" under `key` as the step `step`.
+    void optionCheckbox(const char* label, bool& value, const char* step, const char* key);
     void drawDirectory();
     void openChooser();
     void exportButton(int button, const char* label);

@@ -36,7 +36,8 @@ void MsxMenu::runCommand()
     }
     const size_t palette = size_t(state.currentPalette) < project.palettes.size() ? size_t(state.currentPalette) : 1;
     if (const std::string refused =
-            link.runRom(project.spritesGFX[size_t(state.currentGfx)], project.patterns, project.palettes[palette]);
+            link.runRom(project.spritesGFX[size_t(state.currentGfx)], project.patterns, project.palettes[palette], {},
+                        geometryOf(project));
         !refused.empty())
         messages.raiseError(refused);
 }

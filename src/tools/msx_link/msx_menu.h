@@ -2,7 +2,8 @@
 //
 //   Connected: openMSX 12345, SCREEN 5, sprite mode 2, 16x16   (the state)
 //   Connect to openMSX  >  the running emulators of this user
-//   Run on MSX2             the current Sprite GFX in a new openMSX, connected
+//   Run on MSX2             the current Sprite GFX in openMSX, connected (the
+//                           one an earlier run started, when it still runs)
 //   Disconnect
 //   Live                    finished edits go into the machine's VRAM
 //   Push Sprite GFX         with them the current Sprite GFX's colour lines
@@ -23,8 +24,8 @@
 
 class MsxMenu {
 public:
-    MsxMenu(Document& document, EditorState& state, ToolBase& messages)
-        : document(document), state(state), messages(messages)
+    MsxMenu(Document& document, EditorState& state, ToolBase& messages, openmsx_link::Link& link)
+        : link(link), document(document), state(state), messages(messages)
     {
     }
 
@@ -39,7 +40,7 @@ public:
     void pushPaletteCommand();
     void captureCommand();
 
-    openmsx_link::Link link;
+    openmsx_link::Link& link;
 
 private:
     void drawConnectMenu();

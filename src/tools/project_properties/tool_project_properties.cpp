@@ -16,8 +16,8 @@ void ToolProjectProperties::init()
     setTitle("Project Properties");
     setWindowFlags(ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize);
     setHue(0.9f);
-    // 260 x 105, under Export.
-    setFirstPosition(ImVec2(1420, 300));
+    // About 300 x 175, under Export.
+    setFirstPosition(ImVec2(1420, 340));
 }
 
 void ToolProjectProperties::drawSpriteKind(const SpriteKind& kind)

@@ -40,8 +40,8 @@ bool offsetField(const char* id, float offset, int& typed)
 
 }  // namespace
 
-PreviewPanel::PreviewPanel(Document& document, EditorState& state, ToolBase& messages)
-    : EditorPanel(document, state), messages(messages)
+PreviewPanel::PreviewPanel(Document& document, EditorState& state, ToolBase& messages, openmsx_link::Link& emulator)
+    : EditorPanel(document, state), emulator(emulator), messages(messages)
 {
 }
 
@@ -91,18 +91,12 @@ int PreviewPanel::underlayCode(const SpriteLayer& layer, int x, int y) const
     return composedUnderlayCode(composed(), layer, x, y);
 }
 
-void PreviewPanel::pollEmulators()
-{
-    for (const std::string& failure : launcher.poll())
-        messages.raiseError(failure);
-}
-
 void PreviewPanel::runOnMsx2()
 {
     const SpriteGfx* gfx = gfxAt(project().spritesGFX, state.currentGfx);
     if (gfx == nullptr)
         return;
-    const std::string error = launcher.run(*gfx, project().patterns, currentPalette(), {}, geometryOf(project()));
+    const std::string error = emulator.runRom(*gfx, project().patterns, currentPalette(), {}, geometryOf(project()));
     if (!error.empty())
         messages.raiseError(error);
 }

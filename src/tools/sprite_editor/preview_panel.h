@@ -13,7 +13,7 @@
 #include "editor/gfx_pictures.h"
 #include "editor/gfx_painter.h"
 #include "msx/composition_mode.h"
-#include "emulator/msx_launcher.h"
+#include "emulator/live_link.h"
 #include "editor/preview_views.h"
 #include "msx/sprite_line_warnings.h"
 #include "tools/sprite_editor/editor_panel.h"
@@ -22,8 +22,9 @@ class ToolBase;
 
 class PreviewPanel : public EditorPanel {
 public:
-    // `messages` shows the "Error" popup of "Run on MSX2".
-    PreviewPanel(Document& document, EditorState& state, ToolBase& messages);
+    // `messages` shows the "Error" popup of "Run on MSX2", which shows the
+    // Sprite GFX on `emulator`.
+    PreviewPanel(Document& document, EditorState& state, ToolBase& messages, openmsx_link::Link& emulator);
 
     // The view as a new or opened project starts it.
     void reset();
@@ -39,9 +40,6 @@ public:
     // where nothing is shown.
     int underlayCode(const SpriteLayer& layer, int x, int y) const;
     CompositionMode mode() const { return compositionMode(exact, orDraw); }
-    // Reaps the emulators "Run on MSX2" started that have ended; one that
-    // failed is reported in the "Error" popup. Called every frame.
-    void pollEmulators();
     // The side of one sprite pixel on the screen.
     float pixelSide() const;
 
@@ -59,7 +57,7 @@ public:
     PaintTool paintTool = PaintTool::Pencil;  // the canvas's tool, set every frame
     bool paintFilled = false;
     const GfxPainter& painter() const { return gfxPainter; }
-    msx_run::Launcher launcher;
+    openmsx_link::Link& emulator;
 
 private:
     void drawTitle();

@@ -8,9 +8,9 @@
 #include "app/ui_probe.h"
 #include "app/core/ui_scale.h"
 
-ToolSpriteEditor::ToolSpriteEditor(Document& document)
+ToolSpriteEditor::ToolSpriteEditor(Document& document, openmsx_link::Link& emulator)
     : document(document), spriteGrid(loadGridTexture(GridKind::Sprite)),
-      patternGrid(loadGridTexture(GridKind::Pattern)), preview(document, state, *this),
+      patternGrid(loadGridTexture(GridKind::Pattern)), preview(document, state, *this, emulator),
       canvas(document, state, preview, spriteGrid), lineOrTable(document, state, canvas), transforms(document, state),
       clipboard(document, state, patternGrid), bank(document, state, patternGrid), orColours(document, state),
       paletteSelector(document, state, pendingAction), layerTable(document, state, preview),
@@ -52,7 +52,6 @@ void ToolSpriteEditor::init()
 
 void ToolSpriteEditor::update()
 {
-    preview.pollEmulators();
     document.keepBankSize();
     const Project& project = document.project();
     if (seenHistoryMoves != document.historyMoves()) {

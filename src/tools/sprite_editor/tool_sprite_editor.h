@@ -26,7 +26,8 @@
 
 class ToolSpriteEditor : public ToolBase {
 public:
-    explicit ToolSpriteEditor(Document& document);
+    // "Run on MSX2" shows the Sprite GFX on `emulator`.
+    ToolSpriteEditor(Document& document, openmsx_link::Link& emulator);
 
     void init() override;
     // Follows an undo or redo to what it changed, then keeps every selection in range.

@@ -157,6 +157,39 @@ TEST_F(CliExport, BloadAndDosNames)
     }
 }
 
+// The header and the names the Export window stores are taken in the bin
+// format (and left out of the others); the options add to them.
+TEST_F(CliExport, StoredBloadAndDosNames)
+{
+    save("bin", "");
+    project.setDocString("exportBload", "1");
+    project.setDocString("exportDosNames", "1");
+    ASSERT_EQ(storage::save(project, projectFile, false).code(), 0);
+    TempDir stored, given;
+    ASSERT_EQ(exportTo(stored.path).status, 0);
+    project.setDocString("exportBload", "");
+    project.setDocString("exportDosNames", "0");
+    ASSERT_EQ(storage::save(project, projectFile, false).code(), 0);
+    ASSERT_EQ(exportTo(given.path, " --bload --dos-names").status, 0);
+    const std::set<std::string> dosNames{"PALETTES.BIN", "SPRPAT.BIN", "SPRCOL.BIN", "SPRGFX.BIN", "SPRANIM.BIN"};
+    EXPECT_EQ(entries(stored.path), dosNames);
+    for (const std::string& name : dosNames) {
+        EXPECT_EQ(readBytes(stored.path / name), readBytes(given.path / name)) << name;
+        EXPECT_EQ(readBytes(stored.path / name).at(0), 0xFE) << name;
+    }
+
+    project.setDocString("exportBload", "1");
+    project.setDocString("exportFormat", "asm");
+    ASSERT_EQ(storage::save(project, projectFile, false).code(), 0);
+    TempDir other;
+    const CliRun plain = exportTo(other.path);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(entries(other.path).count("palettes.asm"), 1u);
+    const CliRun moved = exportTo(other.path, " --format bin --vram-base sprite_gfx=0xC000 --only gfx");
+    ASSERT_EQ(moved.status, 0) << moved.err << "--vram-base takes the stored --bload";
+    EXPECT_EQ(readBytes(other.path / "sprite_gfx.bin").at(2), 0xC0);
+}
+
 TEST_F(CliExport, AStoredPrefixThatCannotStartANameIsRefused)
 {
     save("", "9lives");
@@ -199,3 +232,34 @@ TEST_F(CliExport, LeavesUnchangedFilesAloneUnlessForced)
 }
 
 }  // namespace
+
+// An 8x8 sprite mode 1 project: pattern bases up to 255, 8 bytes a
+// pattern, no colour table, each layer's colour after its pattern number.
+TEST(CliExportKinds, EightByEightSpriteModeOneProjects)
+{
+    TempDir dir;
+    Project project;
+    fill(project);
+    project.spriteKind = {1, 8, false};
+    project.patterns.assign(256, SpritePattern::blank());
+    project.patterns[7].setPixel(0, 0, 1);
+    project.patterns[250].setPixel(7, 7, 1);
+    project.spritesGFX = {SpriteGfx{"Pair", {{0, 0, 250, true, 3}, {8, 0, 7, true, 12}}}};
+    const std::string projectFile = (dir.path / "small.vedrak").string();
+    ASSERT_EQ(storage::save(project, projectFile, false).code(), 0);
+    const auto exportWith = [&](const fs::path& target, const std::string& options) {
+        return runCli("export " + quote(projectFile) + " " + quote(target.string()) + " --format bin" + options);
+    };
+
+    TempDir target;
+    const CliRun run = exportWith(target.path, " --used-only --pattern-base 200");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readBytes(target.path / "sprite_patterns.bin"),
+              (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0x01, 0x80, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_FALSE(fs::exists(target.path / "sprite_colors.bin"));
+    EXPECT_EQ(readBytes(target.path / "sprite_gfx.bin"), (std::vector<uint8_t>{2, 0, 2, 0, 0, 200, 3, 8, 0, 201, 12}));
+
+    const CliRun past = exportWith(target.path, " --pattern-base 256");
+    EXPECT_EQ(past.status, 2);
+    EXPECT_NE(past.err.find("--pattern-base takes a number from 0 to 255"), std::string::npos) << past.err;
+}

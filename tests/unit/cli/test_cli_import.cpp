@@ -163,6 +163,52 @@ TEST_F(CliImport, RefusalsExitOneAndLeaveTheProjectAsItWas)
     EXPECT_NE(missing.err.find("can't open file " + (dir.path / "none.vedrak").string() + ": the file does not exist"), std::string::npos) << missing.err;
 }
 
+// A sprite mode 1 project of 8x8 sprites gets one-colour planes of 8x8
+// cells, each layer of its colour; more than 4 planes on a line are refused.
+TEST_F(CliImport, SpriteModeOneEightByEightProjects)
+{
+    Project project;
+    import_fixture::makeProject(project);
+    project.spriteKind = {1, 8, false};
+    project.patterns.assign(size_t(geometryOf(project).patternsPerBank()), SpritePattern::blank());
+    ASSERT_EQ(storage::save(project, projectFile, false).code(), 0);
+    const std::string before = readFile(projectFile);
+
+    const CliRun crowded = import(quote(picture("crowded.png", import_fixture::drawn({"12345"}))) + " --palette 4");
+    EXPECT_EQ(crowded.status, 1) << crowded.err;
+    EXPECT_NE(crowded.err.find("lines 0-7 of the picture need up to 5 sprites; sprite mode 1 shows 4"),
+              std::string::npos)
+        << crowded.err;
+    EXPECT_TRUE(readFile(projectFile) == before);
+
+    const std::vector<std::string> rows{"22....77", "2....7.7", "..a.....", "........",
+                                        "........", "........", "........", "....3333"};
+    std::vector<std::string> tall = rows;
+    tall.insert(tall.end(), rows.begin(), rows.end());
+    const CliRun run = import(quote(picture("pair.png", import_fixture::drawn(tall))) + " --palette 4");
+    ASSERT_EQ(run.status, 0) << run.err;
+    Project saved;
+    ASSERT_EQ(storage::read(saved, projectFile).code(), 0);
+    EXPECT_EQ(saved.spriteKind, (SpriteKind{1, 8, false}));
+    ASSERT_EQ(saved.spritesGFX.size(), 1u);
+    const std::vector<SpriteLayer>& layers = saved.spritesGFX[0].layers;
+    ASSERT_EQ(layers.size(), 8u);
+    std::vector<int> colours;
+    for (const SpriteLayer& layer : layers)
+        colours.push_back(layer.colour);
+    EXPECT_EQ(colours, (std::vector<int>{2, 3, 7, 10, 2, 3, 7, 10}));
+    EXPECT_EQ(layers[0].pattern, layers[4].pattern);
+    EXPECT_EQ(layers[4].y, 8);
+    std::vector<int> codes;
+    composeExactCodes(saved.spritesGFX[0], saved.patterns, codes, geometryOf(saved));
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 16; ++y) {
+            const char c = tall[size_t(y)][size_t(x)];
+            EXPECT_EQ(codes[size_t(x * 256 + y)], c == '.' ? -1 : std::stoi(std::string(1, c), nullptr, 16))
+                << x << ", " << y;
+        }
+}
+
 // A read-only project is not replaced, also by root.
 TEST_F(CliImport, AnUnwritableProjectExitsOne)
 {

@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "emulator/live_link.h"
 #include "emulator/openmsx_connection.h"
 #include "emulator/openmsx_protocol.h"
 
@@ -68,6 +69,12 @@ public:
     {
         std::lock_guard<std::mutex> guard(lock);
         return received;
+    }
+    // Korvane closed its end.
+    bool ended() const
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return ours < 0;
     }
 
 private:
@@ -181,5 +188,55 @@ struct FakeMachine {
         return okReply("");
     }
 };
+
+// An emulator Run on MSX2 starts (through the link's starter): a fake
+// machine in SCREEN 5 that also powers on, exits and takes cartridges (or
+// refuses them).
+struct StartedStandIn {
+    std::vector<std::string> arguments;
+    bool refuseCartridges = false;
+    FakeMachine machine;
+    StandInOpenmsx emulator{[this](const std::string& command) { return handle(command); }};
+
+    StartedStandIn()
+    {
+        machine.registers[0] = 0x06;
+        machine.registers[1] = 0x62;
+        machine.registers[5] = 0xEF;
+        machine.registers[6] = 0x0F;
+    }
+    std::string handle(const std::string& command)
+    {
+        if (command == "unset renderer; set power on" || command == "exit")
+            return okReply("");
+        if (command.rfind("carta eject; carta ", 0) == 0)
+            return refuseCartridges ? errorReply("no cartridge slot") : okReply("");
+        return machine.handle(command);
+    }
+    // The ROM files the cartridge commands named, in order.
+    std::vector<std::string> cartridges() const
+    {
+        std::vector<std::string> paths;
+        for (const std::string& command : emulator.commands()) {
+            const size_t hex = command.find("H* ");
+            if (command.rfind("carta eject; carta ", 0) != 0 || hex == std::string::npos)
+                continue;
+            const size_t end = command.find(']', hex);
+            const auto bytes = openmsx_link::hexBytes(command.substr(hex + 3, end - hex - 3));
+            paths.push_back(bytes ? std::string(bytes->begin(), bytes->end()) : "?");
+        }
+        return paths;
+    }
+};
+
+// The starter of a link that starts stand-ins, kept in `started`.
+inline openmsx_link::Link::Starter standInStarter(std::vector<std::unique_ptr<StartedStandIn>>& started)
+{
+    return [&started](const std::vector<std::string>& arguments, std::string&) {
+        started.push_back(std::make_unique<StartedStandIn>());
+        started.back()->arguments = arguments;
+        return started.back()->emulator.connect();
+    };
+}
 
 }  // namespace stand_in
