@@ -37,6 +37,21 @@ std::string storageError(const storage::Result& fileResult, int result)
     return storage::message(fileResult) + "\nErrorNum: " + std::to_string(result);
 }
 
+// What a repaired load changed, with where the file as it was is kept; empty
+// without a repair.
+std::string repairReport(const storage::Result& result, const std::string& path)
+{
+    if (result.repairs.empty())
+        return {};
+    std::string text = "Loaded with repairs: " + path;
+    if (!result.repairBackup.empty())
+        text += "\nThe file as it was is kept in " + result.repairBackup;
+    text += "\nChanged:";
+    for (const std::string& change : result.repairs)
+        text += "\n  " + change;
+    return text;
+}
+
 }  // namespace
 
 void MainMenuBar::drawWindows()
@@ -268,14 +283,26 @@ void MainMenuBar::importImage(const std::string& path)
         raiseError("Can't import picture: " + path + "\n" + error);
 }
 
-void MainMenuBar::openProjectFile(const std::string& path)
+void MainMenuBar::openProjectFile(const std::string& path) { loadProject(path, storage::Repair::Refuse); }
+
+// A project that loads only with a repair offers "Load and repair"; a
+// repaired load lists what it changed.
+void MainMenuBar::loadProject(const std::string& path, storage::Repair repair)
 {
     // A load whose backup cannot be written has still replaced the
     // project: the tools must then follow it as after any other load.
     const nlohmann::json* before = document.project().jsonMirror.get();
-    const int n = document.load(path);
-    if (n != 0)
-        raiseError(storageError(document.lastFileResult(), n));
+    const int n = document.load(path, repair);
+    const storage::Result& result = document.lastFileResult();
+    const std::string repairs = repairReport(result, path);
+    if (n != 0 && result.fault == storage::Fault::NeedsRepair)
+        raiseError(storageError(result, n)
+                       + "\nLoad and repair brings it into range, lists every change and keeps the file as it was.",
+                   loadAndRepairLabel, [this, path] { loadProject(path, storage::Repair::Apply); });
+    else if (n != 0)
+        raiseError(storageError(result, n) + (repairs.empty() ? "" : "\n" + repairs));
+    else if (!repairs.empty())
+        raiseDone(repairs);
     if (n == 0 || document.project().jsonMirror.get() != before)
         reinitTools();
 }

@@ -31,6 +31,8 @@ public:
     // Loads `path` as a project picked in the "Load Project" chooser is
     // loaded (also `korvane PROJECT`): a failure raises "Error".
     void openProjectFile(const std::string& path);
+    // The second button of "Error" for a project that loads only with a repair.
+    static constexpr const char* loadAndRepairLabel = "Load and repair";
 
     std::vector<ToolBase*> tools;  // F1, F2, ... in this order
     ToolBase* palettes = nullptr;  // opened by CommandId::OpenPalettes
@@ -63,6 +65,7 @@ private:
     void openPalettes() override;
 
     void reinitTools();
+    void loadProject(const std::string& path, storage::Repair repair);
     void drawProjectMenu();
     void drawToolsMenu();
     void drawEditMenu();

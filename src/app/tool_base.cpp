@@ -1,5 +1,6 @@
 #include "app/tool_base.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <imgui.h>
@@ -66,6 +67,15 @@ void ToolBase::raiseError(const std::string& text)
 {
     error.text = text;
     error.shown = true;
+    errorActionText.clear();
+    errorAction = nullptr;
+}
+
+void ToolBase::raiseError(const std::string& text, const std::string& label, std::function<void()> action)
+{
+    raiseError(text);
+    errorActionText = label;
+    errorAction = std::move(action);
 }
 
 void ToolBase::raiseDone(const std::string& text)
@@ -173,21 +183,57 @@ DialogKey dialogKeyPressed()
     return DialogKey::None;
 }
 
-// A message has one button: Enter and Escape both take it.
+namespace {
+
+// A text of many lines (the changes a repair made) in a scrolling area of
+// its own, so the message stays on the screen.
+void drawLongText(const std::string& text)
+{
+    constexpr int linesShownWhole = 20;
+    if (std::count(text.begin(), text.end(), '\n') < linesShownWhole) {
+        ImGui::TextUnformatted(text.c_str());
+        return;
+    }
+    const ImGuiIO& io = ImGui::GetIO();
+    const ImVec2 size = ImGui::CalcTextSize(text.c_str());
+    const float width = std::min(size.x + ImGui::GetStyle().ScrollbarSize * 2, io.DisplaySize.x * 0.8f);
+    const float height = std::min(ImGui::GetTextLineHeightWithSpacing() * linesShownWhole, io.DisplaySize.y * 0.6f);
+    ImGui::BeginChild("##lines", ImVec2(width, height), true, ImGuiWindowFlags_HorizontalScrollbar);
+    ImGui::TextUnformatted(text.c_str());
+    ImGui::EndChild();
+}
+
+}  // namespace
+
+// A message has one button (an error may offer a second): Enter and Escape
+// both take the first.
 void ToolBase::drawMessages()
 {
     if (error.shown && beginMessagePopup("Error")) {
         ImGui::TextUnformatted(error.text.c_str());
         const bool understood = ImGui::Button("Understood");
         captureButton("Understood");
-        if (understood || dialogKeyPressed() != DialogKey::None) {
+        bool act = false;
+        if (!errorActionText.empty()) {
+            ImGui::SameLine();
+            act = ImGui::Button(errorActionText.c_str());
+            captureButton(errorActionText.c_str());
+        }
+        std::function<void()> action;
+        if (understood || act || dialogKeyPressed() != DialogKey::None) {
             error.shown = false;
+            if (act)
+                action = std::move(errorAction);
+            errorAction = nullptr;
+            errorActionText.clear();
             ImGui::CloseCurrentPopup();
         }
         ImGui::EndPopup();
+        if (action)
+            action();  // may raise another message
     }
     if (done.shown && beginMessagePopup("Done !")) {
-        ImGui::TextUnformatted(done.text.c_str());
+        drawLongText(done.text);
         const bool ok = ImGui::Button("OK");
         captureButton("Done/OK");
         if (ok || dialogKeyPressed() != DialogKey::None) {

@@ -5,6 +5,7 @@
 // Import Image) is a ModalWindow: its base begins and ends the popup.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,6 +41,9 @@ public:
     void pushToolColours() const;
     static void popToolColours();
     void raiseError(const std::string& text);
+    // "Error" with a second button, `label`, that runs `action` once the
+    // message is closed ("Load and repair").
+    void raiseError(const std::string& text, const std::string& label, std::function<void()> action);
     void raiseDone(const std::string& text);
     void raiseAttention(const std::string& text);
     // "Attention !" with Save, Don't Save and Cancel: Don't Save is an OK.
@@ -48,7 +52,11 @@ public:
     // and says whether the answer was OK. False while no answer came.
     bool takeAnswer(bool& pending);
     // Takes the messages shown away unanswered (a test, a probe that has seen them).
-    void dismissMessages() { error.shown = done.shown = attention.shown = false; }
+    void dismissMessages()
+    {
+        error.shown = done.shown = attention.shown = false;
+        errorAction = nullptr;
+    }
 
     // The window's look, as the tool set it (in init).
     const std::string& title() const { return windowTitle; }
@@ -62,6 +70,8 @@ public:
     bool doneShown() const { return done.shown; }
     bool attentionShown() const { return attention.shown; }
     const std::string& errorText() const { return error.text; }
+    // The second button of the "Error" shown, or empty.
+    const std::string& errorActionLabel() const { return errorActionText; }
     const std::string& doneText() const { return done.text; }
     const std::string& attentionText() const { return attention.text; }
     bool attentionAnswered() const { return answered; }
@@ -121,6 +131,8 @@ private:
     std::optional<ImVec2> firstPosition;
     bool windowOpen = false;
     Message error, done, attention;
+    std::string errorActionText;
+    std::function<void()> errorAction;
     std::vector<ImGuiID> placedWindows;  // the windows moved wholly on screen once
     int fittedPercent = 0;   // the interface scale the windows were last fitted at
     int refitUntilFrame = -1;

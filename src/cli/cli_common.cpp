@@ -82,12 +82,41 @@ std::optional<int> refuseEmpty(const Arguments& parsed, const std::vector<std::s
     return std::nullopt;
 }
 
-bool projectRead(const storage::Result& result)
+Arguments splitProjectArguments(const std::vector<std::string>& args, const std::vector<std::string>& valued,
+                                const std::vector<std::string>& flags, const std::vector<std::string>& repeatable)
+{
+    std::vector<std::string> withRepair = flags;
+    withRepair.push_back("--repair");
+    Arguments parsed = splitArguments(args, valued, withRepair, repeatable);
+    for (auto it = parsed.options.begin(); it != parsed.options.end();) {
+        if (it->first == "--repair") {
+            parsed.repair = true;
+            it = parsed.options.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return parsed;
+}
+
+storage::Repair repairOf(const Arguments& parsed)
+{
+    return parsed.repair ? storage::Repair::Apply : storage::Repair::Refuse;
+}
+
+bool projectRead(const storage::Result& result, const std::string& path)
 {
     if (!result.ok()) {
-        failure(storage::oneLine(result));
+        failure(storage::oneLine(result)
+                + (result.fault == storage::Fault::NeedsRepair
+                       ? "; --repair loads it changed, lists every change and keeps the file as it was"
+                       : ""));
         return false;
     }
+    for (const std::string& change : result.repairs)
+        std::fprintf(stderr, "korvane-cli: note: repaired %s: %s\n", path.c_str(), change.c_str());
+    if (!result.repairBackup.empty())
+        std::fprintf(stderr, "korvane-cli: note: the file as it was is kept in %s\n", result.repairBackup.c_str());
     return true;
 }
 

@@ -37,6 +37,7 @@ std::optional<int> parseNumber(const std::string& text, int lo, int hi);
 struct Arguments {
     std::vector<std::string> positional;
     std::vector<std::pair<std::string, std::string>> options;  // name, value ("" for a flag)
+    bool repair = false;  // --repair, of a command that reads a project (splitProjectArguments)
 };
 
 // Splits options from positional arguments. `valued` names the options that
@@ -46,14 +47,25 @@ struct Arguments {
 Arguments splitArguments(const std::vector<std::string>& args, const std::vector<std::string>& valued,
                          const std::vector<std::string>& flags, const std::vector<std::string>& repeatable = {});
 
+// splitArguments for a command that reads a project: it also takes
+// --repair, which is set in `repair` instead of the options.
+Arguments splitProjectArguments(const std::vector<std::string>& args, const std::vector<std::string>& valued,
+                                const std::vector<std::string>& flags,
+                                const std::vector<std::string>& repeatable = {});
+
 // The usage error's exit code when one of the positional arguments, named
 // in order by `names` ("PROJECT", "DIR", ...), is empty: an empty folder
 // would be the working folder, an empty file no file at all.
 std::optional<int> refuseEmpty(const Arguments& parsed, const std::vector<std::string>& names);
 
-// The result of storage::read (the editor's own reader and its checks, no
-// backup): prints why it failed; true when the project was read.
-bool projectRead(const storage::Result& result);
+// How storage::read is to take a project the editors would have to change:
+// repaired with --repair, else refused.
+storage::Repair repairOf(const Arguments& parsed);
+
+// The result of storage::read of `path` (the editor's own reader and its
+// checks, no backup): prints why it failed, or each change a repair made and
+// where the file's own bytes were kept; true when the project was read.
+bool projectRead(const storage::Result& result, const std::string& path);
 
 // Names on stdout the written files that were links ("... written through its link").
 void reportLinks(const exporter::WriteResult& result);

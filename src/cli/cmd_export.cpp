@@ -14,7 +14,7 @@ namespace cli {
 const char* const exportUsage =
     "  korvane-cli export PROJECT DIR [--format asm|sdasz80|c|bin] [--prefix P] [--only palettes|patterns|gfx|anims]\n"
     "                     [--used-only] [--pattern-base N] [--layers offsets|sat]\n"
-    "                     [--bload [--vram-base FILE=ADDRESS]...] [--dos-names] [--force]\n"
+    "                     [--bload [--vram-base FILE=ADDRESS]...] [--dos-names] [--compress zx0|none] [--force]\n"
     "  korvane-cli export PROJECT --stored [--format ...] [--prefix P] [--only ...]\n";
 const char* const exportHelp =
     "export  writes the palettes, the sprite patterns with their colour table,\n"
@@ -61,8 +61,17 @@ const char* const exportHelp =
     "        and page 1 for sprite_gfx 0x8000 and sprite_anims 0x9000; --vram-base\n"
     "        FILE=ADDRESS moves one. --dos-names (bin) gives 8.3 names: PALETTES.BIN,\n"
     "        SPRPAT.BIN, SPRCOL.BIN, SPRGFX.BIN, SPRANIM.BIN (without the prefix).\n"
+    "        --compress zx0 compresses the data in the ZX0 format (optimal parse):\n"
+    "        in the sources, the palettes, the pattern table and the colour table\n"
+    "        are one ZX0 block each under their labels, and each Sprite GFX and\n"
+    "        animation one under its labels (the address tables point at them);\n"
+    "        <LABEL>_SIZE (SPRITE_PATTERNS_SIZE, SPRITE_GFX_1_SIZE ...) is the size\n"
+    "        unpacked. In bin, each file is compressed whole as NAME.zx0 (.ZX0 with\n"
+    "        --dos-names): the unpacked size as a little-endian 16-bit word, then\n"
+    "        the ZX0 stream, which unpacks to NAME.bin. Not with --bload.\n"
+    "        --compress none (the default) writes the data as it is.\n"
     "        Without --format, --prefix, --used-only, --pattern-base, --layers,\n"
-    "        --bload or --dos-names (as the Export window stores them)\n"
+    "        --bload, --dos-names or --compress (as the Export window stores them)\n"
     "        the project's own are taken; an option given wins.\n"
     "        Sprite GFX and animations are also known by name: SPRITE_GFX_<NAME>\n"
     "        is the 0-based index, sprite_gfx_<Name> a second label beside the\n"
@@ -122,7 +131,7 @@ std::string setVramBase(exporter::BinOptions& bin, const std::string& value)
 int exportCommand(const std::vector<std::string>& args)
 {
     const Arguments parsed =
-        splitArguments(args, {"--only", "--format", "--prefix", "--pattern-base", "--layers", "--vram-base"},
+        splitProjectArguments(args, {"--only", "--format", "--prefix", "--pattern-base", "--layers", "--vram-base", "--compress"},
                        {"--force", "--used-only", "--bload", "--dos-names", "--stored"}, {"--vram-base"});
     bool stored = false;
     for (const auto& option : parsed.options)
@@ -136,6 +145,7 @@ int exportCommand(const std::vector<std::string>& args)
     std::optional<std::string> givenPrefix;
     std::optional<std::string> givenBase;
     std::optional<exporter::LayerLayout> givenLayers;
+    std::optional<exporter::Compression> givenCompression;
     bool usedOnly = false;
     exporter::BinOptions bin;
     bool vramBaseGiven = false;
@@ -154,6 +164,10 @@ int exportCommand(const std::vector<std::string>& args)
             if (!problem.empty())
                 return usageError("--vram-base " + problem);
             vramBaseGiven = true;
+        } else if (name == "--compress") {
+            givenCompression = exporter::compressionNamed(value);
+            if (!givenCompression)
+                return usageError("--compress takes zx0, none, not \"" + value + "\"");
         } else if (name == "--layers") {
             givenLayers = exporter::layerLayoutNamed(value);
             if (!givenLayers)
@@ -181,7 +195,7 @@ int exportCommand(const std::vector<std::string>& args)
         }
     }
     Project project;
-    if (!projectRead(storage::read(project, parsed.positional[0])))
+    if (!projectRead(storage::read(project, parsed.positional[0], repairOf(parsed)), parsed.positional[0]))
         return exitFailure;
     exporter::ExportOptions options = exporter::optionsFrom(project);
     if (givenFormat)
@@ -198,6 +212,8 @@ int exportCommand(const std::vector<std::string>& args)
     }
     if (givenLayers)
         options.data.layers = *givenLayers;
+    if (givenCompression)
+        options.compression = *givenCompression;
     options.data.usedOnly = options.data.usedOnly || usedOnly;
     if ((bin.any() || vramBaseGiven) && options.format != exporter::Format::Bin)
         return usageError("--bload, --dos-names and --vram-base are for the bin format, not "
@@ -207,6 +223,10 @@ int exportCommand(const std::vector<std::string>& args)
     options.bin = bin;
     if (vramBaseGiven && !bin.bload)
         return usageError("--vram-base needs --bload");
+    if (options.format == exporter::Format::Bin && bin.bload && options.compression == exporter::Compression::Zx0)
+        return usageError("BLOAD headers (--bload or the project's choice) and ZX0 compression (--compress zx0 or the "
+                          "project's choice) do not go together: BLOAD loads files into VRAM as they are, ZX0 files "
+                          "must be unpacked first");
     const std::string directory = stored
         ? exporter::resolveExportDirectory(project.getDocString("exportDirectory"), parsed.positional[0])
         : parsed.positional[1];

@@ -88,7 +88,7 @@ std::optional<picture_import::Rgb> parseRgb(const std::string& text)
 int importCommand(const std::vector<std::string>& args)
 {
     const Arguments parsed =
-        splitArguments(args, {"--palette", "--frame", "--name", "--frames", "--tolerance", "--transparent"},
+        splitProjectArguments(args, {"--palette", "--frame", "--name", "--frames", "--tolerance", "--transparent"},
                        {"--new-palette", "--approximate", "--no-animation", "--keep-magenta", "--reduce", "--dither"},
                        {"--transparent"});
     if (parsed.positional.size() != 2)
@@ -162,7 +162,7 @@ int importCommand(const std::vector<std::string>& args)
     if (locked.fault == storage::Fault::Locked)
         return failure("can't import into " + projectPath + ": " + storage::reason(locked) + "; it is left as it was");
     Project project;
-    if (!projectRead(storage::read(project, projectPath)))
+    if (!projectRead(storage::read(project, projectPath, repairOf(parsed)), projectPath))
         return exitFailure;
     if (!options.newPalette)
         if (const auto refused = refuseNumberPastEnd(options.palette, numberedPaletteCount(project), "palettes"))

@@ -72,7 +72,7 @@ int captureCommand(const std::vector<std::string>& args)
 
 int pushCommand(const std::vector<std::string>& args)
 {
-    const Arguments parsed = splitArguments(args, {"--openmsx", "--palette"}, {});
+    const Arguments parsed = splitProjectArguments(args, {"--openmsx", "--palette"}, {});
     if (parsed.positional.empty() || parsed.positional.size() > 2)
         return usageError("push needs PROJECT and at most one GFX");
     int gfxNumber = 0, paletteNumber = 0;
@@ -84,7 +84,7 @@ int pushCommand(const std::vector<std::string>& args)
             if (const auto refused = readPaletteOption(value, paletteNumber))
                 return *refused;
     Project project;
-    if (!projectRead(storage::read(project, parsed.positional[0])))
+    if (!projectRead(storage::read(project, parsed.positional[0], repairOf(parsed)), parsed.positional[0]))
         return exitFailure;
     if (gfxNumber > 0 || paletteNumber > 0)
         if (const auto refused = refuseShowing(project, std::max(gfxNumber, 1), std::max(paletteNumber, 1)))

@@ -37,7 +37,7 @@ int renderCommand(const std::vector<std::string>& args)
 {
     if (isAnimationRender(args))
         return renderAnimationCommand(args);
-    const Arguments parsed = splitArguments(args, {"--palette", "--zoom"}, {"--no-or", "--exact"});
+    const Arguments parsed = splitProjectArguments(args, {"--palette", "--zoom"}, {"--no-or", "--exact"});
     if (parsed.positional.size() != 3)
         return usageError("render needs PROJECT, GFX and OUT.png");
     if (const auto refused = refuseEmpty(parsed, {"PROJECT", "GFX", "OUT.png"}))
@@ -65,7 +65,7 @@ int renderCommand(const std::vector<std::string>& args)
     }
 
     Project project;
-    if (!projectRead(storage::read(project, parsed.positional[0])))
+    if (!projectRead(storage::read(project, parsed.positional[0], repairOf(parsed)), parsed.positional[0]))
         return exitFailure;
     if (const auto refused = refuseShowing(project, gfxNumber, paletteNumber))
         return *refused;

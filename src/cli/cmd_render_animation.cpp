@@ -35,7 +35,7 @@ bool isAnimationRender(const std::vector<std::string>& args)
 
 int renderAnimationCommand(const std::vector<std::string>& args)
 {
-    const Arguments parsed = splitArguments(args, {"--animation", "--palette", "--zoom"}, {"--no-or", "--exact"});
+    const Arguments parsed = splitProjectArguments(args, {"--animation", "--palette", "--zoom"}, {"--no-or", "--exact"});
     if (parsed.positional.size() != 2)
         return usageError("render --animation needs PROJECT and OUT.gif");
     if (const auto refused = refuseEmpty(parsed, {"PROJECT", "OUT.gif"}))
@@ -59,7 +59,7 @@ int renderAnimationCommand(const std::vector<std::string>& args)
     }
 
     Project project;
-    if (!projectRead(storage::read(project, parsed.positional[0])))
+    if (!projectRead(storage::read(project, parsed.positional[0], repairOf(parsed)), parsed.positional[0]))
         return exitFailure;
     if (const auto refused = refuseNumberPastEnd(animationNumber, int(project.animations.size()), "animations"))
         return *refused;

@@ -42,8 +42,16 @@ const std::string& cli::usageText()
         usage += "  korvane-cli --help | --version (or -h, -V)\n\n";
         for (const Command& command : commands)
             usage += *command.help;
+        usage += "\n--repair  (export, render, rom, import, push) loads a project that holds more\n"
+                 "        than the editor keeps (Sprite GFX, layers, animations, frames, palette\n"
+                 "        colours, patterns past the bank) or values out of range, as the\n"
+                 "        editor's Load and repair does: each is dropped or brought into range,\n"
+                 "        every change is printed as a note, and the file as it was is first\n"
+                 "        copied to PROJECT.before-repair. Without it such a project is refused\n"
+                 "        with the first place that would change (exit 1).\n";
         usage += "\nExit status: 0 done, 1 a file could not be read or written or the project\n"
-                 "was refused, 2 wrong arguments (an empty file or folder name among them).\n";
+                 "was refused (not a project, or one that loads only with --repair), 2 wrong\n"
+                 "arguments (an empty file or folder name among them).\n";
         return usage;
     }();
     return text;

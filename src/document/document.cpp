@@ -230,11 +230,11 @@ void Document::newProject()
     followHistory();
 }
 
-int Document::load(const std::string& path)
+int Document::load(const std::string& path, storage::Repair repair)
 {
     endOpenSteps();
     const nlohmann::json* before = edited.jsonMirror.get();
-    fileResult = storage::load(edited, path);
+    fileResult = storage::load(edited, path, repair);
     const int result = fileResult.code();
     // A load whose backup cannot be written has still replaced the project.
     if (result == 0 || edited.jsonMirror.get() != before) {

@@ -159,7 +159,9 @@ public:
     // lastFileResult says which file failed and why. A new project holds the
     // placeholder and the preset palettes, a bank of blank patterns, no Sprite GFX.
     void newProject();
-    int load(const std::string& path);
+    // A project the editors would have to change is refused (Fault::NeedsRepair)
+    // unless `repair` says to change it (the result lists the changes).
+    int load(const std::string& path, storage::Repair repair = storage::Repair::Refuse);
     // A save of the project takes the file's lock (project_lock.h) for the
     // time it writes, unless the caller already holds it for a whole
     // read-modify-write; while another program holds it the save says so.

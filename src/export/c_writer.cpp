@@ -96,6 +96,7 @@ std::vector<std::string> about(const KindData& data, const Names& names)
         lines.push_back(std::move(text));
     for (std::string& text : patternNote(data, names.label("sprite_colors") + "[n], n ="))
         lines.push_back(std::move(text));
+    lines.insert(lines.end(), data.notes.begin(), data.notes.end());
     return lines;
 }
 

@@ -104,6 +104,8 @@ struct KindData {
     // what the headers say.
     SpriteKind sprites;
     SpriteGeometry geometry() const { return geometryFor(sprites); }
+    // Lines the file headers add after what they say about the kind.
+    std::vector<std::string> notes;
 };
 
 // What the pattern and Sprite GFX data hold beyond the model itself.

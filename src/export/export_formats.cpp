@@ -93,6 +93,7 @@ ExportOptions optionsFrom(const Project& project)
     options.data.layers = layerLayoutNamed(project.docStringView(layersKey)).value_or(LayerLayout::Offsets);
     options.bin.bload = project.docStringView(bloadKey) == "1";
     options.bin.dosNames = project.docStringView(dosNamesKey) == "1";
+    options.compression = compressionNamed(project.docStringView(compressKey)).value_or(Compression::None);
     return options;
 }
 
@@ -107,29 +108,46 @@ ExportPlan planExport(const ExportInput& input, DataSet set, const ExportOptions
     }
     const Names names{options.prefix};
     const FormatInfo& format = formatInfo(options.format);
+    const bool bin = options.format == Format::Bin;
+    const bool zx0 = options.compression == Compression::Zx0;
+    if (bin && zx0 && options.bin.bload) {
+        plan.refusal = refusal("", "BLOAD headers are for files that load into VRAM as they are; ZX0 files "
+                                   "must be unpacked first (compression and BLOAD do not go together)");
+        return plan;
+    }
+    auto binName = [&](const std::string& name) { return zx0 ? compressedBinName(name) : name; };
     for (DataKind kind : kindsOf(DataSet::All))
         for (const FormatFile& file : format.write(walkData(kind, ExportInput{}), "", names))
-            plan.ownNames.push_back(file.name);
-    if (options.format == Format::Bin && options.bin.dosNames)
+            plan.ownNames.push_back(bin ? binName(file.name) : file.name);
+    if (bin && options.bin.dosNames)
         for (const BinOptions::Place& place : options.bin.places)
-            plan.ownNames.push_back(place.dosName);
+            plan.ownNames.push_back(binName(place.dosName));
     for (DataKind kind : kindsOf(set)) {
-        const KindData data = walkData(kind, input, options.data);
+        KindData data = walkData(kind, input, options.data);
         std::string problem = data.problem.empty() ? countProblem(format, data, names) : data.problem;
         if (!problem.empty()) {
             plan.files.clear();
             plan.refusal = refusal(joinPath(directory, names.file(data.file, format.extension)), std::move(problem));
             return plan;
         }
-        std::vector<FormatFile> files = format.write(data, input.title, names);
-        if (options.format == Format::Bin && options.bin.any()) {
-            std::string binProblem = applyBinOptions(files, data, names, options.bin);
-            if (!binProblem.empty()) {
+        if (zx0 && !bin) {
+            data = compressedData(data);
+            if (!data.problem.empty()) {
                 plan.files.clear();
-                plan.refusal = refusal(joinPath(directory, names.file(data.file, format.extension)),
-                                       std::move(binProblem));
+                plan.refusal = refusal(joinPath(directory, names.file(data.file, format.extension)), data.problem);
                 return plan;
             }
+        }
+        std::vector<FormatFile> files = format.write(data, input.title, names);
+        std::string binProblem;
+        if (bin && options.bin.any())
+            binProblem = applyBinOptions(files, data, names, options.bin);
+        if (bin && zx0 && binProblem.empty())
+            binProblem = compressBinFiles(files);
+        if (!binProblem.empty()) {
+            plan.files.clear();
+            plan.refusal = refusal(joinPath(directory, names.file(data.file, format.extension)), std::move(binProblem));
+            return plan;
         }
         for (FormatFile& file : files)
             plan.files.push_back({joinPath(directory, file.name), std::move(file.text)});

@@ -11,6 +11,7 @@
 #include "export/asm_writer.h"
 #include "export/bin_writer.h"
 #include "export/c_writer.h"
+#include "export/export_compression.h"
 #include "export/export_data.h"
 #include "export/export_files.h"
 #include "export/sdasz80_writer.h"
@@ -57,6 +58,7 @@ struct ExportOptions {
     std::string prefix;
     DataOptions data;
     BinOptions bin;  // only for the bin format
+    Compression compression = Compression::None;
 };
 
 // The project document's keys, beside "exportDirectory".
@@ -67,6 +69,7 @@ inline constexpr const char* patternBaseKey = "exportPatternBase";  // a decimal
 inline constexpr const char* layersKey = "exportLayers";            // "sat" or "offsets"
 inline constexpr const char* bloadKey = "exportBload";              // "1": bin files with the BLOAD header
 inline constexpr const char* dosNamesKey = "exportDosNames";        // "1": bin files with 8.3 names
+inline constexpr const char* compressKey = "exportCompress";        // "zx0" or "none"
 
 // The --layers names: "offsets" and "sat".
 const char* layerLayoutName(LayerLayout layout);
@@ -77,15 +80,18 @@ std::optional<LayerLayout> layerLayoutNamed(std::string_view name);
 std::optional<int> patternBaseNamed(std::string_view text, const SpriteGeometry& geometry = spriteGeometry);
 
 // The options the project stores: a missing or unknown format is asm, a
-// missing prefix none, all patterns at base 0, no BLOAD header and no 8.3
-// names when those keys are missing or hold no such value. A stored prefix is taken as it is (the export
+// missing prefix none, all patterns at base 0, no BLOAD header, no 8.3
+// names and no compression when those keys are missing or hold no such
+// value. A stored prefix is taken as it is (the export
 // refuses one that cannot start a name).
 ExportOptions optionsFrom(const Project& project);
 
 // The files of one data set in one format, inside `directory`, or the
 // reason nothing may be written (refusal.code 1): a prefix that cannot start
-// a name (refusal.file empty), or a count or value the format's numbers
-// cannot hold (refusal.file names the file).
+// a name (refusal.file empty), BLOAD headers asked for compressed files,
+// or a count or value the format's numbers cannot hold (refusal.file names
+// the file). Compressed (ZX0), the sources hold each block as
+// compressedData() gives it and the bin files are compressBinFiles()'s.
 // `ownNames` are every file name an export in this format and prefix writes
 // (all data sets), for writeFiles.
 struct ExportPlan {

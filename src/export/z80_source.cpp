@@ -104,6 +104,7 @@ std::vector<std::string> about(const Z80Syntax& syntax, const KindData& data, co
         lines.push_back(std::move(text));
     for (std::string& text : patternNote(data, address("sprite_color_") + "<n>, n ="))
         lines.push_back(std::move(text));
+    lines.insert(lines.end(), data.notes.begin(), data.notes.end());
     return lines;
 }
 

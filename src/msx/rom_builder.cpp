@@ -7,6 +7,7 @@
 #include "msx/exact_composition.h"
 #include "msx/rom_loader_bytes.h"
 #include "msx/rom_loader_msx1_bytes.h"
+#include "msx/zx0.h"
 
 namespace msx_rom {
 
@@ -242,6 +243,21 @@ std::vector<PaletteEntry> programmedPalette(const SpriteGfx& gfx, const std::vec
     return colours;
 }
 
+namespace {
+
+// The data block replaced by its ZX0 stream, the rest of the block's room
+// left as the ROM's filler.
+void packData(std::string& rom)
+{
+    const std::vector<uint8_t> block(rom.begin() + long(dataOffset), rom.begin() + long(dataOffset + dataSize));
+    const std::vector<uint8_t> stream = zx0::compress(block);
+    std::fill(rom.begin() + long(dataOffset), rom.begin() + long(dataOffset + dataSize), char(0xFF));
+    std::copy(stream.begin(), stream.end(), rom.begin() + long(dataOffset));
+    rom[storedAsOffset] = char(storedZx0);
+}
+
+}  // namespace
+
 uint8_t register1(const SpriteGeometry& geometry)
 {
     // BL, then SI for 16x16 sprites and MAG for magnified ones; 16K VRAM on the TMS9918.
@@ -251,7 +267,7 @@ uint8_t register1(const SpriteGeometry& geometry)
 }
 
 Result buildRom(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const Palette& palette,
-                const SpriteGeometry& geometry)
+                const SpriteGeometry& geometry, Packing packing)
 {
     const std::vector<Plane> planes = planesOf(gfx, patterns);
     const bool mode1 = geometry.spriteMode == 1;
@@ -268,7 +284,7 @@ Result buildRom(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns
     }
     const unsigned char* loader = mode1 ? rom_loader_msx1 : rom_loader;
     const size_t loaderSize = mode1 ? rom_loader_msx1_size : rom_loader_size;
-    if (loaderSize > dataOffset)
+    if (loaderSize > storedAsOffset)
         return {{}, "the ROM loader (" + std::to_string(loaderSize) + " bytes) does not fit before its data"};
 
     const Layout layout = layoutFor(gfx, patterns, palette, geometry);
@@ -278,6 +294,7 @@ Result buildRom(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns
             return {{}, "layer " + std::to_string(plane.layerIndex) + " does not fit on the screen magnified"};
     std::string rom(romSize, char(0xFF));
     std::copy(loader, loader + loaderSize, rom.begin());
+    rom[storedAsOffset] = char(storedPlain);
     auto put = [&rom](size_t offset, uint8_t value) { rom[offset] = char(value); };
     const std::vector<PaletteEntry> colours = programmedPalette(gfx, patterns, palette, geometry);
     for (size_t code = 0; code < 16; ++code) {
@@ -308,6 +325,8 @@ Result buildRom(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns
                     pattern == nullptr ? 0 : columnByte(*pattern, SpriteGeometry::pixelsPerByte * column, y));
         }
     }
+    if (packing == Packing::Zx0)
+        packData(rom);
     return {std::move(rom), {}};
 }
 

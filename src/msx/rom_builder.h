@@ -16,7 +16,12 @@
 namespace msx_rom {
 
 inline constexpr size_t romSize = 16384;
-inline constexpr size_t dataOffset = 0x0800;  // DATA - 4000h in rom_loader.asm
+inline constexpr size_t dataOffset = 0x0800;  // STORED - 4000h in rom_loader.asm
+// The byte before the data block says how it is stored: storedPlain, the
+// block as it is, or storedZx0, a ZX0 stream of it that the loader unpacks.
+inline constexpr size_t storedAsOffset = dataOffset - 1;
+inline constexpr uint8_t storedPlain = 0xFF;
+inline constexpr uint8_t storedZx0 = 'Z';
 inline constexpr size_t paletteOffset = dataOffset;
 inline constexpr size_t backdropOffset = dataOffset + 32;
 inline constexpr size_t register1Offset = dataOffset + 33;  // R#1: sprite size and magnification
@@ -28,7 +33,9 @@ inline constexpr int screenWidth = 256;
 // attribute bytes, its colour bytes and its pattern.
 static_assert(coloursOffset == attributesOffset + 4 * size_t(spriteGeometry.planeCount));
 static_assert(patternsOffset == coloursOffset + size_t(spriteGeometry.planeCount * spriteGeometry.planeColourBytes));
-static_assert(patternsOffset + size_t(spriteGeometry.planeCount * spriteGeometry.bytesPerPattern()) <= romSize);
+inline constexpr size_t dataSize = patternsOffset + size_t(spriteGeometry.planeCount * spriteGeometry.bytesPerPattern()) - dataOffset;
+static_assert(dataOffset + dataSize <= romSize);
+static_assert(dataSize == 1698, "DATA_SIZE of the loaders, which copy or unpack the block into RAM");
 inline constexpr int screenHeight = 212;
 inline constexpr int screenHeightMode1 = 192;  // SCREEN 2 of the MSX1 ROM
 inline constexpr int endOfPlanesY = 216;  // a plane with this Y ends the list
@@ -73,8 +80,12 @@ struct Result {
 // plane's colour in its attributes) from its own loader
 // (rom_loader_msx1.asm) with the same data block; 8x8 and magnified sprites
 // are set through R#1.
+//
+// Packed, the data block is stored as a ZX0 stream (see storedAsOffset);
+// the screen is the same.
+enum class Packing { Plain, Zx0 };
 Result buildRom(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns, const Palette& palette,
-                const SpriteGeometry& geometry = spriteGeometry);
+                const SpriteGeometry& geometry = spriteGeometry, Packing packing = Packing::Plain);
 
 // The two palette port bytes of a palette word: 0RRR0BBB, then 00000GGG.
 uint8_t paletteHighByte(PaletteEntry word);

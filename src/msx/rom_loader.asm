@@ -1,9 +1,11 @@
 ; Korvane's MSX2 cartridge loader: shows one composite sprite on the V9938.
 ;
 ; A 16 KB cartridge ROM at 4000h. The loader sets SCREEN 5 (Graphic 4, 212
-; lines, sprite mode 2, 16x16 sprites) through the VDP registers, clears the
-; screen and the sprite tables to colour 0, loads the palette and copies the
-; pattern, colour and attribute tables that the ROM builder placed at DATA.
+; lines, sprite mode 2, 16x16 sprites) through the VDP registers, takes the
+; data block the ROM builder placed at DATA into RAM (unpacked when the
+; builder stored it as a ZX0 stream), clears the screen and the sprite tables
+; to colour 0, loads the palette and copies the pattern, colour and attribute
+; tables from the block.
 ; Colour 0 stays transparent (TP clear), so the screen shows the backdrop
 ; colour, also taken from DATA. Then it writes "KRVN" to RAM at C000h (a
 ; test script waits for it) and loops forever with interrupts off.
@@ -15,7 +17,11 @@ VDP_DATA:   equ 98h
 VDP_CTRL:   equ 99h
 VDP_PAL:    equ 9Ah
 
-DATA:           equ 4800h
+STORED:         equ 4800h           ; the data block, or its ZX0 stream
+STORED_AS:      equ STORED - 1      ; 0FFh: the block as it is; "Z": a ZX0 stream
+STORED_ZX0:     equ "Z"
+DATA_SIZE:      equ 1698
+DATA:           equ 0C100h          ; the data block in RAM
 DATA_PALETTE:   equ DATA            ; 16 x 2 bytes for port 9Ah
 DATA_BACKDROP:  equ DATA + 32       ; backdrop colour code for R#7
 DATA_R1:        equ DATA + 33       ; R#1: BL, sprite size (SI) and magnification (MAG)
@@ -51,6 +57,7 @@ set_registers:
     inc hl
     djnz set_registers
 
+    call load_data
     ld a, (DATA_BACKDROP)
     out (VDP_CTRL), a
     ld a, 80h | 7
@@ -109,6 +116,17 @@ palette_bytes:
 forever:
     jr forever
 
+; The data block into RAM at DATA.
+load_data:
+    ld hl, STORED
+    ld de, DATA
+    ld a, (STORED_AS)
+    cp STORED_ZX0
+    jp z, zx0_unpack
+    ld bc, DATA_SIZE
+    ldir
+    ret
+
 ; HL = VRAM address (below 10000h), DE = source, BC = byte count.
 copy_to_vram:
     call set_vram_write
@@ -159,3 +177,5 @@ vdp_setup:
     db 00h, 80h | 18            ; no display adjust
     db 00h, 80h | 23            ; no vertical scroll
 vdp_setup_end:
+
+    include "zx0_unpack.asm"

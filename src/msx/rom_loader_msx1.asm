@@ -2,10 +2,11 @@
 ; in sprite mode 1.
 ;
 ; A 16 KB cartridge ROM at 4000h. The loader sets SCREEN 2 (Graphic 2, 192
-; lines) through the VDP registers, clears the 16 KB of VRAM (the screen then
-; shows the backdrop colour, taken from DATA), copies the sprite patterns and
-; the attribute table (each plane's colour in its fourth byte) that the ROM
-; builder placed at DATA and turns the display on with the sprite size and
+; lines) through the VDP registers, takes the data block the ROM builder
+; placed at STORED into RAM at DATA (unpacked when it is a ZX0 stream), clears
+; the 16 KB of VRAM (the screen then shows the backdrop colour, taken from
+; DATA), copies the sprite patterns and the attribute table (each plane's
+; colour in its fourth byte) and turns the display on with the sprite size and
 ; magnification of DATA_R1. Then it writes "KRVN" to RAM at C000h (a test
 ; script waits for it) and loops forever with interrupts off.
 ;
@@ -16,7 +17,11 @@
 VDP_DATA:   equ 98h
 VDP_CTRL:   equ 99h
 
-DATA:           equ 4800h
+STORED:         equ 4800h           ; the data block, or its ZX0 stream
+STORED_AS:      equ STORED - 1      ; 0FFh: the block as it is; "Z": a ZX0 stream
+STORED_ZX0:     equ "Z"
+DATA_SIZE:      equ 1698
+DATA:           equ 0C100h          ; the data block in RAM
 DATA_BACKDROP:  equ DATA + 32       ; backdrop colour code for R#7
 DATA_R1:        equ DATA + 33       ; R#1: 16K, BL, sprite size (SI) and magnification (MAG)
 DATA_ATTRIBUTES: equ DATA + 34      ; 32 planes x 4 bytes
@@ -49,6 +54,7 @@ set_registers:
     inc hl
     djnz set_registers
 
+    call load_data
     ld a, (DATA_BACKDROP)
     out (VDP_CTRL), a
     ld a, 80h | 7
@@ -88,6 +94,17 @@ clear_vram:
 forever:
     jr forever
 
+; The data block into RAM at DATA.
+load_data:
+    ld hl, STORED
+    ld de, DATA
+    ld a, (STORED_AS)
+    cp STORED_ZX0
+    jp z, zx0_unpack
+    ld bc, DATA_SIZE
+    ldir
+    ret
+
 ; HL = VRAM address, DE = source, BC = byte count.
 copy_to_vram:
     call set_vram_write
@@ -125,3 +142,5 @@ vdp_setup:
     db 36h, 80h | 5             ; sprite attributes at 1B00h
     db 07h, 80h | 6             ; sprite pattern table at 3800h
 vdp_setup_end:
+
+    include "zx0_unpack.asm"

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "project/json_in_place.h"
+#include "project/mirror_values.h"
 #include "project/project_storage.h"
 
 using nlohmann::json;
@@ -15,42 +16,113 @@ namespace {
 
 constexpr const char* animationsKey = "animations";
 
+using mirror_values::shown;
+using mirror_values::wholeNumber;
+
 const json* elementAt(const json& array, size_t index)
 {
     return array.is_array() && index < array.size() ? &array[index] : nullptr;
 }
 
-int64_t integerAt(const json& array, size_t index, int64_t otherwise)
+// Notes of what reading an animation changed; none without `changes`.
+class Reading {
+public:
+    Reading(storage::Changes* changes, size_t index) : changes(changes), index(index) {}
+
+    std::string place() const { return "animation " + std::to_string(index + 1); }
+    void note(const std::string& found, const char* done) const
+    {
+        if (changes)
+            changes->add(found, done);
+    }
+    bool noting() const { return changes != nullptr; }
+
+    // Whether `value` is a list of at most `most` elements: another value is
+    // noted with `noList`, a longer list with its count.
+    // A list that is part of an element (`part`) is named by its noun.
+    bool list(const json& value, size_t most, const std::string& where, const char* noun, const char* noList,
+              bool part = false) const
+    {
+        if (!value.is_array()) {
+            if (changes)
+                changes->add(where + (part ? "'s " + std::string(noun) + " are " : std::string(" is ")) + shown(value)
+                                 + ", not a list",
+                             noList);
+            return false;
+        }
+        if (changes && value.size() > most)
+            changes->add(where + " has " + std::to_string(value.size()) + " " + noun + "; at most "
+                             + std::to_string(most),
+                         ("the " + std::to_string(value.size() - most) + " after them dropped").c_str());
+        return true;
+    }
+
+private:
+    storage::Changes* changes;
+    size_t index;
+};
+
+AnimationFrame frameFrom(const json& frame, const Reading& reading, size_t f)
 {
-    const json* value = elementAt(array, index);
-    if (value && value->is_number_unsigned())
-        return int64_t(std::min<uint64_t>(value->get<uint64_t>(), uint64_t(std::numeric_limits<int32_t>::max())));
-    if (value && value->is_number_integer())
-        return std::clamp<int64_t>(value->get<int64_t>(), std::numeric_limits<int32_t>::min(),
-                                   std::numeric_limits<int32_t>::max());
-    return otherwise;
+    AnimationFrame made{-1, 1};
+    const auto where = [&] { return reading.place() + ", frame " + std::to_string(f + 1); };
+    if (!reading.list(frame, 2, reading.noting() ? where() : std::string(), "items (Sprite GFX, ticks)",
+                      "read as 1 tick of no Sprite GFX"))
+        return made;
+    // A frame that names no Sprite GFX is kept as "missing" (-1) rather
+    // than dropped, so it stays visible in the editor.
+    if (const json* gfx = elementAt(frame, 0)) {
+        const std::optional<int64_t> number = wholeNumber(*gfx);
+        const int64_t limit = std::numeric_limits<int32_t>::max();
+        if (number && *number >= -1 && *number <= limit)
+            made.gfx = int32_t(*number);
+        else
+            reading.note(where() + "'s Sprite GFX is " + shown(*gfx) + ", not a number from -1 (none)",
+                         "made -1 (none)");
+    }
+    if (const json* ticks = elementAt(frame, 1)) {
+        const std::optional<int64_t> number = wholeNumber(*ticks);
+        made.ticks = safeAnimationTicks(number.value_or(1));
+        if (!number || *number != made.ticks)
+            reading.note(where() + "'s ticks are " + shown(*ticks) + ", not " + std::to_string(minAnimationTicks)
+                             + " to " + std::to_string(maxAnimationTicks),
+                         ("made " + std::to_string(made.ticks)).c_str());
+    }
+    return made;
 }
 
-Animation animationFrom(const json& source)
+Animation animationFrom(const json& source, const Reading& reading)
 {
     Animation animation;
-    const json* name = elementAt(source, 0);
-    animation.name = name && name->is_string() ? name->get<std::string>() : std::string();
-    animation.rate = safeAnimationRate(integerAt(source, 1, 60));
-    const json* loop = elementAt(source, 2);
-    animation.loop = !(loop && loop->is_boolean()) || loop->get<bool>();
-    const json* frames = elementAt(source, 3);
-    if (!frames || !frames->is_array())
+    if (!reading.list(source, 4, reading.noting() ? reading.place() : std::string(),
+                      "items (name, rate, loop, frames)", "read as an unnamed animation without frames"))
         return animation;
-    animation.frames.reserve(std::min<size_t>(frames->size(), maxAnimationFrames));
-    for (const json& frame : *frames) {
-        if (animation.frames.size() >= size_t(maxAnimationFrames))
-            break;
-        // A frame that names no Sprite GFX is kept as "missing" (-1) rather
-        // than dropped, so it stays visible in the editor.
-        const int64_t gfx = integerAt(frame, 0, -1);
-        animation.frames.push_back({int32_t(gfx < 0 ? -1 : gfx), safeAnimationTicks(integerAt(frame, 1, 1))});
+    if (const json* name = elementAt(source, 0)) {
+        if (name->is_string())
+            animation.name = name->get<std::string>();
+        else
+            reading.note(reading.place() + "'s name is " + shown(*name) + ", not text", "read as no name");
     }
+    if (const json* rate = elementAt(source, 1)) {
+        const std::optional<int64_t> number = wholeNumber(*rate);
+        animation.rate = safeAnimationRate(number.value_or(60));
+        if (!number || *number != animation.rate)
+            reading.note(reading.place() + "'s rate is " + shown(*rate) + ", not 50 or 60", "made 60");
+    }
+    if (const json* loop = elementAt(source, 2)) {
+        if (loop->is_boolean())
+            animation.loop = loop->get<bool>();
+        else
+            reading.note(reading.place() + "'s loop is " + shown(*loop) + ", not true or false", "made true");
+    }
+    const json* frames = elementAt(source, 3);
+    if (!frames || !reading.list(*frames, size_t(maxAnimationFrames), reading.noting() ? reading.place() : std::string(),
+                                 "frames", "read as no frames", true))
+        return animation;
+    const size_t count = std::min<size_t>(frames->size(), maxAnimationFrames);
+    animation.frames.reserve(count);
+    for (size_t f = 0; f < count; ++f)
+        animation.frames.push_back(frameFrom((*frames)[f], reading, f));
     return animation;
 }
 
@@ -85,7 +157,7 @@ void animationsToMirror(Project& project)
     }
 }
 
-void mirrorToAnimations(Project& project)
+void mirrorToAnimations(Project& project, Changes* changes)
 {
     project.animations.clear();
     if (!project.jsonMirror || !project.jsonMirror->is_object())
@@ -93,12 +165,15 @@ void mirrorToAnimations(Project& project)
     const auto it = project.jsonMirror->find(animationsKey);
     if (it == project.jsonMirror->end() || !it->is_array())
         return;
-    project.animations.reserve(std::min<size_t>(it->size(), maxAnimations));
-    for (const json& source : *it) {
-        if (project.animations.size() >= size_t(maxAnimations))
-            break;
-        project.animations.push_back(animationFrom(source));
-    }
+    if (changes && it->size() > size_t(maxAnimations))
+        changes->add("the project holds " + std::to_string(it->size()) + " animations, more than the "
+                         + std::to_string(maxAnimations) + " Korvane keeps",
+                     "animations " + std::to_string(maxAnimations + 1) + " to " + std::to_string(it->size())
+                         + " dropped");
+    const size_t count = std::min<size_t>(it->size(), maxAnimations);
+    project.animations.reserve(count);
+    for (size_t a = 0; a < count; ++a)
+        project.animations.push_back(animationFrom((*it)[a], Reading(changes, a)));
 }
 
 }  // namespace storage

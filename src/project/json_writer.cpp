@@ -1,5 +1,7 @@
 #include "project/json_writer.h"
 
+#include "project/json_raw_number.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -114,6 +116,20 @@ void appendFloat(Output& out, double value)
 
 void appendValue(Output& out, const nlohmann::json& value, int level);
 
+}  // namespace
+
+bool writesFloatAs(double value, std::string_view text)
+{
+    std::string out;
+    {
+        Output output(out);
+        appendFloat(output, value);
+    }
+    return out == text;
+}
+
+namespace {
+
 void appendObject(Output& out, const nlohmann::json::object_t& members, int level)
 {
     if (members.empty()) {
@@ -177,7 +193,14 @@ void appendValue(Output& out, const nlohmann::json& value, int level)
     case Type::number_integer: appendInteger(out, value.get<int64_t>()); break;
     case Type::number_unsigned: appendInteger(out, value.get<uint64_t>()); break;
     case Type::number_float: appendFloat(out, value.get<double>()); break;
-    case Type::binary:  // never read from a file; written as what JSON can hold
+    case Type::binary:
+        // A number kept as read; other binary data (only code makes it) as
+        // what JSON can hold.
+        if (const auto text = json_raw_number::text(value))
+            out.put(*text);
+        else
+            out.put("null", 4);
+        break;
     case Type::null:
     case Type::discarded:
     default: out.put("null", 4); break;

@@ -6,19 +6,24 @@
 // own values. Writing goes through json_writer and file_replace.
 
 #include <algorithm>
-#include <cerrno>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <set>
 
 #include "project/file_replace.h"
 #include "project/json_fast_reader.h"
 #include "project/json_in_place.h"
+#include "project/json_raw_number.h"
 #include "project/json_writer.h"
+#include "project/mirror_values.h"
 #include "project/project_storage.h"
 #include "project/text_file.h"
+
+#include <sys/stat.h>
 
 using nlohmann::json;
 
@@ -146,9 +151,58 @@ std::string parseFinding(const std::string& text)
     return {};
 }
 
+// The library's value builder, but numbers the writer would not give back
+// as the same text are kept as their text (json_raw_number.h): a negative
+// zero, and fractions, exponents and integers too large for 64 bits unless
+// they are in the writer's own form (six decimals).
+class NumberKeepingParser : public nlohmann::detail::json_sax_dom_parser<json> {
+public:
+    explicit NumberKeepingParser(json& root) : json_sax_dom_parser(root, /*allow_exceptions=*/false) {}
+
+    bool number_integer(json::number_integer_t value)
+    {
+        if (value != 0)
+            return json_sax_dom_parser::number_integer(value);
+        json::binary_t text = json_raw_number::binaryOf("-0");  // only "-0" gives a signed zero
+        return binary(text);
+    }
+
+    bool number_float(json::number_float_t value, const json::string_t& text)
+    {
+        if (json_writer::writesFloatAs(value, text))
+            return json_sax_dom_parser::number_float(value, text);
+        json::binary_t kept = json_raw_number::binaryOf(text);
+        return binary(kept);
+    }
+
+    // A key given twice in one object keeps its last value; the first such
+    // key is noted.
+    bool start_object(std::size_t size)
+    {
+        keysOfOpenObjects.emplace_back();
+        return json_sax_dom_parser::start_object(size);
+    }
+    bool end_object()
+    {
+        keysOfOpenObjects.pop_back();
+        return json_sax_dom_parser::end_object();
+    }
+    bool key(json::string_t& name)
+    {
+        if (!keysOfOpenObjects.back().insert(name).second && firstKeyTwice.empty())
+            firstKeyTwice = name;
+        return json_sax_dom_parser::key(name);
+    }
+
+    std::string firstKeyTwice;
+
+private:
+    std::vector<std::set<std::string>> keysOfOpenObjects;
+};
+
 // The value held by the file at `path`, or nothing with `result` saying why
 // the file cannot be read or is not well-formed JSON.
-std::optional<json> readValue(const std::string& path, storage::Result& result)
+std::optional<json> readValue(const std::string& path, storage::Result& result, std::string* keyTwice = nullptr)
 {
     std::string text;
     result = text_file::readJoinedLines(path, text);
@@ -156,6 +210,12 @@ std::optional<json> readValue(const std::string& path, storage::Result& result)
         return std::nullopt;
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
         result = storage::failure(storage::Action::Open, storage::Fault::Empty, path);
+        return std::nullopt;
+    }
+    if (const size_t nul = text.find('\0'); nul != std::string::npos) {
+        // Never part of JSON, and where a reader stops short of the rest.
+        result = storage::failure(storage::Action::Open, storage::Fault::NotJson, path,
+                                  "a NUL byte at byte " + std::to_string(nul + 1) + " of its lines");
         return std::nullopt;
     }
     const TextScan scan = scanText(text, maxNesting);
@@ -170,11 +230,14 @@ std::optional<json> readValue(const std::string& path, storage::Result& result)
         // kind of text has a quicker way in.
         if (std::optional<json> quick = json_fast_reader::read(text, maxNesting))
             return quick;
-        json value = json::parse(text, nullptr, /*allow_exceptions=*/false);
-        if (value.is_discarded()) {
+        json value;
+        NumberKeepingParser parser(value);
+        if (!json::sax_parse(text, &parser) || parser.is_errored()) {
             result = storage::failure(storage::Action::Open, storage::Fault::NotJson, path, parseFinding(text));
             return std::nullopt;
         }
+        if (keyTwice)
+            *keyTwice = parser.firstKeyTwice;
         return value;
     } catch (const std::exception&) {  // out of memory
         result = storage::systemFailure(storage::Action::Open, path, ENOMEM);
@@ -243,14 +306,53 @@ std::string kindOf(const json& value)
     return "a JSON null";
 }
 
-// The value of a project file, or nothing with `result` saying why.
-std::optional<json> readProjectValue(const std::string& path, storage::Result& result)
+const char* valueKindName(const json& value)
 {
-    std::optional<json> value = readValue(path, result);
+    if (value.is_object())
+        return "an object";
+    if (value.is_string())
+        return "a text";
+    if (value.is_number() || json_raw_number::text(value))
+        return "a number";
+    if (value.is_boolean())
+        return "true or false";
+    return "null";
+}
+
+// Why an object is not a project, or nothing: a project has the lists every
+// project file is written with (one of them is enough), and the lists it
+// has are lists. A file that is not one is never written over.
+std::string notAProject(const json& object)
+{
+    bool anyList = false;
+    for (const char* key : {"palettes", "sprites", "spritesGFX", "animations"}) {
+        const auto it = object.find(key);
+        if (it == object.end())
+            continue;
+        if (!it->is_array())
+            return "'" + std::string(key) + "' is " + valueKindName(*it) + ", not a list";
+        anyList = anyList || std::strcmp(key, "animations") != 0;
+    }
+    if (!anyList)
+        return "it has none of the lists 'palettes', 'sprites' and 'spritesGFX'";
+    return {};
+}
+
+// The value of a project file, or nothing with `result` saying why.
+// `keyTwice`: the first key the file gives twice in one object, or empty.
+std::optional<json> readProjectValue(const std::string& path, storage::Result& result, std::string& keyTwice)
+{
+    std::optional<json> value = readValue(path, result, &keyTwice);
     if (value && !value->is_object()) {
         result = storage::failure(storage::Action::Open, storage::Fault::WrongKind, path,
                                   kindOf(*value) + ", not a Korvane project");
         value.reset();
+    } else if (value) {
+        if (const std::string why = notAProject(*value); !why.empty()) {
+            result = storage::failure(storage::Action::Open, storage::Fault::WrongKind, path,
+                                      "not a Korvane project: " + why);
+            value.reset();
+        }
     }
     return value;
 }
@@ -304,24 +406,6 @@ const json& member(const json* document, const char* key)
 }
 
 size_t arraySize(const json& value) { return value.is_array() ? value.size() : 0; }
-
-// An integer value clamped to [lo, hi]; anything else reads as 0.
-int32_t readInt(const json& value, int32_t lo = std::numeric_limits<int32_t>::min(),
-                int32_t hi = std::numeric_limits<int32_t>::max())
-{
-    int64_t number = 0;
-    if (value.is_number_unsigned()) {
-        const uint64_t u = value.get<uint64_t>();
-        number = u > uint64_t(hi) ? hi : int64_t(u);
-    } else if (value.is_number_integer()) {
-        number = value.get<int64_t>();
-    }
-    return int32_t(std::clamp<int64_t>(number, lo, hi));
-}
-
-bool readBool(const json& value) { return value.is_boolean() && value.get<bool>(); }
-
-std::string readString(const json& value) { return value.is_string() ? value.get<std::string>() : std::string(); }
 
 const char* partKey(PartKind kind)
 {
@@ -420,6 +504,123 @@ std::string otherKindOfPart(const json& list, PartKind kind, SpriteKind project)
     return {};
 }
 
+
+using mirror_values::shown;
+using mirror_values::wholeNumber;
+
+// Element `index` of `array`; nothing when `array` is no array or is too short.
+const json* at(const json& array, size_t index)
+{
+    return array.is_array() && index < array.size() ? &array[index] : nullptr;
+}
+
+std::string rangeText(int64_t lo, int64_t hi)
+{
+    if (hi == lo + 1)
+        return std::to_string(lo) + " or " + std::to_string(hi);
+    return std::to_string(lo) + " to " + std::to_string(hi);
+}
+
+// What a list of the file is: an element of a list ("Sprite GFX 2 is 5,
+// not a list") or a part of one ("Sprite GFX 2's layers are 5, not a list").
+enum class ListRole { Element, Part };
+
+// Whether `value` is a list; one that is not, or is longer than `most`, is
+// a change. `noun` names its elements ("layers"), `place` where it is.
+template <class Place>
+bool listOf(const json& value, size_t most, ListRole role, const char* noun, storage::Changes* changes,
+            const Place& place, const char* doneIfNoList)
+{
+    if (!value.is_array()) {
+        if (changes)
+            changes->add(role == ListRole::Element ? place() + " is " + shown(value) + ", not a list"
+                                                   : place() + "'s " + noun + " are " + shown(value) + ", not a list",
+                         doneIfNoList);
+        return false;
+    }
+    if (changes && value.size() > most)
+        changes->add(place() + " has " + std::to_string(value.size()) + " " + noun + "; at most " + std::to_string(most),
+                     "the " + std::to_string(value.size() - most) + " after them dropped");
+    return true;
+}
+
+// `value` as an integer of [lo, hi]: a number outside is held to the
+// nearest bound, any other value reads as `otherwise`; either is a change.
+template <class Place>
+int32_t checkedInt(const json& value, int32_t lo, int32_t hi, int32_t otherwise, storage::Changes* changes,
+                   const Place& place)
+{
+    const std::optional<int64_t> number = wholeNumber(value);
+    if (number && *number >= lo && *number <= hi)
+        return int32_t(*number);
+    const int32_t made = number ? int32_t(std::clamp<int64_t>(*number, lo, hi)) : otherwise;
+    if (changes)
+        changes->add(place() + " is " + shown(value) + ", not " + (number ? "" : "a whole number from ")
+                         + rangeText(lo, hi),
+                     "made " + std::to_string(made));
+    return made;
+}
+
+// Element `index` of `array` as checkedInt reads it; `otherwise`, without a
+// change, when the list is too short to hold it.
+template <class Place>
+int32_t checkedIntAt(const json& array, size_t index, int32_t lo, int32_t hi, int32_t otherwise,
+                     storage::Changes* changes, const Place& place)
+{
+    const json* value = at(array, index);
+    return value ? checkedInt(*value, lo, hi, otherwise, changes, place) : otherwise;
+}
+
+template <class Place>
+bool checkedBool(const json& value, bool otherwise, storage::Changes* changes, const Place& place)
+{
+    if (value.is_boolean())
+        return value.get<bool>();
+    if (changes)
+        changes->add(place() + " is " + shown(value) + ", not true or false", otherwise ? "made true" : "made false");
+    return otherwise;
+}
+
+// Element `index` of `array` as text; a value there that is no text is a change.
+template <class Place>
+std::string checkedText(const json& array, size_t index, storage::Changes* changes, const Place& place)
+{
+    const json* value = at(array, index);
+    if (!value)
+        return {};
+    if (value->is_string())
+        return value->get<std::string>();
+    if (changes)
+        changes->add(place() + " is " + shown(*value) + ", not text", "read as no name");
+    return {};
+}
+
+// A palette word: red, blue and green of 0 to 7 in their four-bit fields
+// (bits 12-15, 8-11 and 0-3; the editors ignore bits 4-7). A channel above 7
+// is held to 7, and a word past 16 bits keeps only its channels.
+template <class Place>
+PaletteEntry checkedWord(const json& value, storage::Changes* changes, const Place& place)
+{
+    constexpr int64_t channelsAbove7 = 0x8808;
+    const std::optional<int64_t> number = wholeNumber(value);
+    if (number && *number >= 0 && *number <= 0xFFFF && (*number & channelsAbove7) == 0)
+        return PaletteEntry(*number);
+    PaletteEntry made = 0;
+    if (number) {
+        const PaletteEntry word = PaletteEntry(std::clamp<int64_t>(*number, 0, 0xFFFF));
+        made = packPaletteEntry(paletteRed(word), paletteGreen(word), paletteBlue(word));
+    }
+    if (changes) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%04X", unsigned(made));
+        changes->add(place() + " is " + shown(value)
+                         + (number ? std::string(", not a palette word: red, blue and green are each 0 to 7")
+                                   : std::string(", not a whole number")),
+                     std::string("made ") + hex);
+    }
+    return made;
+}
+
 }  // namespace
 
 namespace storage {
@@ -492,7 +693,7 @@ void gfxToMirror(Project& project)
     }
 }
 
-void mirrorToPalettes(Project& project)
+void mirrorToPalettes(Project& project, Changes* changes)
 {
     const json& list = member(project.jsonMirror.get(), "palettes");
     project.palettes.clear();
@@ -500,74 +701,141 @@ void mirrorToPalettes(Project& project)
     project.palettes.push_back(Palette{});  // the placeholder
     for (size_t i = 0; i < arraySize(list); ++i) {
         const json& source = list[i];
-        const json& words = element(source, 1);
+        const auto place = [i] { return "palette " + std::to_string(i + 1); };
         Palette palette;
-        palette.name = readString(element(source, 0));
         palette.entries.resize(16);
-        for (size_t c = 0; c < 16; ++c)
-            palette.entries[c] = readInt(element(words, c));
+        if (!listOf(source, 2, ListRole::Element, "items (name, colours)", changes, place, "read as an unnamed palette of black")) {
+            project.palettes.push_back(std::move(palette));
+            continue;
+        }
+        palette.name = checkedText(source, 0, changes, [&] { return place() + "'s name"; });
+        const json* words = at(source, 1);
+        if (words && listOf(*words, 16, ListRole::Part, "colours", changes, place, "read as black")) {
+            for (size_t c = 0; c < std::min<size_t>(words->size(), 16); ++c)
+                palette.entries[c] = checkedWord((*words)[c], changes, [&] {
+                    return place() + ", colour " + std::to_string(c);
+                });
+        }
         project.palettes.push_back(std::move(palette));
     }
 }
 
-void mirrorToPatterns(Project& project)
+void mirrorToPatterns(Project& project, Changes* changes)
 {
     // The bank always holds a full bank of patterns: the editors address it by
     // pattern number.
     const SpriteGeometry geometry = geometryOf(project);
     const int side = geometry.patternSide;
+    const size_t pixelCount = size_t(geometry.pixelsPerPattern());
+    const size_t lines = size_t(geometry.colourLines());
     const json& list = member(project.jsonMirror.get(), "sprites");
     project.patterns.assign(size_t(geometry.patternsPerBank()), SpritePattern::blank());
-    const size_t count = std::min(arraySize(list), size_t(geometry.patternsPerBank()));
+    const size_t bank = size_t(geometry.patternsPerBank());
+    if (changes && arraySize(list) > bank)
+        changes->add("the bank holds " + std::to_string(arraySize(list)) + " patterns; at most "
+                         + std::to_string(bank) + " of " + sizeName(side),
+                     "patterns " + std::to_string(bank) + " to " + std::to_string(arraySize(list) - 1) + " dropped");
+    const size_t count = std::min(arraySize(list), bank);
     for (size_t i = 0; i < count; ++i) {
         const json& source = list[i];
+        const auto place = [i] { return "pattern " + std::to_string(i); };
+        if (!listOf(source, 3, ListRole::Element, "items (pixels, OR bits, line colours)", changes, place, "read as blank"))
+            continue;
         SpritePattern& pattern = project.patterns[i];
-        const json& pixels = element(source, 0);
-        const json& lineOr = element(source, 1);
-        const json& lineColour = element(source, 2);
-        for (int x = 0; x < side; ++x)
-            for (int y = 0; y < side; ++y)
-                pattern.setPixel(x, y, readInt(element(pixels, size_t(x * side + y))) == 1 ? 1 : 0);
-        for (size_t y = 0; y < size_t(geometry.colourLines()); ++y) {
-            pattern.lineOr[y] = readBool(element(lineOr, y));
-            pattern.lineColour[y] = readInt(element(lineColour, y), 0, 15);
+        const json* pixels = at(source, 0);
+        if (pixels && listOf(*pixels, pixelCount, ListRole::Part, "pixels", changes, place, "read as blank")) {
+            const size_t given = std::min(pixels->size(), pixelCount);
+            for (size_t p = 0; p < given; ++p) {
+                const json& value = (*pixels)[p];
+                const std::optional<int64_t> number = wholeNumber(value);
+                const int pixel = number == 1 ? 1 : 0;
+                if (changes && number != pixel)
+                    changes->add(place() + ", pixel (" + std::to_string(p / size_t(side)) + ", "
+                                     + std::to_string(p % size_t(side)) + ") is " + shown(value) + ", not 0 or 1",
+                                 "made 0");
+                pattern.setPixel(int(p / size_t(side)), int(p % size_t(side)), pixel);
+            }
+        }
+        const json* lineOr = at(source, 1);
+        if (lineOr && listOf(*lineOr, lines, ListRole::Part, "OR bits", changes, place, "read as false")) {
+            for (size_t y = 0; y < std::min(lineOr->size(), lines); ++y)
+                pattern.lineOr[y] = checkedBool((*lineOr)[y], false, changes, [&] {
+                    return place() + ", line " + std::to_string(y) + "'s OR bit";
+                });
+        }
+        const json* lineColour = at(source, 2);
+        if (lineColour && listOf(*lineColour, lines, ListRole::Part, "line colours", changes, place, "read as 0")) {
+            for (size_t y = 0; y < std::min(lineColour->size(), lines); ++y)
+                pattern.lineColour[y] = checkedInt((*lineColour)[y], 0, 15, 0, changes, [&] {
+                    return place() + ", line " + std::to_string(y) + "'s colour";
+                });
         }
     }
 }
 
-void mirrorToGfx(Project& project)
+void mirrorToGfx(Project& project, Changes* changes)
 {
     // Held to what the editors can build: at most maxSpriteGfx Sprite GFX of
     // 1 to spriteGeometry.layersPerGfx() layers inside the sprite space and the bank.
     const SpriteGeometry geometry = geometryOf(project);
     const json& list = member(project.jsonMirror.get(), "spritesGFX");
     project.spritesGFX.clear();
+    if (changes && arraySize(list) > size_t(maxSpriteGfx))
+        changes->add("the project holds " + std::to_string(arraySize(list)) + " Sprite GFX, more than the "
+                         + std::to_string(maxSpriteGfx) + " Korvane keeps",
+                     "Sprite GFX " + std::to_string(maxSpriteGfx + 1) + " to " + std::to_string(arraySize(list))
+                         + " dropped");
     const size_t count = std::min(arraySize(list), size_t(maxSpriteGfx));
+    const size_t layerMax = size_t(geometry.layersPerGfx());
+    const size_t numbers = project.spriteKind.spriteMode == 1 ? 4 : 3;
+    const int maxOffset = geometry.maxLayerOffset();
+    const int lastPattern = geometry.patternsPerBank() - 1;
     project.spritesGFX.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         const json& source = list[i];
-        const json& layers = element(source, 1);
+        const auto place = [i] { return "Sprite GFX " + std::to_string(i + 1); };
         SpriteGfx gfx;
-        gfx.name = readString(element(source, 0));
-        const size_t layerCount = std::min(arraySize(layers), size_t(geometry.layersPerGfx()));
-        gfx.layers.reserve(std::max<size_t>(layerCount, 1));
-        for (size_t l = 0; l < layerCount; ++l) {
-            const json& values = layers[l];
-            SpriteLayer layer;
-            layer.x = readInt(element(values, 0), 0, geometry.maxLayerOffset());
-            layer.y = readInt(element(values, 1), 0, geometry.maxLayerOffset());
-            layer.pattern = readInt(element(values, 2), 0, geometry.patternsPerBank() - 1);
-            if (arraySize(values) > 3)
-                layer.colour = readInt(element(values, 3), 0, 15);
-            gfx.layers.push_back(layer);
+        if (listOf(source, 4, ListRole::Element, "items (name, layers, anchor x, anchor y)", changes, place,
+                   "read as an unnamed Sprite GFX of one layer")) {
+            gfx.name = checkedText(source, 0, changes, [&] { return place() + "'s name"; });
+            const json* layers = at(source, 1);
+            if (layers && listOf(*layers, layerMax, ListRole::Part, "layers", changes, place, "read as one layer")) {
+                const size_t layerCount = std::min(layers->size(), layerMax);
+                gfx.layers.reserve(std::max<size_t>(layerCount, 1));
+                for (size_t l = 0; l < layerCount; ++l) {
+                    const json& values = (*layers)[l];
+                    const auto layerPlace = [&] { return place() + ", layer " + std::to_string(l + 1); };
+                    SpriteLayer layer;
+                    if (listOf(values, numbers, ListRole::Element, "numbers", changes, layerPlace, "read as pattern 0 at (0, 0)")) {
+                        const auto named = [&](const char* what) { return [&, what] { return layerPlace() + "'s " + what; }; };
+                        layer.x = checkedIntAt(values, 0, 0, maxOffset, 0, changes, named("x"));
+                        layer.y = checkedIntAt(values, 1, 0, maxOffset, 0, changes, named("y"));
+                        layer.pattern = checkedIntAt(values, 2, 0, lastPattern, 0, changes, named("pattern"));
+                        if (values.size() > 3)
+                            layer.colour = checkedIntAt(values, 3, 0, 15, SpriteLayer::defaultColour, changes,
+                                                        named("colour"));
+                    }
+                    gfx.layers.push_back(layer);
+                }
+            }
+            const json* anchorX = at(source, 2);
+            const json* anchorY = at(source, 3);
+            if (anchorX || anchorY) {
+                const std::optional<int64_t> x = anchorX ? wholeNumber(*anchorX) : std::nullopt;
+                const std::optional<int64_t> y = anchorY ? wholeNumber(*anchorY) : std::nullopt;
+                if (x && y) {
+                    const int last = spriteGeometry.spaceSide - 1;
+                    gfx.anchor = SpritePoint{checkedInt(*anchorX, 0, last, 0, changes, [&] { return place() + "'s anchor x"; }),
+                                             checkedInt(*anchorY, 0, last, 0, changes, [&] { return place() + "'s anchor y"; })};
+                } else if (changes) {
+                    changes->add(place() + "'s anchor is (" + (anchorX ? shown(*anchorX) : "nothing") + ", "
+                                     + (anchorY ? shown(*anchorY) : "nothing") + "), not two whole numbers",
+                                 "dropped");
+                }
+            }
         }
         if (gfx.layers.empty())
             gfx.layers.push_back(SpriteLayer{});
-        const json& anchorX = element(source, 2);
-        const json& anchorY = element(source, 3);
-        if (anchorX.is_number_integer() && anchorY.is_number_integer())
-            gfx.anchor = SpritePoint{readInt(anchorX, 0, spriteGeometry.spaceSide - 1),
-                                     readInt(anchorY, 0, spriteGeometry.spaceSide - 1)};
         project.spritesGFX.push_back(std::move(gfx));
     }
 }
@@ -593,15 +861,28 @@ void kindToMirror(Project& project)
         setBool(doc[magnifiedKey], kind.magnified);
 }
 
-void mirrorToKind(Project& project)
+void mirrorToKind(Project& project, Changes* changes)
 {
     // A value that is no mode or size reads as the default.
     const SpriteKind defaults;
-    const int mode = readInt(member(project.jsonMirror.get(), spriteModeKey), 0, 100);
-    const int size = readInt(member(project.jsonMirror.get(), spriteSizeKey), 0, 100);
-    project.spriteKind.spriteMode = validSpriteMode(mode) ? mode : defaults.spriteMode;
-    project.spriteKind.spriteSize = validSpriteSize(size) ? size : defaults.spriteSize;
-    project.spriteKind.magnified = readBool(member(project.jsonMirror.get(), magnifiedKey));
+    const json& mode = member(project.jsonMirror.get(), spriteModeKey);
+    const json& size = member(project.jsonMirror.get(), spriteSizeKey);
+    const json& magnified = member(project.jsonMirror.get(), magnifiedKey);
+    const std::optional<int64_t> modeNumber = wholeNumber(mode);
+    const std::optional<int64_t> sizeNumber = wholeNumber(size);
+    const bool modeValid = modeNumber && validSpriteMode(int(std::clamp<int64_t>(*modeNumber, 0, 100)));
+    const bool sizeValid = sizeNumber && validSpriteSize(int(std::clamp<int64_t>(*sizeNumber, 0, 100)));
+    project.spriteKind.spriteMode = modeValid ? int(*modeNumber) : defaults.spriteMode;
+    project.spriteKind.spriteSize = sizeValid ? int(*sizeNumber) : defaults.spriteSize;
+    project.spriteKind.magnified = magnified.is_boolean() && magnified.get<bool>();
+    if (!changes)
+        return;
+    if (!mode.is_null() && !modeValid)
+        changes->add(std::string(spriteModeKey) + " is " + shown(mode) + ", not 1 or 2", "made 2");
+    if (!size.is_null() && !sizeValid)
+        changes->add(std::string(spriteSizeKey) + " is " + shown(size) + ", not 8 or 16", "made 16");
+    if (!magnified.is_null() && !magnified.is_boolean())
+        changes->add(std::string(magnifiedKey) + " is " + shown(magnified) + ", not true or false", "made false");
 }
 
 Result save(Project& project, const std::string& path, bool backupOnly)
@@ -632,18 +913,88 @@ Result save(Project& project, const std::string& path, bool backupOnly)
 
 namespace {
 
-// The loaded value becomes the mirror and the lists are rebuilt from it.
-void takeMirror(Project& project, json value, const std::string& path)
+// The loaded value becomes the mirror and the lists are rebuilt from it,
+// each change they needed noted in `changes`.
+void takeMirror(Project& project, json value, const std::string& path, Changes& changes)
 {
     if (project.jsonMirror)
         emptyInnermostFirst(*project.jsonMirror);
     project.jsonMirror = std::make_unique<json>(std::move(value));
     project.fileName = path;
-    mirrorToKind(project);
-    mirrorToPalettes(project);
-    mirrorToPatterns(project);
-    mirrorToGfx(project);
-    mirrorToAnimations(project);
+    mirrorToKind(project, &changes);
+    mirrorToPalettes(project, &changes);
+    mirrorToPatterns(project, &changes);
+    mirrorToGfx(project, &changes);
+    mirrorToAnimations(project, &changes);
+    project.unsaved = false;
+}
+
+// The file's own bytes beside it, before a repaired project can be saved
+// over them; never over another file.
+Result keepRepairBackup(const std::string& path, Result& loaded)
+{
+    std::string bytes;
+    Result result = text_file::readBytes(path, bytes);
+    if (!result.ok())
+        return result;
+    const std::string backup = repairBackupPath(path);
+    file_replace::Options options;
+    options.action = Action::Backup;
+    options.links = file_replace::Links::Replace;
+    options.permissionsOf = path;
+    result = file_replace::replace(backup, bytes, options).result;
+    if (result.ok())
+        loaded.repairBackup = backup;
+    else
+        result.action = Action::Save;  // the copy was not saved, and nothing was loaded
+    return result;
+}
+
+// Reads the project file at `path` into `loaded` (a project of its own, so a
+// refusal leaves the caller's as it was). A file the editors would have to
+// change is refused unless `repair` says to change it.
+Result readInto(Project& loaded, const std::string& path, Repair repair, std::optional<std::string>* text)
+{
+    Result result;
+    std::string keyTwice;
+    std::optional<json> value = readProjectValue(path, result, keyTwice);
+    if (!value)
+        return result;
+    if (text) {
+        *text = textOf(*value, path, Action::Open, result);
+        if (!*text || !fitsWhenWritten((*text)->size(), path, result))
+            return result;
+    }
+    Changes changes;
+    if (repair == Repair::Refuse)
+        changes.limit = 1;
+    if (!keyTwice.empty())
+        changes.add("the key \"" + keyTwice + "\" is given twice in one object", "its last value kept");
+    takeMirror(loaded, std::move(*value), path, changes);
+    if (!changes.any())
+        return result;
+    if (repair == Repair::Refuse) {
+        const Changes::Change& first = changes.list.front();
+        return failure(Action::Open, Fault::NeedsRepair, path, first.found);
+    }
+    result.repairs = changes.notes();
+    const Result backup = keepRepairBackup(path, result);
+    if (!backup.ok())
+        return backup;
+    return result;
+}
+
+void takeLists(Project& project, Project& loaded, const std::string& path)
+{
+    if (project.jsonMirror)
+        emptyInnermostFirst(*project.jsonMirror);
+    project.jsonMirror = std::move(loaded.jsonMirror);
+    project.palettes = std::move(loaded.palettes);
+    project.patterns = std::move(loaded.patterns);
+    project.spritesGFX = std::move(loaded.spritesGFX);
+    project.animations = std::move(loaded.animations);
+    project.spriteKind = loaded.spriteKind;
+    project.fileName = path;
     project.unsaved = false;
 }
 
@@ -700,41 +1051,62 @@ size_t savedTextSize(Project& project, size_t loadedSize)
 
 }  // namespace
 
-Result read(Project& project, const std::string& path)
+Result read(Project& project, const std::string& path, Repair repair)
 {
-    Result result;
-    std::optional<json> value = readProjectValue(path, result);
-    if (value)
-        takeMirror(project, std::move(*value), path);
+    Project loaded;
+    const Result result = readInto(loaded, path, repair, nullptr);
+    if (result.ok())
+        takeLists(project, loaded, path);
     return result;
 }
 
-Result load(Project& project, const std::string& path)
+Result load(Project& project, const std::string& path, Repair repair)
 {
-    Result result;
-    std::optional<json> value = readProjectValue(path, result);
-    if (!value)
-        return result;
-    const std::optional<std::string> text = textOf(*value, path, Action::Open, result);
-    if (!text || !fitsWhenWritten(text->size(), path, result))
+    Project loaded;
+    std::optional<std::string> text;
+    Result result = readInto(loaded, path, repair, &text);
+    if (!result.ok())
         return result;
     // What loads can be saved: the project's first save writes the lists
     // as the editors hold them, which may make the text grow.
-    Project loaded;
-    takeMirror(loaded, std::move(*value), path);
     if (!fitsWhenWritten(savedTextSize(loaded, text->size()), path, result))
         return result;
-    project.jsonMirror = std::move(loaded.jsonMirror);
-    project.palettes = std::move(loaded.palettes);
-    project.patterns = std::move(loaded.patterns);
-    project.spritesGFX = std::move(loaded.spritesGFX);
-    project.animations = std::move(loaded.animations);
-    project.spriteKind = loaded.spriteKind;
-    project.fileName = path;
-    project.unsaved = false;
-    result = writeText(path + ".bak", *text, true, path);
-    result.loaded = Loaded::Project;
-    return result;
+    takeLists(project, loaded, path);
+    Result backup = writeText(path + ".bak", *text, true, path);
+    backup.loaded = Loaded::Project;
+    backup.repairs = std::move(result.repairs);
+    backup.repairBackup = std::move(result.repairBackup);
+    return backup;
+}
+
+std::string repairBackupPath(const std::string& path)
+{
+    const std::string first = path + ".before-repair";
+    std::string candidate = first;
+    struct stat info;
+    for (int n = 2; ::lstat(candidate.c_str(), &info) == 0; ++n)
+        candidate = first + "." + std::to_string(n);
+    return candidate;
+}
+
+void Changes::add(std::string found, std::string done)
+{
+    if (list.size() >= limit) {
+        ++uncounted;
+        return;
+    }
+    list.push_back({std::move(found), std::move(done)});
+}
+
+std::vector<std::string> Changes::notes() const
+{
+    std::vector<std::string> lines;
+    lines.reserve(list.size() + 1);
+    for (const Change& change : list)
+        lines.push_back(change.found + ": " + change.done);
+    if (uncounted > 0)
+        lines.push_back("... and " + std::to_string(uncounted) + " more changes of the same kinds");
+    return lines;
 }
 
 Result savePart(Project& project, const std::string& path, PartKind kind, bool backupOnly)

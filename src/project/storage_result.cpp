@@ -161,6 +161,7 @@ std::string reason(const Result& result)
     case Fault::Locked:
         return "another program is changing it (it holds the file's lock" + (detail.empty() ? "" : ", " + detail)
             + "); try again when it is done";
+    case Fault::NeedsRepair: return detail + " (Korvane would have to change it to load it)";
     case Fault::System: return result.error != 0 ? lowered(systemText(result.error)) : "it failed";
     }
     return {};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace storage {
 
@@ -35,9 +36,10 @@ enum class Fault {
     Empty,               // nothing in the file
     NotJson,             // not well-formed JSON; `detail` is the parser's finding
     TooDeep,             // values nested deeper than the reader goes
-    WrongKind,           // JSON of another kind; `detail` names what it holds
+    WrongKind,           // JSON of another kind (or an object that is no project); `detail` names what it holds
     Interrupted,         // an export set was left part written; `detail` says how far
     Locked,              // another program holds the file's lock; `detail` says how long was waited
+    NeedsRepair,         // a project the editors would have to change to hold; `detail` names the first place
     System,              // any other failure the system reports
 };
 
@@ -48,6 +50,9 @@ struct Result {
     int error = 0;       // the system's error number, when it gave one
     std::string detail;  // the particulars a fault's text names (see Fault)
     Loaded loaded = Loaded::Project;  // for Action::Backup: what the load took in
+    // A load with a repair: what it changed, and where the file's own bytes were copied.
+    std::vector<std::string> repairs;
+    std::string repairBackup;
 
     bool ok() const { return fault == Fault::None; }
     // 0 when ok, 1 when not: the number the menus show after "ErrorNum: ".

@@ -68,6 +68,14 @@ void dropLineBreaks(std::string& text)
 
 storage::Result readJoinedLines(const std::string& path, std::string& text)
 {
+    storage::Result result = readBytes(path, text);
+    if (result.ok())
+        dropLineBreaks(text);
+    return result;
+}
+
+storage::Result readBytes(const std::string& path, std::string& text)
+{
     using storage::Action;
     if (path.empty())
         return storage::failure(Action::Open, storage::Fault::NoPath, path);
@@ -89,7 +97,6 @@ storage::Result readJoinedLines(const std::string& path, std::string& text)
                                 "over " + storage::sizeText(maxFileSize) + ", more than the 16 MB");
     if (error != 0)
         return storage::systemFailure(Action::Open, path, error);
-    dropLineBreaks(text);
     return {};
 }
 

@@ -18,5 +18,7 @@ inline constexpr size_t maxFileSize = 16u * 1024 * 1024;
 // than maxFileSize, saying why; `text` is then unspecified. A named pipe is
 // refused at once instead of waiting for a writer.
 storage::Result readJoinedLines(const std::string& path, std::string& text);
+// The same with the file's bytes as they are.
+storage::Result readBytes(const std::string& path, std::string& text);
 
 }  // namespace text_file

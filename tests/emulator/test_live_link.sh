@@ -46,8 +46,8 @@ sed -e 's/^SPR_COLOURS: *equ .*/SPR_COLOURS:    equ 0E800h/' \
 for changed in "equ 0E800h" "equ 0EA00h" "equ 0F000h" "0D7h, 80h | 5" "01h, 80h | 11" "1Eh, 80h | 6"; do
     grep -q "$changed" "$WORK/loader.asm" || fail "the loader's table addresses were not moved ($changed)"
 done
-pasmo "$WORK/loader.asm" "$WORK/loader.bin" >"$WORK/pasmo.log" 2>&1 || { cat "$WORK/pasmo.log"; fail "pasmo failed"; }
-[ "$(stat -c %s "$WORK/loader.bin")" -le 2048 ] || fail "the moved loader does not fit before the data block"
+pasmo -I "$ROOT/src/msx" "$WORK/loader.asm" "$WORK/loader.bin" >"$WORK/pasmo.log" 2>&1 || { cat "$WORK/pasmo.log"; fail "pasmo failed"; }
+[ "$(stat -c %s "$WORK/loader.bin")" -le 2047 ] || fail "the moved loader does not fit before the data block"
 start_xvfb
 # run_case GFX: one openMSX run of the moved ROM of Sprite GFX GFX.
 run_case() {

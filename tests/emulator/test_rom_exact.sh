@@ -6,6 +6,7 @@
 #
 # Usage: test_rom_exact.sh KORVANE_CLI PROJECT_ROOT MAKE_FIXTURE COMPARE_EXACT [GFX...]
 # GFX are Sprite GFX numbers (default: every Sprite GFX of the fixture).
+# KORVANE_ROM_OPTIONS, when set, are added to `korvane-cli rom` (--compress zx0).
 # Exit status: 0 every screen matches, 1 one does not or a step failed, 77 a
 # program the test needs is not installed (reported as skipped). On failure
 # the files are kept in ./rom-exact-failure (ctest: the build's
@@ -35,7 +36,9 @@ FAILED=
 for GFX in "${GFX_LIST[@]}"; do
     DIR="$WORK/gfx$GFX"
     mkdir -p "$DIR"
-    "$CLI" rom "$WORK/fixture.vedrak" "$GFX" "$DIR/sprite.rom" --palette $PALETTE || fail "korvane-cli rom $GFX failed"
+    # shellcheck disable=SC2086 # the options are words
+    "$CLI" rom "$WORK/fixture.vedrak" "$GFX" "$DIR/sprite.rom" --palette $PALETTE ${KORVANE_ROM_OPTIONS:-} \
+        || fail "korvane-cli rom $GFX failed"
     require_rom_size "$DIR/sprite.rom" "the ROM of Sprite GFX $GFX"
     "$CLI" render "$WORK/fixture.vedrak" "$GFX" "$DIR/exact.png" --palette $PALETTE --exact \
         || fail "korvane-cli render --exact $GFX failed"

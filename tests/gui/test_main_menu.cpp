@@ -400,6 +400,78 @@ TEST_F(MainMenuTest, ALoadWhoseBackupFailsStillSetsTheToolsToTheLoadedProject)
     EXPECT_FALSE(project().unsaved);
 }
 
+// A project the editors would have to change is refused with the first
+// place; "Load and repair" loads it changed, lists every change and keeps
+// the file as it was.
+TEST_F(MainMenuTest, LoadAndRepairLoadsTheProjectChangedAndListsTheChanges)
+{
+    std::string layers;
+    for (int i = 0; i < 40; ++i)
+        layers += std::string(i ? ", " : "") + "[0, 0, 1]";
+    const std::string text = R"({"palettes" : [], "sprites" : [], "spritesGFX" : [["Big", [)" + layers
+        + R"(]], ["Far", [[300, 0, 2]]]], "title" : "Repaired", "zKept" : 1E5})" + "\n";
+    std::ofstream(dir / "p.vedrak") << text;
+    (*project().jsonMirror)["title"] = "Kept";
+    program->spriteEditor.setOpen(false);
+
+    menuItem("Open");
+    choose("Load Project", "p.vedrak");
+    ASSERT_TRUE(menu().errorShown());
+    EXPECT_EQ(menu().errorText(), "Can't open file: " + at("p.vedrak")
+                                      + "\nSprite GFX 1 has 40 layers; at most 32 (Korvane would have to change it to "
+                                        "load it).\nErrorNum: 1\nLoad and repair brings it into range, lists every "
+                                        "change and keeps the file as it was.");
+    EXPECT_EQ(menu().errorActionLabel(), "Load and repair");
+    EXPECT_EQ(project().getDocString("title"), "Kept");
+    EXPECT_FALSE(program->spriteEditor.isOpen()) << "init must not run again";
+    EXPECT_EQ(readAll(dir / "p.vedrak"), text);
+    frame();
+    ASSERT_TRUE(popupOpen("Error"));
+    clickItem("No Tool Title/Load and repair");
+    EXPECT_FALSE(menu().errorShown());
+
+    EXPECT_EQ(project().getDocString("title"), "Repaired");
+    ASSERT_EQ(project().spritesGFX.size(), 2u);
+    EXPECT_EQ(project().spritesGFX[0].layers.size(), 32u);
+    EXPECT_EQ(project().spritesGFX[1].layers.at(0).x, 240);
+    EXPECT_TRUE(program->spriteEditor.isOpen());
+    EXPECT_EQ(readAll(dir / "p.vedrak.before-repair"), text);
+    EXPECT_EQ(readAll(dir / "p.vedrak"), text);  // nothing written back until a save
+    ASSERT_TRUE(menu().doneShown());
+    EXPECT_EQ(menu().doneText(), "Loaded with repairs: " + at("p.vedrak") + "\nThe file as it was is kept in "
+                                     + at("p.vedrak.before-repair")
+                                     + "\nChanged:\n  Sprite GFX 1 has 40 layers; at most 32: the 8 after them "
+                                       "dropped\n  Sprite GFX 2, layer 1's x is 300, not 0 to 240: made 240");
+    dismissDone();
+
+    // Saved, the repaired project keeps the unknown number as it was written.
+    ctrl(keys::S);
+    dismissDone();
+    EXPECT_NE(readAll(dir / "p.vedrak").find("\"zKept\" : 1E5\n"), std::string::npos);
+    EXPECT_EQ(readAll(dir / "p.vedrak.before-repair"), text);
+}
+
+// Understood leaves the project as it was and loads nothing.
+TEST_F(MainMenuTest, AProjectThatNeedsARepairIsLeftAloneWithoutIt)
+{
+    const std::string text = R"({"sprites" : [[[7]]]})";
+    std::ofstream(dir / "p.vedrak") << text;
+    (*project().jsonMirror)["title"] = "Kept";
+    menuItem("Open");
+    choose("Load Project", "p.vedrak");
+    frame();
+    ASSERT_TRUE(popupOpen("Error"));
+    clickItem("No Tool Title/Understood");
+    frame();
+    EXPECT_FALSE(popupOpen("Error"));
+    EXPECT_FALSE(menu().doneShown());
+    EXPECT_EQ(project().getDocString("title"), "Kept");
+    EXPECT_EQ(project().fileName, "");
+    EXPECT_EQ(readAll(dir / "p.vedrak"), text);
+    EXPECT_FALSE(fs::exists(dir / "p.vedrak.before-repair"));
+    EXPECT_FALSE(fs::exists(dir / "p.vedrak.bak"));
+}
+
 // A file that cannot be read leaves the project and the tools as they were.
 TEST_F(MainMenuTest, AnUnreadableFileStillLeavesTheToolsAlone)
 {

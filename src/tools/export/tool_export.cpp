@@ -194,6 +194,9 @@ void ToolExport::runExport(int button)
         exporter::inputFrom(project), sets[button], exporter::optionsFrom(project), checkedTarget);
     if (result.code == 0) {
         doneFade[size_t(button)] = 1.0f;
+        // A stage left in the folder whose moves were not the export's own was removed unused.
+        if (!result.discardedStage.empty())
+            raiseDone("Exported into " + checkedTarget + "\n" + result.discardedStage);
     } else {
         doneFade[size_t(button)] = 0.0f;
         raiseError(exporter::exportErrorMessage(result));

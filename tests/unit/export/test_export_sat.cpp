@@ -175,22 +175,28 @@ TEST(GfxAnchor, StoredAfterTheLayersAndReadBack)
         EXPECT_EQ(std::tie(a.x, a.y, a.pattern), std::tie(b.x, b.y, b.pattern)) << i;
     }
 
+    // An anchor out of range or of the wrong kind loads only with a repair.
     struct Case {
         const char* gfx;
         std::optional<SpritePoint> anchor;
+        bool repaired;
     };
     const Case cases[] = {
-        {R"(["a", [[8, 4, 1]]])", std::nullopt},
-        {R"(["a", [[8, 4, 1]], 3, 5])", SpritePoint{3, 5}},
-        {R"(["a", [[8, 4, 1]], -3, 999999999999])", SpritePoint{0, 255}},
-        {R"(["a", [[8, 4, 1]], "3", 5])", std::nullopt},
-        {R"(["a", [[8, 4, 1]], 3])", std::nullopt},
-        {R"(["a", [[8, 4, 1]], 1.5, 2])", std::nullopt},
+        {R"(["a", [[8, 4, 1]]])", std::nullopt, false},
+        {R"(["a", [[8, 4, 1]], 3, 5])", SpritePoint{3, 5}, false},
+        {R"(["a", [[8, 4, 1]], -3, 999999999999])", SpritePoint{0, 255}, true},
+        {R"(["a", [[8, 4, 1]], "3", 5])", std::nullopt, true},
+        {R"(["a", [[8, 4, 1]], 3])", std::nullopt, true},
+        {R"(["a", [[8, 4, 1]], 1.5, 2])", std::nullopt, true},
     };
     for (const Case& c : cases) {
         writeFile(dir.path / "one.vedrak", std::string(R"({"spritesGFX": [)") + c.gfx + "]}\n");
         Project one;
-        ASSERT_EQ(storage::read(one, (dir.path / "one.vedrak").string()).code(), 0) << c.gfx;
+        const storage::Result strict = storage::read(one, (dir.path / "one.vedrak").string());
+        EXPECT_EQ(strict.fault, c.repaired ? storage::Fault::NeedsRepair : storage::Fault::None) << c.gfx;
+        const storage::Result read = storage::read(one, (dir.path / "one.vedrak").string(), storage::Repair::Apply);
+        ASSERT_EQ(read.code(), 0) << c.gfx;
+        EXPECT_EQ(read.repairs.empty(), !c.repaired) << c.gfx;
         ASSERT_EQ(one.spritesGFX.size(), 1u) << c.gfx;
         EXPECT_EQ(one.spritesGFX[0].anchor, c.anchor) << c.gfx;
         EXPECT_EQ(gfxAnchor(one.spritesGFX[0]), c.anchor.value_or(SpritePoint{8, 4})) << c.gfx;

@@ -81,25 +81,40 @@ TEST(AnimationStorage, HostileValuesReadSafely)
     Animation clamped = animationOf({{0, 1}, {1, 255}, {0, 1}}, 60, false);
     clamped.name = "t";
     Animation defaults;
+    // The cases that hold values the editors would change are refused, and
+    // with a repair read as shown (what a file lacks is filled in: no change).
     const Case cases[] = {
         {"[[\"a\\nb\\tc\", 60, true, [[0, 1]]]]", {controlName}},
         {"[[\"m\", 55, true, [[7, 4], [-3, 4], [\"x\", 4]]]]", {missing}},
         {"[[\"t\", 60, false, [[0, 0], [1, 999], [0, -5]]]]", {clamped}},
         {"[[]]", {defaults}},
         {"[5, \"x\", {\"k\": 1}]", {defaults, defaults, defaults}},
-        {"{\"not\": \"a list\"}", {}},
         {"[[\"f\", 50, true, 12]]", {[] { Animation a; a.name = "f"; a.rate = 50; return a; }()}},
     };
     TempDir dir;
     for (const Case& c : cases) {
+        const bool clean = &c == &cases[0] || c.animations == "[[]]";
         writeBytes(dir / "h.vedrak", fileWithAnimations(c.animations));
+        Project refused;
+        const storage::Result strict = storage::load(refused, dir / "h.vedrak");
+        EXPECT_EQ(strict.fault, clean ? storage::Fault::None : storage::Fault::NeedsRepair) << c.animations;
         Project project;
-        ASSERT_EQ(storage::load(project, dir / "h.vedrak").code(), 0) << c.animations;
+        const storage::Result repaired = storage::load(project, dir / "h.vedrak", storage::Repair::Apply);
+        ASSERT_EQ(repaired.code(), 0) << c.animations;
+        EXPECT_EQ(repaired.repairs.empty(), clean) << c.animations;
         EXPECT_EQ(project.animations, c.expected) << c.animations;
         ASSERT_EQ(storage::save(project, dir / "s.vedrak", false).code(), 0);
         Project again;
         ASSERT_EQ(storage::load(again, dir / "s.vedrak").code(), 0);
         EXPECT_EQ(again.animations, c.expected) << c.animations;
+    }
+    // Animations that are not a list: no project, repaired or not.
+    writeBytes(dir / "h.vedrak", fileWithAnimations("{\"not\": \"a list\"}"));
+    for (storage::Repair repair : {storage::Repair::Refuse, storage::Repair::Apply}) {
+        Project project;
+        const storage::Result result = storage::load(project, dir / "h.vedrak", repair);
+        EXPECT_EQ(result.fault, storage::Fault::WrongKind);
+        EXPECT_EQ(storage::reason(result), "it is not a Korvane project: 'animations' is an object, not a list");
     }
 }
 
@@ -116,9 +131,18 @@ TEST(AnimationStorage, LongListsAreCutToTheEditorsLimits)
     TempDir dir;
     writeBytes(dir / "big.vedrak", fileWithAnimations(list));
     Project project;
-    ASSERT_EQ(storage::load(project, dir / "big.vedrak").code(), 0);
+    const storage::Result refused = storage::load(project, dir / "big.vedrak");
+    EXPECT_EQ(refused.fault, storage::Fault::NeedsRepair);
+    EXPECT_EQ(refused.detail, "the project holds 105 animations, more than the 100 Korvane keeps");
+    EXPECT_TRUE(project.animations.empty());
+    const storage::Result repaired = storage::load(project, dir / "big.vedrak", storage::Repair::Apply);
+    ASSERT_EQ(repaired.code(), 0);
     ASSERT_EQ(project.animations.size(), size_t(maxAnimations));
     EXPECT_EQ(project.animations[0].frames.size(), size_t(maxAnimationFrames));
+    // One note for the list, one for each animation kept of too many frames.
+    ASSERT_EQ(repaired.repairs.size(), 1u + size_t(maxAnimations));
+    EXPECT_EQ(repaired.repairs[0], "the project holds 105 animations, more than the 100 Korvane keeps: animations 101 to 105 dropped");
+    EXPECT_EQ(repaired.repairs[1], "animation 1 has 265 frames; at most 255: the 10 after them dropped");
 }
 
 TEST(AnimationEdits, DeletingASpriteGfxRemovesItsFramesAndRenumbersTheRest)

@@ -1,9 +1,12 @@
 // Files the editors did not write: each is refused with nothing changed, or
 // loaded with every value brought into the editors' ranges and the file's own
 // values kept in the backup.
+#include <cctype>
+#include <cerrno>
 #include <functional>
 #include <limits>
 
+#include "project/file_replace.h"
 #include "project/text_file.h"
 #include "unit/project/test_project_file_support.h"
 #include "project/project_storage.h"
@@ -20,6 +23,13 @@ const std::string replacement = "\xEF\xBF\xBD";  // U+FFFD
 std::string nested(int depth)
 {
     return "{\"deep\": " + std::string(size_t(depth - 1), '[') + std::string(size_t(depth - 1), ']') + "}";
+}
+
+// The same with an empty bank: a project.
+std::string nestedProject(int depth)
+{
+    return "{\"sprites\": [], \"deep\": " + std::string(size_t(depth - 1), '[') + std::string(size_t(depth - 1), ']')
+        + "}";
 }
 
 // A well-formed project of at least `bytes` bytes: one unknown key holding zeros.
@@ -186,33 +196,43 @@ TEST(BadFiles, MissingFileOrFolderIsRefused)
     EXPECT_EQ(dir.listing(), "");
 }
 
-TEST(BadProjectFiles, LoadedWithSafeValues)
+// A table of files that hold more than the editors keep or values out of
+// range, of each kind of list and value, and files that only lack values
+// (filled in, no change). A file the editors would change is refused with
+// its first such place and left as it was; with a repair it loads with the
+// editors' values, every change noted, and its own bytes kept beside it.
+TEST(BadProjectFiles, RefusedWithTheFirstPlaceOrRepaired)
 {
     struct Case {
         const char* name;
         std::string text;
+        std::string refusal;  // the first place; empty when the file loads as it is
         std::function<void(const Project&)> check;
+        std::vector<std::string> repairs = {};  // every change, when the case lists them
         std::string sameValueAs = {};  // a shorter text of the same value, when `text` is long
     };
     const Case cases[] = {
-        {"lists of the wrong kind", R"({"palettes": "x", "sprites": {"a": 1}, "spritesGFX": 5, "title": 3})",
-         [](const Project& p) {
-             EXPECT_EQ(p.palettes.size(), 1u);
-             EXPECT_EQ(p.patterns, std::vector<SpritePattern>(64, SpritePattern::blank()));
-             EXPECT_TRUE(p.spritesGFX.empty());
-             EXPECT_EQ(p.getDocString("title"), "");
-         }},
         {"palette elements of the wrong kind", R"({"palettes": [5, ["N", "words"], [7, [true, "3", 2.5, null, 9]]]})",
+         "palette 1 is 5, not a list",
          [](const Project& p) {
              ASSERT_EQ(p.palettes.size(), 4u);
              EXPECT_EQ(p.palettes[1].name, "");
              EXPECT_EQ(p.palettes[1].entries, entries({}));
              EXPECT_EQ(p.palettes[2].name, "N");
              EXPECT_EQ(p.palettes[2].entries, entries({}));
-             EXPECT_EQ(p.palettes[3].entries, entries({0, 0, 0, 0, 9}));
-         }},
+             EXPECT_EQ(p.palettes[3].entries, entries({0, 0, 0, 0, 7}));  // green 9 held to 7
+         },
+         {"palette 1 is 5, not a list: read as an unnamed palette of black",
+          "palette 2's colours are \"words\", not a list: read as black",
+          "palette 3's name is 7, not text: read as no name",
+          "palette 3, colour 0 is true, not a whole number: made 0x0000",
+          "palette 3, colour 1 is \"3\", not a whole number: made 0x0000",
+          "palette 3, colour 2 is 2.5, not a whole number: made 0x0000",
+          "palette 3, colour 3 is null, not a whole number: made 0x0000",
+          "palette 3, colour 4 is 9, not a palette word: red, blue and green are each 0 to 7: made 0x0007"}},
         {"pattern elements of the wrong kind",
          R"({"sprites": [5, [[1, true, "1", 1.0, null], "no", [1, 2]], [[], [1, 0, true], ["x", 15, -1]]]})",
+         "pattern 0 is 5, not a list",
          [](const Project& p) {
              EXPECT_EQ(p.patterns[0], SpritePattern::blank());
              EXPECT_EQ(p.patterns[1], blankWith([](SpritePattern& s) {
@@ -226,6 +246,7 @@ TEST(BadProjectFiles, LoadedWithSafeValues)
                        }));
          }},
         {"GFX elements of the wrong kind", R"({"spritesGFX": [7, [3, "layers"], ["G", [5, [1, "2", 3], {"x": 1}]]]})",
+         "Sprite GFX 1 is 7, not a list",
          [](const Project& p) {
              const std::vector<SpriteGfx> gfx = {
                  {"", {{0, 0, 0, true}}},
@@ -239,53 +260,74 @@ TEST(BadProjectFiles, LoadedWithSafeValues)
               18446744073709551615, 9223372036854775807, -9223372036854775808, 1e300]]],
             "sprites": [[[1e30, 4294967297, 1], [], [4294967296, -4294967296]]],
             "spritesGFX": [["B", [[4294967296, -4294967296, 9223372036854775807]]]]})",
+         "palette 1, colour 0 is 99999999999999999999, not a whole number",
          [](const Project& p) {
-             // Integers are clamped, never wrapped: 4294967297 is not pixel value 1.
-             EXPECT_EQ(p.palettes.at(1).entries,
-                       entries({0, 0, int32Max, int32Min, int32Max, int32Max, int32Min, 0}));
+             // Integers are held to the range, never wrapped: 4294967297 is not pixel value 1.
+             EXPECT_EQ(p.palettes.at(1).entries, entries({0, 0, 0x7707, 0, 0x7707, 0x7707, 0, 0}));
              EXPECT_EQ(p.patterns[0], blankWith([](SpritePattern& s) {
                            s.pixels[2] = 1;
                            s.lineColour[0] = 15;
                        }));
              EXPECT_EQ(p.spritesGFX, (std::vector<SpriteGfx>{{"B", {{240, 0, 63, true}}}}));
          }},
-        {"no patterns", R"({"sprites": []})",
+        {"no patterns", R"({"sprites": []})", "",
          [](const Project& p) { EXPECT_EQ(p.patterns, std::vector<SpritePattern>(64, SpritePattern::blank())); }},
-        {"200 patterns", "{\"sprites\": " + patternsText(200) + "}",
+        {"200 patterns", "{\"sprites\": " + patternsText(200) + "}", "the bank holds 200 patterns; at most 64 of 16x16",
          [](const Project& p) {
              for (int i = 0; i < 64; ++i) {
                  EXPECT_EQ(p.patterns[size_t(i)].pixels[0], i % 2);
                  EXPECT_EQ(p.patterns[size_t(i)].lineOr[0], i % 3 == 0);
                  EXPECT_EQ(p.patterns[size_t(i)].lineColour[0], i % 16);
              }
-         }},
+         },
+         {"the bank holds 200 patterns; at most 64 of 16x16: patterns 64 to 199 dropped"}},
+        {"a pattern of 300 pixels", "{\"sprites\": [[" + json(std::vector<int>(300, 1)).dump() + "]]}",
+         "pattern 0 has 300 pixels; at most 256",
+         [](const Project& p) { EXPECT_EQ(p.patterns[0], blankWith([](SpritePattern& s) { s.pixels.fill(1); })); },
+         {"pattern 0 has 300 pixels; at most 256: the 44 after them dropped"}},
         {"layer at (999, -5) with pattern 500", R"({"spritesGFX": [["L", [[999, -5, 500], [-1, 241, -64]]]]})",
+         "Sprite GFX 1, layer 1's x is 999, not 0 to 240",
          [](const Project& p) {
              EXPECT_EQ(p.spritesGFX, (std::vector<SpriteGfx>{{"L", {{240, 0, 63, true}, {0, 240, 0, true}}}}));
-         }},
+         },
+         {"Sprite GFX 1, layer 1's x is 999, not 0 to 240: made 240",
+          "Sprite GFX 1, layer 1's y is -5, not 0 to 240: made 0",
+          "Sprite GFX 1, layer 1's pattern is 500, not 0 to 63: made 63",
+          "Sprite GFX 1, layer 2's x is -1, not 0 to 240: made 0",
+          "Sprite GFX 1, layer 2's y is 241, not 0 to 240: made 240",
+          "Sprite GFX 1, layer 2's pattern is -64, not 0 to 63: made 0"}},
+        {"a layer of four numbers in sprite mode 2", R"({"spritesGFX": [["C", [[1, 2, 3, 4]]]]})",
+         "Sprite GFX 1, layer 1 has 4 numbers; at most 3",
+         [](const Project& p) { EXPECT_EQ(p.spritesGFX.at(0).layers.at(0), (SpriteLayer{1, 2, 3, true, 4})); }},
         {"line colours 99 and -3", R"({"sprites": [[[], [], [99, -3, 16, 15]]]})",
+         "pattern 0, line 0's colour is 99, not 0 to 15",
          [](const Project& p) {
              const std::array<int32_t, 16> colours = {15, 0, 15, 15};
              EXPECT_EQ(p.patterns[0].lineColour, colours);
          }},
-        {"pixels of 7", R"({"sprites": [[[7, -1, 2, 1, 0, 7]]]})",
-         [](const Project& p) {
-             EXPECT_EQ(p.patterns[0], blankWith([](SpritePattern& s) { s.pixels[3] = 1; }));
-         }},
+        {"pixels of 7", R"({"sprites": [[[7, -1, 2, 1, 0, 7]]]})", "pattern 0, pixel (0, 0) is 7, not 0 or 1",
+         [](const Project& p) { EXPECT_EQ(p.patterns[0], blankWith([](SpritePattern& s) { s.pixels[3] = 1; })); },
+         {"pattern 0, pixel (0, 0) is 7, not 0 or 1: made 0", "pattern 0, pixel (0, 1) is -1, not 0 or 1: made 0",
+          "pattern 0, pixel (0, 2) is 2, not 0 or 1: made 0", "pattern 0, pixel (0, 5) is 7, not 0 or 1: made 0"}},
         {"palettes of 3 and of 40 words",
          "{\"palettes\": [[\"Three\", [1, 2, 3]], [\"Forty\", " + json(std::vector<int>(40, 5)).dump() + "]]}",
+         "palette 2 has 40 colours; at most 16",
          [](const Project& p) {
              ASSERT_EQ(p.palettes.size(), 3u);
              EXPECT_EQ(p.palettes[1].entries, entries({1, 2, 3}));
              EXPECT_EQ(p.palettes[2].entries, std::vector<PaletteEntry>(16, 5));
          }},
-        {"GFX without layers", R"({"spritesGFX": [["Name only"], ["No layers", []], []]})",
+        {"a channel of 8 (bits 4 to 7 are no channel)", R"({"palettes": [["P", [2048, 30583]]]})",
+         "palette 1, colour 0 is 2048, not a palette word: red, blue and green are each 0 to 7",
+         [](const Project& p) { EXPECT_EQ(p.palettes.at(1).entries, entries({0x0700, 0x7777})); }},
+        {"GFX without layers", R"({"spritesGFX": [["Name only"], ["No layers", []], []]})", "",
          [](const Project& p) {
              const std::vector<SpriteGfx> gfx = {
                  {"Name only", {{0, 0, 0, true}}}, {"No layers", {{0, 0, 0, true}}}, {"", {{0, 0, 0, true}}}};
              EXPECT_EQ(p.spritesGFX, gfx);
          }},
         {"150 GFX of 40 layers", "{\"spritesGFX\": " + gfxText(150, 40) + "}",
+         "the project holds 150 Sprite GFX, more than the 100 Korvane keeps",
          [](const Project& p) {
              ASSERT_EQ(p.spritesGFX.size(), 100u);
              for (int i = 0; i < 100; ++i) {
@@ -296,28 +338,176 @@ TEST(BadProjectFiles, LoadedWithSafeValues)
                      EXPECT_EQ(gfx.layers[size_t(l)], (SpriteLayer{l, i % 241, l % 64, true}));
              }
          }},
-        {"nesting of 256 levels", nested(256),
+        {"a Sprite GFX of 40 layers", "{\"spritesGFX\": " + gfxText(1, 40) + "}", "Sprite GFX 1 has 40 layers; at most 32",
+         [](const Project& p) { EXPECT_EQ(p.spritesGFX.at(0).layers.size(), 32u); },
+         {"Sprite GFX 1 has 40 layers; at most 32: the 8 after them dropped"}},
+        {"an anchor out of sprite space", R"({"spritesGFX": [["A", [[0, 0, 0]], 300, 2]]})",
+         "Sprite GFX 1's anchor x is 300, not 0 to 255",
+         [](const Project& p) { EXPECT_EQ(p.spritesGFX.at(0).anchor, (SpritePoint{255, 2})); }},
+        {"ticks, rate and Sprite GFX of frames out of range",
+         R"({"spritesGFX": [], "animations": [["W", 55, 1, [[0, 0], [-7, 300], [1, 4, 9]]]]})",
+         "animation 1's rate is 55, not 50 or 60",
+         [](const Project& p) {
+             ASSERT_EQ(p.animations.size(), 1u);
+             EXPECT_EQ(p.animations[0].rate, 60);
+             EXPECT_TRUE(p.animations[0].loop);
+             EXPECT_EQ(p.animations[0].frames, (std::vector<AnimationFrame>{{0, 1}, {-1, 255}, {1, 4}}));
+         },
+         {"animation 1's rate is 55, not 50 or 60: made 60", "animation 1's loop is 1, not true or false: made true",
+          "animation 1, frame 1's ticks are 0, not 1 to 255: made 1",
+          "animation 1, frame 2's Sprite GFX is -7, not a number from -1 (none): made -1 (none)",
+          "animation 1, frame 2's ticks are 300, not 1 to 255: made 255",
+          "animation 1, frame 3 has 3 items (Sprite GFX, ticks); at most 2: the 1 after them dropped"}},
+        {"a key twice", R"({"sprites": [], "title": "first", "title": "second"})",
+         "the key \"title\" is given twice in one object",
+         [](const Project& p) { EXPECT_EQ(p.getDocString("title"), "second"); },
+         {"the key \"title\" is given twice in one object: its last value kept"}},
+        {"nesting of 256 levels", nestedProject(256), "",
          [](const Project& p) { EXPECT_TRUE(p.jsonMirror->at("deep").is_array()); }},
-        {"file at the size limit", padded(dataBytes("edited_project.vedrak"), text_file::maxFileSize),
-         [](const Project& p) { EXPECT_EQ(p.spritesGFX.size(), 3u); }, dataBytes("edited_project.vedrak")},
+        {"file at the size limit", padded(dataBytes("edited_project.vedrak"), text_file::maxFileSize), "",
+         [](const Project& p) { EXPECT_EQ(p.spritesGFX.size(), 3u); }, {}, dataBytes("edited_project.vedrak")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        writeBytes(dir / "odd.vedrak", c.text);
+        const std::string path = dir / "odd.vedrak";
+        writeBytes(path, c.text);
         Project project;
         makeEditedProject(project);
-        ASSERT_EQ(storage::load(project, dir / "odd.vedrak").code(), 0);
-        EXPECT_EQ(project.fileName, dir / "odd.vedrak");
+        if (!c.refusal.empty()) {
+            const std::string before = stateOf(project);
+            const storage::Result refused = storage::load(project, path);
+            EXPECT_EQ(refused.fault, storage::Fault::NeedsRepair);
+            EXPECT_EQ(refused.detail, c.refusal);
+            std::string why = c.refusal;
+            why[0] = char(std::toupper(static_cast<unsigned char>(why[0])));
+            EXPECT_EQ(storage::message(refused),
+                      "Can't open file: " + path + "\n" + why + " (Korvane would have to change it to load it).");
+            EXPECT_EQ(stateOf(project), before);
+            EXPECT_EQ(readBytes(path), c.text);
+            EXPECT_EQ(dir.listing(), "odd.vedrak\n");
+        }
+        const storage::Result loaded = storage::load(project, path, storage::Repair::Apply);
+        ASSERT_EQ(loaded.code(), 0) << storage::message(loaded);
+        EXPECT_EQ(project.fileName, path);
         EXPECT_FALSE(project.unsaved);
         expectSafe(project);
         c.check(project);
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(loaded.repairs.empty());
+            EXPECT_EQ(loaded.repairBackup, "");
+            EXPECT_EQ(dir.listing(), "odd.vedrak\nodd.vedrak.bak\n");
+        } else {
+            ASSERT_FALSE(loaded.repairs.empty());
+            EXPECT_EQ(loaded.repairs[0].substr(0, c.refusal.size() + 2), c.refusal + ": ");
+            if (!c.repairs.empty())
+                EXPECT_EQ(loaded.repairs, c.repairs);
+            EXPECT_EQ(loaded.repairBackup, path + ".before-repair");
+            EXPECT_EQ(readBytes(path + ".before-repair"), c.text);
+        }
         // Nothing is lost: the document and the backup hold the file's own values.
-        const json value = json::parse(c.sameValueAs.empty() ? c.text : c.sameValueAs);
-        EXPECT_EQ(*project.jsonMirror, value);
-        EXPECT_EQ(json::parse(readBytes(dir / "odd.vedrak.bak")), value);
-        EXPECT_EQ(readBytes(dir / "odd.vedrak"), c.text);
+        const std::string ownText = json_writer::fileText(json::parse(c.sameValueAs.empty() ? c.text : c.sameValueAs));
+        EXPECT_EQ(readBytes(path + ".bak"), json_writer::fileText(*project.jsonMirror));
+        EXPECT_EQ(json::parse(readBytes(path + ".bak")), json::parse(ownText));
+        EXPECT_EQ(readBytes(path), c.text);
     }
+}
+
+// JSON that is no project is refused, with or without a repair: nothing is
+// read into the project and nothing is written.
+TEST(BadProjectFiles, JsonThatIsNoProjectIsRefused)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string reason;
+    };
+    const std::string none = "it is not a Korvane project: it has none of the lists 'palettes', 'sprites' and 'spritesGFX'";
+    const Case cases[] = {
+        {"another program's settings", R"({"name": "my-app"})", none},
+        {"an empty object", "{}", none},
+        {"only animations", R"({"animations": []})", none},
+        {"lists of the wrong kind", R"({"palettes": 5, "sprites": "x"})",
+         "it is not a Korvane project: 'palettes' is a number, not a list"},
+        {"every list of the wrong kind", R"({"palettes": [], "sprites": {"a": 1}, "spritesGFX": 5, "title": 3})",
+         "it is not a Korvane project: 'sprites' is an object, not a list"},
+        {"Sprite GFX that are not a list", R"({"palettes": [], "sprites": [], "spritesGFX": true})",
+         "it is not a Korvane project: 'spritesGFX' is true or false, not a list"},
+        {"animations that are not a list", R"({"sprites": [], "animations": null})",
+         "it is not a Korvane project: 'animations' is null, not a list"},
+        {"an object followed by NUL bytes", std::string("{}\0\0\0\0", 6),
+         "it is not a JSON file (a NUL byte at byte 3 of its lines)"},
+    };
+    for (const Case& c : cases) {
+        for (storage::Repair repair : {storage::Repair::Refuse, storage::Repair::Apply}) {
+            SCOPED_TRACE(std::string(c.name) + (repair == storage::Repair::Apply ? " with a repair" : ""));
+            TempDir dir;
+            writeBytes(dir / "p.json", c.text);
+            Project project;
+            makeEditedProject(project);
+            const std::string before = stateOf(project);
+            const storage::Result result = storage::load(project, dir / "p.json", repair);
+            EXPECT_EQ(result.code(), 1);
+            EXPECT_EQ(storage::reason(result), c.reason);
+            EXPECT_EQ(stateOf(project), before);
+            EXPECT_EQ(readBytes(dir / "p.json"), c.text);
+            EXPECT_EQ(dir.listing(), "p.json\n");
+        }
+    }
+}
+
+// A repair whose copy of the file cannot be written loads nothing.
+TEST(BadProjectFiles, ARepairWithoutItsCopyLoadsNothing)
+{
+    TempDir dir;
+    const std::string text = R"({"sprites": [[[7]]]})";
+    writeBytes(dir / "p.vedrak", text);
+    Project project;
+    makeEditedProject(project);
+    const std::string before = stateOf(project);
+    const auto failingFlush = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    const file_replace::testing::FlushStep kept = file_replace::testing::setFileFlushStep(failingFlush);
+    const storage::Result result = storage::load(project, dir / "p.vedrak", storage::Repair::Apply);
+    file_replace::testing::setFileFlushStep(kept);
+    EXPECT_EQ(result.code(), 1);
+    EXPECT_EQ(result.action, storage::Action::Save);
+    EXPECT_EQ(result.path, dir / "p.vedrak.before-repair");
+    EXPECT_TRUE(result.repairs.empty());
+    EXPECT_EQ(stateOf(project), before);
+    EXPECT_EQ(readBytes(dir / "p.vedrak"), text);
+    EXPECT_EQ(dir.listing(), "p.vedrak\n");
+}
+
+// Values the program does not know are written back as they were read,
+// numbers as the same text.
+TEST(BadProjectFiles, UnknownValuesAreWrittenBackAsTheSameText)
+{
+    const std::string numbers = "[99999999999999999999, -99999999999999999999, 1.0, -0, -0.0, 1E5, 1e-7, 2.50, "
+                                "0.500000, 18446744073709551615, -9223372036854775808, 7]";
+    TempDir dir;
+    Project project;
+    makeEditedProject(project);
+    project.spritesGFX[1].layers = {SpriteLayer{}};  // as a load gives it
+    (*project.jsonMirror)["zKept"] = "placeholder";
+    ASSERT_EQ(storage::save(project, dir / "p.vedrak", false).code(), 0);
+    std::string text = readBytes(dir / "p.vedrak");
+    const std::string placeholder = "\"placeholder\"";
+    text.replace(text.find(placeholder), placeholder.size(), numbers);
+    writeBytes(dir / "p.vedrak", text);
+
+    Project loaded;
+    ASSERT_EQ(storage::load(loaded, dir / "p.vedrak").code(), 0);
+    EXPECT_EQ(readBytes(dir / "p.vedrak.bak"), text);
+    ASSERT_EQ(storage::save(loaded, dir / "again.vedrak", false).code(), 0);
+    EXPECT_EQ(readBytes(dir / "again.vedrak"), text);
+    // An edit elsewhere leaves them as they were.
+    loaded.spritesGFX[0].name = "Renamed";
+    ASSERT_EQ(storage::save(loaded, "", false).code(), 0);
+    const std::string edited = readBytes(dir / "p.vedrak");
+    EXPECT_NE(edited.find("\"zKept\" : " + numbers + ",\n"), std::string::npos) << edited;
 }
 
 TEST(BadProjectFiles, InvalidUtf8IsReplacedPerByte)
@@ -428,16 +618,18 @@ TEST(BadFiles, FailedBackupStillLoads)
     EXPECT_EQ(dir.listing(), "g.sprgfx\ng.sprgfx.bak\np.vedrak\np.vedrak.bak\n");
 }
 
-// 1e300 is written in fixed notation, 309 digits: 60000 of them outgrow what
-// a load reads. Such a file is refused at the load (its backup and every save
-// would be too large to read back), and a document that grows so large in
-// memory is not saved.
+// Objects are written one key a line, indented by their level: 800,000
+// small objects in a list grow from 6.4 MB as written by hand to more than
+// a load reads. Such a file is refused at the load (its backup and every
+// save would be too large to read back), and a document that grows so large
+// in memory (1e300 in fixed notation is 309 digits) is not saved.
 TEST(BadFiles, TextThatWouldOutgrowTheSizeLimitIsNotWritten)
 {
-    std::string text = "{\"huge\": [1e300";
-    for (int i = 1; i < 60000; ++i)
-        text += ",1e300";
-    text += "]}";
+    std::string objects = "{\"a\":0}";
+    objects.reserve(800000 * 8);
+    for (int i = 1; i < 800000; ++i)
+        objects += ",{\"a\":0}";
+    const std::string text = "{\"sprites\": [], \"huge\": [" + objects + "]}";
     TempDir dir;
     writeBytes(dir / "p.vedrak", text);
     Project project;
@@ -447,19 +639,23 @@ TEST(BadFiles, TextThatWouldOutgrowTheSizeLimitIsNotWritten)
     EXPECT_EQ(loaded.code(), 1);
     EXPECT_EQ(loaded.fault, storage::Fault::TooLargeWritten);
     EXPECT_EQ(storage::message(loaded),
-              "Can't open file: " + (dir / "p.vedrak") + "\nOnce written, its text would be 18,600,016 bytes, "
-              "1,822,800 more than the 16 MB Korvane reads back.");
+              "Can't open file: " + (dir / "p.vedrak") + "\nOnce written, its text would be 18,400,034 bytes, "
+              "1,622,818 more than the 16 MB Korvane reads back.");
     EXPECT_EQ(stateOf(project), before);
     for (PartKind kind : {PartKind::Patterns, PartKind::Gfx}) {
-        writeBytes(dir / "part", "[[" + text.substr(10, text.size() - 11) + "]");
+        writeBytes(dir / "part", "[[" + objects + "]]");
         const storage::Result partLoaded = storage::loadPart(project, dir / "part", kind);
         EXPECT_EQ(partLoaded.code(), 1);
         EXPECT_EQ(partLoaded.fault, storage::Fault::TooLargeWritten);
         EXPECT_EQ(stateOf(project), before);
     }
 
+    std::string floats = "[1e300";
+    for (int i = 1; i < 60000; ++i)
+        floats += ",1e300";
+    floats += "]";
     project.fileName = dir / "p.vedrak";
-    (*project.jsonMirror)["huge"] = json::parse(text)["huge"];
+    (*project.jsonMirror)["huge"] = json::parse(floats);
     project.unsaved = true;
     const storage::Result saved = storage::save(project, "", false);
     EXPECT_EQ(saved.code(), 1);

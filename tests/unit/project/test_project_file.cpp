@@ -256,7 +256,7 @@ TEST(ProjectFileLoad, ReadingRules)
              const std::vector<SpriteGfx> gfx = {{"G", {{5, 6, 0, true}}}};
              EXPECT_EQ(p.spritesGFX, gfx);
          }},
-        {"missing keys", "{}",
+        {"keys missing but the bank", R"({"sprites": []})",
          [](const Project& p) {
              EXPECT_EQ(p.palettes.size(), 1u);
              EXPECT_EQ(p.patterns, std::vector<SpritePattern>(64, SpritePattern::blank()));
@@ -268,9 +268,9 @@ TEST(ProjectFileLoad, ReadingRules)
              EXPECT_EQ(p.getDocString("title"), "T");
              EXPECT_EQ(p.patterns.at(0).pixel(0, 1), 1);
          }},
-        {"raw line break inside a string", "{\"title\": \"ab\ncd\r\nef\"}",
+        {"raw line break inside a string", "{\"title\": \"ab\ncd\r\nef\", \"sprites\": []}",
          [](const Project& p) { EXPECT_EQ(p.getDocString("title"), "abcdef"); }},
-        {"byte order mark", "\xEF\xBB\xBF{\"title\": \"T\"}",
+        {"byte order mark", "\xEF\xBB\xBF{\"title\": \"T\", \"sprites\": []}",
          [](const Project& p) { EXPECT_EQ(p.getDocString("title"), "T"); }},
     };
     for (const Case& c : cases) {
@@ -283,6 +283,18 @@ TEST(ProjectFileLoad, ReadingRules)
         c.check(project);
         expectSafe(project);
     }
+    // No keys at all is no project: refused, the project kept as it was.
+    TempDir dir;
+    writeBytes(dir / "f", "{}");
+    Project project;
+    makeEditedProject(project);
+    const std::string before = stateOf(project);
+    const storage::Result refused = storage::load(project, dir / "f");
+    EXPECT_EQ(refused.fault, storage::Fault::WrongKind);
+    EXPECT_EQ(storage::reason(refused),
+              "it is not a Korvane project: it has none of the lists 'palettes', 'sprites' and 'spritesGFX'");
+    EXPECT_EQ(stateOf(project), before);
+    EXPECT_EQ(dir.listing(), "f\n");
 }
 
 TEST(PartFiles, LoadReplacesOnlyItsList)

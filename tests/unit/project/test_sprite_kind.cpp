@@ -128,18 +128,27 @@ TEST(SpriteKindFile, EachKindIsStoredInItsOwnFormAndReadBack)
 
 TEST(SpriteKindFile, ValuesThatAreNoKindReadAsTheDefault)
 {
-    const char* texts[] = {
-        R"({"spriteMode": 3, "spriteSize": 12, "magnified": 1})",
-        R"({"spriteMode": "1", "spriteSize": -8, "magnified": "yes"})",
-        R"({"spriteMode": 1.0, "spriteSize": [8], "magnified": null})",
+    // Refused as they are (the first value named); a repair reads them as the default.
+    struct Case {
+        const char* text;
+        const char* refusal;
     };
-    for (const char* text : texts) {
+    const Case cases[] = {
+        {R"({"sprites": [], "spriteMode": 3, "spriteSize": 12, "magnified": 1})", "spriteMode is 3, not 1 or 2"},
+        {R"({"sprites": [], "spriteMode": "1", "spriteSize": -8, "magnified": "yes"})",
+         "spriteMode is \"1\", not 1 or 2"},
+        {R"({"sprites": [], "spriteMode": 1.0, "spriteSize": [8], "magnified": null})", "spriteMode is 1.0, not 1 or 2"},
+    };
+    for (const Case& c : cases) {
         TempDir dir;
-        writeBytes(dir / "odd.vedrak", text);
+        writeBytes(dir / "odd.vedrak", c.text);
         Project project;
-        ASSERT_TRUE(storage::read(project, dir / "odd.vedrak").ok()) << text;
-        EXPECT_EQ(project.spriteKind, SpriteKind{}) << text;
-        EXPECT_EQ(project.patterns.size(), 64u) << text;
+        const storage::Result refused = storage::read(project, dir / "odd.vedrak");
+        EXPECT_EQ(refused.fault, storage::Fault::NeedsRepair) << c.text;
+        EXPECT_EQ(refused.detail, c.refusal) << c.text;
+        ASSERT_TRUE(storage::read(project, dir / "odd.vedrak", storage::Repair::Apply).ok()) << c.text;
+        EXPECT_EQ(project.spriteKind, SpriteKind{}) << c.text;
+        EXPECT_EQ(project.patterns.size(), 64u) << c.text;
     }
 }
 
@@ -149,7 +158,18 @@ TEST(SpriteKindFile, LayersAndPatternsAreHeldToTheKindsLimits)
     writeBytes(dir / "wide.vedrak", R"({"spriteMode": 1, "spriteSize": 8,
         "sprites": [], "spritesGFX": [["A", [[300, 249, 999, 99], [248, 0, 255, -4], [1, 2, 3]]]]})");
     Project project;
-    ASSERT_TRUE(storage::read(project, dir / "wide.vedrak").ok());
+    const storage::Result refused = storage::read(project, dir / "wide.vedrak");
+    EXPECT_EQ(refused.fault, storage::Fault::NeedsRepair);
+    EXPECT_EQ(refused.detail, "Sprite GFX 1, layer 1's x is 300, not 0 to 248");
+    const storage::Result repaired = storage::read(project, dir / "wide.vedrak", storage::Repair::Apply);
+    ASSERT_TRUE(repaired.ok());
+    EXPECT_EQ(repaired.repairs, (std::vector<std::string>{
+                                    "Sprite GFX 1, layer 1's x is 300, not 0 to 248: made 248",
+                                    "Sprite GFX 1, layer 1's y is 249, not 0 to 248: made 248",
+                                    "Sprite GFX 1, layer 1's pattern is 999, not 0 to 255: made 255",
+                                    "Sprite GFX 1, layer 1's colour is 99, not 0 to 15: made 15",
+                                    "Sprite GFX 1, layer 2's colour is -4, not 0 to 15: made 0",
+                                }));
     ASSERT_EQ(project.patterns.size(), 256u);
     const std::vector<SpriteLayer>& layers = project.spritesGFX.at(0).layers;
     ASSERT_EQ(layers.size(), 3u);

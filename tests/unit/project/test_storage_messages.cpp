@@ -290,10 +290,12 @@ TEST(StorageMessages, LoadAndSaveLimitsAgreeAt16MB)
     ASSERT_EQ(storage::load(again, dir / "again.vedrak").code(), 0);
     EXPECT_EQ(*again.jsonMirror, *project.jsonMirror);
 
-    // Without its lists the first save adds 64 blank patterns (some 60 KB):
+    // With an empty bank the first save adds 64 blank patterns (some 60 KB):
     // a file whose first save is exactly at the limit loads, one byte more
     // is refused at the load with nothing changed.
-    const auto bareProject = [](size_t length) { return "{\"zLarge\": \"" + std::string(length, 'x') + "\"}"; };
+    const auto bareProject = [](size_t length) {
+        return "{\"sprites\": [], \"zLarge\": \"" + std::string(length, 'x') + "\"}";
+    };
     Project measure;
     makeNewProject(measure);
     measure.palettes.resize(1);
