@@ -20,7 +20,7 @@
 // when the stored data really changed. It returns whether it did. The focus
 // arguments say what the editor shows after the step is undone or redone.
 //
-//     document.editPattern("FLIP V", current, pattern_ops::flipVertical);
+//     document.editPattern("FLIP V", current, [&](SpritePattern& p) { pattern_ops::flipVertical(p, side); });
 //     document.editGfx("Delete Layer", gfx, layer,
 //                      [&](SpriteGfx& g) { deleteLayer(g, index, currentLayer); });
 //

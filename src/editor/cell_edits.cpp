@@ -8,11 +8,11 @@ namespace cell_edits {
 
 using cell_shapes::Cell;
 
-void withMirrors(const EditorState& state, std::vector<Cell>& cells)
+void withMirrors(const EditorState& state, int side, std::vector<Cell>& cells)
 {
-    cells.erase(std::remove_if(cells.begin(), cells.end(), [](Cell c) { return !cell_shapes::inside(c); }),
+    cells.erase(std::remove_if(cells.begin(), cells.end(), [side](Cell c) { return !cell_shapes::inside(c, side, side); }),
                 cells.end());
-    cell_shapes::addMirrors(cells, state.mirrorVertical, state.mirrorHorizontal);
+    cell_shapes::addMirrors(cells, state.mirrorVertical, state.mirrorHorizontal, side, side);
 }
 
 bool store(DrawingContext& context, std::string_view step, const std::vector<Cell>& cells, bool set)
@@ -20,14 +20,15 @@ bool store(DrawingContext& context, std::string_view step, const std::vector<Cel
     const EditorState& state = context.state;
     if (set && state.paintColour == 0)
         return false;
-    const bool withColour = !state.drawOnlyPattern;
+    const bool withColour = state.paintsLineColour(context.document.project());
     const int32_t code = state.paintColourIndex;
+    const int side = context.patternSide();
     return context.document.editPattern(step, state.currentPattern, [&](SpritePattern& p) {
         for (const Cell c : cells) {
             if (set)
-                pattern_ops::paintPixel(p, c.x, c.y, withColour, code);
+                pattern_ops::paintPixel(p, side, c.x, c.y, withColour, code);
             else
-                pattern_ops::clearPixel(p, c.x, c.y);
+                pattern_ops::clearPixel(p, side, c.x, c.y);
         }
     });
 }
@@ -43,7 +44,7 @@ void preview(const DrawingContext& context, const std::vector<Cell>& cells, bool
     for (const Cell c : cells) {
         uint32_t fill = clearPreviewRgba;
         if (set)
-            fill = state.drawOnlyPattern ? state.lineRgba(project, *pattern, c.y) : state.paintColour;
+            fill = state.paintedRgba(project, *pattern, c.y);
         shown.push_back(PreviewCell{c.x, c.y, fill, 0});
     }
 }

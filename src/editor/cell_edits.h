@@ -13,10 +13,11 @@ namespace cell_edits {
 // The colour a preview shows cells being cleared in.
 inline constexpr uint32_t clearPreviewRgba = 0xFF282828u;  // IM_COL32(40, 40, 40, 255)
 
-// Adds the mirror images the state asks for; cells outside the pattern are dropped.
-void withMirrors(const EditorState& state, std::vector<cell_shapes::Cell>& cells);
+// Adds the mirror images the state asks for, across the axes of a pattern of
+// `side` cells; cells outside the pattern are dropped.
+void withMirrors(const EditorState& state, int side, std::vector<cell_shapes::Cell>& cells);
 
-// Sets (in the paint colour, unless only the pattern is drawn) or clears
+// Sets (in the paint colour where the line takes it, paintsLineColour) or clears
 // `cells` of the current pattern in one edit named `step`; a set without a
 // paint colour does nothing. Returns whether the pattern changed.
 bool store(DrawingContext& context, std::string_view step, const std::vector<cell_shapes::Cell>& cells, bool set);

@@ -98,13 +98,14 @@ void ellipse(Cell a, Cell b, bool filled, std::vector<Cell>& cells)
         }
 }
 
-void floodRegion(const SpritePattern& pattern, Cell start, std::vector<Cell>& cells)
+void floodRegion(const SpritePattern& pattern, int side, Cell start, std::vector<Cell>& cells)
 {
     cells.clear();
-    if (!inside(start))
+    side = std::clamp(side, 0, SpritePattern::side);
+    if (!inside(start, side, side))
         return;
     const int value = pattern.pixel(start.x, start.y);
-    std::array<bool, side * side> seen{};
+    std::array<bool, SpritePattern::side * SpritePattern::side> seen{};
     std::vector<Cell> pending{start};
     seen[size_t(start.y * side + start.x)] = true;
     while (!pending.empty()) {
@@ -112,7 +113,7 @@ void floodRegion(const SpritePattern& pattern, Cell start, std::vector<Cell>& ce
         pending.pop_back();
         cells.push_back(at);
         for (const Cell next : {Cell{at.x - 1, at.y}, Cell{at.x + 1, at.y}, Cell{at.x, at.y - 1}, Cell{at.x, at.y + 1}}) {
-            if (!inside(next) || seen[size_t(next.y * side + next.x)] || pattern.pixel(next.x, next.y) != value)
+            if (!inside(next, side, side) || seen[size_t(next.y * side + next.x)] || pattern.pixel(next.x, next.y) != value)
                 continue;
             seen[size_t(next.y * side + next.x)] = true;
             pending.push_back(next);

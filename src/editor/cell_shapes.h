@@ -9,8 +9,6 @@
 
 namespace cell_shapes {
 
-inline constexpr int side = 16;  // cells per side of a pattern
-
 struct Cell {
     int x = 0;
     int y = 0;
@@ -25,15 +23,15 @@ Cell constrainedEnd(Cell a, Cell b);
 void rectangle(Cell a, Cell b, bool filled, std::vector<Cell>& cells);
 // The ellipse inscribed in the box with corners a and b, outline or filled.
 void ellipse(Cell a, Cell b, bool filled, std::vector<Cell>& cells);
-// The 4-connected region of pixels equal to the one at `start` (none when
-// `start` lies outside the pattern).
-void floodRegion(const SpritePattern& pattern, Cell start, std::vector<Cell>& cells);
+// The 4-connected region of pixels equal to the one at `start` inside the
+// pattern's top-left `side` x `side` pixels (none when `start` lies outside).
+void floodRegion(const SpritePattern& pattern, int side, Cell start, std::vector<Cell>& cells);
 
 // Adds the mirror images of `cells` across the vertical axis (left-right)
 // and/or the horizontal axis (top-bottom) through the middle of a box
 // `width` x `height` cells, without repeating a cell.
-void addMirrors(std::vector<Cell>& cells, bool vertical, bool horizontal, int width = side, int height = side);
+void addMirrors(std::vector<Cell>& cells, bool vertical, bool horizontal, int width, int height);
 
-bool inside(Cell cell, int width = side, int height = side);
+bool inside(Cell cell, int width, int height);
 
 }  // namespace cell_shapes

@@ -37,6 +37,9 @@ enum class ToolCursor { Arrow, Hand };
 struct DrawingContext {
     Document& document;
     EditorState& state;
+
+    // The side of the project's patterns: the cells a tool may touch.
+    int patternSide() const { return geometryOf(document.project()).patternSide; }
 };
 
 class DrawingTool {

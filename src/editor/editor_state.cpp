@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "msx/preset_palettes.h"
+
 void EditorState::clampPalette(const Project& project)
 {
     const int32_t count = int32_t(project.palettes.size());
@@ -39,6 +41,22 @@ void EditorState::follow(const StepFocus& focus)
     }
 }
 
+void EditorState::followSpriteMode(const Project& project)
+{
+    const int32_t mode = project.spriteKind.spriteMode;
+    const bool switchedToMode1 = mode == 1 && seenSpriteMode != 1;
+    seenSpriteMode = mode;
+    if (!switchedToMode1 || !project.fileName.empty())
+        return;
+    const std::vector<PaletteEntry>& msx1 = presetPalettes().front().entries;
+    for (size_t i = 1; i < project.palettes.size(); ++i)
+        if (project.palettes[i].entries == msx1) {
+            currentPalette = int32_t(i);
+            refreshPaintColour(project);
+            return;
+        }
+}
+
 void EditorState::refreshPaintColour(const Project& project)
 {
     if (hasPaintablePalette(project))
@@ -59,7 +77,27 @@ uint32_t EditorState::lineRgba(const Project& project, const SpritePattern& patt
 {
     if (!hasPaintablePalette(project) || y < 0 || y >= spriteGeometry.colourLines())
         return blankLineRgba;
+    if (geometryOf(project).spriteMode == 1)
+        return paletteRgba(project, canvasCode(project));
     return paletteRgba(project, pattern.lineColour[size_t(y)]);
+}
+
+int32_t EditorState::canvasCode(const Project& project) const
+{
+    const SpriteLayer* layer = currentLayerRecord(project);
+    if (layer != nullptr && layer->pattern == currentPattern && layer->colour >= 1 && layer->colour <= 15)
+        return layer->colour;
+    return singleColourCode;
+}
+
+bool EditorState::paintsLineColour(const Project& project) const
+{
+    return !drawOnlyPattern && geometryOf(project).spriteMode != 1;
+}
+
+uint32_t EditorState::paintedRgba(const Project& project, const SpritePattern& pattern, int y) const
+{
+    return paintsLineColour(project) ? paintColour : lineRgba(project, pattern, y);
 }
 
 const SpritePattern* EditorState::currentPatternRecord(const Project& project) const

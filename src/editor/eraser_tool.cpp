@@ -23,7 +23,7 @@ void EraserTool::erase(DrawingContext& context, const CellEvent& event)
         stroking = true;
     }
     cells.assign(1, cell_shapes::Cell{event.x, event.y});
-    cell_edits::withMirrors(context.state, cells);
+    cell_edits::withMirrors(context.state, context.patternSide(), cells);
     cell_edits::store(context, "Erase", cells, false);
 }
 

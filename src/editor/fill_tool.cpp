@@ -7,8 +7,8 @@ void FillTool::press(DrawingContext& context, const CellEvent& event)
     const SpritePattern* pattern = context.state.currentPatternRecord(context.document.project());
     if (pattern == nullptr || (!event.left && !event.right))
         return;
-    cell_shapes::floodRegion(*pattern, cell_shapes::Cell{event.x, event.y}, region);
-    cell_edits::withMirrors(context.state, region);
+    cell_shapes::floodRegion(*pattern, context.patternSide(), cell_shapes::Cell{event.x, event.y}, region);
+    cell_edits::withMirrors(context.state, context.patternSide(), region);
     cell_edits::store(context, name(), region, event.left);
 }
 
@@ -21,7 +21,7 @@ void PickerTool::press(DrawingContext& context, const CellEvent& event)
 {
     const Project& project = context.document.project();
     const SpritePattern* pattern = context.state.currentPatternRecord(project);
-    if (pattern == nullptr || event.y < 0 || event.y >= cell_shapes::side)
+    if (pattern == nullptr || event.y < 0 || event.y >= context.patternSide())
         return;
     context.state.paintColourIndex = pattern->lineColour[size_t(event.y)];
     if (EditorState::hasPaintablePalette(project))

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr int space = 256;
-constexpr int patternSide = cell_shapes::side;
+constexpr int patternSide = SpritePattern::side;
 
 bool inSpace(cell_shapes::Cell c) { return cell_shapes::inside(c, space, space); }
 size_t at(cell_shapes::Cell c) { return size_t(c.x) * space + size_t(c.y); }
@@ -47,11 +47,20 @@ void GfxPainter::press(const Document& document, EditorState& state, PaintTool c
         || (!at.left && !at.right))
         return;
     const SpriteGfx& shown = project.spritesGFX[size_t(state.currentGfx)];
-    composeExactCodes(shown, project.patterns, picture);
+    const SpriteGeometry geometry = geometryOf(project);
+    composeExactCodes(shown, project.patterns, picture, geometry);
     if (chosen == PaintTool::Picker) {
         if (inSpace({at.x, at.y}))
             state.paintColourIndex = std::max(picture[::at({at.x, at.y})], 0);
         state.refreshPaintColour(project);
+        return;
+    }
+    // The rebuild plans 16x16 sprite mode 2 planes; another kind is refused
+    // before anything is painted rather than rebuilt in the wrong layout.
+    if (geometry.spriteMode != 2 || geometry.patternSide != SpritePattern::side) {
+        refused = geometry.spriteMode != 2 ? "Paint mode does not paint sprite mode 1 projects yet"
+                                           : "Paint mode does not paint 8x8 sprites yet";
+        crowded.clear();
         return;
     }
     active = true;

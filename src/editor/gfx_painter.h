@@ -3,7 +3,8 @@
 // gesture paints into a copy of that picture; its release rebuilds the
 // Sprite GFX's layers and patterns from the painted picture (one step,
 // "Paint Sprite GFX"), or leaves everything as it was and says why the chip
-// cannot show it.
+// cannot show it. It paints 16x16 sprite mode 2 projects; in another kind a
+// gesture is refused with the reason.
 #pragma once
 
 #include <string>

@@ -4,16 +4,15 @@
 
 #include "editor/cell_shapes.h"
 
-using cell_shapes::side;
-
 CellBox CellBox::spanning(int ax, int ay, int bx, int by)
 {
     const int x0 = std::min(ax, bx), y0 = std::min(ay, by);
     return CellBox{x0, y0, std::max(ax, bx) - x0 + 1, std::max(ay, by) - y0 + 1};
 }
 
-CellBox CellBox::clipped() const
+CellBox CellBox::clipped(int side) const
 {
+    side = std::clamp(side, 0, SpritePattern::side);
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = std::min(x + width, side), y1 = std::min(y + height, side);
     if (x1 <= x0 || y1 <= y0)
@@ -24,10 +23,14 @@ CellBox CellBox::clipped() const
 namespace pattern_selection {
 
 namespace {
-bool inside(int x, int y) { return x >= 0 && y >= 0 && x < side && y < side; }
+bool inside(int x, int y, int side)
+{
+    return cell_shapes::inside(cell_shapes::Cell{x, y}, std::min(side, SpritePattern::side),
+                               std::min(side, SpritePattern::side));
+}
 }  // namespace
 
-PixelBlock take(const SpritePattern& pattern, CellBox box)
+PixelBlock take(const SpritePattern& pattern, int side, CellBox box)
 {
     PixelBlock block;
     if (box.empty())
@@ -38,25 +41,25 @@ PixelBlock take(const SpritePattern& pattern, CellBox box)
     for (int y = 0; y < box.height; ++y)
         for (int x = 0; x < box.width; ++x) {
             const int px = box.x + x, py = box.y + y;
-            if (inside(px, py) && pattern.pixel(px, py) != 0)
+            if (inside(px, py, side) && pattern.pixel(px, py) != 0)
                 block.bits[size_t(y * box.width + x)] = 1;
         }
     return block;
 }
 
-void clear(SpritePattern& pattern, CellBox box)
+void clear(SpritePattern& pattern, int side, CellBox box)
 {
-    const CellBox inner = box.clipped();
+    const CellBox inner = box.clipped(side);
     for (int y = inner.y; y < inner.y + inner.height; ++y)
         for (int x = inner.x; x < inner.x + inner.width; ++x)
             pattern.setPixel(x, y, 0);
 }
 
-void put(SpritePattern& pattern, const PixelBlock& block, int x, int y)
+void put(SpritePattern& pattern, int side, const PixelBlock& block, int x, int y)
 {
     for (int by = 0; by < block.height; ++by)
         for (int bx = 0; bx < block.width; ++bx)
-            if (inside(x + bx, y + by))
+            if (inside(x + bx, y + by, side))
                 pattern.setPixel(x + bx, y + by, block.at(bx, by) ? 1 : 0);
 }
 
@@ -91,19 +94,19 @@ PixelBlock rotatedRight(const PixelBlock& block)
     return result;
 }
 
-void move(SpritePattern& pattern, CellBox box, int dx, int dy)
+void move(SpritePattern& pattern, int side, CellBox box, int dx, int dy)
 {
-    const PixelBlock block = take(pattern, box);
-    clear(pattern, box);
-    put(pattern, block, box.x + dx, box.y + dy);
+    const PixelBlock block = take(pattern, side, box);
+    clear(pattern, side, box);
+    put(pattern, side, block, box.x + dx, box.y + dy);
 }
 
-CellBox transform(SpritePattern& pattern, CellBox box, PixelBlock (*transform)(const PixelBlock&))
+CellBox transform(SpritePattern& pattern, int side, CellBox box, PixelBlock (*transform)(const PixelBlock&))
 {
-    const PixelBlock block = transform(take(pattern, box));
-    clear(pattern, box);
-    put(pattern, block, box.x, box.y);
-    return CellBox{box.x, box.y, block.width, block.height}.clipped();
+    const PixelBlock block = transform(take(pattern, side, box));
+    clear(pattern, side, box);
+    put(pattern, side, block, box.x, box.y);
+    return CellBox{box.x, box.y, block.width, block.height}.clipped(side);
 }
 
 }  // namespace pattern_selection

@@ -1,7 +1,8 @@
 // A rectangle of cells selected on the pattern canvas, the block of pixels a
 // selection copies, and the edits of a pattern inside a rectangle: take,
-// clear, put back elsewhere, mirror and turn. Cells outside the pattern read
-// clear and are dropped when written.
+// clear, put back elsewhere, mirror and turn. The pattern is the record's
+// top-left `side` x `side` pixels (the project's pattern side); cells outside
+// it read clear and are dropped when written.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +19,8 @@ struct CellBox {
     static CellBox spanning(int ax, int ay, int bx, int by);
     bool empty() const { return width <= 0 || height <= 0; }
     bool contains(int cx, int cy) const { return cx >= x && cy >= y && cx < x + width && cy < y + height; }
-    // The part inside the pattern.
-    CellBox clipped() const;
+    // The part inside a pattern of `side` x `side` cells.
+    CellBox clipped(int side) const;
     bool operator==(const CellBox&) const = default;
 };
 
@@ -44,11 +45,11 @@ struct PixelBlock {
 
 namespace pattern_selection {
 
-PixelBlock take(const SpritePattern& pattern, CellBox box);
-void clear(SpritePattern& pattern, CellBox box);
+PixelBlock take(const SpritePattern& pattern, int side, CellBox box);
+void clear(SpritePattern& pattern, int side, CellBox box);
 // Writes every pixel of the block, set or clear, with its top left at (x, y);
 // line colours stay.
-void put(SpritePattern& pattern, const PixelBlock& block, int x, int y);
+void put(SpritePattern& pattern, int side, const PixelBlock& block, int x, int y);
 
 PixelBlock flippedVertical(const PixelBlock& block);
 PixelBlock flippedHorizontal(const PixelBlock& block);
@@ -56,10 +57,10 @@ PixelBlock flippedHorizontal(const PixelBlock& block);
 PixelBlock rotatedRight(const PixelBlock& block);
 
 // The pixels of `box` moved by (dx, dy): the cells left behind are cleared.
-void move(SpritePattern& pattern, CellBox box, int dx, int dy);
+void move(SpritePattern& pattern, int side, CellBox box, int dx, int dy);
 
 // The pixels of `box` replaced by `transform` of them, the result's top left
 // at the box's; returns the box the result covers (inside the pattern).
-CellBox transform(SpritePattern& pattern, CellBox box, PixelBlock (*transform)(const PixelBlock&));
+CellBox transform(SpritePattern& pattern, int side, CellBox box, PixelBlock (*transform)(const PixelBlock&));
 
 }  // namespace pattern_selection

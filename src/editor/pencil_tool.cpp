@@ -29,7 +29,7 @@ void PencilTool::paint(DrawingContext& context, const CellEvent& event)
         stroking = true;
     }
     cells.assign(1, cell_shapes::Cell{event.x, event.y});
-    cell_edits::withMirrors(state, cells);
+    cell_edits::withMirrors(state, context.patternSide(), cells);
     if (set)
         cell_edits::store(context, "Paint", cells, true);
     if (clear)
@@ -45,6 +45,6 @@ void PencilTool::hoverPreview(const DrawingContext& context, int x, int y, std::
     const SpritePattern* pattern = state.currentPatternRecord(project);
     if (pattern == nullptr)
         return;
-    const uint32_t fill = state.drawOnlyPattern ? state.lineRgba(project, *pattern, y) : state.paintColour;
+    const uint32_t fill = state.paintedRgba(project, *pattern, y);
     cells.push_back(PreviewCell{x, y, fill, hoverOutlineRgba});
 }

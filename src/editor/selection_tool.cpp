@@ -4,9 +4,9 @@
 
 namespace {
 
-void frameBox(CellBox box, std::vector<PreviewCell>& cells)
+void frameBox(CellBox box, int side, std::vector<PreviewCell>& cells)
 {
-    const CellBox shown = box.clipped();
+    const CellBox shown = box.clipped(side);
     for (int y = shown.y; y < shown.y + shown.height; ++y)
         for (int x = shown.x; x < shown.x + shown.width; ++x)
             if (y == shown.y || x == shown.x || y == shown.y + shown.height - 1 || x == shown.x + shown.width - 1)
@@ -26,7 +26,7 @@ void SelectionTool::press(DrawingContext& context, const CellEvent& event)
     if (pattern != nullptr && state.selection.activeOn(state.currentPattern)
         && state.selection.box.contains(event.x, event.y)) {
         dragging = Drag::Moving;
-        moved = pattern_selection::take(*pattern, state.selection.box);
+        moved = pattern_selection::take(*pattern, context.patternSide(), state.selection.box);
         return;
     }
     dragging = Drag::Selecting;
@@ -58,9 +58,10 @@ void SelectionTool::release(DrawingContext& context)
     if (dx == 0 && dy == 0)
         return;
     const CellBox box = state.selection.box;
+    const int side = context.patternSide();
     context.document.editPattern("Move Selection", state.currentPattern,
-                                 [&](SpritePattern& p) { pattern_selection::move(p, box, dx, dy); });
-    state.selection.box = CellBox{box.x + dx, box.y + dy, box.width, box.height}.clipped();
+                                 [&](SpritePattern& p) { pattern_selection::move(p, side, box, dx, dy); });
+    state.selection.box = CellBox{box.x + dx, box.y + dy, box.width, box.height}.clipped(side);
     if (state.selection.box.empty())
         state.selection.drop();
 }
@@ -73,31 +74,33 @@ void SelectionTool::hoverPreview(const DrawingContext& context, int x, int y, st
     const SpritePattern* pattern = state.currentPatternRecord(project);
     if (pattern == nullptr)
         return;
+    const int side = context.patternSide();
     if (dragging == Drag::Selecting) {
-        frameBox(draggedBox(), cells);
+        frameBox(draggedBox(), side, cells);
         return;
     }
     if (dragging == Drag::Moving) {
         // The box left behind shows clear, the moved pixels where they would land.
         const CellBox from = state.selection.box;
         const int dx = endX - startX, dy = endY - startY;
-        for (int by = 0; by < from.height; ++by)
-            for (int bx = 0; bx < from.width; ++bx)
-                cells.push_back(PreviewCell{from.x + bx, from.y + by, cell_edits::clearPreviewRgba, 0});
+        const CellBox left = from.clipped(side);
+        for (int by = 0; by < left.height; ++by)
+            for (int bx = 0; bx < left.width; ++bx)
+                cells.push_back(PreviewCell{left.x + bx, left.y + by, cell_edits::clearPreviewRgba, 0});
         for (int by = 0; by < moved.height; ++by)
             for (int bx = 0; bx < moved.width; ++bx) {
                 const int px = from.x + bx + dx, py = from.y + by + dy;
-                if (!cell_shapes::inside(cell_shapes::Cell{px, py}))
+                if (!cell_shapes::inside(cell_shapes::Cell{px, py}, side, side))
                     continue;
                 const uint32_t fill =
                     moved.at(bx, by) ? state.lineRgba(project, *pattern, py) : cell_edits::clearPreviewRgba;
                 cells.push_back(PreviewCell{px, py, fill, 0});
             }
-        frameBox(CellBox{from.x + dx, from.y + dy, from.width, from.height}, cells);
+        frameBox(CellBox{from.x + dx, from.y + dy, from.width, from.height}, side, cells);
         return;
     }
     if (state.selection.activeOn(state.currentPattern))
-        frameBox(state.selection.box, cells);
+        frameBox(state.selection.box, side, cells);
     cells.push_back(PreviewCell{x, y, 0, hoverOutlineRgba});
 }
 
@@ -107,7 +110,7 @@ bool SelectionTool::copy(const DrawingContext& context)
     const SpritePattern* pattern = state.currentPatternRecord(context.document.project());
     if (pattern == nullptr || !state.selection.activeOn(state.currentPattern))
         return false;
-    copied = pattern_selection::take(*pattern, state.selection.box);
+    copied = pattern_selection::take(*pattern, context.patternSide(), state.selection.box);
     return true;
 }
 
@@ -117,8 +120,9 @@ bool SelectionTool::erase(DrawingContext& context)
     if (!state.selection.activeOn(state.currentPattern))
         return false;
     const CellBox box = state.selection.box;
+    const int side = context.patternSide();
     context.document.editPattern("Delete Selection", state.currentPattern,
-                                 [&](SpritePattern& p) { pattern_selection::clear(p, box); });
+                                 [&](SpritePattern& p) { pattern_selection::clear(p, side, box); });
     return true;
 }
 
@@ -127,8 +131,9 @@ bool SelectionTool::cut(DrawingContext& context)
     if (!copy(context))
         return false;
     const CellBox box = context.state.selection.box;
+    const int side = context.patternSide();
     context.document.editPattern("Cut Selection", context.state.currentPattern,
-                                 [&](SpritePattern& p) { pattern_selection::clear(p, box); });
+                                 [&](SpritePattern& p) { pattern_selection::clear(p, side, box); });
     return true;
 }
 
@@ -140,9 +145,10 @@ bool SelectionTool::paste(DrawingContext& context)
     const bool selected = state.selection.activeOn(state.currentPattern);
     const int x = selected ? state.selection.box.x : 0;
     const int y = selected ? state.selection.box.y : 0;
+    const int side = context.patternSide();
     context.document.editPattern("Paste Selection", state.currentPattern,
-                                 [&](SpritePattern& p) { pattern_selection::put(p, copied, x, y); });
-    state.selection = PatternSelection{CellBox{x, y, copied.width, copied.height}.clipped(), state.currentPattern};
+                                 [&](SpritePattern& p) { pattern_selection::put(p, side, copied, x, y); });
+    state.selection = PatternSelection{CellBox{x, y, copied.width, copied.height}.clipped(side), state.currentPattern};
     return true;
 }
 
@@ -154,8 +160,9 @@ bool transform(DrawingContext& context, const char* step, PixelBlock (*transform
     if (!state.selection.activeOn(state.currentPattern))
         return false;
     CellBox covered = state.selection.box;
+    const int side = context.patternSide();
     context.document.editPattern(step, state.currentPattern, [&](SpritePattern& p) {
-        covered = pattern_selection::transform(p, state.selection.box, transform);
+        covered = pattern_selection::transform(p, side, state.selection.box, transform);
     });
     state.selection.box = covered;
     if (covered.empty())

@@ -40,11 +40,11 @@ void ShapeTool::release(DrawingContext& context)
     if (!dragging)
         return;
     dragging = false;
-    shapeCells(context.state, scratch);
+    shapeCells(context, scratch);
     cell_edits::store(context, name(), scratch, setting);
 }
 
-void ShapeTool::shapeCells(const EditorState& state, std::vector<Cell>& cells) const
+void ShapeTool::shapeCells(const DrawingContext& context, std::vector<Cell>& cells) const
 {
     switch (shape) {
     case Shape::Line:
@@ -57,7 +57,7 @@ void ShapeTool::shapeCells(const EditorState& state, std::vector<Cell>& cells) c
         cell_shapes::ellipse(anchor, end, filled, cells);
         break;
     }
-    cell_edits::withMirrors(state, cells);
+    cell_edits::withMirrors(context.state, context.patternSide(), cells);
 }
 
 void ShapeTool::hoverPreview(const DrawingContext& context, int x, int y, std::vector<PreviewCell>& cells) const
@@ -66,6 +66,6 @@ void ShapeTool::hoverPreview(const DrawingContext& context, int x, int y, std::v
         cell_edits::hoverFrame(context, x, y, cells);
         return;
     }
-    shapeCells(context.state, scratch);
+    shapeCells(context, scratch);
     cell_edits::preview(context, scratch, setting, cells);
 }

@@ -28,7 +28,7 @@ public:
 
 private:
     // The shape's cells from the anchor to the end, with their mirrors, into `cells`.
-    void shapeCells(const EditorState& state, std::vector<cell_shapes::Cell>& cells) const;
+    void shapeCells(const DrawingContext& context, std::vector<cell_shapes::Cell>& cells) const;
 
     Shape shape;
     bool dragging = false;

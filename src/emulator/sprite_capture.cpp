@@ -202,6 +202,14 @@ std::string addCapture(Document& document, const Capture& capture)
     const Project& project = document.project();
     if (project.spritesGFX.size() >= size_t(maxSpriteGfx))
         return "Can't add the capture: the project already has " + std::to_string(maxSpriteGfx) + " Sprite GFX";
+    // A capture is made of 16x16 mode 2 patterns; another kind of bank would
+    // read them as other shapes.
+    if (project.spriteKind.spriteMode != 2 || project.spriteKind.spriteSize != 16)
+        return "Can't add the capture: it holds 16x16 sprites of sprite mode 2, and the project is set to "
+               + std::to_string(project.spriteKind.spriteSize) + "x" + std::to_string(project.spriteKind.spriteSize)
+               + " sprites of sprite mode " + std::to_string(project.spriteKind.spriteMode);
+    if (capture.gfx.layers.empty())
+        return "Can't add the capture: it has no layers";
     if (capture.gfx.layers.size() > size_t(spriteGeometry.layersPerGfx()))
         return "Can't add the capture: it has more than " + std::to_string(spriteGeometry.layersPerGfx()) + " layers";
     // Each captured pattern a layer shows goes to the same slot when that is

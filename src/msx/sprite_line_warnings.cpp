@@ -32,8 +32,10 @@ std::vector<SpriteLineWarning> spriteLineWarnings(const SpriteGfx& gfx, const st
 {
     std::vector<SpriteLineWarning> warnings;
     std::vector<LinePlane> planes;
-    for (int y = 0; y < spriteGeometry.spaceSide; ++y) {
-        planesOnLine(gfx, patterns, y, planes, geometry);
+    const int magnification = std::max(geometry.magnification, 1);
+    for (int y = 0; y < spriteGeometry.spaceSide * magnification; ++y) {
+        // The planes covering a screen line are those of the sprite line it shows.
+        planesOnLine(gfx, patterns, y / magnification, planes, geometry);
         const size_t shown = size_t(geometry.planesPerLine);
         if (planes.size() > shown)
             warnings.push_back({SpriteLineWarning::Kind::TooManyLayers, y, planes[shown].layerIndex, int(planes.size())});
@@ -110,7 +112,8 @@ bool SpriteLineWarningCache::refresh(const SpriteGfx* gfx, const std::vector<Spr
                                      const SpriteGeometry& geometry)
 {
     const bool sameGeometry = geometry.spriteMode == shownGeometry.spriteMode
-                              && geometry.patternSide == shownGeometry.patternSide;
+                              && geometry.patternSide == shownGeometry.patternSide
+                              && geometry.magnification == shownGeometry.magnification;
     if (sameGeometry && unchanged(gfx, patterns))
         return false;
     shownGeometry = geometry;

@@ -1,6 +1,10 @@
-// Sprite-space lines of a Sprite GFX where the V9938 hides something the
-// editor's preview shows: more planes than the chip draws on a line, and
-// OR (CC = 1) layers with no plain layer in front of them on a line.
+// Screen lines of a Sprite GFX where the V9938 hides something the editor's
+// preview shows: more planes than the chip draws on a line, and OR (CC = 1)
+// layers with no plain layer in front of them on a line.
+//
+// The chip's limits are per screen line. Without magnification a screen line
+// is a sprite-space line; magnified, sprite-space line Y is screen lines 2Y
+// and 2Y + 1, and a plane counts on each of the 2 * side screen lines it covers.
 #pragma once
 
 #include <optional>
@@ -15,7 +19,7 @@ struct SpriteLineWarning {
         OrWithoutPlain,  // layer `layer` has the OR bit and no plain layer in front
     };
     Kind kind = Kind::TooManyLayers;
-    int line = 0;        // sprite-space line (Y)
+    int line = 0;        // screen line: the sprite-space line times the magnification, and the one below it when magnified
     int layer = 0;       // index in the Sprite GFX's layer list
     int layerCount = 0;  // TooManyLayers only
     bool operator==(const SpriteLineWarning&) const = default;
@@ -30,7 +34,7 @@ struct SpriteLineWarning {
 std::vector<SpriteLineWarning> spriteLineWarnings(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns,
                                                   const SpriteGeometry& geometry = spriteGeometry);
 
-// "Line 37: 9 layers, layers 8 and later hidden",
+// "Line 37: 9 layers, layers 8 and later hidden" (screen line 37),
 // "Line 12: layer 3 (OR) has no plain layer in front, not shown"; in sprite
 // mode 1, where a layer is one sprite, "Line 37: 5 sprites, sprites 4 and
 // later hidden".
@@ -41,7 +45,7 @@ std::string warningText(const SpriteLineWarning& warning, int spriteMode = 2);
 // order of their first line.
 std::vector<std::string> warningTexts(const std::vector<SpriteLineWarning>& warnings, int spriteMode = 2);
 
-// The lines holding a too-many-layers warning, each once, in order.
+// The screen lines holding a too-many-layers warning, each once, in order.
 std::vector<int> overfullLines(const std::vector<SpriteLineWarning>& warnings);
 
 // The warnings and texts of one Sprite GFX kept between frames: refresh()

@@ -120,6 +120,24 @@ TEST_F(LineOrTableTest, PaintSwatchSwitchesBetweenColourAndPatternOnly)
     EXPECT_FALSE(unsavedAfterNextFrame()) << "the mode is editor state";
 }
 
+TEST_F(LineOrTableTest, InMode1TheSwatchDrawsOnlyThePatternAndDoesNotSwitch)
+{
+    project().spriteKind.spriteMode = 1;
+    editor().state.paintColourIndex = 6;
+    frame();
+    const ImGuiWindow* editorWindow = window("Sprite Editor");
+    EXPECT_EQ(drawnText(editorWindow, item("PaintColor/Text")), "Patt");
+    moveMouse(item("PaintColor").centre());
+    frame();
+    EXPECT_EQ(tooltipText(), "Spritemode1:thepatterntakesitslayer'scolor.");
+    clickItem("PaintColor");
+    EXPECT_FALSE(editor().state.drawOnlyPattern) << "the click switches nothing";
+    EXPECT_EQ(drawnText(editorWindow, item("PaintColor/Text")), "Patt");
+    project().spriteKind.spriteMode = 2;
+    frame();
+    EXPECT_EQ(drawnText(editorWindow, item("PaintColor/Text")), "06");
+}
+
 TEST_F(LineOrTableTest, ContrastColourKeepsHueAndInvertsValue)
 {
     struct Case {

@@ -20,7 +20,7 @@ TEST_F(PatternTransformsTest, EveryTransformButtonEditsTheCurrentPatternAndMarks
 {
     struct Case {
         const char* button;
-        void (*op)(SpritePattern&);
+        pattern_ops::Transform op;
     };
     const Case cases[] = {
         {"  INV  ", pattern_ops::invert},
@@ -35,7 +35,7 @@ TEST_F(PatternTransformsTest, EveryTransformButtonEditsTheCurrentPatternAndMarks
     };
     for (const Case& c : cases) {
         SpritePattern expected = current();
-        c.op(expected);
+        c.op(expected, SpritePattern::side);
         const SpritePattern neighbour = pattern(5);
         clickItem(c.button);
         EXPECT_TRUE(pattern_ops::samePatternData(current(), expected)) << c.button;

@@ -142,6 +142,36 @@ TEST_F(PreviewExactTest, WarningsListAndMarkTheRightLines)
     EXPECT_FALSE(marked(40, red));
 }
 
+// Magnified, the warnings name screen lines; the marks still cover the sprite
+// lines the preview shows (two screen lines each), and no more.
+TEST_F(PreviewExactTest, MagnifiedWarningsNameScreenLinesAndMarkTheirSpriteLines)
+{
+    fillPattern(7, 2, false);
+    addGfx(7);
+    for (int i = 1; i < 9; ++i)
+        clickItem("Add Pattern");
+    for (int i = 0; i < 9; ++i) {
+        currentGfx().layers[size_t(i)].x = i * 20;
+        currentGfx().layers[size_t(i)].y = 37;
+    }
+    project().spriteKind.magnified = true;
+    clickItem("x1");
+    frames(2);
+    EXPECT_EQ(editor().preview.warnings.texts(),
+              std::vector<std::string>{"Lines 74-105: 9 layers, layers 8 and later hidden"});
+    // At zoom 1 a screen line is half a preview pixel high.
+    const auto markedScreenLine = [&](int line) {
+        const ImVec2 o = previewOrigin();
+        const float top = o.y + 0.5f * float(line);
+        return filledRect(preview(), ImVec2(o.x, top), ImVec2(o.x + 4, top + 0.5f), red);
+    };
+    for (const int line : {74, 75, 90, 104, 105})
+        EXPECT_TRUE(markedScreenLine(line)) << line;
+    for (const int line : {73, 106, 37, 52})
+        EXPECT_FALSE(markedScreenLine(line)) << line;
+    EXPECT_FALSE(marked(37, red)) << "no mark a whole sprite line high";
+}
+
 TEST_F(PreviewExactTest, WarningsComingAndGoingMoveNothingBelow)
 {
     fillPattern(7, 2, false);

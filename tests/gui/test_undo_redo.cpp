@@ -490,8 +490,8 @@ TEST_F(UndoKeysTest, CtrlZUndoesAndCtrlYOrCtrlShiftZRedoOncePerPress)
     EXPECT_EQ(steps(), 2u) << "held for three frames, it acts once";
     EXPECT_EQ(current(), [] {
         SpritePattern p = asymmetricPattern();
-        pattern_ops::flipHorizontal(p);
-        pattern_ops::flipVertical(p);
+        pattern_ops::flipHorizontal(p, SpritePattern::side);
+        pattern_ops::flipVertical(p, SpritePattern::side);
         return p;
     }());
     chord(keys::Z, 1);

@@ -1,5 +1,6 @@
 #include "app/core/grid_images.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -14,6 +15,12 @@ const GridShape& gridShape(GridKind kind)
     static const GridShape sprite{"SPRITE_BG_GRID.png", 240, 240, 15};
     static const GridShape pattern{"PATTERN_BG_GRID.png", 512, 128, 32};
     return kind == GridKind::Sprite ? sprite : pattern;
+}
+
+GridPart gridPart(const GridShape& shape, int cells)
+{
+    const int side = std::max(cells, 0) * shape.cell + 1;
+    return GridPart{std::min(side, shape.width), std::min(side, shape.height)};
 }
 
 RgbaImage drawGrid(const GridShape& shape)

@@ -29,6 +29,17 @@ struct GridShape {
 
 const GridShape& gridShape(GridKind kind);
 
+// The top-left part of an image of `shape` that holds `cells` x `cells` of
+// its cells and the lines closing them on the right and below, in pixels: a
+// grid for patterns smaller than the image's (8x8 on the 16x16 sprite grid).
+// The whole image when it holds no more.
+struct GridPart {
+    int width = 0;
+    int height = 0;
+    bool operator==(const GridPart&) const = default;
+};
+GridPart gridPart(const GridShape& shape, int cells);
+
 RgbaImage drawGrid(const GridShape& shape);
 
 // Decodes a PNG file of exactly `width` x `height` pixels into 4-channel

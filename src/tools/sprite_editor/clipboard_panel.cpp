@@ -23,9 +23,11 @@ void ClipboardPanel::draw()
         pattern = *current;
     ui_probe::capture(" Copy ->");
     const ImVec2 buttonSize = ImGui::GetItemRectSize();
-    if (ImGui::Button("<- Paste", buttonSize) && current != nullptr)
+    if (ImGui::Button("<- Paste", buttonSize) && current != nullptr) {
+        const int side = geometryOf(project()).patternSide;
         document.editPattern("Paste", state.currentPattern,
-                             [&](SpritePattern& target) { pattern_ops::pastePattern(pattern, target); });
+                             [&](SpritePattern& target) { pattern_ops::pastePattern(pattern, target, side); });
+    }
     ui_probe::capture("<- Paste");
     ImGui::EndGroup();
     ImGui::SameLine();

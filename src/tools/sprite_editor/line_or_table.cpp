@@ -52,19 +52,23 @@ void LineOrTable::drawPaintColour()
     const ImVec2 squareMin(cursor.x + width / 8.0f - side / 2.0f, cursor.y);
     const ImVec2 squareMax(squareMin.x + side, squareMin.y + side);
 
-    if (ImGui::InvisibleButton("PaintColor", ImVec2(side, side)))
+    // In sprite mode 1 a pixel always takes its layer's colour: only the pattern is drawn.
+    const bool switchable = geometryOf(project()).spriteMode != 1;
+    if (ImGui::InvisibleButton("PaintColor", ImVec2(side, side)) && switchable)
         state.drawOnlyPattern = !state.drawOnlyPattern;
+    const bool onlyPattern = !state.paintsLineColour(project());
     ui_probe::capture("PaintColor");
     if (ImGui::IsItemHovered())
-        ImGui::SetTooltip("Click to switch to\nDraw ONLY Pattern\nDraw with color.");
+        ImGui::SetTooltip(switchable ? "Click to switch to\nDraw ONLY Pattern\nDraw with color."
+                                     : "Sprite mode 1:\nthe pattern takes\nits layer's color.");
 
     ImDrawList* drawList = ImGui::GetWindowDrawList();
-    drawList->AddRectFilled(squareMin, squareMax, state.drawOnlyPattern ? IM_COL32(0, 0, 0, 127) : state.paintColour);
+    drawList->AddRectFilled(squareMin, squareMax, onlyPattern ? IM_COL32(0, 0, 0, 127) : state.paintColour);
     drawList->AddRect(ImVec2(squareMin.x + 0.5f, squareMin.y + 0.5f), ImVec2(squareMax.x - 0.5f, squareMax.y - 0.5f),
                       outlineGrey);
     ImGui::SetCursorScreenPos(
         ImVec2(squareMin.x + width / 8.0f - ui_scale::px(16), squareMin.y + width / 8.0f - ui_scale::px(10)));
-    if (state.drawOnlyPattern) {
+    if (onlyPattern) {
         ImGui::TextUnformatted("Patt");
     } else {
         ImGui::PushStyleColor(ImGuiCol_Text, contrastColour(state.paintColour));
@@ -103,7 +107,7 @@ void LineOrTable::draw()
             ImGui::SetTooltip(pattern->lineOr[line] ? "%04i OR set" : "%04i NO OR", bits);
             if (ImGui::IsMouseClicked(ImGuiMouseButton_Left))
                 document.editPattern("Toggle OR", state.currentPattern,
-                                     [y](SpritePattern& p) { pattern_ops::toggleLineOr(p, y); });
+                                     [&](SpritePattern& p) { pattern_ops::toggleLineOr(p, geometry.patternSide, y); });
         }
         const ImU32 colour = state.lineRgba(project(), *pattern, y);
         const ImU32 contrast = contrastColour(colour);

@@ -115,22 +115,26 @@ void PatternCanvas::draw(ImVec2& hovered)
     origin = ImGui::GetCursorScreenPos();
     ImDrawList* drawList = ImGui::GetWindowDrawList();
 
-    // The grid image is drawn for 15-pixel cells; it grows with them.
-    const float gridScale = cell / 15.0f;
-    const ImVec2 gridSize{float(grid.width) * gridScale, float(grid.height) * gridScale};
+    // The grid image is drawn for 15-pixel cells of 16x16 patterns; it grows
+    // with them, and smaller patterns show its top-left part.
+    const int side = geometryOf(project()).patternSide;
+    const GridShape& shape = gridShape(GridKind::Sprite);
+    const float gridScale = cell / float(shape.cell);
+    const GridPart part = gridPart(shape, side);
+    const ImVec2 gridSize{float(part.width) * gridScale, float(part.height) * gridScale};
     if (grid.hasSize())
         drawList->AddRectFilled(origin, ImVec2(origin.x + gridSize.x, origin.y + gridSize.y),
                                 IM_COL32(255, 255, 255, 127));
     drawUnderlay();
     if (grid.drawable())
-        ImGui::Image(reinterpret_cast<ImTextureID>(uintptr_t(grid.texture)), gridSize, ImVec2(0, 0), ImVec2(1, 1),
+        ImGui::Image(reinterpret_cast<ImTextureID>(uintptr_t(grid.texture)), gridSize, ImVec2(0, 0),
+                     ImVec2(float(part.width) / float(grid.width), float(part.height) / float(grid.height)),
                      ImVec4(1, 1, 1, gridOpacity), ImVec4(0, 0, 0, 0));
 
     const SpritePattern* pattern = state.currentPatternRecord(project());
     drawPattern(pattern);
 
     ImGui::SetCursorScreenPos(origin);
-    const int side = geometryOf(project()).patternSide;
     ImGui::Dummy(ImVec2(float(side) * cell, float(side) * cell));
     ui_probe::capture("Sprite Constructor");
     if (!ImGui::IsItemHovered()) {

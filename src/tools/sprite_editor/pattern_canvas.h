@@ -1,6 +1,7 @@
-// The pattern canvas: a 16 x 16 grid of 15-pixel cells (at 100%) where the current
-// pattern is drawn with a drawing tool (the pencil unless another is chosen),
-// over the composed Sprite GFX around the current layer. The canvas turns the
+// The pattern canvas: a grid of the project's pattern side (16 x 16, or 8 x 8)
+// of 15-pixel cells (at 100%) where the current pattern is drawn with a
+// drawing tool (the pencil unless another is chosen), over the composed
+// Sprite GFX around the current layer. The canvas turns the
 // mouse into the tool's cell events and shows the tool's hover preview and
 // cursor; what the buttons do is the tool's.
 #pragma once

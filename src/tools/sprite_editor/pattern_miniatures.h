@@ -1,4 +1,5 @@
-// Patterns drawn small (the bank's cells, the clipboard), `pixel` screen
+// Patterns drawn small (the bank's cells, the clipboard), the project's
+// pattern side of each (8x8 patterns: their corner of the record), `pixel` screen
 // pixels per pattern pixel with no gap between them, so a run of set pixels
 // on a line is one rectangle: a bank of 64 full patterns is 1,024 rectangles
 // instead of 16,384, well inside what a draw list holds without vertex offsets.
@@ -15,7 +16,8 @@
 
 class PatternMiniatures {
 public:
-    // The line colours of this frame: the current palette as `state` shows it.
+    // The line colours of this frame: the current palette as `state` shows
+    // it; in sprite mode 1 every line in EditorState::singleColourCode.
     PatternMiniatures(const EditorState& state, const Project& project);
 
     void draw(ImDrawList& drawList, ImVec2 origin, float pixel, const SpritePattern& pattern) const;
@@ -28,5 +30,7 @@ private:
 
     const EditorState& state;
     const Project& project;
+    int side;
+    bool singleColour;  // sprite mode 1
     std::array<uint32_t, 16> codeColours{};  // what state.lineRgba gives for codes 0 to 15
 };

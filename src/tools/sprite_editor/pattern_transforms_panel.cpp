@@ -8,7 +8,7 @@
 
 // The door records a step only when the stored data changed (a mirror of a
 // symmetric pattern or a shift of a blank one leaves it as it was).
-void PatternTransforms::apply(bool clicked, const char* step, void (*transform)(SpritePattern&),
+void PatternTransforms::apply(bool clicked, const char* step, pattern_ops::Transform transform,
                               PixelBlock (*onSelection)(const PixelBlock&))
 {
     if (!clicked)
@@ -16,12 +16,13 @@ void PatternTransforms::apply(bool clicked, const char* step, void (*transform)(
     DrawingContext context{document, state};
     if (onSelection != nullptr && selection_edits::transform(context, step, onSelection))
         return;
-    document.editPattern(step, state.currentPattern, transform);
+    const int side = context.patternSide();
+    document.editPattern(step, state.currentPattern, [&](SpritePattern& p) { transform(p, side); });
 }
 
 void PatternTransforms::drawFlipInvert()
 {
-    auto button = [&](const char* label, const char* step, ImVec2 size, void (*transform)(SpritePattern&),
+    auto button = [&](const char* label, const char* step, ImVec2 size, pattern_ops::Transform transform,
                       PixelBlock (*onSelection)(const PixelBlock&) = nullptr) {
         apply(ImGui::Button(label, size), step, transform, onSelection);
         ui_probe::capture(label);

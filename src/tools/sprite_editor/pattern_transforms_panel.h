@@ -5,6 +5,7 @@
 #pragma once
 
 #include "editor/pattern_selection.h"
+#include "msx/pattern_ops.h"
 #include "tools/sprite_editor/editor_panel.h"
 
 class PatternTransforms : public EditorPanel {
@@ -16,6 +17,6 @@ public:
     void drawClear();
 
 private:
-    void apply(bool clicked, const char* step, void (*transform)(SpritePattern&),
+    void apply(bool clicked, const char* step, pattern_ops::Transform transform,
                PixelBlock (*onSelection)(const PixelBlock&) = nullptr);
 };

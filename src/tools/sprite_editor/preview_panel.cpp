@@ -175,7 +175,7 @@ void PreviewPanel::drawLayerCursor(ImVec2 origin)
         return;
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const float z = pixelSide();
-    const float side = float(spriteGeometry.patternSide) * z;
+    const float side = float(geometryOf(project()).patternSide) * z;
     const ImVec2 p(origin.x + (float(layer->x) - offsetX) * z, origin.y + (float(layer->y) - offsetY) * z);
     draw->AddRect(p, ImVec2(p.x + side, p.y + side), IM_COL32(0, 0, 255, 127));
     if (p.y + side - origin.y < ui_scale::px(float(spriteGeometry.spaceSide)) - ImGui::GetTextLineHeight()) {
@@ -410,14 +410,17 @@ void PreviewPanel::drawWarningMarks(ImVec2 origin) const
 {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const float z = pixelSide();
+    // Warnings are on screen lines; the view shows sprite pixels, each as
+    // tall as `magnification` screen lines.
+    const float screenLine = z / float(std::max(geometryOf(project()).magnification, 1));
     for (const SpriteLineWarning::Kind kind : {SpriteLineWarning::Kind::OrWithoutPlain,
                                                SpriteLineWarning::Kind::TooManyLayers}) {
         const ImU32 colour = kind == SpriteLineWarning::Kind::TooManyLayers ? overfullMark : hiddenOrMark;
         for (const SpriteLineWarning& warning : warnings.warnings()) {
             if (warning.kind != kind)
                 continue;
-            const float top = origin.y + (float(warning.line) - offsetY) * z;
-            draw->AddRectFilled(ImVec2(origin.x, top), ImVec2(origin.x + markWidth, top + z), colour);
+            const float top = origin.y - offsetY * z + float(warning.line) * screenLine;
+            draw->AddRectFilled(ImVec2(origin.x, top), ImVec2(origin.x + markWidth, top + screenLine), colour);
         }
     }
     if (gfxPainter.refusal().empty())

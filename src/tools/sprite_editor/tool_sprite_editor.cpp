@@ -47,6 +47,7 @@ void ToolSpriteEditor::init()
     state.paintColour = 0;
     preview.reset();
     state.refreshPaintColour(project);
+    state.seeSpriteMode(project);
     seenHistoryMoves = document.historyMoves();
 }
 
@@ -59,6 +60,7 @@ void ToolSpriteEditor::update()
         state.follow(document.lastMoveFocus());
     }
     state.clampSelection(project);
+    state.followSpriteMode(project);
     if (EditorState::hasPaintablePalette(project)) {
         state.clampPalette(project);
         state.refreshPaintColour(project);

@@ -83,6 +83,23 @@ TEST(GridImages, TheDrawnGridsAreTheFilesInAssets)
     EXPECT_EQ(gridShape(GridKind::Pattern).width, 512);
 }
 
+// The part of the grid an 8x8 canvas shows: its 8 cells and the line closing
+// them, each of those pixels as the whole image draws them.
+TEST(GridImages, ThePartForFewerCellsIsTheirTopLeftCornerWithItsClosingLines)
+{
+    const GridShape& sprite = gridShape(GridKind::Sprite);
+    struct Row {
+        int cells;
+        GridPart part;
+    } rows[] = {{16, {240, 240}}, {8, {121, 121}}, {1, {16, 16}}, {32, {240, 240}}, {-3, {1, 1}}};
+    for (const Row& row : rows)
+        EXPECT_EQ(gridPart(sprite, row.cells), row.part) << row.cells;
+    const RgbaImage image = drawGrid(sprite);
+    const int edge = gridPart(sprite, 8).width - 1;
+    for (int y = 0; y <= edge; ++y)
+        EXPECT_GT(image.pixels[(size_t(y) * size_t(image.width) + size_t(edge)) * 4 + 3], 0) << "the closing line at " << y;
+}
+
 TEST(GridImages, FoundFileIsUsedElseTheGridIsDrawn)
 {
     TempDir temp;

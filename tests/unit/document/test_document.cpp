@@ -49,8 +49,8 @@ TEST_F(DocumentTest, ANewProjectHoldsThePresetsAndSixtyFourBlankPatterns)
 
 TEST_F(DocumentTest, AnEditThatChangesNothingRecordsNoStep)
 {
-    EXPECT_FALSE(document.editPattern("FLIP H", 3, pattern_ops::flipHorizontal)) << "a blank pattern is symmetric";
-    EXPECT_FALSE(document.editPattern("Paint", 64, pattern_ops::invert)) << "no such pattern";
+    EXPECT_FALSE(document.editPattern("FLIP H", 3, [](SpritePattern& p) { pattern_ops::flipHorizontal(p, 16); })) << "a blank pattern is symmetric";
+    EXPECT_FALSE(document.editPattern("Paint", 64, [](SpritePattern& p) { pattern_ops::invert(p, 16); })) << "no such pattern";
     EXPECT_FALSE(document.editGfx("Layer X", 0, 0, [](SpriteGfx&) {})) << "no such Sprite GFX";
     EXPECT_FALSE(document.setProperty("Title", "title", "NewSprites"));
     EXPECT_FALSE(document.canUndo());
@@ -294,7 +294,7 @@ TEST_F(DocumentTest, ASaveWhileAnotherProgramHoldsTheProjectsLockSaysSoAndWrites
         std::ifstream in(path);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }();
-    document.editPattern("INV", 0, pattern_ops::invert);
+    document.editPattern("INV", 0, [](SpritePattern& p) { pattern_ops::invert(p, 16); });
 
     project_lock::Lock held;
     ASSERT_TRUE(project_lock::acquire(path, 0, held).ok());

@@ -124,3 +124,41 @@ TEST_F(GfxPainterTest, ARefusedGestureChangesNothingAndSaysWhy)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GfxPainterOtherKinds, PaintingIsRefusedWithTheReasonAndChangesNothing)
+{
+    struct Row {
+        SpriteKind kind;
+        const char* reason;
+    } rows[] = {
+        {{1, 16, false}, "does not paint sprite mode 1 projects"},
+        {{2, 8, false}, "does not paint 8x8 sprites"},
+        {{1, 8, true}, "does not paint sprite mode 1 projects"},
+    };
+    for (const Row& row : rows) {
+        Project project;
+        Document document(project);
+        document.newProject();
+        project.spriteKind = row.kind;
+        document.keepBankSize();
+        project.spritesGFX = {{"A", {{0, 0, 1, true, 5}}}};
+        project.patterns[1].setPixel(0, 0, 1);
+        const std::vector<SpritePattern> bank = project.patterns;
+        EditorState state;
+        state.paintColourIndex = 6;
+        GfxPainter painter;
+        painter.press(document, state, PaintTool::Pencil, false, {40, 40, true, false, false});
+        EXPECT_FALSE(painter.painting());
+        EXPECT_FALSE(painter.release(document, state));
+        EXPECT_NE(painter.refusal().find(row.reason), std::string::npos) << painter.refusal();
+        EXPECT_EQ(project.patterns, bank);
+        EXPECT_FALSE(document.canUndo());
+        // The picker reads the colour the chip shows: the layer's in mode 1.
+        painter.press(document, state, PaintTool::Picker, false, {0, 0, true, false, false});
+        EXPECT_EQ(state.paintColourIndex, row.kind.spriteMode == 1 ? 5 : project.patterns[1].lineColour[0]);
+    }
+}
+
+}  // namespace

@@ -689,4 +689,38 @@ TEST(SpriteCapture, AddedToTheOpenProjectAsOneStep)
     EXPECT_EQ(document.undoName(), "Add");
 }
 
+// What the project cannot hold as it is captured is refused, the project untouched.
+TEST(SpriteCapture, RefusedWhereTheProjectCannotHoldIt)
+{
+    CaptureTables tables = screen5Tables();
+    tables.patterns[size_t(2 * 32)] = 0xFF;
+    setPlane(tables, 0, 9, 10, 8, 3);
+    setPlane(tables, 1, 216, 0, 0, 0);
+    const Capture shown = captureFrom(tables);
+    ASSERT_TRUE(shown.error.empty()) << shown.error;
+    Capture empty = shown;
+    empty.gfx.layers.clear();
+    struct Case {
+        SpriteKind kind;
+        const Capture* capture;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{2, 16, false}, &empty, "it has no layers"},
+        {{2, 8, false}, &shown, "the project is set to 8x8 sprites of sprite mode 2"},
+        {{1, 16, false}, &shown, "the project is set to 16x16 sprites of sprite mode 1"},
+    };
+    for (const Case& c : cases) {
+        Project project;
+        Document document(project);
+        document.newProject();
+        project.spriteKind = c.kind;
+        const size_t gfx = project.spritesGFX.size();
+        const std::vector<SpritePattern> bank = project.patterns;
+        EXPECT_NE(addCapture(document, *c.capture).find(c.reason), std::string::npos) << c.reason;
+        EXPECT_EQ(project.spritesGFX.size(), gfx);
+        EXPECT_EQ(project.patterns, bank);
+    }
+}
+
 }  // namespace

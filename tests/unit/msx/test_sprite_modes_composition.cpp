@@ -98,12 +98,13 @@ const Row rows[] = {
       {32, 8, Full, true, 5}},
      {{24, 7, 4}, {32, 8, 5}, {39, 15, 5}, {32, 7, -1}, {40, 8, -1}},
      {}},
+    // The warning is on the two screen lines of sprite line 7.
     {"mode 1, 8x8 magnified: composed in sprite pixels as unmagnified",
      {1, 8, true},
      {{0, 0, Full, true, 1}, {8, 0, Full, true, 2}, {16, 0, Full, true, 3}, {24, 0, Full, true, 4},
       {32, 7, Full, true, 5}},
      {{32, 7, -1}, {32, 8, 5}, {39, 14, 5}},
-     {"Line 7: 5 sprites, sprites 4 and later hidden"}},
+     {"Lines 14-15: 5 sprites, sprites 4 and later hidden"}},
 };
 
 TEST(SpriteModeComposition, ExactCodesFollowTheChipOfEachKind)
@@ -148,6 +149,85 @@ TEST(SpriteModeComposition, PlainCompositionShowsLayerColoursInMode1AndCornersIn
             EXPECT_EQ(composedCode(composed, cell.x, cell.y), cell.code)
                 << row.kind.spriteMode << "/" << row.kind.spriteSize << " " << cell.x << ", " << cell.y;
     }
+}
+
+// The limits per line count screen lines: a magnified plane covers twice its
+// pattern's lines, from twice its offset, and counts on each of them.
+TEST(SpriteModeComposition, WarningsOfMagnifiedSpritesAreOnScreenLines)
+{
+    const std::vector<SpritePattern> patterns = bank();
+    auto row = [](int count, int x0, int y, int pattern, int colour = 15) {
+        std::vector<SpriteLayer> layers;
+        for (int i = 0; i < count; ++i)
+            layers.push_back({x0 + 16 * i, y, pattern, true, colour});
+        return layers;
+    };
+    auto joined = [](std::vector<SpriteLayer> a, const std::vector<SpriteLayer>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Warned {
+        const char* name;
+        SpriteKind kind;
+        std::vector<SpriteLayer> layers;
+        std::vector<std::string> texts;
+        std::vector<int> overfull;  // first and last overfull screen line, none when empty
+    };
+    const Warned rows[] = {
+        {"mode 2, nine 16x16 planes on one line, not magnified", {2, 16, false}, row(9, 0, 0, Full),
+         {"Lines 0-15: 9 layers, layers 8 and later hidden"}, {0, 15}},
+        {"mode 2, the same magnified: 32 screen lines", {2, 16, true}, row(9, 0, 0, Full),
+         {"Lines 0-31: 9 layers, layers 8 and later hidden"}, {0, 31}},
+        {"mode 2 magnified: a ninth plane 10 sprite lines lower meets the others on 12 screen lines",
+         {2, 16, true}, joined(row(8, 0, 0, Full), row(1, 0, 10, Full)),
+         {"Lines 20-31: 9 layers, layers 8 and later hidden"}, {20, 31}},
+        {"mode 2 magnified: planes on sprite lines of their own share no screen line", {2, 16, true},
+         joined(row(8, 0, 0, Full), row(1, 0, 16, Full)), {}, {}},
+        {"mode 2 magnified: an OR layer alone is warned on each of its screen lines", {2, 16, true},
+         row(1, 0, 3, FullWithOr), {"Lines 6-37: layer 0 (OR) has no plain layer in front, not shown"}, {}},
+        {"mode 2 magnified: the last sprite lines are the last screen lines", {2, 16, true}, row(9, 0, 240, Full),
+         {"Lines 480-511: 9 layers, layers 8 and later hidden"}, {480, 511}},
+        {"mode 2 magnified 8x8: 16 screen lines", {2, 8, true}, row(9, 0, 4, Full),
+         {"Lines 8-23: 9 layers, layers 8 and later hidden"}, {8, 23}},
+        {"mode 1, five 16x16 sprites magnified", {1, 16, true}, row(5, 0, 0, Full),
+         {"Lines 0-31: 5 sprites, sprites 4 and later hidden"}, {0, 31}},
+        {"mode 1, four magnified and one a line lower", {1, 16, true}, joined(row(4, 0, 0, Full), row(1, 0, 1, Full)),
+         {"Lines 2-31: 5 sprites, sprites 4 and later hidden"}, {2, 31}},
+        {"mode 1, the same not magnified", {1, 16, false}, joined(row(4, 0, 0, Full), row(1, 0, 1, Full)),
+         {"Lines 1-15: 5 sprites, sprites 4 and later hidden"}, {1, 15}},
+        {"mode 1 magnified 8x8: five sprites at line 100", {1, 8, true}, row(5, 0, 100, Full),
+         {"Lines 200-215: 5 sprites, sprites 4 and later hidden"}, {200, 215}},
+        {"mode 1 magnified: four sprites are shown", {1, 16, true}, row(4, 0, 50, Full), {}, {}},
+    };
+    for (const Warned& r : rows) {
+        SCOPED_TRACE(r.name);
+        const SpriteGeometry geometry = geometryFor(r.kind);
+        const std::vector<SpriteLineWarning> warnings = spriteLineWarnings(SpriteGfx{"g", r.layers}, patterns, geometry);
+        EXPECT_EQ(warningTexts(warnings, geometry.spriteMode), r.texts);
+        const std::vector<int> lines = overfullLines(warnings);
+        if (r.overfull.empty()) {
+            EXPECT_TRUE(lines.empty());
+            continue;
+        }
+        ASSERT_EQ(lines.size(), size_t(r.overfull[1] - r.overfull[0] + 1)) << "each screen line once";
+        EXPECT_EQ(lines.front(), r.overfull[0]);
+        EXPECT_EQ(lines.back(), r.overfull[1]);
+    }
+}
+
+TEST(SpriteModeComposition, TheWarningCacheWorksWarningsOutAgainWhenTheMagnificationChanges)
+{
+    const std::vector<SpritePattern> patterns = bank();
+    std::vector<SpriteLayer> layers;
+    for (int i = 0; i < 9; ++i)
+        layers.push_back({16 * i, 0, Full, true, 15});
+    const SpriteGfx gfx{"g", layers};
+    SpriteLineWarningCache cache;
+    EXPECT_TRUE(cache.refresh(&gfx, patterns, geometryFor({2, 16, false})));
+    EXPECT_EQ(cache.texts(), std::vector<std::string>{"Lines 0-15: 9 layers, layers 8 and later hidden"});
+    EXPECT_FALSE(cache.refresh(&gfx, patterns, geometryFor({2, 16, false})));
+    EXPECT_TRUE(cache.refresh(&gfx, patterns, geometryFor({2, 16, true})));
+    EXPECT_EQ(cache.texts(), std::vector<std::string>{"Lines 0-31: 9 layers, layers 8 and later hidden"});
 }
 
 }  // namespace
