@@ -29,10 +29,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "emulator/live_link.h"
@@ -107,8 +109,17 @@ std::vector<pid_t> openmsxChildren()
         const pid_t pid = pid_t(std::atoi(entry->d_name));
         if (pid <= 0)
             continue;
-        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // A process that ends while it is read fails the read with ESRCH
+        // (which an ifstream would throw): it is no longer running.
+        const int fd = ::open(("/proc/" + std::string(entry->d_name) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        char buffer[1024];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
+        ::close(fd);
+        if (n <= 0)
+            continue;
+        const std::string text(buffer, size_t(n));
         const size_t open = text.find('('), close = text.rfind(')');
         if (open == std::string::npos || close == std::string::npos)
             continue;
