@@ -570,12 +570,13 @@ TEST_F(ExportWindow, ZX0AndTheBloadHeaderAreNeverStoredTogether)
     };
     const Case cases[] = {
         {"ZX0 with the header on", "bin", "1", "", "ZX0", exporter::compressKey, "",
-         "the BLOAD header is on: BLOAD puts a file into VRAM as it is"},
+         "off while the BLOAD header is on: BLOAD puts files into VRAM as they are"},
         {"ZX0 with the header kept for bin", "asm", "1", "", "ZX0", exporter::compressKey, "",
-         "the BLOAD header is on"},
+         "off while the BLOAD header is on"},
         {"the header with ZX0 on", "bin", "", "zx0", "BLOAD header", exporter::bloadKey, "",
-         "ZX0 is on: a ZX0 block must be unpacked before it goes into VRAM"},
-        {"ZX0 after the header went off", "bin", "0", "", "ZX0", exporter::compressKey, "zx0", "every data block packed with ZX0"},
+         "off while ZX0 is on: ZX0 files must be unpacked before they go into VRAM"},
+        {"ZX0 after the header went off", "bin", "0", "", "ZX0", exporter::compressKey, "zx0",
+         "each data block packed with ZX0"},
         {"the header after ZX0 went off", "bin", "", "none", "BLOAD header", exporter::bloadKey, "1", ""},
         {"ZX0 off in a file holding both", "bin", "1", "zx0", "ZX0", exporter::compressKey, "none", ""},
         {"the header off in a file holding both", "bin", "1", "zx0", "BLOAD header", exporter::bloadKey, "0", ""},

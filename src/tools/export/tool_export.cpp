@@ -42,14 +42,9 @@ constexpr LayoutChoice layoutChoices[] = {
      "the sprite attribute table's entries: per layer y - 1, x (around the anchor), pattern x 4, colour"},
 };
 
-constexpr const char* zx0About =
-    "every data block packed with ZX0, its unpacked size beside it (bin: each file whole, as NAME.zx0)";
-constexpr const char* zx0RefusedForBload =
-    "the BLOAD header is on: BLOAD puts a file into VRAM as it is, a ZX0 block must be unpacked first "
-    "(turn the BLOAD header off in the bin format to pack)";
-constexpr const char* bloadRefusedForZx0 =
-    "ZX0 is on: a ZX0 block must be unpacked before it goes into VRAM, BLOAD puts a file there as it is "
-    "(turn ZX0 off for the header)";
+constexpr const char* zx0About = "each data block packed with ZX0, its unpacked size beside it";
+constexpr const char* zx0RefusedForBload = "off while the BLOAD header is on: BLOAD puts files into VRAM as they are";
+constexpr const char* bloadRefusedForZx0 = "off while ZX0 is on: ZX0 files must be unpacked before they go into VRAM";
 
 // The Base field takes digits only; the number is checked as it is stored.
 int digitFilter(ImGuiInputTextCallbackData* data) { return data->EventChar >= '0' && data->EventChar <= '9' ? 0 : 1; }
