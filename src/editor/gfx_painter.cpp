@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int space = 256;
-constexpr int patternSide = SpritePattern::side;
 
 bool inSpace(cell_shapes::Cell c) { return cell_shapes::inside(c, space, space); }
 size_t at(cell_shapes::Cell c) { return size_t(c.x) * space + size_t(c.y); }
@@ -55,14 +54,6 @@ void GfxPainter::press(const Document& document, EditorState& state, PaintTool c
         state.refreshPaintColour(project);
         return;
     }
-    // The rebuild plans 16x16 sprite mode 2 planes; another kind is refused
-    // before anything is painted rather than rebuilt in the wrong layout.
-    if (geometry.spriteMode != 2 || geometry.patternSide != SpritePattern::side) {
-        refused = geometry.spriteMode != 2 ? "Paint mode does not paint sprite mode 1 projects yet"
-                                           : "Paint mode does not paint 8x8 sprites yet";
-        crowded.clear();
-        return;
-    }
     active = true;
     tool = chosen;
     filled = fillShapes;
@@ -81,8 +72,8 @@ void GfxPainter::press(const Document& document, EditorState& state, PaintTool c
         for (const SpriteLayer& layer : shown.layers) {
             boxX0 = std::min(boxX0, layer.x);
             boxY0 = std::min(boxY0, layer.y);
-            boxX1 = std::max(boxX1, layer.x + patternSide - 1);
-            boxY1 = std::max(boxY1, layer.y + patternSide - 1);
+            boxX1 = std::max(boxX1, layer.x + geometry.patternSide - 1);
+            boxY1 = std::max(boxY1, layer.y + geometry.patternSide - 1);
         }
     }
     shapeCells(state);

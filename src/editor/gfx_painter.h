@@ -3,8 +3,7 @@
 // gesture paints into a copy of that picture; its release rebuilds the
 // Sprite GFX's layers and patterns from the painted picture (one step,
 // "Paint Sprite GFX"), or leaves everything as it was and says why the chip
-// cannot show it. It paints 16x16 sprite mode 2 projects; in another kind a
-// gesture is refused with the reason.
+// cannot show it. The rebuild follows the project's sprite mode and size.
 #pragma once
 
 #include <string>

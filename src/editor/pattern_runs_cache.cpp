@@ -10,9 +10,18 @@ PatternRuns patternRuns(const SpritePattern& pattern)
     return runs;
 }
 
+PatternRunsCache::PatternRunsCache(const SpriteGeometry& geometry) { fit(geometry); }
+
+void PatternRunsCache::fit(const SpriteGeometry& geometry)
+{
+    const size_t slots = size_t(geometry.patternsPerBank());
+    if (entries.size() != slots)
+        entries.assign(slots, Entry{});
+}
+
 const PatternRuns& PatternRunsCache::runs(size_t slot, const SpritePattern& pattern)
 {
-    if (slot >= slots) {
+    if (slot >= entries.size()) {
         uncached = patternRuns(pattern);
         return uncached;
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 #include "project/project.h"
 #include "msx/pixel_runs.h"
@@ -19,7 +20,13 @@ PatternRuns patternRuns(const SpritePattern& pattern);
 
 class PatternRunsCache {
 public:
-    static constexpr size_t slots = size_t(spriteGeometry.patternsPerBank());
+    // A slot for each pattern of a bank of `geometry`.
+    explicit PatternRunsCache(const SpriteGeometry& geometry = spriteGeometry);
+
+    // As many slots as a bank of `geometry` holds; the slots' runs are kept
+    // while the count stays (a steady caller does not allocate).
+    void fit(const SpriteGeometry& geometry);
+    size_t slotCount() const { return entries.size(); }
 
     // The runs of `pattern`, shown in bank slot `slot`; a slot past the last
     // has its runs found afresh each time.
@@ -31,6 +38,6 @@ private:
         PatternRuns runs;
         bool found = false;
     };
-    std::array<Entry, slots> entries{};
+    std::vector<Entry> entries;
     PatternRuns uncached;
 };

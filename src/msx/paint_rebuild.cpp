@@ -11,10 +11,6 @@ namespace paint_rebuild {
 namespace {
 
 constexpr int space = spriteGeometry.spaceSide;
-constexpr int side = spriteGeometry.patternSide;
-constexpr int planesPerLine = spriteGeometry.planesPerLine;
-constexpr int maxLayers = spriteGeometry.layersPerGfx();
-constexpr int patternCount = spriteGeometry.patternsPerBank();
 constexpr size_t maxListedLines = 4;
 
 size_t at(int x, int y) { return size_t(x) * size_t(space) + size_t(y); }
@@ -23,7 +19,7 @@ int shownCode(int code) { return code <= 0 ? -1 : code; }
 
 // Calls `visit(x, y)` for each set pixel of a shown layer inside sprite space.
 template <class Visit>
-void forEachPixel(const SpriteLayer& layer, const SpritePattern& pattern, Visit&& visit)
+void forEachPixel(const SpriteLayer& layer, const SpritePattern& pattern, int side, Visit&& visit)
 {
     for (int px = 0; px < side; ++px)
         for (int py = 0; py < side; ++py) {
@@ -45,7 +41,7 @@ struct Attempt {
 // Which layers to keep: none for a whole rebuild, else those without a pixel
 // in the area the painting changed, grown by the pixels of every layer given up.
 Attempt chooseKept(const SpriteGfx& gfx, const std::vector<SpritePattern>& bank, const std::vector<bool>& changedArea,
-                   bool whole)
+                   bool whole, int side)
 {
     Attempt attempt;
     attempt.keep.assign(gfx.layers.size(), true);
@@ -57,11 +53,11 @@ Attempt chooseKept(const SpriteGfx& gfx, const std::vector<SpritePattern>& bank,
             if (!attempt.keep[i] || pattern == nullptr)
                 continue;
             bool touches = whole;
-            forEachPixel(gfx.layers[i], *pattern, [&](int x, int y) { touches = touches || dirty[at(x, y)]; });
+            forEachPixel(gfx.layers[i], *pattern, side, [&](int x, int y) { touches = touches || dirty[at(x, y)]; });
             if (!touches)
                 continue;
             attempt.keep[i] = false;
-            forEachPixel(gfx.layers[i], *pattern, [&](int x, int y) { dirty[at(x, y)] = true; });
+            forEachPixel(gfx.layers[i], *pattern, side, [&](int x, int y) { dirty[at(x, y)] = true; });
             grown = true;
         }
     }
@@ -76,7 +72,7 @@ struct Slots {
 
 Slots findSlots(const Project& project, int gfxIndex, const std::vector<bool>& keep)
 {
-    const int slots = std::min(int(project.patterns.size()), patternCount);
+    const int slots = std::min(int(project.patterns.size()), geometryOf(project).patternsPerBank());
     Slots found;
     found.inUse.assign(size_t(slots), false);
     std::vector<bool> givenUp(size_t(slots), false);
@@ -102,11 +98,30 @@ Slots findSlots(const Project& project, int gfxIndex, const std::vector<bool>& k
     return found;
 }
 
+void addCrowdedReasons(const std::vector<int>& planes, const SpriteGeometry& geometry, Rebuild& rebuild)
+{
+    for (size_t i = 0; i < rebuild.crowdedLines.size() && i < maxListedLines; ++i) {
+        const int y = rebuild.crowdedLines[i];
+        const std::string needed = std::to_string(planes[size_t(y)]);
+        const std::string shown = std::to_string(geometry.planesPerLine);
+        rebuild.reasons.push_back("line " + std::to_string(y) + ": "
+                                  + (geometry.spriteMode == 1
+                                         ? needed + " sprites needed, sprite mode 1 shows " + shown + " on a line"
+                                         : needed + " planes needed, the chip shows " + shown));
+    }
+    if (rebuild.crowdedLines.size() > maxListedLines)
+        rebuild.reasons.push_back("and " + plural(int(rebuild.crowdedLines.size() - maxListedLines), "more line",
+                                                  "more lines"));
+}
+
 // The rebuild with the layers `attempt` keeps, or why it cannot be made.
 Rebuild tryRebuild(const Project& project, int gfxIndex, const std::vector<int>& painted, const Attempt& attempt)
 {
     const SpriteGfx& gfx = project.spritesGFX[size_t(gfxIndex)];
     const std::vector<SpritePattern>& bank = project.patterns;
+    const SpriteGeometry geometry = geometryOf(project);
+    const int side = geometry.patternSide;
+    const int patternCount = geometry.patternsPerBank();
     Rebuild rebuild;
     rebuild.changed = true;
 
@@ -121,7 +136,7 @@ Rebuild tryRebuild(const Project& project, int gfxIndex, const std::vector<int>&
         const SpritePattern* pattern = shownPattern(gfx.layers[i], bank);
         if (pattern == nullptr)
             continue;
-        forEachPixel(gfx.layers[i], *pattern, [&](int x, int y) { keptPixel[at(x, y)] = true; });
+        forEachPixel(gfx.layers[i], *pattern, side, [&](int x, int y) { keptPixel[at(x, y)] = true; });
         for (int y = std::max(gfx.layers[i].y, 0); y < std::min(gfx.layers[i].y + side, space); ++y)
             ++planes[size_t(y)];
     }
@@ -132,7 +147,8 @@ Rebuild tryRebuild(const Project& project, int gfxIndex, const std::vector<int>&
         for (int y = 0; y < space; ++y)
             if (!keptPixel[at(x, y)])
                 grid.codes[size_t(y) * space + size_t(x)] = shownCode(painted[at(x, y)]);
-    const std::vector<picture_import::PlannedLayer> made = picture_import::planLayers(grid, {0, 0, space, space});
+    const std::vector<picture_import::PlannedLayer> made =
+        picture_import::planLayers(grid, {0, 0, space, space}, geometry);
 
     // The chip's limits, on the lines the new layers reach.
     std::vector<bool> reached(size_t(space), false);
@@ -142,20 +158,13 @@ Rebuild tryRebuild(const Project& project, int gfxIndex, const std::vector<int>&
             reached[size_t(y)] = true;
         }
     for (int y = 0; y < space; ++y)
-        if (reached[size_t(y)] && planes[size_t(y)] > planesPerLine)
+        if (reached[size_t(y)] && planes[size_t(y)] > geometry.planesPerLine)
             rebuild.crowdedLines.push_back(y);
-    for (size_t i = 0; i < rebuild.crowdedLines.size() && i < maxListedLines; ++i) {
-        const int y = rebuild.crowdedLines[i];
-        rebuild.reasons.push_back("line " + std::to_string(y) + ": " + std::to_string(planes[size_t(y)])
-                                  + " planes needed, the chip shows " + std::to_string(planesPerLine));
-    }
-    if (rebuild.crowdedLines.size() > maxListedLines)
-        rebuild.reasons.push_back("and " + plural(int(rebuild.crowdedLines.size() - maxListedLines), "more line",
-                                                  "more lines"));
+    addCrowdedReasons(planes, geometry, rebuild);
     const int layerCount = rebuild.keptLayers + int(made.size());
-    if (layerCount > maxLayers)
+    if (layerCount > geometry.layersPerGfx())
         rebuild.reasons.push_back(plural(layerCount, "layer", "layers") + " needed, a Sprite GFX holds at most "
-                                  + std::to_string(maxLayers));
+                                  + std::to_string(geometry.layersPerGfx()));
 
     // The patterns: shared where one in use or one already made shows the
     // same, else put in a free slot.
@@ -163,7 +172,7 @@ Rebuild tryRebuild(const Project& project, int gfxIndex, const std::vector<int>&
     std::vector<int> slotOf(made.size(), -1);
     std::vector<bool> taken(slots.inUse.size(), false);
     auto sameAs = [&](const SpritePattern& pattern, int slot) {
-        return picture_import::sameShownPattern(bank[size_t(slot)], pattern);
+        return picture_import::sameShownPattern(bank[size_t(slot)], pattern, geometry);
     };
     for (size_t m = 0; m < made.size(); ++m) {
         for (int slot = 0; slot < int(slots.inUse.size()) && slotOf[m] < 0; ++slot)
@@ -182,7 +191,7 @@ Rebuild tryRebuild(const Project& project, int gfxIndex, const std::vector<int>&
         if (slotOf[m] >= 0)
             continue;
         for (size_t n = 0; n < m && slotOf[m] < 0; ++n)
-            if (picture_import::sameShownPattern(made[n].pattern, made[m].pattern) && slotOf[n] >= 0)
+            if (picture_import::sameShownPattern(made[n].pattern, made[m].pattern, geometry) && slotOf[n] >= 0)
                 slotOf[m] = slotOf[n];
         if (slotOf[m] >= 0)
             continue;
@@ -211,7 +220,7 @@ Rebuild tryRebuild(const Project& project, int gfxIndex, const std::vector<int>&
         if (!taken[size_t(slot)])
             rebuild.patterns.emplace_back(slot, SpritePattern::blank());
     for (size_t m = 0; m < made.size(); ++m)
-        rebuild.layers.push_back(SpriteLayer{made[m].x, made[m].y, slotOf[m], true});
+        rebuild.layers.push_back(SpriteLayer{made[m].x, made[m].y, slotOf[m], true, made[m].colour});
 
     // The proof: composed with the chip's rules, the result shows the picture.
     std::vector<SpritePattern> after = bank;
@@ -219,7 +228,7 @@ Rebuild tryRebuild(const Project& project, int gfxIndex, const std::vector<int>&
     SpriteGfx result = gfx;
     setLayers(result, rebuild);
     std::vector<int> codes;
-    composeExactCodes(result, after, codes);
+    composeExactCodes(result, after, codes, geometry);
     for (int x = 0; x < space; ++x)
         for (int y = 0; y < space; ++y)
             if (codes[at(x, y)] != shownCode(painted[at(x, y)])) {
@@ -248,8 +257,9 @@ Rebuild planRepaint(const Project& project, int gfxIndex, const std::vector<int>
         return rebuild;
     }
     const SpriteGfx& gfx = project.spritesGFX[size_t(gfxIndex)];
+    const int side = geometryOf(project).patternSide;
     std::vector<int> before;
-    composeExactCodes(gfx, project.patterns, before);
+    composeExactCodes(gfx, project.patterns, before, geometryOf(project));
     std::vector<bool> changedArea(size_t(space) * space, false);
     for (size_t i = 0; i < before.size(); ++i) {
         if (shownCode(painted[i]) > 15) {
@@ -265,10 +275,10 @@ Rebuild planRepaint(const Project& project, int gfxIndex, const std::vector<int>
         rebuild.keptLayers = int(gfx.layers.size());
         return rebuild;
     }
-    rebuild = tryRebuild(project, gfxIndex, painted, chooseKept(gfx, project.patterns, changedArea, false));
+    rebuild = tryRebuild(project, gfxIndex, painted, chooseKept(gfx, project.patterns, changedArea, false, side));
     if (rebuild.ok)
         return rebuild;
-    Rebuild whole = tryRebuild(project, gfxIndex, painted, chooseKept(gfx, project.patterns, changedArea, true));
+    Rebuild whole = tryRebuild(project, gfxIndex, painted, chooseKept(gfx, project.patterns, changedArea, true, side));
     whole.whole = true;
     return whole;
 }

@@ -11,6 +11,11 @@
 // pattern equal to one in use is shared. The result, composed with the chip's
 // rules, equals the picture pixel for pixel, or the rebuild is refused with
 // the limit that stops it and nothing is to change.
+//
+// Everything follows the project's geometry: its pattern side and bank, its
+// planes per line, and in sprite mode 1 one single-colour plane per colour of
+// a cell, the colour carried by the layer (as picture import builds them).
+// Magnification changes nothing here: the picture is in sprite pixels.
 #pragma once
 
 #include <string>

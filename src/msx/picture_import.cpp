@@ -538,8 +538,10 @@ std::vector<PlannedLayer> planLayers(const CodeGrid& grid, const Frame& frame, c
     std::vector<PlannedLayer> layers;
     for (const Cell& cell : cutCells(grid, frame, geometry)) {
         CellPlanes planes = buildCell(grid, frame, cell, geometry);
-        for (SpritePattern& pattern : planes.patterns)
-            layers.push_back(PlannedLayer{planes.layerX, planes.layerY, std::move(pattern)});
+        for (size_t p = 0; p < planes.patterns.size(); ++p) {
+            const int colour = p < planes.colours.size() ? planes.colours[p] : SpriteLayer::defaultColour;
+            layers.push_back(PlannedLayer{planes.layerX, planes.layerY, std::move(planes.patterns[p]), colour});
+        }
     }
     return layers;
 }

@@ -113,11 +113,13 @@ struct Cell {
 // each a pattern of `geometry` in size.
 std::vector<Cell> cutCells(const CodeGrid& grid, const Frame& frame, const SpriteGeometry& geometry = spriteGeometry);
 
-// One layer of a planned cell: its position in sprite space and its pattern.
+// One layer of a planned cell: its position in sprite space, its pattern and
+// (sprite mode 1) its colour.
 struct PlannedLayer {
     int x = 0;
     int y = 0;
     SpritePattern pattern;
+    int colour = SpriteLayer::defaultColour;
 };
 
 // The layers that show `frame` of `grid` exactly, cell by cell, as the

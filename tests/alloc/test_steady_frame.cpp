@@ -1,8 +1,8 @@
 // A steady frame of the largest project (bench/data/largest.vedrak, opened
 // through the program's Open, every window shown) allocates nothing, at rest
-// and while its first animation (255 frames) plays, and every draw list stays
-// under 65,536 vertices. Its own binary: every operator new and every ImGui
-// allocation is counted (bench/alloc_counter.cpp).
+// (also as 8x8 sprites) and while its first animation (255 frames) plays,
+// and every draw list stays under 65,536 vertices. Its own binary: every
+// operator new and every ImGui allocation is counted (bench/alloc_counter.cpp).
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -63,4 +63,14 @@ TEST_F(SteadyFrame, TheLargestProjectAllocatesNothingWhileItsAnimationPlays)
     const ImDrawData& data = *ImGui::GetDrawData();
     for (int i = 0; i < data.CmdListsCount; ++i)
         EXPECT_LT(data.CmdLists[i]->VtxBuffer.Size, 65536) << data.CmdLists[i]->_OwnerName;
+}
+
+// The same project as 8x8 sprites: 256 patterns in the bank, each with its
+// runs kept between frames.
+TEST_F(SteadyFrame, TheLargestProjectAs8x8SpritesAllocatesNothingAtRest)
+{
+    openLargest();
+    ASSERT_TRUE(program->document.setSpriteSize(8));
+    ASSERT_EQ(geometryOf(project()).patternsPerBank(), 256);
+    EXPECT_EQ(allocationsOver(100, 120), 0u);
 }

@@ -1,5 +1,7 @@
 // Paint mode of the Sprite GFX preview through the editor: the toggle and its
 // key, a line dragged on the preview in the paint colour, one undo step.
+#include <algorithm>
+
 #include "gui/sprite_gfx_fixture.h"
 #include "msx/exact_composition.h"
 
@@ -79,6 +81,50 @@ TEST_F(PreviewPaintTest, FillingAllOfSpriteSpaceShowsItsPreviewAndIsRefused)
     EXPECT_EQ(currentGfx().layers, layers);
     EXPECT_EQ(program->document.steps().undoCount(), steps);
     EXPECT_NE(panel().painter().refusal().find("planes needed"), std::string::npos) << panel().painter().refusal();
+    EXPECT_TRUE(drawnNow("Paint Refusal"));
+}
+
+// In sprite mode 1 each colour of a cell is a plane of its own, the layer
+// carrying the colour; a fifth colour on a line is refused with the reason.
+TEST_F(PreviewPaintTest, InASpriteModeOneProjectEachDotIsAStepAndAFifthColourOnALineIsRefused)
+{
+    project().spriteKind = {1, 16, false};
+    program->document.keepBankSize();
+    addGfx();
+    clickItem("Paint");
+    clickItem("Pen");
+    frames(2);
+    const SpriteLayer layer = currentGfx().layers.at(0);
+    const int x0 = layer.x + 2, y = layer.y + 3;
+    const size_t steps = program->document.steps().undoCount();
+    std::vector<int> codes;
+    for (int code = 2; code <= 5; ++code) {
+        editor().state.paintColourIndex = code;
+        frameWithMouse(pixelCentre(x0 + code, y), true);
+        releaseMouse();
+        ASSERT_TRUE(panel().painter().refusal().empty()) << panel().painter().refusal();
+        EXPECT_EQ(program->document.steps().undoCount(), steps + size_t(code - 1));
+        EXPECT_EQ(program->document.undoName(), "Paint Sprite GFX");
+    }
+    composeExactCodes(currentGfx(), project().patterns, codes, geometryOf(project()));
+    for (int code = 2; code <= 5; ++code)
+        EXPECT_EQ(codes[size_t(x0 + code) * 256 + size_t(y)], code);
+    std::vector<int> colours;
+    for (const SpriteLayer& l : currentGfx().layers)
+        colours.push_back(l.colour);
+    std::sort(colours.begin(), colours.end());
+    EXPECT_EQ(colours, (std::vector<int>{2, 3, 4, 5})) << "one single-colour plane per colour";
+
+    const std::vector<SpriteLayer> layers = currentGfx().layers;
+    const std::vector<SpritePattern> bank = project().patterns;
+    editor().state.paintColourIndex = 6;
+    frameWithMouse(pixelCentre(x0 + 6, y), true);
+    releaseMouse();
+    EXPECT_EQ(currentGfx().layers, layers);
+    EXPECT_EQ(project().patterns, bank);
+    EXPECT_EQ(program->document.steps().undoCount(), steps + 4);
+    EXPECT_NE(panel().painter().refusal().find("5 sprites needed, sprite mode 1 shows 4"), std::string::npos)
+        << panel().painter().refusal();
     EXPECT_TRUE(drawnNow("Paint Refusal"));
 }
 

@@ -55,6 +55,7 @@ void PatternsBank::drawMiniatures(ImVec2 origin, int shown)
 {
     ImDrawList* drawList = ImGui::GetWindowDrawList();
     const PatternMiniatures miniatures(state, project());
+    runs.fit(geometryOf(project()));
     for (int k = 0; k < shown; ++k) {
         const SpritePattern& pattern = project().patterns[size_t(k)];
         const ImVec2 cell = cellOrigin(origin, k);

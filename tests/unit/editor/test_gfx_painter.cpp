@@ -127,37 +127,48 @@ TEST_F(GfxPainterTest, ARefusedGestureChangesNothingAndSaysWhy)
 
 namespace {
 
-TEST(GfxPainterOtherKinds, PaintingIsRefusedWithTheReasonAndChangesNothing)
+TEST(GfxPainterOtherKinds, AStrokeInEachKindIsOneStepThatComposesInThatKind)
 {
-    struct Row {
-        SpriteKind kind;
-        const char* reason;
-    } rows[] = {
-        {{1, 16, false}, "does not paint sprite mode 1 projects"},
-        {{2, 8, false}, "does not paint 8x8 sprites"},
-        {{1, 8, true}, "does not paint sprite mode 1 projects"},
-    };
-    for (const Row& row : rows) {
+    const SpriteKind kinds[] = {{1, 16, false}, {2, 8, false}, {1, 8, true}};
+    for (const SpriteKind& kind : kinds) {
+        SCOPED_TRACE(testing::Message() << "mode " << kind.spriteMode << ", " << kind.spriteSize << "x"
+                                        << kind.spriteSize << (kind.magnified ? " magnified" : ""));
         Project project;
         Document document(project);
         document.newProject();
-        project.spriteKind = row.kind;
+        project.spriteKind = kind;
         document.keepBankSize();
         project.spritesGFX = {{"A", {{0, 0, 1, true, 5}}}};
         project.patterns[1].setPixel(0, 0, 1);
-        const std::vector<SpritePattern> bank = project.patterns;
+        const SpriteGeometry geometry = geometryOf(project);
         EditorState state;
         state.paintColourIndex = 6;
         GfxPainter painter;
-        painter.press(document, state, PaintTool::Pencil, false, {40, 40, true, false, false});
-        EXPECT_FALSE(painter.painting());
-        EXPECT_FALSE(painter.release(document, state));
-        EXPECT_NE(painter.refusal().find(row.reason), std::string::npos) << painter.refusal();
-        EXPECT_EQ(project.patterns, bank);
-        EXPECT_FALSE(document.canUndo());
         // The picker reads the colour the chip shows: the layer's in mode 1.
         painter.press(document, state, PaintTool::Picker, false, {0, 0, true, false, false});
-        EXPECT_EQ(state.paintColourIndex, row.kind.spriteMode == 1 ? 5 : project.patterns[1].lineColour[0]);
+        EXPECT_EQ(state.paintColourIndex, kind.spriteMode == 1 ? 5 : project.patterns[1].lineColour[0]);
+
+        state.paintColourIndex = 6;
+        painter.press(document, state, PaintTool::Line, false, {2, 40, true, false, false});
+        ASSERT_TRUE(painter.painting());
+        painter.drag(state, 20, 40, false);
+        EXPECT_TRUE(painter.release(document, state)) << painter.refusal();
+        EXPECT_TRUE(painter.refusal().empty()) << painter.refusal();
+        EXPECT_EQ(document.undoName(), "Paint Sprite GFX");
+        EXPECT_EQ(document.steps().undoCount(), 1u);
+        std::vector<int> codes;
+        composeExactCodes(project.spritesGFX[0], project.patterns, codes, geometry);
+        const int first = kind.spriteMode == 1 ? 5 : project.patterns[1].lineColour[0];
+        EXPECT_EQ(codes[at(0, 0)], first <= 0 ? -1 : first) << "the first layer is kept";
+        for (int x = 0; x < 256; ++x)
+            for (int y = 1; y < 256; ++y)
+                ASSERT_EQ(codes[at(x, y)], y == 40 && x >= 2 && x <= 20 ? 6 : -1) << x << "," << y;
+        for (const SpriteLayer& layer : project.spritesGFX[0].layers)
+            EXPECT_LE(layer.x, geometry.maxLayerOffset());
+        if (kind.spriteSize == 8) {
+            EXPECT_EQ(project.spritesGFX[0].layers.size(), 4u)
+                << "the kept layer and three 8x8 cells for 19 pixels of a line";
+        }
     }
 }
 
