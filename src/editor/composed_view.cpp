@@ -8,6 +8,21 @@ ComposedView::ComposedView()
     composed.stacks.resize(pixelStackCount);
 }
 
+// Only the patterns of visible layers show, so only they need comparing.
+static bool sameShownPatterns(const SpriteGfx& gfx, const std::vector<SpritePattern>& patterns,
+                              const std::vector<SpritePattern>& composedFrom)
+{
+    if (patterns.size() != composedFrom.size())
+        return false;
+    for (const SpriteLayer& layer : gfx.layers) {
+        if (!layer.visible || layer.pattern < 0 || size_t(layer.pattern) >= patterns.size())
+            continue;
+        if (!(patterns[size_t(layer.pattern)] == composedFrom[size_t(layer.pattern)]))
+            return false;
+    }
+    return true;
+}
+
 bool ComposedView::compose(CompositionMode mode, const SpriteGfx* gfx, const std::vector<SpritePattern>& patterns,
                            const SpriteGeometry& geometry)
 {
@@ -19,7 +34,7 @@ bool ComposedView::compose(CompositionMode mode, const SpriteGfx* gfx, const std
         clearComposition(composed);
     } else {
         if (valid && hadGfx && sameGeometry && mode == composedMode && gfx->layers == composedLayers
-            && patterns == composedPatterns)
+            && sameShownPatterns(*gfx, patterns, composedPatterns))
             return false;
         ::compose(mode, *gfx, patterns, composed, geometry);
         composedLayers = gfx->layers;

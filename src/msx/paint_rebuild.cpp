@@ -114,6 +114,21 @@ void addCrowdedReasons(const std::vector<int>& planes, const SpriteGeometry& geo
                                                   "more lines"));
 }
 
+// A Sprite GFX always has a layer: a picture erased to nothing keeps one of a
+// blank pattern at the top left.
+bool keepOneBlankLayer(const std::vector<SpritePattern>& bank, int patternCount, Rebuild& rebuild)
+{
+    const int slots = std::min(int(bank.size()), patternCount);
+    for (int slot = 0; slot < slots; ++slot)
+        if (bank[size_t(slot)] == SpritePattern::blank()) {
+            rebuild.layers.push_back(SpriteLayer{0, 0, slot});
+            return true;
+        }
+    rebuild.reasons.push_back("a Sprite GFX keeps at least one layer, and no pattern of the bank is blank for it");
+    rebuild.patterns.clear();
+    return false;
+}
+
 // The rebuild with the layers `attempt` keeps, or why it cannot be made.
 Rebuild tryRebuild(const Project& project, int gfxIndex, const std::vector<int>& painted, const Attempt& attempt)
 {
@@ -225,6 +240,8 @@ Rebuild tryRebuild(const Project& project, int gfxIndex, const std::vector<int>&
     // The proof: composed with the chip's rules, the result shows the picture.
     std::vector<SpritePattern> after = bank;
     putPatterns(after, rebuild);
+    if (rebuild.layers.empty() && !keepOneBlankLayer(after, patternCount, rebuild))
+        return rebuild;
     SpriteGfx result = gfx;
     setLayers(result, rebuild);
     std::vector<int> codes;

@@ -91,7 +91,8 @@ protected:
         ASSERT_LT(undrawnPopupFrames = topPopupUndrawn() ? undrawnPopupFrames + 1 : 0, 3)
             << "a window nobody draws holds the input";
         const std::string broken = brokenProjectRule(project());
-        ASSERT_EQ(broken, "") << "after a frame the project breaks a rule";
+        ASSERT_EQ(broken, "") << "after a frame the project breaks a rule; the last step: \""
+                              << program->document.undoName() << "\"";
         // A quit is answered as if the program ended and started again with
         // this project: input goes on.
         if (app->mainMenuBar.quitRequested) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include <imgui.h>
 
@@ -131,7 +132,8 @@ void ToolAnimations::drawContent()
     drawStrip(*current());
     drawFrameButtons(*current());
     drawPlayer(*current());
-    followStrip(*current());
+    // Since drawStrip followed them this frame only the frames can have changed.
+    followStrip(*current(), false);
     ImGui::Text("Uses %d of the %d patterns", strip.patternsUsed, spriteGeometry.patternsPerBank());
     ui_probe::capture("Animations/Patterns Used");
 }
@@ -237,26 +239,33 @@ void ToolAnimations::drawSettings(const Animation& animation)
 }
 
 // Whether `kept` holds the layers of every Sprite GFX of `list`.
+// Byte for byte, as the list is compared every frame. The kept layers are
+// byte copies, so equal layers compare equal; padding that differs only
+// makes the strip work its square out once more.
 static bool sameLayers(const std::vector<std::vector<SpriteLayer>>& kept, const std::vector<SpriteGfx>& list)
 {
+    static_assert(std::is_trivially_copyable_v<SpriteLayer>);
     if (kept.size() != list.size())
         return false;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (!(kept[i] == list[i].layers))
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::vector<SpriteLayer>& a = kept[i];
+        const std::vector<SpriteLayer>& b = list[i].layers;
+        if (a.size() != b.size() || (!a.empty() && std::memcmp(a.data(), b.data(), a.size() * sizeof(SpriteLayer)) != 0))
             return false;
+    }
     return true;
 }
 
 // The strip's columns and labels, kept until the frames, the Sprite GFX
 // count, the font or the scale change; the square and the patterns used
 // until the frames or any Sprite GFX's layers change.
-void ToolAnimations::followStrip(const Animation& animation)
+void ToolAnimations::followStrip(const Animation& animation, bool layersMayHaveChanged)
 {
     const Project& project = document.project();
     const float thumbnailSide = ui_scale::px(thumbnailSideAt100);
     const float fontSize = ImGui::GetFontSize();
     if (strip.animation != currentAnimation || !(strip.frames == animation.frames)
-        || !sameLayers(strip.layers, project.spritesGFX)) {
+        || (layersMayHaveChanged && !sameLayers(strip.layers, project.spritesGFX))) {
         strip.square = animationSquare(animation, project.spritesGFX);
         strip.patternsUsed = patternsUsed(animation, project.spritesGFX);
         strip.layers.resize(project.spritesGFX.size());

@@ -49,7 +49,7 @@ private:
     void followUndo();
     void drawList();
     void drawSettings(const Animation& animation);
-    void followStrip(const Animation& animation);
+    void followStrip(const Animation& animation, bool layersMayHaveChanged = true);
     void drawStrip(const Animation& animation);
     // Frame `frame` of the strip, showing `square` of sprite space.
     void drawThumbnail(const Animation& animation, int frame, const SpriteSpaceSquare& square);

@@ -325,13 +325,18 @@ void PreviewPanel::composeCurrentGfx()
 
 // The Sprite GFX the preview shows: the current one, or the animation's
 // frame while one plays. The underlay and the warnings stay on the current one.
-ComposedView& PreviewPanel::composeShownGfx()
+const std::vector<ColourRun>& PreviewPanel::shownRuns()
 {
     composeCurrentGfx();
-    if (state.previewGfx() == state.currentGfx)
-        return current;
-    composeGfxAt(state.previewGfx(), shown);
-    return shown;
+    const int32_t shownGfx = state.previewGfx();
+    if (shownGfx == state.currentGfx)
+        return current.runs(cellsInView(), currentPalette());
+    static const std::vector<ColourRun> nothingShown;
+    const SpriteGfx* gfx = gfxAt(project().spritesGFX, shownGfx);
+    if (gfx == nullptr)
+        return nothingShown;
+    playedPictures.follow(mode(), project().patterns, geometryOf(project()), currentPalette());
+    return playedPictures.runs(size_t(shownGfx), *gfx, cellsInView());
 }
 
 // The anchor the Sprite GFX has of its own, as a cross on its pixel.
@@ -394,7 +399,7 @@ void PreviewPanel::render()
     const float viewSide = ui_scale::px(float(spriteGeometry.spaceSide));
     draw->AddRectFilled(origin, ImVec2(origin.x + viewSide, origin.y + viewSide), background);
     renderOnionSkin(origin);
-    drawRuns(origin, composeShownGfx().runs(cellsInView(), currentPalette()));
+    drawRuns(origin, shownRuns());
     drawWarningMarks(origin);
     ImGui::SetCursorScreenPos(ImVec2(origin.x, origin.y + viewSide));
 }

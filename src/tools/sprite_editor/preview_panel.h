@@ -10,6 +10,7 @@
 #include <imgui.h>
 
 #include "editor/composed_view.h"
+#include "editor/gfx_pictures.h"
 #include "editor/gfx_painter.h"
 #include "msx/composition_mode.h"
 #include "emulator/live_link.h"
@@ -67,13 +68,14 @@ private:
     // kept and those of the new one restored; one never shown starts centred.
     void followCurrentGfx();
     ComposedView current;
-    ComposedView shown;  // the playing animation's frame, when it is not the current Sprite GFX
+    GfxPictures playedPictures;  // the playing animation's frames that are not the current Sprite GFX
     ComposedView onion;
     // Composes Sprite GFX `index` in the current mode; nothing where there is none.
     void composeGfxAt(int32_t index, ComposedView& out) const;
     // Composes the current Sprite GFX in the current mode and lists its warnings.
     void composeCurrentGfx();
-    ComposedView& composeShownGfx();
+    // The runs of the Sprite GFX the preview shows in the cells in view.
+    const std::vector<ColourRun>& shownRuns();
     void render();
     void drawRuns(ImVec2 origin, const std::vector<ColourRun>& runs);
     CellWindow cellsInView() const { return visibleCells(offsetX, offsetY, zoom, float(spriteGeometry.spaceSide)); }

@@ -183,10 +183,11 @@ TEST_F(PaintRebuildTest, EqualPatternsAreSharedAndGivenUpSlotsFreed)
     ASSERT_EQ(layers.size(), 2u);
     EXPECT_EQ(layers[0].pattern, layers[1].pattern);
 
-    // Erasing everything leaves no layer and the pattern blank again.
+    // Erasing everything leaves one layer of a blank pattern and the pattern blank again.
     const int slot = layers[0].pattern;
     ASSERT_TRUE(paint(blank()).ok);
-    EXPECT_TRUE(project.spritesGFX[0].layers.empty());
+    ASSERT_EQ(project.spritesGFX[0].layers.size(), 1u);
+    EXPECT_EQ(project.patterns[size_t(project.spritesGFX[0].layers[0].pattern)], SpritePattern::blank());
     EXPECT_EQ(project.patterns[size_t(slot)], SpritePattern::blank());
 }
 
@@ -256,6 +257,36 @@ TEST_F(PaintRebuildTest, ABankWithoutFreePatternsRefuses)
     const paint_rebuild::Rebuild rebuild = paint_rebuild::planRepaint(project, 0, painted);
     EXPECT_FALSE(rebuild.ok);
     EXPECT_TRUE(mentions(rebuild, "1 more pattern needed than the bank has free"));
+}
+
+// Erasing every pixel leaves one layer of a blank pattern, as every Sprite GFX
+// has a layer; with no blank pattern left in the bank the erase is refused.
+TEST_F(PaintRebuildTest, ErasingEverythingKeepsOneBlankLayer)
+{
+    Codes painted = blank();
+    fill(painted, 20, 20, 24, 8, 6);
+    ASSERT_TRUE(paint(painted).ok);
+    ASSERT_EQ(project.spritesGFX[0].layers.size(), 2u);
+    const paint_rebuild::Rebuild erased = paint(blank());
+    ASSERT_TRUE(erased.ok);
+    ASSERT_EQ(project.spritesGFX[0].layers.size(), 1u);
+    const SpriteLayer kept = project.spritesGFX[0].layers[0];
+    EXPECT_EQ(project.patterns.at(size_t(kept.pattern)), SpritePattern::blank());
+    EXPECT_EQ(std::count(project.patterns.begin(), project.patterns.end(), SpritePattern::blank()), patternCount)
+        << "the erased layers' patterns are cleared";
+
+    // Another Sprite GFX shows the painted pattern, and no other pattern is blank.
+    for (SpritePattern& pattern : project.patterns) {
+        pattern.setPixel(1, 1, 1);
+        pattern.lineColour[1] = 5;
+    }
+    project.spritesGFX[0].layers = {SpriteLayer{0, 0, 0}};
+    project.spritesGFX.push_back(SpriteGfx{"Other", {SpriteLayer{40, 40, 0}}});
+    const std::vector<SpritePattern> bank = project.patterns;
+    const paint_rebuild::Rebuild refused = paint_rebuild::planRepaint(project, 0, blank());
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(mentions(refused, "keeps at least one layer")) << ::testing::PrintToString(refused.reasons);
+    EXPECT_EQ(project.patterns, bank);
 }
 
 }  // namespace
