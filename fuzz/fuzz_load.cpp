@@ -239,7 +239,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Project part;
         seedNewProject(part);
         ::unlink((path + ".bak").c_str());
-        if (storage::loadPart(part, path, kind).code() == 0) {
+        const storage::Result loaded = storage::loadPart(part, path, kind);
+        if (loaded.ok()) {
             checkSafe(part);
             check(part.unsaved, "partial load marks unsaved");
             checkBackupReloads(path + ".bak", true, kind);
@@ -247,6 +248,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             checkSaveReloads(part, true, kind);
         } else {
             check(json_writer::fileText(*part.jsonMirror) == fresh && !part.unsaved, "refused partial load");
+        }
+        if (loaded.fault == storage::Fault::NeedsRepair) {
+            const storage::Result repaired = storage::loadPart(part, path, kind, storage::Repair::Apply);
+            check(repaired.ok() && !repaired.repairs.empty(), "a refused partial file loads with a repair");
+            checkSafe(part);
+            checkExport(part);
+            checkSaveReloads(part, true, kind);
         }
     }
     return 0;

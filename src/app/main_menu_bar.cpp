@@ -46,6 +46,8 @@ std::string repairReport(const storage::Result& result, const std::string& path)
     std::string text = "Loaded with repairs: " + path;
     if (!result.repairBackup.empty())
         text += "\nThe file as it was is kept in " + result.repairBackup;
+    else
+        text += "\nThe file is left as it was: only the project holds the changes";
     text += "\nChanged:";
     for (const std::string& change : result.repairs)
         text += "\n  " + change;
@@ -242,12 +244,21 @@ bool MainMenuBar::saveProjectTo(const std::string& path) { return reportSave(doc
 void MainMenuBar::savePartTo(const std::string& path, PartKind kind) { reportSave(document.savePart(path, kind), path); }
 
 // A partial load that took the file but could not write its backup has still
-// replaced the part; the message says which of the two happened.
-void MainMenuBar::loadPartFrom(const std::string& path, PartKind kind)
+// replaced the part; the message says which of the two happened. A file that
+// loads only with a repair offers "Load and repair", as a project does.
+void MainMenuBar::loadPartFrom(const std::string& path, PartKind kind, storage::Repair repair)
 {
-    const int result = document.loadPart(path, kind);
-    if (result != 0)
-        raiseError(storageError(document.lastFileResult(), result));
+    const int n = document.loadPart(path, kind, repair);
+    const storage::Result& result = document.lastFileResult();
+    const std::string repairs = repairReport(result, path);
+    if (n != 0 && result.fault == storage::Fault::NeedsRepair)
+        raiseError(storageError(result, n)
+                       + "\nLoad and repair brings it into range and lists every change; the file is left as it was.",
+                   loadAndRepairLabel, [this, path, kind] { loadPartFrom(path, kind, storage::Repair::Apply); });
+    else if (n != 0)
+        raiseError(storageError(result, n) + (repairs.empty() ? "" : "\n" + repairs));
+    else if (!repairs.empty())
+        raiseDone(repairs);
 }
 
 // Every save, of the project or of a part, through the chooser or not, ends

@@ -55,7 +55,7 @@ private:
     void openProject(const std::string& path) override { openProjectFile(path); }
     bool saveProject(const std::string& path) override { return saveProjectTo(path); }
     void savePart(const std::string& path, PartKind kind) override { savePartTo(path, kind); }
-    void loadPart(const std::string& path, PartKind kind) override { loadPartFrom(path, kind); }
+    void loadPart(const std::string& path, PartKind kind) override { loadPartFrom(path, kind, storage::Repair::Refuse); }
     void importImage(const std::string& path) override;
     void quit() override;
     void undo() override;
@@ -74,7 +74,7 @@ private:
     bool saveProjectTo(const std::string& path);
     bool reportSave(int result, const std::string& path);
     void savePartTo(const std::string& path, PartKind kind);
-    void loadPartFrom(const std::string& path, PartKind kind);
+    void loadPartFrom(const std::string& path, PartKind kind, storage::Repair repair);
 
     Document& document;
     std::string undoLabel;  // the menu's item texts, kept so an open menu does not allocate

@@ -279,12 +279,12 @@ int Document::savePart(const std::string& path, PartKind kind)
     return fileResult.code();
 }
 
-int Document::loadPart(const std::string& path, PartKind kind)
+int Document::loadPart(const std::string& path, PartKind kind, storage::Repair repair)
 {
     endOpenSteps();
     Snapshot before = kind == PartKind::Patterns ? Snapshot(document_records::BankRecord{edited.patterns})
                                                  : Snapshot(document_records::GfxListRecord{edited.spritesGFX});
-    fileResult = storage::loadPart(edited, path, kind);
+    fileResult = storage::loadPart(edited, path, kind, repair);
     const int result = fileResult.code();
     keepFullBank(edited.patterns, geometryOf(edited));
     const StepFocus focus = kind == PartKind::Patterns ? StepFocus{.pattern = 0} : StepFocus{.gfx = 0, .layer = 0};

@@ -168,7 +168,9 @@ public:
     enum class LockHeld { No, ByCaller };
     int save(const std::string& path, LockHeld lock = LockHeld::No);
     int savePart(const std::string& path, PartKind kind);
-    int loadPart(const std::string& path, PartKind kind);
+    // A partial file the editors would have to change is refused as a project
+    // is, unless `repair` says to change it.
+    int loadPart(const std::string& path, PartKind kind, storage::Repair repair = storage::Repair::Refuse);
     const storage::Result& lastFileResult() const { return fileResult; }
 
 private:

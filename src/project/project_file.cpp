@@ -359,9 +359,10 @@ std::optional<json> readProjectValue(const std::string& path, storage::Result& r
 
 // The list of a partial file of `kind`, or nothing with `result` saying why.
 // A list that is plainly the other kind of partial file is refused.
-std::optional<json> readPartValue(const std::string& path, PartKind kind, storage::Result& result)
+// `keyTwice`: the first key the file gives twice in one object, or empty.
+std::optional<json> readPartValue(const std::string& path, PartKind kind, storage::Result& result, std::string& keyTwice)
 {
-    std::optional<json> value = readValue(path, result);
+    std::optional<json> value = readValue(path, result, &keyTwice);
     if (!value)
         return value;
     const bool patterns = kind == PartKind::Patterns;
@@ -732,7 +733,8 @@ void mirrorToPatterns(Project& project, Changes* changes)
     project.patterns.assign(size_t(geometry.patternsPerBank()), SpritePattern::blank());
     const size_t bank = size_t(geometry.patternsPerBank());
     if (changes && arraySize(list) > bank)
-        changes->add("the bank holds " + std::to_string(arraySize(list)) + " patterns; at most "
+        changes->add(std::string(changes->from == Changes::From::Project ? "the bank" : "the file") + " holds "
+                         + std::to_string(arraySize(list)) + " patterns; at most "
                          + std::to_string(bank) + " of " + sizeName(side),
                      "patterns " + std::to_string(bank) + " to " + std::to_string(arraySize(list) - 1) + " dropped");
     const size_t count = std::min(arraySize(list), bank);
@@ -781,7 +783,8 @@ void mirrorToGfx(Project& project, Changes* changes)
     const json& list = member(project.jsonMirror.get(), "spritesGFX");
     project.spritesGFX.clear();
     if (changes && arraySize(list) > size_t(maxSpriteGfx))
-        changes->add("the project holds " + std::to_string(arraySize(list)) + " Sprite GFX, more than the "
+        changes->add(std::string(changes->from == Changes::From::Project ? "the project" : "the file") + " holds "
+                         + std::to_string(arraySize(list)) + " Sprite GFX, more than the "
                          + std::to_string(maxSpriteGfx) + " Korvane keeps",
                      "Sprite GFX " + std::to_string(maxSpriteGfx + 1) + " to " + std::to_string(arraySize(list))
                          + " dropped");
@@ -1129,13 +1132,14 @@ Result savePart(Project& project, const std::string& path, PartKind kind, bool b
     return writeText(path, *text, backupOnly, std::string());
 }
 
-Result loadPart(Project& project, const std::string& path, PartKind kind)
+Result loadPart(Project& project, const std::string& path, PartKind kind, Repair repair)
 {
     const char* key = partKey(kind);
     if (!key)
         return systemFailure(Action::Open, path, EINVAL);
     Result result;
-    std::optional<json> value = readPartValue(path, kind, result);
+    std::string keyTwice;
+    std::optional<json> value = readPartValue(path, kind, result, keyTwice);
     if (!value)
         return result;
     if (const std::string other = otherKindOfPart(*value, kind, project.spriteKind); !other.empty())
@@ -1143,16 +1147,34 @@ Result loadPart(Project& project, const std::string& path, PartKind kind)
     const std::optional<std::string> text = textOf(*value, path, Action::Open, result);
     if (!text || !fitsWhenWritten(text->size(), path, result))
         return result;
+    // Read into a project of its own first, so that a refusal leaves the
+    // caller's as it was.
+    Project loaded;
+    loaded.spriteKind = project.spriteKind;
+    documentObject(loaded.jsonMirror)[key] = std::move(*value);
+    Changes changes;
+    changes.from = Changes::From::PartFile;
+    if (repair == Repair::Refuse)
+        changes.limit = 1;
+    if (!keyTwice.empty())
+        changes.add("the key \"" + keyTwice + "\" is given twice in one object", "its last value kept");
+    if (kind == PartKind::Patterns)
+        mirrorToPatterns(loaded, &changes);
+    else
+        mirrorToGfx(loaded, &changes);
+    if (changes.any() && repair == Repair::Refuse)
+        return failure(Action::Open, Fault::NeedsRepair, path, changes.list.front().found);
     json& part = documentObject(project.jsonMirror)[key];
     emptyInnermostFirst(part);
-    part = std::move(*value);
+    part = std::move((*loaded.jsonMirror)[key]);
     if (kind == PartKind::Patterns)
-        mirrorToPatterns(project);
+        project.patterns = std::move(loaded.patterns);
     else
-        mirrorToGfx(project);
+        project.spritesGFX = std::move(loaded.spritesGFX);
     project.unsaved = true;
     result = writeText(path + ".bak", *text, true, path);
     result.loaded = kind == PartKind::Patterns ? Loaded::Patterns : Loaded::Gfx;
+    result.repairs = changes.notes();
     return result;
 }
 

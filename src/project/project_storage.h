@@ -34,7 +34,11 @@ Result read(Project& project, const std::string& path, Repair repair = Repair::R
 // ".2", ".3", ... after it when that name is taken.
 std::string repairBackupPath(const std::string& path);
 Result savePart(Project& project, const std::string& path, PartKind kind, bool backupOnly);
-Result loadPart(Project& project, const std::string& path, PartKind kind);
+// A partial file is taken as a project file is, by the same readers: one the
+// editors would have to change is refused with the first place unless
+// `repair` says to change it. A repair changes only the project, never the
+// file, so it keeps no copy of the file (`repairBackup` stays empty).
+Result loadPart(Project& project, const std::string& path, PartKind kind, Repair repair = Repair::Refuse);
 
 // The lists written into the JSON mirror, and read back from it.
 void palettesToMirror(Project& project);
@@ -57,10 +61,14 @@ void mirrorToKind(Project& project, Changes* changes = nullptr);
 // ("Sprite GFX 1 has 40 layers; at most 32: layers 33 to 40 dropped"). The
 // first is kept whole; later ones only up to `limit`, the rest counted.
 struct Changes {
+    // What the lists were read from, for the wording of a list that is too
+    // long ("the project holds 150 Sprite GFX", "the file holds 150 Sprite GFX").
+    enum class From { Project, PartFile };
     struct Change {
         std::string found;  // "Sprite GFX 1 has 40 layers; at most 32"
         std::string done;   // "layers 33 to 40 dropped"
     };
+    From from = From::Project;
     size_t limit = 10000;
     std::vector<Change> list;
     size_t uncounted = 0;  // changes past the limit

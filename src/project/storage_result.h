@@ -39,7 +39,7 @@ enum class Fault {
     WrongKind,           // JSON of another kind (or an object that is no project); `detail` names what it holds
     Interrupted,         // an export set was left part written; `detail` says how far
     Locked,              // another program holds the file's lock; `detail` says how long was waited
-    NeedsRepair,         // a project the editors would have to change to hold; `detail` names the first place
+    NeedsRepair,         // a project or partial file the editors would have to change to hold; `detail` names the first place
     System,              // any other failure the system reports
 };
 

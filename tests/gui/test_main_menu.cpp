@@ -7,6 +7,7 @@
 #include "app/display_context.h"
 #include "app/file_chooser.h"
 #include "gui/headless.h"
+#include "project/json_writer.h"
 #include "project/project_storage.h"
 
 namespace fs = std::filesystem;
@@ -660,6 +661,116 @@ TEST_F(MainMenuTest, APartialLoadOfAnotherKindOfFileSaysWhatTheFileIs)
         EXPECT_EQ(project().patterns[4].pixel(1, 1), 1);
         clickItem("No Tool Title/Understood");
     }
+}
+
+// A partial file the editors would have to change is refused with the first
+// place and the part kept; "Load and repair" loads it changed as one step,
+// lists every change and leaves the file as it was.
+TEST_F(MainMenuTest, APartialLoadThatNeedsARepairIsRefusedOrRepaired)
+{
+    std::string layers;
+    for (int i = 0; i < 40; ++i)
+        layers += std::string(i ? ", " : "") + "[0, 0, 1]";
+    struct Case {
+        const char* button;
+        const char* title;
+        const char* file;
+        std::string text;
+        std::string firstPlace;
+        std::string changes;
+        std::function<void()> checkRepaired;
+    };
+    const Case cases[] = {
+        {"Load Sprites GFX", "Load Sprites GFX ONLY", "big.sprgfx",
+         R"([["Big", [)" + layers + R"(]], ["Far", [[300, 0, 2]]]])" + "\n", "Sprite GFX 1 has 40 layers; at most 32",
+         "\n  Sprite GFX 1 has 40 layers; at most 32: the 8 after them dropped"
+         "\n  Sprite GFX 2, layer 1's x is 300, not 0 to 240: made 240",
+         [this] {
+             ASSERT_EQ(project().spritesGFX.size(), 2u);
+             EXPECT_EQ(project().spritesGFX[0].layers.size(), 32u);
+             EXPECT_EQ(project().spritesGFX[1].layers.at(0).x, 240);
+             EXPECT_EQ(project().patterns[4].pixel(1, 1), 1) << "only the Sprite GFX are loaded";
+         }},
+        {"Load Patterns", "Load Sprites Patterns ONLY", "odd.sprpat", "[[[0, 1, 9]], [[], [], [16]]]\n",
+         "Pattern 0, pixel (0, 2) is 9, not 0 or 1",
+         "\n  pattern 0, pixel (0, 2) is 9, not 0 or 1: made 0\n  pattern 1, line 0's colour is 16, not 0 to 15: made 15",
+         [this] {
+             EXPECT_EQ(project().patterns[0].pixel(0, 1), 1);
+             EXPECT_EQ(project().patterns[0].pixel(0, 2), 0);
+             EXPECT_EQ(project().patterns[1].lineColour[0], 15);
+             EXPECT_EQ(project().patterns[4].pixel(1, 1), 0);
+             ASSERT_EQ(project().spritesGFX.size(), 1u) << "only the patterns are loaded";
+             EXPECT_EQ(project().spritesGFX[0].name, "KEPT");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(dir / c.file) << c.text;
+        project().spritesGFX = {SpriteGfx{"KEPT", {SpriteLayer{1, 2, 3, true}}}};
+        project().patterns.assign(64, SpritePattern::blank());
+        project().patterns[4].setPixel(1, 1, 1);
+        project().unsaved = false;
+        const std::string before = json_writer::fileText(*project().jsonMirror);
+
+        editorButton(c.button);
+        answer(true);
+        choose(c.title, c.file);
+        ASSERT_TRUE(menu().errorShown());
+        EXPECT_EQ(menu().errorText(), "Can't open file: " + at(c.file) + "\n" + c.firstPlace
+                                          + " (Korvane would have to change it to load it).\nErrorNum: 1\nLoad and "
+                                            "repair brings it into range and lists every change; the file is left "
+                                            "as it was.");
+        EXPECT_EQ(menu().errorActionLabel(), "Load and repair");
+        ASSERT_EQ(project().spritesGFX.size(), 1u);
+        EXPECT_EQ(project().spritesGFX[0].name, "KEPT");
+        EXPECT_EQ(project().patterns[4].pixel(1, 1), 1);
+        EXPECT_FALSE(project().unsaved);
+        EXPECT_EQ(json_writer::fileText(*project().jsonMirror), before);
+        EXPECT_FALSE(fs::exists(dir / (std::string(c.file) + ".bak")));
+        frame();
+        ASSERT_TRUE(popupOpen("Error"));
+        clickItem("No Tool Title/Load and repair");
+        EXPECT_FALSE(menu().errorShown());
+
+        c.checkRepaired();
+        EXPECT_TRUE(project().unsaved);
+        EXPECT_EQ(project().fileName, "");
+        EXPECT_EQ(readAll(dir / c.file), c.text);
+        EXPECT_FALSE(fs::exists(dir / (std::string(c.file) + ".before-repair")));
+        EXPECT_EQ(readAll(dir / (std::string(c.file) + ".bak")), c.text);
+        ASSERT_TRUE(menu().doneShown());
+        EXPECT_EQ(menu().doneText(), "Loaded with repairs: " + at(c.file)
+                                         + "\nThe file is left as it was: only the project holds the changes\nChanged:"
+                                         + c.changes);
+        dismissDone();
+
+        // The repaired load is one step.
+        ctrl(keys::Z);
+        ASSERT_EQ(project().spritesGFX.size(), 1u);
+        EXPECT_EQ(project().spritesGFX[0].name, "KEPT");
+        EXPECT_EQ(project().patterns[4].pixel(1, 1), 1);
+        EXPECT_EQ(project().patterns[0].pixel(0, 1), 0);
+    }
+}
+
+// Understood leaves the part as it was and loads nothing.
+TEST_F(MainMenuTest, APartialFileThatNeedsARepairIsLeftAloneWithoutIt)
+{
+    std::ofstream(dir / "far.sprgfx") << R"([["Far", [[300, 0, 2]]]])";
+    project().spritesGFX = {SpriteGfx{"KEPT", {SpriteLayer{1, 2, 3, true}}}};
+    editorButton("Load Sprites GFX");
+    answer(true);
+    choose("Load Sprites GFX ONLY", "far.sprgfx");
+    frame();
+    ASSERT_TRUE(popupOpen("Error"));
+    clickItem("No Tool Title/Understood");
+    frame();
+    EXPECT_FALSE(popupOpen("Error"));
+    EXPECT_FALSE(menu().doneShown());
+    ASSERT_EQ(project().spritesGFX.size(), 1u);
+    EXPECT_EQ(project().spritesGFX[0].name, "KEPT");
+    EXPECT_FALSE(fs::exists(dir / "far.sprgfx.bak"));
+    EXPECT_FALSE(fs::exists(dir / "far.sprgfx.before-repair"));
 }
 
 TEST_F(MainMenuTest, SavingOverAnExistingFileAsksFirst)

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "project/file_replace.h"
+#include "project/project_rules.h"
 #include "project/text_file.h"
 #include "unit/project/test_project_file_support.h"
 #include "project/project_storage.h"
@@ -532,20 +533,71 @@ TEST(BadProjectFiles, InvalidUtf8IsReplacedPerByte)
     EXPECT_EQ(*again.jsonMirror, *project.jsonMirror);
 }
 
-TEST(BadPartFiles, LoadedWithSafeValuesAndTheRestKept)
+// A project of `kind` with a bank of its own side and edits in every list,
+// saved as a file of its own, as the partial loads meet it.
+void makeProjectOfKind(Project& project, SpriteKind kind)
+{
+    makeEditedProject(project);
+    project.spritesGFX[1].layers = {SpriteLayer{}};  // as a load gives it
+    if (kind == SpriteKind{})
+        return;
+    project.spriteKind = kind;
+    const SpriteGeometry geometry = geometryOf(project);
+    project.patterns.assign(size_t(geometry.patternsPerBank()), SpritePattern::blank());
+    project.patterns[3].setPixel(1, 1, 1);
+    project.spritesGFX = {{"Own", {{8, 8, 3, true, 4}}}};
+}
+
+std::string patternsOfSide(int count, int side)
+{
+    json list = json::array();
+    for (int i = 0; i < count; ++i)
+        list.push_back(json::array({std::vector<int>(size_t(side * side), i % 2), std::vector<bool>(size_t(side), false),
+                                    std::vector<int>(size_t(side), i % 16)}));
+    return list.dump();
+}
+
+// A table of partial files that hold more than the editors keep or values
+// out of range, of each kind of list and value, and files that older
+// versions wrote or that only lack values (loaded as they are). A file the
+// editors would change is refused with its first place, the project and the
+// file as they were; with a repair only the project's list changes, every
+// change noted, and the file is left as it was (its backup holds its values).
+TEST(BadPartFiles, RefusedWithTheFirstPlaceOrRepaired)
 {
     struct Case {
         const char* name;
         PartKind kind;
         std::string text;
+        std::string refusal;  // the first place; empty when the file loads as it is
         std::function<void(const Project&)> check;
+        std::vector<std::string> repairs = {};  // every change, when the case lists them
+        SpriteKind spriteKind = {};
     };
+    constexpr PartKind patterns = PartKind::Patterns, gfx = PartKind::Gfx;
     const Case cases[] = {
-        {"no patterns", PartKind::Patterns, "[]",
-         [](const Project& p) { EXPECT_EQ(p.patterns, std::vector<SpritePattern>(64, SpritePattern::blank())); }},
-        {"200 patterns", PartKind::Patterns, patternsText(200),
-         [](const Project& p) { EXPECT_EQ(p.patterns[63].lineColour[0], 15); }},
-        {"pixels of 7 and line colour 99", PartKind::Patterns, "[[[7, 1], [true], [99]], 3, \"x\"]",
+        {"200 patterns", patterns, patternsText(200), "the file holds 200 patterns; at most 64 of 16x16",
+         [](const Project& p) {
+             for (int i = 0; i < 64; ++i) {
+                 EXPECT_EQ(p.patterns[size_t(i)].pixels[0], i % 2);
+                 EXPECT_EQ(p.patterns[size_t(i)].lineOr[0], i % 3 == 0);
+                 EXPECT_EQ(p.patterns[size_t(i)].lineColour[0], i % 16);
+             }
+         },
+         {"the file holds 200 patterns; at most 64 of 16x16: patterns 64 to 199 dropped"}},
+        {"257 patterns of 8x8", patterns, patternsOfSide(257, 8), "the file holds 257 patterns; at most 256 of 8x8",
+         [](const Project& p) {
+             ASSERT_EQ(p.patterns.size(), 256u);
+             EXPECT_EQ(p.patterns[255].pixel(7, 7), 1);
+             EXPECT_EQ(p.patterns[255].lineColour[7], 15);
+         },
+         {"the file holds 257 patterns; at most 256 of 8x8: patterns 256 to 256 dropped"}, SpriteKind{2, 8, false}},
+        {"a pattern of 300 pixels", patterns, "[[" + json(std::vector<int>(300, 1)).dump() + "]]",
+         "pattern 0 has 300 pixels; at most 256",
+         [](const Project& p) { EXPECT_EQ(p.patterns[0], blankWith([](SpritePattern& s) { s.pixels.fill(1); })); },
+         {"pattern 0 has 300 pixels; at most 256: the 44 after them dropped"}},
+        {"pixels of 7 and line colour 99", patterns, "[[[7, 1], [true], [99]], 3, \"x\"]",
+         "pattern 0, pixel (0, 0) is 7, not 0 or 1",
          [](const Project& p) {
              EXPECT_EQ(p.patterns[0], blankWith([](SpritePattern& s) {
                            s.pixels[1] = 1;
@@ -553,42 +605,181 @@ TEST(BadPartFiles, LoadedWithSafeValuesAndTheRestKept)
                            s.lineColour[0] = 15;
                        }));
              EXPECT_EQ(p.patterns[1], SpritePattern::blank());
-         }},
-        {"GFX without layers", PartKind::Gfx, "[[\"Name only\"], 4]",
+             EXPECT_EQ(p.patterns[2], SpritePattern::blank());
+         },
+         {"pattern 0, pixel (0, 0) is 7, not 0 or 1: made 0", "pattern 0, line 0's colour is 99, not 0 to 15: made 15",
+          "pattern 1 is 3, not a list: read as blank", "pattern 2 is \"x\", not a list: read as blank"}},
+        {"OR bits and line colours of the wrong kind", patterns, R"([[[], [1, true], [-3, 16, "7", 15]]])",
+         "pattern 0, line 0's OR bit is 1, not true or false",
          [](const Project& p) {
-             EXPECT_EQ(p.spritesGFX,
-                       (std::vector<SpriteGfx>{{"Name only", {{0, 0, 0, true}}}, {"", {{0, 0, 0, true}}}}));
-         }},
-        {"layer at (999, -5) with pattern 500", PartKind::Gfx, "[[\"L\", [[999, -5, 500]]]]",
-         [](const Project& p) { EXPECT_EQ(p.spritesGFX, (std::vector<SpriteGfx>{{"L", {{240, 0, 63, true}}}})); }},
-        {"150 GFX of 40 layers", PartKind::Gfx, gfxText(150, 40),
+             EXPECT_EQ(p.patterns[0], blankWith([](SpritePattern& s) {
+                           s.lineOr[1] = true;
+                           s.lineColour = {0, 15, 0, 15};
+                       }));
+         },
+         {"pattern 0, line 0's OR bit is 1, not true or false: made false",
+          "pattern 0, line 0's colour is -3, not 0 to 15: made 0", "pattern 0, line 1's colour is 16, not 0 to 15: made 15",
+          "pattern 0, line 2's colour is \"7\", not a whole number from 0 to 15: made 0"}},
+        {"a pattern of four items and 17 line colours", patterns,
+         "[[[1], [], " + json(std::vector<int>(17, 2)).dump() + ", \"extra\"]]",
+         "pattern 0 has 4 items (pixels, OR bits, line colours); at most 3",
+         [](const Project& p) {
+             EXPECT_EQ(p.patterns[0], blankWith([](SpritePattern& s) {
+                           s.pixels[0] = 1;
+                           s.lineColour.fill(2);
+                       }));
+         },
+         {"pattern 0 has 4 items (pixels, OR bits, line colours); at most 3: the 1 after them dropped",
+          "pattern 0 has 17 line colours; at most 16: the 1 after them dropped"}},
+        {"a key twice", patterns, R"([[[1]], [{"a": 1, "a": 2}]])", "the key \"a\" is given twice in one object",
+         [](const Project& p) { EXPECT_EQ(p.patterns[1], SpritePattern::blank()); },
+         {"the key \"a\" is given twice in one object: its last value kept",
+          "pattern 1's pixels are an object, not a list: read as blank"}},
+        {"150 GFX of 40 layers", gfx, gfxText(150, 40), "the file holds 150 Sprite GFX, more than the 100 Korvane keeps",
          [](const Project& p) {
              ASSERT_EQ(p.spritesGFX.size(), 100u);
-             EXPECT_EQ(p.spritesGFX[99].layers.size(), 32u);
+             for (int i = 0; i < 100; ++i) {
+                 const SpriteGfx& g = p.spritesGFX[size_t(i)];
+                 EXPECT_EQ(g.name, gfxName(i));
+                 ASSERT_EQ(g.layers.size(), 32u);
+                 EXPECT_EQ(g.layers[31], (SpriteLayer{31, i % 241, 31, true}));
+             }
+         }},
+        {"a Sprite GFX of 40 layers", gfx, gfxText(1, 40), "Sprite GFX 1 has 40 layers; at most 32",
+         [](const Project& p) { EXPECT_EQ(p.spritesGFX.at(0).layers.size(), 32u); },
+         {"Sprite GFX 1 has 40 layers; at most 32: the 8 after them dropped"}},
+        {"layer at (999, -5) with pattern 500", gfx, R"([["L", [[999, -5, 500], [-1, 241, -64]]]])",
+         "Sprite GFX 1, layer 1's x is 999, not 0 to 240",
+         [](const Project& p) {
+             EXPECT_EQ(p.spritesGFX, (std::vector<SpriteGfx>{{"L", {{240, 0, 63, true}, {0, 240, 0, true}}}}));
+         },
+         {"Sprite GFX 1, layer 1's x is 999, not 0 to 240: made 240",
+          "Sprite GFX 1, layer 1's y is -5, not 0 to 240: made 0",
+          "Sprite GFX 1, layer 1's pattern is 500, not 0 to 63: made 63",
+          "Sprite GFX 1, layer 2's x is -1, not 0 to 240: made 0",
+          "Sprite GFX 1, layer 2's y is 241, not 0 to 240: made 240",
+          "Sprite GFX 1, layer 2's pattern is -64, not 0 to 63: made 0"}},
+        {"GFX elements of the wrong kind", gfx, R"([["G", 5], [3, [[1, "2", 3]]], ["H", [[0, 0, 0]], 1, 2, 3], 4])",
+         "Sprite GFX 1's layers are 5, not a list",
+         [](const Project& p) {
+             const std::vector<SpriteGfx> list = {
+                 {"G", {{0, 0, 0, true}}},
+                 {"", {{1, 0, 3, true}}},
+                 {"H", {{0, 0, 0, true}}, SpritePoint{1, 2}},
+                 {"", {{0, 0, 0, true}}},
+             };
+             EXPECT_EQ(p.spritesGFX, list);
+         },
+         {"Sprite GFX 1's layers are 5, not a list: read as one layer",
+          "Sprite GFX 2's name is 3, not text: read as no name",
+          "Sprite GFX 2, layer 1's y is \"2\", not a whole number from 0 to 240: made 0",
+          "Sprite GFX 3 has 5 items (name, layers, anchor x, anchor y); at most 4: the 1 after them dropped",
+          "Sprite GFX 4 is 4, not a list: read as an unnamed Sprite GFX of one layer"}},
+        {"an anchor out of sprite space", gfx, R"([["A", [[0, 0, 0]], 300, 2]])",
+         "Sprite GFX 1's anchor x is 300, not 0 to 255",
+         [](const Project& p) { EXPECT_EQ(p.spritesGFX.at(0).anchor, (SpritePoint{255, 2})); },
+         {"Sprite GFX 1's anchor x is 300, not 0 to 255: made 255"}},
+        {"layer colours of sprite mode 1 out of range", gfx, R"([["C", [[0, 0, 1, 16], [0, 0, 2, -4]]]])",
+         "Sprite GFX 1, layer 1's colour is 16, not 0 to 15",
+         [](const Project& p) {
+             EXPECT_EQ(p.spritesGFX, (std::vector<SpriteGfx>{{"C", {{0, 0, 1, true, 15}, {0, 0, 2, true, 0}}}}));
+         },
+         {"Sprite GFX 1, layer 1's colour is 16, not 0 to 15: made 15",
+          "Sprite GFX 1, layer 2's colour is -4, not 0 to 15: made 0"},
+         SpriteKind{1, 16, false}},
+        {"a pattern past an 8x8 bank", gfx, R"([["E", [[0, 0, 256]]]])",
+         "Sprite GFX 1, layer 1's pattern is 256, not 0 to 255",
+         [](const Project& p) { EXPECT_EQ(p.spritesGFX, (std::vector<SpriteGfx>{{"E", {{0, 0, 255, true}}}})); },
+         {"Sprite GFX 1, layer 1's pattern is 256, not 0 to 255: made 255"}, SpriteKind{2, 8, false}},
+        // As older versions wrote them, or lacking values only.
+        {"a pattern file as written", patterns, dataBytes("edited_project.sprpat"), "",
+         [](const Project& p) {
+             Project edited;
+             makeEditedProject(edited);
+             EXPECT_EQ(p.patterns, edited.patterns);
+         }},
+        {"no patterns", patterns, "[]", "",
+         [](const Project& p) { EXPECT_EQ(p.patterns, std::vector<SpritePattern>(64, SpritePattern::blank())); }},
+        {"a short pattern", patterns, "[[[0, 1]]]", "",
+         [](const Project& p) { EXPECT_EQ(p.patterns[0], blankWith([](SpritePattern& s) { s.pixels[1] = 1; })); }},
+        {"a Sprite GFX file as written", gfx, dataBytes("edited_project.sprgfx"), "",
+         [](const Project& p) {
+             const std::vector<SpriteGfx> list = {
+                 {"Ship", {{0, 0, 5, true}, {16, 0, 6, true}}}, {"Empty", {{0, 0, 0, true}}}, {"Corner", {{240, 240, 63, true}}}};
+             EXPECT_EQ(p.spritesGFX, list);
+         }},
+        {"GFX without layers", gfx, R"([["Name only"], ["No layers", []], []])", "",
+         [](const Project& p) {
+             const std::vector<SpriteGfx> list = {
+                 {"Name only", {{0, 0, 0, true}}}, {"No layers", {{0, 0, 0, true}}}, {"", {{0, 0, 0, true}}}};
+             EXPECT_EQ(p.spritesGFX, list);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        writeBytes(dir / "part", c.text);
-        writeBytes(dir / "own.vedrak", dataBytes("edited_project.vedrak"));
+        const std::string path = dir / "odd";
+        writeBytes(path, c.text);
         Project project, original;
-        ASSERT_EQ(storage::load(project, dir / "own.vedrak").code(), 0);
-        ASSERT_EQ(storage::load(original, dir / "own.vedrak").code(), 0);
-        ASSERT_EQ(storage::loadPart(project, dir / "part", c.kind).code(), 0);
+        makeProjectOfKind(project, c.spriteKind);
+        makeProjectOfKind(original, c.spriteKind);
+        project.fileName = original.fileName = dir / "own.vedrak";
+        project.unsaved = original.unsaved = false;
+        if (!c.refusal.empty()) {
+            const std::string before = stateOf(project);
+            const storage::Result refused = storage::loadPart(project, path, c.kind);
+            EXPECT_EQ(refused.fault, storage::Fault::NeedsRepair);
+            EXPECT_EQ(refused.detail, c.refusal);
+            std::string why = c.refusal;
+            why[0] = char(std::toupper(static_cast<unsigned char>(why[0])));
+            EXPECT_EQ(storage::message(refused),
+                      "Can't open file: " + path + "\n" + why + " (Korvane would have to change it to load it).");
+            EXPECT_TRUE(refused.repairs.empty());
+            EXPECT_EQ(stateOf(project), before);
+            EXPECT_EQ(project.spritesGFX, original.spritesGFX);  // with the layers' colours
+            EXPECT_EQ(readBytes(path), c.text);
+            EXPECT_EQ(dir.listing(), "odd\n");
+        }
+        const storage::Result loaded = storage::loadPart(project, path, c.kind, storage::Repair::Apply);
+        ASSERT_EQ(loaded.code(), 0) << storage::message(loaded);
         EXPECT_TRUE(project.unsaved);
         EXPECT_EQ(project.fileName, dir / "own.vedrak");
-        expectSafe(project);
+        EXPECT_EQ(brokenProjectRule(project), "");
         c.check(project);
-        if (c.kind == PartKind::Patterns)
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(loaded.repairs.empty());
+        } else {
+            ASSERT_FALSE(loaded.repairs.empty());
+            EXPECT_EQ(loaded.repairs[0].substr(0, c.refusal.size() + 2), c.refusal + ": ");
+            if (!c.repairs.empty())
+                EXPECT_EQ(loaded.repairs, c.repairs);
+        }
+        // Only the project changed: the file is as it was, with no copy, and
+        // its backup and the document hold its own values.
+        EXPECT_EQ(loaded.repairBackup, "");
+        EXPECT_EQ(readBytes(path), c.text);
+        EXPECT_EQ(dir.listing(), "odd\nodd.bak\n");
+        const char* key = c.kind == patterns ? "sprites" : "spritesGFX";
+        EXPECT_EQ((*project.jsonMirror)[key], json::parse(c.text));
+        EXPECT_EQ(json::parse(readBytes(path + ".bak")), json::parse(c.text));
+        // The rest of the project is kept.
+        if (c.kind == patterns)
             EXPECT_EQ(project.spritesGFX, original.spritesGFX);
         else
             EXPECT_EQ(project.patterns, original.patterns);
         EXPECT_EQ(project.getDocString("title"), original.getDocString("title"));
         EXPECT_EQ(project.palettes.size(), original.palettes.size());
-        const char* key = c.kind == PartKind::Patterns ? "sprites" : "spritesGFX";
-        EXPECT_EQ((*project.jsonMirror)[key], json::parse(c.text));
-        EXPECT_EQ(json::parse(readBytes(dir / "part.bak")), json::parse(c.text));
+        EXPECT_EQ(project.spriteKind, original.spriteKind);
+        // What loaded is what a save writes: it loads again without a repair.
+        ASSERT_EQ(storage::savePart(project, dir / "again", c.kind, false).code(), 0);
+        Project again;
+        makeProjectOfKind(again, c.spriteKind);
+        const storage::Result reloaded = storage::loadPart(again, dir / "again", c.kind);
+        ASSERT_EQ(reloaded.code(), 0) << storage::message(reloaded);
+        if (c.kind == patterns)
+            EXPECT_EQ(again.patterns, project.patterns);
+        else
+            EXPECT_EQ(again.spritesGFX, project.spritesGFX);
     }
 }
 
@@ -611,7 +802,11 @@ TEST(BadFiles, FailedBackupStillLoads)
     writeBytes(dir / "g.sprgfx", "[[\"Only\", [[300, 2, 99]]]]");
     fs::create_directory(dir / "g.sprgfx.bak");
     project.unsaved = false;
-    EXPECT_EQ(storage::loadPart(project, dir / "g.sprgfx", PartKind::Gfx).code(), 1);
+    const storage::Result part = storage::loadPart(project, dir / "g.sprgfx", PartKind::Gfx, storage::Repair::Apply);
+    EXPECT_EQ(part.code(), 1);
+    EXPECT_EQ(part.action, storage::Action::Backup);
+    EXPECT_EQ(part.repairs, (std::vector<std::string>{"Sprite GFX 1, layer 1's x is 300, not 0 to 240: made 240",
+                                                      "Sprite GFX 1, layer 1's pattern is 99, not 0 to 63: made 63"}));
     EXPECT_TRUE(project.unsaved);
     EXPECT_EQ(project.spritesGFX, (std::vector<SpriteGfx>{{"Only", {{240, 2, 63, true}}}}));
     EXPECT_EQ(project.fileName, dir / "p.vedrak");
