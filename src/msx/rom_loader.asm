@@ -116,16 +116,7 @@ palette_bytes:
 forever:
     jr forever
 
-; The data block into RAM at DATA.
-load_data:
-    ld hl, STORED
-    ld de, DATA
-    ld a, (STORED_AS)
-    cp STORED_ZX0
-    jp z, zx0_unpack
-    ld bc, DATA_SIZE
-    ldir
-    ret
+    include "rom_data_load.asm"
 
 ; HL = VRAM address (below 10000h), DE = source, BC = byte count.
 copy_to_vram:

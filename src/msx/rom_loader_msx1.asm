@@ -94,16 +94,7 @@ clear_vram:
 forever:
     jr forever
 
-; The data block into RAM at DATA.
-load_data:
-    ld hl, STORED
-    ld de, DATA
-    ld a, (STORED_AS)
-    cp STORED_ZX0
-    jp z, zx0_unpack
-    ld bc, DATA_SIZE
-    ldir
-    ret
+    include "rom_data_load.asm"
 
 ; HL = VRAM address, DE = source, BC = byte count.
 copy_to_vram:

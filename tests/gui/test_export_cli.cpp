@@ -75,9 +75,10 @@ TEST_F(ExportWindowAndCli, WriteTheSameFilesInEveryFormat)
     }
 }
 
-// The window's layer layout, used patterns, base, BLOAD header and 8.3 names
-// write what the command line writes with the same options (the project
-// file it reads holds none of them).
+// The window's layer layout, used patterns, base, BLOAD header, 8.3 names and
+// ZX0 write what the command line writes with the same options (the project
+// file it reads holds none of them). A click the window refuses (the BLOAD
+// header while ZX0 is on) leaves the option out.
 TEST_F(ExportWindowAndCli, TheWindowsChoicesWriteWhatTheOptionsWrite)
 {
     struct Case {
@@ -100,6 +101,15 @@ TEST_F(ExportWindowAndCli, TheWindowsChoicesWriteWhatTheOptionsWrite)
          {"##Layers", "Layers/sat", "Used patterns only", "BLOAD header", "8.3 names"},
          "3",
          "--format bin --layers sat --used-only --pattern-base 3 --bload --dos-names"},
+        {"zx0", "asm", {"ZX0"}, "", "--compress zx0"},
+        {"zx0 with sat", "c", {"ZX0", "##Layers", "Layers/sat"}, "", "--format c --compress zx0 --layers sat"},
+        {"zx0 with a base",
+         "sdasz80",
+         {"ZX0", "Used patterns only"},
+         "4",
+         "--format sdasz80 --compress zx0 --used-only --pattern-base 4"},
+        {"bin zx0 with 8.3 names", "bin", {"ZX0", "8.3 names"}, "", "--format bin --compress zx0 --dos-names"},
+        {"bin zx0, the header refused", "bin", {"ZX0", "BLOAD header"}, "", "--format bin --compress zx0"},
     };
     export_fixture::TempDir dir;
     export_fixture::fill(project());
@@ -107,11 +117,12 @@ TEST_F(ExportWindowAndCli, TheWindowsChoicesWriteWhatTheOptionsWrite)
     ASSERT_EQ(storage::save(project(), projectFile, false).code(), 0);
     program->spriteEditor.setOpen(false);
     program->exportAsm.setOpen(true);
-    for (const Case& c : cases) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
         SCOPED_TRACE(c.name);
         export_fixture::fill(project());
-        const fs::path window = dir.path / (std::string("window-") + c.format);
-        const fs::path cli = dir.path / (std::string("cli-") + c.format);
+        const fs::path window = dir.path / ("window-" + std::to_string(i));
+        const fs::path cli = dir.path / ("cli-" + std::to_string(i));
         fs::create_directory(window);
         project().setDocString("exportDirectory", window.generic_string() + "/");
         project().setDocString(exporter::formatKey, c.format);

@@ -74,7 +74,7 @@ TEST_F(ExportWindow, NewProjectShowsTheWorkingDirectory)
               "Export to ASM\n"
               "| Export Directory | { . } [ ... ] |\n"
               "| Format | { asm } [ ] BLOAD header [ ] 8.3 names |\n"
-              "| Prefix | { } |\n"
+              "| Prefix | { } [ ] ZX0 |\n"
               "| Layers | { offsets } [ ] Used patterns only Base { 0 } |\n"
               "[ ALL Data ] DONE\n"
               "--------------------------------\n\n"
@@ -452,7 +452,7 @@ TEST_F(ExportWindow, StoredOptionsAreShownAndUsed)
         useDirectory(dir.str());
         const std::string text = window_text::loggedFrame(*app);
         EXPECT_NE(text.find(c.shown), std::string::npos) << text;
-        EXPECT_NE(text.find(c.prefix.empty() ? "| Prefix | { } |" : "| Prefix | { " + c.prefix + " } |"),
+        EXPECT_NE(text.find(c.prefix.empty() ? "| Prefix | { } [ ] ZX0 |" : "| Prefix | { " + c.prefix + " } [ ] ZX0 |"),
                   std::string::npos)
             << text;
         clickButton("Sprites Patterns");
@@ -505,6 +505,7 @@ TEST_F(ExportWindow, EachOptionControlStoresItsKeyAsOneStep)
          "| Format | { bin } [x] BLOAD header [ ] 8.3 names |"},
         {"8.3 names", click("8.3 names"), exporter::dosNamesKey, "1", "Export 8.3 Names",
          "| Format | { bin } [ ] BLOAD header [x] 8.3 names |"},
+        {"zx0", click("ZX0"), exporter::compressKey, "zx0", "Export Compression", "| Prefix | { } [x] ZX0 |"},
     };
     TempDir dir;
     const std::string file = (dir.path / "options.vedrak").string();
@@ -549,6 +550,92 @@ TEST_F(ExportWindow, BinFileChoicesWaitForTheBinFormat)
     EXPECT_FALSE(project().unsaved);
     EXPECT_EQ(project().jsonMirror->count(exporter::bloadKey), 0u);
     EXPECT_EQ(project().jsonMirror->count(exporter::dosNamesKey), 0u);
+}
+
+// ZX0 and the BLOAD header never stand together in the project: the box
+// that is off takes no click while the other is on and says why on hover; in
+// another format than bin a stored header still keeps ZX0 off. A box that is
+// on always takes its click, so a file holding both can be put right.
+TEST_F(ExportWindow, ZX0AndTheBloadHeaderAreNeverStoredTogether)
+{
+    struct Case {
+        const char* name;
+        const char* format;
+        const char* bload;     // stored before; empty: none
+        const char* compress;  // stored before; empty: none
+        const char* click;
+        const char* key;     // the key the click would set
+        const char* stored;  // what it holds after; empty: nothing stored
+        const char* why;     // the tooltip over the clicked box; empty: not looked at
+    };
+    const Case cases[] = {
+        {"ZX0 with the header on", "bin", "1", "", "ZX0", exporter::compressKey, "",
+         "off while the BLOAD header is on: BLOAD puts files into VRAM as they are"},
+        {"ZX0 with the header kept for bin", "asm", "1", "", "ZX0", exporter::compressKey, "",
+         "off while the BLOAD header is on"},
+        {"the header with ZX0 on", "bin", "", "zx0", "BLOAD header", exporter::bloadKey, "",
+         "off while ZX0 is on: ZX0 files must be unpacked before they go into VRAM"},
+        {"ZX0 after the header went off", "bin", "0", "", "ZX0", exporter::compressKey, "zx0",
+         "each data block packed with ZX0"},
+        {"the header after ZX0 went off", "bin", "", "none", "BLOAD header", exporter::bloadKey, "1", ""},
+        {"ZX0 off in a file holding both", "bin", "1", "zx0", "ZX0", exporter::compressKey, "none", ""},
+        {"the header off in a file holding both", "bin", "1", "zx0", "BLOAD header", exporter::bloadKey, "0", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        project().jsonMirror->erase(exporter::bloadKey);
+        project().jsonMirror->erase(exporter::compressKey);
+        project().setDocString(exporter::formatKey, c.format);
+        if (*c.bload != '\0')
+            project().setDocString(exporter::bloadKey, c.bload);
+        if (*c.compress != '\0')
+            project().setDocString(exporter::compressKey, c.compress);
+        const std::string before = project().getDocString(c.key);
+        tool().init();
+        project().unsaved = false;
+        mouseAway();
+        const size_t steps = program->document.steps().undoCount();
+        clickButton(c.click);
+        frame();
+        if (*c.stored == '\0') {
+            EXPECT_EQ(project().getDocString(c.key), before) << "not stored";
+            EXPECT_FALSE(project().unsaved);
+            EXPECT_EQ(program->document.steps().undoCount(), steps);
+        } else {
+            EXPECT_EQ(project().getDocString(c.key), c.stored);
+            EXPECT_EQ(program->document.steps().undoCount(), steps + 1);
+        }
+        EXPECT_FALSE(project().getDocString(exporter::bloadKey) == "1"
+                     && project().getDocString(exporter::compressKey) == "zx0")
+            << "both on";
+        if (*c.why != '\0') {
+            moveMouse(item(std::string("Export to ASM/") + c.click).centre());
+            frame();
+            const std::string text = window_text::loggedFrame(*app);
+            EXPECT_NE(text.find(c.why), std::string::npos) << text;
+        }
+    }
+}
+
+// A file holding both (edited by hand) shows both on and exports nothing:
+// the export says why.
+TEST_F(ExportWindow, AFileHoldingZX0AndTheBloadHeaderExportsNothing)
+{
+    export_fixture::fill(project());
+    TempDir dir;
+    project().setDocString(exporter::formatKey, "bin");
+    project().setDocString(exporter::bloadKey, "1");
+    project().setDocString(exporter::compressKey, "zx0");
+    useDirectory(dir.str());
+    const std::string text = window_text::loggedFrame(*app);
+    EXPECT_NE(text.find("| Format | { bin } [x] BLOAD header [ ] 8.3 names |"), std::string::npos) << text;
+    EXPECT_NE(text.find("| Prefix | { } [x] ZX0 |"), std::string::npos) << text;
+    clickButton("ALL Data");
+    EXPECT_TRUE(tool().errorShown());
+    EXPECT_NE(tool().errorText().find("compression and BLOAD do not go together"), std::string::npos)
+        << tool().errorText();
+    EXPECT_EQ(tool().doneFade[0], 0.0f);
+    EXPECT_EQ(entries(dir.path), std::set<std::string>{});
 }
 
 // A base past the bank is refused as the command line refuses it: not

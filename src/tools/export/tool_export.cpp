@@ -42,6 +42,10 @@ constexpr LayoutChoice layoutChoices[] = {
      "the sprite attribute table's entries: per layer y - 1, x (around the anchor), pattern x 4, colour"},
 };
 
+constexpr const char* zx0About = "each data block packed with ZX0, its unpacked size beside it";
+constexpr const char* zx0RefusedForBload = "off while the BLOAD header is on: BLOAD puts files into VRAM as they are";
+constexpr const char* bloadRefusedForZx0 = "off while ZX0 is on: ZX0 files must be unpacked before they go into VRAM";
+
 // The Base field takes digits only; the number is checked as it is stored.
 int digitFilter(ImGuiInputTextCallbackData* data) { return data->EventChar >= '0' && data->EventChar <= '9' ? 0 : 1; }
 
@@ -132,6 +136,9 @@ void ToolExport::followDocument()
         bload = lastBload == "1";
     if (followed(lastDosNames, project.docStringView(dosNamesKey)))
         dosNames = lastDosNames == "1";
+    static const std::string compressionKey = exporter::compressKey;
+    if (followed(lastCompression, project.docStringView(compressionKey)))
+        zx0 = exporter::compressionNamed(lastCompression) == exporter::Compression::Zx0;
 }
 
 void ToolExport::update()
@@ -313,6 +320,8 @@ void ToolExport::drawPrefix()
         if (!prefixRefusal.empty())
             prefixField = document.project().getDocString(exporter::prefixKey);
     }
+    ImGui::SameLine();
+    drawCompression();
 }
 
 // The layers' layout, and the pattern numbers they give.
@@ -406,11 +415,34 @@ void ToolExport::drawPatternBase()
     }
 }
 
+// ZX0 and the BLOAD header exclude each other, so the project never holds
+// both: a box that is off takes no click while the other is on, and says
+// why. A box that is on always takes one, so a file holding both can be
+// put right.
+void ToolExport::drawCompression()
+{
+    const bool refused = !zx0 && bload;
+    ImGui::BeginDisabled(refused);
+    if (ImGui::Checkbox("ZX0", &zx0))
+        document.setProperty("Export Compression", exporter::compressKey,
+                             exporter::compressionName(zx0 ? exporter::Compression::Zx0 : exporter::Compression::None));
+    capture("ZX0");
+    ImGui::EndDisabled();
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        ImGui::SetTooltip("%s", refused ? zx0RefusedForBload : zx0About);
+}
+
 // The header and the names are the bin format's; the other formats keep them for later.
 void ToolExport::drawBinFiles()
 {
-    ImGui::BeginDisabled(format != exporter::Format::Bin);
+    const bool bin = format == exporter::Format::Bin;
+    ImGui::BeginDisabled(!bin);
+    const bool bloadRefused = !bload && zx0;
+    ImGui::BeginDisabled(bloadRefused);
     optionCheckbox("BLOAD header", bload, "Export BLOAD Header", exporter::bloadKey);
+    ImGui::EndDisabled();
+    if (bin && bloadRefused && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        ImGui::SetTooltip("%s", bloadRefusedForZx0);
     ImGui::SameLine();
     optionCheckbox("8.3 names", dosNames, "Export 8.3 Names", exporter::dosNamesKey);
     ImGui::EndDisabled();

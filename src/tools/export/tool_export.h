@@ -1,7 +1,7 @@
 // The "Export to ASM" window: the export directory, the format and name
-// prefix of the exported files, the layout of the layers, which patterns and
-// from which number, the bin files' BLOAD header and 8.3 names, and the four
-// exports.
+// prefix of the exported files, their ZX0 compression, the layout of the
+// layers, which patterns and from which number, the bin files' BLOAD header
+// and 8.3 names, and the four exports.
 #pragma once
 
 #include <array>
@@ -34,6 +34,7 @@ public:
     bool usedOnly = false;
     std::string baseField = "0";  // the Base field's text
     std::string baseRefusal;  // why the base last typed was not taken; empty when it was
+    bool zx0 = false;
     bool bload = false;
     bool dosNames = false;
     bool chooserOpen = false;
@@ -50,7 +51,7 @@ private:
     std::string lastStored;  // the project's directory when exportDirectory last followed it
     std::string lastFormat;  // the stored texts when format and prefixField last followed them
     std::string lastPrefix;
-    std::string lastLayers, lastUsedOnly, lastBase, lastBload, lastDosNames;
+    std::string lastLayers, lastUsedOnly, lastBase, lastBload, lastDosNames, lastCompression;
     std::string checkedDirectory;  // the directory directoryProblem was found for
     std::string checkedFileName;   // and the project's file then
     std::string checkedTarget;     // where it exports to
@@ -61,6 +62,7 @@ private:
     void drawFormat();
     void drawPrefix();
     void drawFormatChoices();
+    void drawCompression();
     void drawBinFiles();
     void drawLayers();
     void drawLayoutChoices();
