@@ -37,7 +37,7 @@ void makeStep(Document& document, Kind kind)
 {
     switch (kind) {
     case Kind::Pattern:
-        document.editPattern("INV", 5, pattern_ops::invert);
+        document.editPattern("INV", 5, [](SpritePattern& pattern) { pattern_ops::invert(pattern, 16); });
         break;
     case Kind::Bank:
         document.editBank("Exchange Patterns", 1, [](std::vector<SpritePattern>& bank) {

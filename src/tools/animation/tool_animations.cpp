@@ -10,6 +10,7 @@
 #include "base/display_text.h"
 #include "app/core/ui_scale.h"
 #include "app/command_keys.h"
+#include "app/quad_writer.h"
 #include "app/ui_probe.h"
 #include "msx/animation_edits.h"
 #include "msx/composition.h"
@@ -399,12 +400,13 @@ void ToolAnimations::drawThumbnail(const Animation& animation, int frame, const 
     if (shown == 0)
         return;
     draw->PrimReserve(6 * shown, 4 * shown);
+    QuadWriter writer(*draw);
     for (const ColourRun& run : runs) {
         if ((run.colour & IM_COL32_A_MASK) == 0)
             continue;
         const float x = origin.x + float(run.x) * scale;
         const float y = origin.y + float(run.y) * scale;
-        draw->PrimRect(ImVec2(x, y), ImVec2(x + float(run.length) * scale, y + scale), run.colour);
+        writer.rect(ImVec2(x, y), ImVec2(x + float(run.length) * scale, y + scale), run.colour);
     }
 }
 

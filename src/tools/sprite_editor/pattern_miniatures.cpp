@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/quad_writer.h"
+
 PatternMiniatures::PatternMiniatures(const EditorState& state, const Project& project)
     : state(state), project(project), side(geometryOf(project).patternSide),
       singleColour(geometryOf(project).spriteMode == 1)
@@ -47,20 +49,23 @@ void PatternMiniatures::draw(ImDrawList& drawList, ImVec2 origin, float pixel, c
     }
     if (total == 0)
         return;
-    // The same rectangles AddRectFilled would add, with one reservation for them all.
+    // The same rectangles AddRectFilled would add (PrimRect's vertices and
+    // indices, in its order), with one reservation for them all and written
+    // in place: a call per rectangle was most of the bank's cost.
     drawList.PrimReserve(6 * total, 4 * total);
+    QuadWriter writer(drawList);
     for (int y = 0; y < lines; ++y) {
         const uint32_t colour = colours[size_t(y)];
         if ((colour & IM_COL32_A_MASK) == 0)
             continue;
-        const float top = origin.y + pixel * float(y);
+        const float top = origin.y + pixel * float(y), bottom = top + pixel;
         for (int r = 0; r < runs.counts[size_t(y)]; ++r) {
             const PixelRun& run = runs.lines[size_t(y)][size_t(r)];
             if (run.x >= side)
                 continue;
             const int length = std::min<int>(run.length, side - run.x);
-            const float left = origin.x + pixel * float(run.x);
-            drawList.PrimRect(ImVec2(left, top), ImVec2(left + pixel * float(length), top + pixel), colour);
+            const float left = origin.x + pixel * float(run.x), right = left + pixel * float(length);
+            writer.rect(ImVec2(left, top), ImVec2(right, bottom), colour);
         }
     }
 }

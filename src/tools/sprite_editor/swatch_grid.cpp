@@ -1,6 +1,7 @@
 #include "tools/sprite_editor/swatch_grid.h"
 
 #include "app/ui_probe.h"
+#include "app/quad_writer.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ constexpr int labelLength = 2;
 // The label's glyphs as ImFont::RenderText writes them for one unclipped line
 // (same rounding, same order of vertices and indices), into room already
 // reserved for two; returns how many it wrote.
-int writeLabelGlyphs(ImDrawList& list, ImVec2 pos, ImU32 colour, const char* label)
+int writeLabelGlyphs(const ImDrawList& list, QuadWriter& writer, ImVec2 pos, ImU32 colour, const char* label)
 {
     if ((colour & IM_COL32_A_MASK) == 0)
         return 0;
@@ -32,8 +33,8 @@ int writeLabelGlyphs(ImDrawList& list, ImVec2 pos, ImU32 colour, const char* lab
             const float y1 = y + glyph->Y0 * scale, y2 = y + glyph->Y1 * scale;
             if (x1 <= clip.z && x2 >= clip.x) {
                 const ImU32 glyphColour = glyph->Colored ? colour | ~IM_COL32_A_MASK : colour;
-                list.PrimRectUV(ImVec2(x1, y1), ImVec2(x2, y2), ImVec2(glyph->U0, glyph->V0),
-                                ImVec2(glyph->U1, glyph->V1), glyphColour);
+                writer.rectUV(ImVec2(x1, y1), ImVec2(x2, y2), ImVec2(glyph->U0, glyph->V0),
+                              ImVec2(glyph->U1, glyph->V1), glyphColour);
                 ++written;
             }
         }
@@ -188,16 +189,19 @@ void SwatchGrid::drawPlainCells(int shown) const
     const int indices = shown * 6 * (1 + labelLength), vertices = shown * 4 * (1 + labelLength);
     list.PrimReserve(indices, vertices);
     int written = 0;
-    for (int i = 0; i < cellCount; ++i) {
-        if (!drawn[size_t(i)])
-            continue;
-        const Cell& cell = cells[size_t(i)];
-        if ((fills[size_t(i)] & IM_COL32_A_MASK) != 0) {  // as AddRectFilled: nothing for a clear fill
-            list.PrimRect(cell.box.Min, cell.box.Max, fills[size_t(i)]);
-            ++written;
+    {
+        QuadWriter writer(list);
+        for (int i = 0; i < cellCount; ++i) {
+            if (!drawn[size_t(i)])
+                continue;
+            const Cell& cell = cells[size_t(i)];
+            if ((fills[size_t(i)] & IM_COL32_A_MASK) != 0) {  // as AddRectFilled: nothing for a clear fill
+                writer.rect(cell.box.Min, cell.box.Max, fills[size_t(i)]);
+                ++written;
+            }
+            const Look& look = looks[size_t(cell.code)];
+            written += writeLabelGlyphs(list, writer, labelPosition(cell.box, look), look.text, codeLabels[cell.code]);
         }
-        const Look& look = looks[size_t(cell.code)];
-        written += writeLabelGlyphs(list, labelPosition(cell.box, look), look.text, codeLabels[cell.code]);
     }
     list.PrimUnreserve(indices - 6 * written, vertices - 4 * written);
 }
@@ -244,6 +248,10 @@ void SwatchGrid::drawLabel(ImDrawList& list, const ImRect& box, const Look& look
         return;
     }
     list.PrimReserve(6 * labelLength, 4 * labelLength);
-    const int written = writeLabelGlyphs(list, labelPosition(box, look), look.text, label);
+    int written = 0;
+    {
+        QuadWriter writer(list);
+        written = writeLabelGlyphs(list, writer, labelPosition(box, look), look.text, label);
+    }
     list.PrimUnreserve(6 * (labelLength - written), 4 * (labelLength - written));
 }
