@@ -12,7 +12,7 @@ SUDO = $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 PREFIX ?= /usr/local
 
-.PHONY: deps build run test test-unit test-sanitize bench fuzz assets install deb clean
+.PHONY: deps build run test test-unit test-sanitize test-bench-build bench fuzz assets install deb clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -37,7 +37,12 @@ test test-unit test-sanitize: export KORVANE_REQUIRE_TOOLS = 1
 test-unit: build
 	cd build && ctest --output-on-failure -j $(JOBS)
 
-test: test-unit test-sanitize
+test: test-unit test-sanitize test-bench-build
+
+# The benchmarks are run by hand (make bench); the tests see that they still build.
+test-bench-build: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF -DKORVANE_BENCH=ON
+	cmake --build build-bench -j $(JOBS) --target korvane_bench korvane_programs_bench
 
 test-sanitize: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON
