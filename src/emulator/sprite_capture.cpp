@@ -204,10 +204,14 @@ std::string addCapture(Document& document, const Capture& capture)
         return "Can't add the capture: the project already has " + std::to_string(maxSpriteGfx) + " Sprite GFX";
     // A capture is made of 16x16 mode 2 patterns; another kind of bank would
     // read them as other shapes.
-    if (project.spriteKind.spriteMode != 2 || project.spriteKind.spriteSize != 16)
-        return "Can't add the capture: it holds 16x16 sprites of sprite mode 2, and the project is set to "
-               + std::to_string(project.spriteKind.spriteSize) + "x" + std::to_string(project.spriteKind.spriteSize)
-               + " sprites of sprite mode " + std::to_string(project.spriteKind.spriteMode);
+    const SpriteGeometry projectGeometry = geometryOf(project);
+    if (projectGeometry.patternSide != spriteGeometry.patternSide
+        || projectGeometry.spriteMode != spriteGeometry.spriteMode)
+        return "Can't add the capture: it holds " + std::to_string(spriteGeometry.patternSide) + "x"
+               + std::to_string(spriteGeometry.patternSide) + " sprites of sprite mode "
+               + std::to_string(spriteGeometry.spriteMode) + ", and the project is set to "
+               + std::to_string(projectGeometry.patternSide) + "x" + std::to_string(projectGeometry.patternSide)
+               + " sprites of sprite mode " + std::to_string(projectGeometry.spriteMode);
     if (capture.gfx.layers.empty())
         return "Can't add the capture: it has no layers";
     if (capture.gfx.layers.size() > size_t(spriteGeometry.layersPerGfx()))
