@@ -7,7 +7,7 @@
 
 #include "app/ui_fonts.h"
 #include "gui/headless.h"
-#include "tools/sprite_editor/swatch_grid.h"
+#include "app/swatch_grid.h"
 
 namespace {
 

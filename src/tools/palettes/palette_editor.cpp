@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include "base/number_text.h"
 #include <string>
 
 #include <imgui.h>
 
-#include "app/ui_probe.h"
 #include "app/core/ui_scale.h"
+#include "app/swatch_grid.h"
+#include "app/ui_probe.h"
+#include "base/number_text.h"
 
 namespace {
 
@@ -18,33 +19,31 @@ std::string& rowProbeKey()
     return key;
 }
 
-ImVec4 hsvColour(float h, float s, float v)
-{
-    ImVec4 colour(0, 0, 0, 1);
-    ImGui::ColorConvertHSVtoRGB(h, s, v, colour.x, colour.y, colour.z);
-    return colour;
-}
-
-ImVec4 rgbaToVec4(uint32_t rgba) { return ImGui::ColorConvertU32ToFloat4(rgba); }
-
 constexpr int paletteRowLength = 16;
 
-// A colour button's colours, worked out once for each of the 512 colours a word can show.
-struct ButtonColours {
-    ImVec4 button, hovered, active, text;
-};
-
-const ButtonColours& buttonColours(PaletteEntry word)
+// An entry's button label: its number.
+const SwatchGrid::Labels& entryLabels()
 {
-    static std::array<ButtonColours, 512> table;
+    static char text[paletteRowLength][4];
+    static const SwatchGrid::Labels labels = [] {
+        SwatchGrid::Labels made{};
+        for (int i = 0; i < paletteRowLength; ++i) {
+            numberText(i, text[i], sizeof text[i]);
+            made[size_t(i)] = text[i];
+        }
+        return made;
+    }();
+    return labels;
+}
+
+// A colour button's colours, worked out once for each of the 512 colours a word can show.
+const SwatchColours& buttonColours(PaletteEntry word)
+{
+    static std::array<SwatchColours, 512> table;
     static std::array<bool, 512> made{};
     const size_t key = size_t(paletteRed(word) * 64 + paletteGreen(word) * 8 + paletteBlue(word));
     if (!made[key]) {
-        const ImVec4 rgb = rgbaToVec4(paletteEntryToRgba(word));
-        float h = 0, s = 0, v = 0;
-        ImGui::ColorConvertRGBtoHSV(rgb.x, rgb.y, rgb.z, h, s, v);
-        table[key] = {hsvColour(h, s, v), hsvColour(h, 0.7f * s, 0.7f * v), hsvColour(h, 0.8f * s, 0.8f * v),
-                      hsvColour(h, s, 1.0f - v)};
+        table[key] = swatchColours(paletteEntryToRgba(word));
         made[key] = true;
     }
     return table[key];
@@ -70,36 +69,33 @@ PaletteRowProbe::~PaletteRowProbe() { rowProbeKey().clear(); }
 
 int paletteRow(const std::vector<PaletteEntry>& entries, ColourEdit* edit)
 {
-    int clicked = -1;
+    static SwatchGrid grid(entryLabels());
     // A hand-edited file can hold a palette of fewer than 16 words: only the
     // words present get a button.
     const int count = std::min(int(entries.size()), paletteRowLength);
+    grid.setSide(ui_scale::px(20));
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ui_scale::px(2), ui_scale::px(4)));
     for (int i = 0; i < count; ++i) {
-        ImGui::PushID(i);
-        char label[12];
-        numberText(i, label, sizeof label);
-
-        const ButtonColours& colours = buttonColours(entries[size_t(i)]);
-        ImGui::PushStyleColor(ImGuiCol_Button, colours.button);
-        ImGui::PushStyleColor(ImGuiCol_ButtonHovered, colours.hovered);
-        ImGui::PushStyleColor(ImGuiCol_ButtonActive, colours.active);
-        ImGui::PushStyleColor(ImGuiCol_Text, colours.text);
-        if (ImGui::Button(label, ImVec2(ui_scale::px(20), ui_scale::px(20)))) {
-            if (edit != nullptr)
-                ImGui::OpenPopup(label);
-            clicked = i;
-        }
-        if (!rowProbeKey().empty())
-            ui_probe::capture(rowProbeKey().c_str(), i);
-        ImGui::PopStyleColor(4);
-
-        if (edit != nullptr)
-            colourEditorPopup(label, i, entries[size_t(i)], *edit);
-        ImGui::PopID();
+        grid.setColours(i, buttonColours(entries[size_t(i)]));
+        grid.addCell(i);
         ImGui::SameLine();
     }
+    const int clicked = grid.finish(rowProbeKey().empty() ? nullptr : rowProbeKey().c_str());
     ImGui::PopStyleVar();
+    if (edit == nullptr)
+        return clicked;
+    // Each entry's popup under the ID its button had.
+    if (clicked >= 0) {
+        ImGui::PushID(clicked);
+        ImGui::OpenPopup(entryLabels()[size_t(clicked)]);
+        ImGui::PopID();
+    }
+    if (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))
+        for (int i = 0; i < count; ++i) {
+            ImGui::PushID(i);
+            colourEditorPopup(entryLabels()[size_t(i)], i, entries[size_t(i)], *edit);
+            ImGui::PopID();
+        }
     return clicked;
 }
 

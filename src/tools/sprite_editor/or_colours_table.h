@@ -7,7 +7,7 @@
 #include <imgui.h>
 
 #include "tools/sprite_editor/editor_panel.h"
-#include "tools/sprite_editor/swatch_grid.h"
+#include "app/swatch_grid.h"
 
 class OrColoursTable : public EditorPanel {
 public:
