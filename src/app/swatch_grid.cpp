@@ -1,6 +1,7 @@
 #include "app/swatch_grid.h"
 
 #include <cstring>
+#include <utility>
 
 #include "app/quad_writer.h"
 #include "app/ui_probe.h"
@@ -187,6 +188,10 @@ int SwatchGrid::finish(const char* probeKey)
     int takers[2] = {held, cellUnderMouse()};
     if (takers[1] == takers[0])
         takers[1] = -1;
+    // In the order laid out, as the buttons would run: the one released first
+    // leaves the mouse to a later one, but not to an earlier one.
+    if (takers[0] >= 0 && takers[1] >= 0 && takers[1] < takers[0])
+        std::swap(takers[0], takers[1]);
     int clicked = -1;
     ImU32 takerFill[2] = {0, 0};
     for (int t = 0; t < 2; ++t) {

@@ -150,6 +150,7 @@ TEST_P(SwatchGridTest, LooksAndClicksLikeATableOfButtons)
         {"held and dragged off", {{a, false}, {a, true}, {b, true}, {b, false}, {b, false}}},
         {"held, dragged off and back", {{a, false}, {a, true}, {b, true}, {a, true}, {a, false}}},
         {"pressed between swatches", {{gap, false}, {gap, true}, {a, true}, {a, false}}},
+        {"held and released over an earlier swatch", {{b, false}, {b, true}, {a, true}, {a, false}}},
     };
     int buttonClicks = 0;
     for (const Case& c : cases) {
