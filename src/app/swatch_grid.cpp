@@ -43,6 +43,14 @@ int writeLabelGlyphs(const ImDrawList& list, QuadWriter& writer, ImVec2 pos, ImU
     return written;
 }
 
+// ImGui::GetColorU32 of a colour, without its two calls: a frame sets hundreds.
+ImU32 styledColour(const ImVec4& colour)
+{
+    const float alpha = colour.w * GImGui->Style.Alpha;
+    return IM_COL32(IM_F32_TO_INT8_SAT(colour.x), IM_F32_TO_INT8_SAT(colour.y), IM_F32_TO_INT8_SAT(colour.z),
+                    IM_F32_TO_INT8_SAT(alpha));
+}
+
 ImRect padded(const ImRect& box, ImVec2 pad)
 {
     return ImRect(box.Min.x - pad.x, box.Min.y - pad.y, box.Max.x + pad.x, box.Max.y + pad.y);
@@ -85,8 +93,8 @@ void SwatchGrid::setColours(int code, const SwatchColours& colours)
     if (code < 0 || code >= codeCount)
         return;
     Look& look = looks[size_t(code)];
-    look.face = ImGui::GetColorU32(colours.face);
-    look.text = ImGui::GetColorU32(colours.text);
+    look.face = styledColour(colours.face);
+    look.text = styledColour(colours.text);
     look.hovered = colours.hovered;
     look.active = colours.active;
     look.textColour = colours.text;
