@@ -84,6 +84,32 @@ void SwatchGrid::addCell(int code)
     cells[size_t(cellCount++)] = Cell{box, code, index};
 }
 
+void SwatchGrid::addCellAt(ImVec2 min, int code)
+{
+    const int index = added++;
+    if (cellCount >= capacity || code < 0 || code >= codeCount)
+        return;
+    const ImRect box(min, ImVec2(min.x + side, min.y + side));
+    if (cellCount == 0)
+        bounds = box;
+    else
+        bounds.Add(box);
+    cells[size_t(cellCount++)] = Cell{box, code, index};
+}
+
+void SwatchGrid::writeLabels(ImDrawList& list, const ImVec2* positions, const int* codes, int count, ImU32 colour)
+{
+    list.PrimReserve(6 * labelLength * count, 4 * labelLength * count);
+    int written = 0;
+    {
+        QuadWriter writer(list);
+        for (int i = 0; i < count; ++i)
+            if (codes[i] >= 0 && codes[i] < codeCount)
+                written += writeLabelGlyphs(list, writer, positions[i], colour, codeLabels[codes[i]]);
+    }
+    list.PrimUnreserve(6 * (labelLength * count - written), 4 * (labelLength * count - written));
+}
+
 int SwatchGrid::cellUnderMouse() const
 {
     const ImVec2 mouse = ImGui::GetIO().MousePos;

@@ -24,8 +24,16 @@ public:
 
     // The colours of the codes this frame, and their labels in the font in use.
     void prepare(const std::array<uint32_t, codeCount>& rgba);
+    // The size of the label of `code` (0-15) in the font prepared.
+    ImVec2 labelSize(int code) const { return looks[size_t(code)].labelSize; }
     // Lays out one swatch of `code` (0-15) at the cursor.
     void addCell(int code);
+    // One swatch of `code` with its top left at `min`, not laid out: the
+    // caller makes room for the whole grid.
+    void addCellAt(ImVec2 min, int code);
+    // The labels of `codes` (0-15) in `colour`, their top left at `positions`,
+    // glyph for glyph as ImGui's text would draw them there unclipped.
+    static void writeLabels(ImDrawList& list, const ImVec2* positions, const int* codes, int count, ImU32 colour);
     // Takes the mouse for the swatch under it, draws every laid-out swatch and
     // records each under `probeKey`#n; the code clicked, or -1. The cells start again.
     int finish(const char* probeKey);
