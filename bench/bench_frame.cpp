@@ -38,24 +38,47 @@ int largestDrawList(const ImDrawData& data)
     return largest;
 }
 
-// The floor: CPU seconds of one GUI frame (NewFrame, Render) that emits
-// `vertices` vertices with AddRectFilled into one list and draws no window,
-// in a context of its own, measured over `count` frames.
-double vertexFloorSeconds(int vertices, int count)
-{
-    ImGuiContext* previous = ImGui::GetCurrentContext();
-    ImGuiContext* floor = ImGui::CreateContext();
-    ImGui::SetCurrentContext(floor);
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1920, 1080);
-    io.DeltaTime = 1.0f / 60.0f;
-    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    const int rects = vertices / 4;
-    const auto frame = [rects] {
+// The floor: a GUI frame (NewFrame, Render) that emits `vertices` vertices
+// with AddRectFilled into one list and draws no window, in a context of its
+// own. Its blocks are run between the measured frame's blocks, so that both
+// meet the same machine: a busy or throttled spell slows both alike.
+class VertexFloor {
+public:
+    explicit VertexFloor(int vertices) : rects(vertices / 4), previous(ImGui::GetCurrentContext())
+    {
+        context = ImGui::CreateContext();
+        ImGui::SetCurrentContext(context);
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.DisplaySize = ImVec2(1920, 1080);
+        io.DeltaTime = 1.0f / 60.0f;
+        io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+        for (int i = 0; i < 100; ++i)
+            frame();
+        ImGui::SetCurrentContext(previous);
+    }
+    ~VertexFloor() { ImGui::DestroyContext(context); }
+    VertexFloor(const VertexFloor&) = delete;
+    VertexFloor& operator=(const VertexFloor&) = delete;
+
+    // CPU seconds a frame over `count` frames.
+    double block(int count)
+    {
+        ImGui::SetCurrentContext(context);
+        const std::clock_t start = std::clock();
+        for (int i = 0; i < count; ++i)
+            frame();
+        const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC / count;
+        ImGui::SetCurrentContext(previous);
+        return seconds;
+    }
+
+private:
+    void frame() const
+    {
         ImGui::NewFrame();
         ImDrawList* list = ImGui::GetBackgroundDrawList();
         for (int r = 0; r < rects; ++r) {
@@ -63,22 +86,12 @@ double vertexFloorSeconds(int vertices, int count)
             list->AddRectFilled(ImVec2(x, y), ImVec2(x + 3.0f, y + 3.0f), IM_COL32(r & 255, 128, 64, 255));
         }
         ImGui::Render();
-    };
-    for (int i = 0; i < 100; ++i)
-        frame();
-    // The quickest of a few blocks, as for the frame it is the floor of: a
-    // loaded machine slows blocks, never speeds them.
-    double seconds = 1e9;
-    for (int block = 0; block < 10; ++block) {
-        const std::clock_t start = std::clock();
-        for (int i = 0; i < count / 10; ++i)
-            frame();
-        seconds = std::min(seconds, double(std::clock() - start) / CLOCKS_PER_SEC / (count / 10));
     }
-    ImGui::DestroyContext(floor);
-    ImGui::SetCurrentContext(previous);
-    return seconds;
-}
+
+    int rects;
+    ImGuiContext* previous;
+    ImGuiContext* context = nullptr;
+};
 
 }  // namespace
 
@@ -86,8 +99,8 @@ double vertexFloorSeconds(int vertices, int count)
 // opened through the program's Open, every tool window and the OR table open,
 // the preview on the last layer of the first Sprite GFX at x16 (or x1), the
 // first animation (255 frames) at rest or playing. Next to it, in the same
-// run, the floor: a window-less frame emitting as many vertices with
-// AddRectFilled, and the ratio.
+// run and in blocks between the frame's, the floor: a window-less frame
+// emitting as many vertices with AddRectFilled, and the ratio.
 static void BM_HeaviestViewFrame(benchmark::State& state)
 {
     const bool playing = state.range(0) == 1;
@@ -108,28 +121,39 @@ static void BM_HeaviestViewFrame(benchmark::State& state)
     }
     for (int i = 0; i < warmUp; ++i)
         bench.frame();
-    const uint64_t before = alloc_counter::count();
+    VertexFloor floor(ImGui::GetDrawData()->TotalVtxCount);
+    // CPU time a frame, of the frame and of its floor: the quickest of their
+    // alternating blocks of 10 frames (a loaded machine slows blocks, never
+    // speeds them).
+    constexpr int block = 10;
+    double frameSeconds = 1e9, floorSeconds = 1e9;
+    uint64_t allocations = 0;
     int64_t frames = 0;
-    // CPU time per frame: the quickest block of 100 frames.
-    double frameSeconds = 1e9;
-    const std::clock_t start = std::clock();
-    std::clock_t blockStart = start;
+    std::clock_t blockStart = std::clock();
+    uint64_t blockAllocations = alloc_counter::count();
     for (auto _ : state) {
         bench.frame();
-        if (++frames % 100 == 0) {
-            const std::clock_t now = std::clock();
-            frameSeconds = std::min(frameSeconds, double(now - blockStart) / CLOCKS_PER_SEC / 100.0);
-            blockStart = now;
-        }
+        if (++frames % block != 0)
+            continue;
+        const std::clock_t now = std::clock();
+        allocations += alloc_counter::count() - blockAllocations;
+        frameSeconds = std::min(frameSeconds, double(now - blockStart) / CLOCKS_PER_SEC / block);
+        state.PauseTiming();
+        floorSeconds = std::min(floorSeconds, floor.block(block));
+        state.ResumeTiming();
+        blockStart = std::clock();
+        blockAllocations = alloc_counter::count();
     }
-    if (frames < 100)
-        frameSeconds = double(std::clock() - start) / CLOCKS_PER_SEC / double(std::max<int64_t>(frames, 1));
-    state.counters["allocs_per_frame"] = double(alloc_counter::count() - before) / double(frames);
+    if (frames < block) {
+        frameSeconds = double(std::clock() - blockStart) / CLOCKS_PER_SEC / double(std::max<int64_t>(frames, 1));
+        floorSeconds = floor.block(block);
+    }
+    allocations += alloc_counter::count() - blockAllocations;
+    state.counters["allocs_per_frame"] = double(allocations) / double(std::max<int64_t>(frames, 1));
     const ImDrawData& data = *ImGui::GetDrawData();
     state.counters["vertices"] = data.TotalVtxCount;
     state.counters["largest_list"] = largestDrawList(data);
     state.counters["frame_cpu_us"] = frameSeconds * 1e6;
-    const double floorSeconds = vertexFloorSeconds(data.TotalVtxCount, 3000);
     state.counters["floor_us"] = floorSeconds * 1e6;
     state.counters["ratio"] = frameSeconds / floorSeconds;
 }

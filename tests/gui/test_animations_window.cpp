@@ -148,10 +148,20 @@ TEST_F(AnimationsWindow, RateLoopAndNameAreUndoable)
     EXPECT_EQ(animations()[0].rate, 50);
     clickItem("Animations/Loop");
     EXPECT_FALSE(animations()[0].loop);
+    // The list's row follows the name through every change.
+    const auto listRow = [&] { return drawnText(windowNamed("/AnimationList")); };
+    EXPECT_EQ(listRow(), "01Animation1");
     enter("Animations/Name", "walk");
     EXPECT_EQ(animations()[0].name, "walk");
+    EXPECT_EQ(listRow(), "01walk");
     undo();
     EXPECT_EQ(animations()[0].name, "Animation 1");
+    EXPECT_EQ(listRow(), "01Animation1");
+    project().animations[0].name = "run\tfast";  // as a hand-edited file may hold it: the tab shows as a blank
+    frame();
+    EXPECT_EQ(listRow(), "01runfast");
+    project().animations[0].name = "Animation 1";
+    frame();
     undo();
     EXPECT_TRUE(animations()[0].loop);
     undo();

@@ -1,6 +1,8 @@
 // The preview's "V9938 Exact" mode, its sprite-line warnings and "Run on MSX2".
+#include <algorithm>
 #include <filesystem>
 
+#include "app/core/ui_scale.h"
 #include "gui/sprite_gfx_fixture.h"
 #include "msx/rom_builder.h"
 #include "unit/export/export_fixture.h"
@@ -195,6 +197,69 @@ TEST_F(PreviewExactTest, WarningsComingAndGoingMoveNothingBelow)
     const auto after = ui_probe::find("Save Project");
     ASSERT_TRUE(after.has_value());
     EXPECT_FLOAT_EQ(after->min.y, before->min.y) << "the warning list keeps its height";
+}
+
+// The list keeps its lines' wrapped sizes between frames and measures only
+// the lines in view; every line still takes the place ImGui's layout gives it,
+// whatever is scrolled into view, after the warnings change and at another scale.
+TEST_F(PreviewExactTest, WarningLinesTakeTheirWrappedRoomInAndOutOfView)
+{
+    fillPattern(7, 2, false);
+    addGfx(7);
+    for (int i = 1; i < 32; ++i)
+        clickItem("Add Pattern");
+    // Nine layers on each of three bands of lines, and OR layers alone: long
+    // lines that wrap, short ones, and more than the list names.
+    for (int i = 0; i < 27; ++i) {
+        currentGfx().layers[size_t(i)].x = (i % 9) * 20;
+        currentGfx().layers[size_t(i)].y = 10 + (i / 9) * 40;
+    }
+    for (int i = 27; i < 32; ++i) {
+        currentGfx().layers[size_t(i)].x = 0;
+        currentGfx().layers[size_t(i)].y = 140 + (i - 27) * 20;
+    }
+    for (int i = 27; i < 32; ++i)
+        project().patterns[size_t(8 + i - 27)] = project().patterns[7];
+    for (int i = 27; i < 32; ++i) {
+        currentGfx().layers[size_t(i)].pattern = 8 + i - 27;
+        for (int y = 0; y < 16; ++y)
+            project().patterns[size_t(8 + i - 27)].lineOr[size_t(y)] = true;
+    }
+    const auto checkLayout = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<std::string> texts = editor().preview.warnings.texts();
+        ASSERT_GT(texts.size(), 3u);
+        ImGuiWindow* list = windowNamed("##LineWarnings");
+        ASSERT_NE(list, nullptr);
+        for (const float scroll : {0.0f, 0.5f, 1.0f}) {
+            ImGui::SetScrollY(list, scroll * list->ScrollMax.y);
+            ui_probe::clear();
+            frames(2);
+            list = windowNamed("##LineWarnings");
+            const float wrap = list->WorkRect.Max.x - list->DC.CursorStartPos.x;
+            float top = list->DC.CursorStartPos.y;
+            for (size_t i = 0; i < std::min<size_t>(texts.size(), 8); ++i) {
+                const auto line = ui_probe::find(texts[i]);
+                ASSERT_TRUE(line.has_value()) << texts[i];
+                const ImVec2 size = ImGui::CalcTextSize(texts[i].c_str(), nullptr, false, wrap);
+                EXPECT_FLOAT_EQ(line->min.y, top) << scroll << " " << texts[i];
+                EXPECT_FLOAT_EQ(line->max.y - line->min.y, size.y) << scroll << " " << texts[i];
+                EXPECT_FLOAT_EQ(line->max.x - line->min.x, size.x) << scroll << " " << texts[i];
+                top += size.y + ImGui::GetStyle().ItemSpacing.y;
+            }
+        }
+    };
+    frames(2);
+    checkLayout("first warnings");
+    // The OR layers first: as many warnings, their texts of other lengths.
+    std::rotate(currentGfx().layers.begin(), currentGfx().layers.begin() + 27, currentGfx().layers.end());
+    frames(2);
+    checkLayout("other warnings");
+    ui_scale::request(200);
+    frames(3);
+    checkLayout("at 200%");
+    ui_scale::request(100);
+    frames(2);
 }
 
 TEST_F(PreviewExactTest, RunOnMsx2WithoutAnEmulatorShowsTheError)

@@ -11,6 +11,8 @@ int current = 100;
 int requested = 0;
 }
 
+float detail::currentFactor = 1.0f;
+
 int defaultPercent(float dpi)
 {
     if (!(dpi > 0.0f) || !std::isfinite(dpi))
@@ -33,9 +35,11 @@ int nearestChoice(int percent)
 }
 
 int percent() { return current; }
-float factor() { return float(current) / 100.0f; }
-void setPercent(int percent) { current = nearestChoice(percent); }
-float px(float pixels) { return std::round(pixels * factor()); }
+void setPercent(int percent)
+{
+    current = nearestChoice(percent);
+    detail::currentFactor = float(current) / 100.0f;
+}
 
 float fontSize(int percent) { return std::round(baseFontSize * float(nearestChoice(percent)) / 100.0f); }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <cstdint>
 
 class Settings;
 
@@ -21,12 +23,28 @@ int defaultPercent(float dpi);
 // A stored or typed percentage as the nearest choice.
 int nearestChoice(int percent);
 
+namespace detail {
+// The factor of the scale in use; read through factor().
+extern float currentFactor;
+// std::round (halves away from zero) without a library call, for the sizes
+// panels ask for many times a frame.
+inline float roundHalfAway(float value)
+{
+    if (!(std::fabs(value) < 8388608.0f))  // 2^23 and above are whole already; NaN stays NaN
+        return value;
+    const float whole = float(int32_t(value));
+    const float rest = value - whole;
+    const float rounded = rest >= 0.5f ? whole + 1.0f : rest <= -0.5f ? whole - 1.0f : whole;
+    return std::copysign(rounded, value);  // -0.3 rounds to -0, as std::round does
+}
+}  // namespace detail
+
 // The scale in use, 100 at start.
 int percent();
-float factor();
+inline float factor() { return detail::currentFactor; }
 void setPercent(int percent);
 // `pixels` at 100%, at the scale in use.
-float px(float pixels);
+inline float px(float pixels) { return detail::roundHalfAway(pixels * factor()); }
 
 float fontSize(int percent);
 

@@ -139,6 +139,21 @@ void ToolAnimations::drawContent()
     ui_probe::capture("Animations/Patterns Used");
 }
 
+const char* ToolAnimations::listLabel(size_t row, const std::string& name)
+{
+    if (listLabels.size() <= row)
+        listLabels.resize(row + 1);
+    ListLabel& label = listLabels[row];
+    if (label.text.empty() || label.name != name) {
+        label.name = name;
+        controlsAsSpaces(name, shownName);
+        char number[16];
+        std::snprintf(number, sizeof number, "%02d ", int(row + 1));
+        label.text = number + shownName;
+    }
+    return label.text.c_str();
+}
+
 void ToolAnimations::drawList()
 {
     const std::vector<Animation>& list = document.project().animations;
@@ -150,10 +165,8 @@ void ToolAnimations::drawList()
     while (clipper.Step()) {
         for (size_t i = size_t(clipper.DisplayStart); i < size_t(clipper.DisplayEnd); ++i) {
             ImGui::PushID(int(i));
-            char label[64];
-            controlsAsSpaces(list[i].name, shownName);
-            std::snprintf(label, sizeof label, "%02d %s", int(i + 1), shownName.c_str());
-            if (ImGui::Selectable(label, int32_t(i) == currentAnimation) && int32_t(i) != currentAnimation) {
+            if (ImGui::Selectable(listLabel(i, list[i].name), int32_t(i) == currentAnimation)
+                && int32_t(i) != currentAnimation) {
                 currentAnimation = int32_t(i);
                 selectedFrame = -1;
                 player.rewind();

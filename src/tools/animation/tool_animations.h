@@ -67,6 +67,12 @@ private:
     uint64_t seenHistoryMoves = 0;
     char nameBuffer[32] = {};
     std::string shownName;  // a list row's name as it shows, storage kept between frames
+    // Each list row's label ("NN name"), made again only when its name changes.
+    struct ListLabel {
+        std::string name, text;
+    };
+    std::vector<ListLabel> listLabels;
+    const char* listLabel(size_t row, const std::string& name);
     int32_t nameFor = -1;  // the animation nameBuffer holds the name of
     FrameThumbnails thumbnails;
     using StripLabel = std::array<char, 16>;

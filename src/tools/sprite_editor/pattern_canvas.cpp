@@ -1,9 +1,11 @@
 #include "tools/sprite_editor/pattern_canvas.h"
 
 #include <algorithm>
+#include <array>
 
 #include "app/core/ui_scale.h"
 #include "app/core/keys.h"
+#include "app/quad_writer.h"
 #include "app/ui_probe.h"
 #include "msx/composition.h"
 #include "msx/pattern_ops.h"
@@ -19,6 +21,31 @@ ImVec2 PatternCanvas::cellOrigin(int x, int y) const
 namespace {
 // A cell's filled part leaves a 1-pixel gap right and below.
 float pixelSize() { return PatternCanvas::cellSize() - 1.0f; }
+
+struct CellFill {
+    ImVec2 corner;
+    ImU32 colour;
+};
+using CellFills = std::array<CellFill, size_t(spriteGeometry.pixelsPerPattern())>;
+
+// The cells' rectangles as AddRectFilled adds them (none for a clear
+// colour), written at once: a canvas is up to 512 of them a frame.
+void fillCells(ImDrawList& drawList, const CellFills& cells, int count)
+{
+    int shown = 0;
+    for (int i = 0; i < count; ++i)
+        shown += (cells[size_t(i)].colour & IM_COL32_A_MASK) != 0;
+    if (shown == 0)
+        return;
+    const float side = pixelSize();
+    drawList.PrimReserve(6 * shown, 4 * shown);
+    QuadWriter writer(drawList);
+    for (int i = 0; i < count; ++i) {
+        const CellFill& cell = cells[size_t(i)];
+        if ((cell.colour & IM_COL32_A_MASK) != 0)
+            writer.rect(cell.corner, ImVec2(cell.corner.x + side, cell.corner.y + side), cell.colour);
+    }
+}
 }  // namespace
 
 PatternCanvas::PatternCanvas(Document& document, EditorState& state, const PreviewPanel& preview,
@@ -43,32 +70,32 @@ void PatternCanvas::drawUnderlay()
         return;
     // The codes are those of the last composed preview, in its mode: the
     // whole Sprite GFX as the screen shows it around the current layer.
-    ImDrawList* drawList = ImGui::GetWindowDrawList();
     const int side = geometryOf(project()).patternSide;
+    CellFills cells;
+    int count = 0;
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             const int code = preview.underlayCode(*layer, x, y);
-            if (code < 0)
-                continue;
-            const ImVec2 p = cellOrigin(x, y);
-            drawList->AddRectFilled(p, ImVec2(p.x + pixelSize(), p.y + pixelSize()), preview.codeRgba(code));
+            if (code >= 0)
+                cells[size_t(count++)] = CellFill{cellOrigin(x, y), preview.codeRgba(code)};
         }
+    fillCells(*ImGui::GetWindowDrawList(), cells, count);
 }
 
 void PatternCanvas::drawPattern(const SpritePattern* pattern)
 {
     if (!showPattern || pattern == nullptr)
         return;
-    ImDrawList* drawList = ImGui::GetWindowDrawList();
     const int side = geometryOf(project()).patternSide;
+    CellFills cells;
+    int count = 0;
     for (int y = 0; y < side; ++y) {
         const uint32_t colour = state.lineRgba(project(), *pattern, y);
         for (int x = 0; x < side; ++x)
-            if (pattern->pixel(x, y) == 1) {
-                const ImVec2 p = cellOrigin(x, y);
-                drawList->AddRectFilled(p, ImVec2(p.x + pixelSize(), p.y + pixelSize()), colour);
-            }
+            if (pattern->pixel(x, y) == 1)
+                cells[size_t(count++)] = CellFill{cellOrigin(x, y), colour};
     }
+    fillCells(*ImGui::GetWindowDrawList(), cells, count);
 }
 
 void PatternCanvas::chooseTool(DrawingTool& tool)

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <imgui_internal.h>
+
 #include "app/core/ui_scale.h"
 #include "base/display_text.h"
 #include "app/tool_base.h"
@@ -433,20 +435,49 @@ void PreviewPanel::drawWarningMarks(ImVec2 origin) const
 
 // The list keeps its own scrolling area of a fixed height, there whether
 // warnings are listed or not, so nothing below it moves when they change.
-void PreviewPanel::drawWarningList() const
+void PreviewPanel::drawWarningList()
 {
     const float height = ImGui::GetTextLineHeightWithSpacing() * float(shownWarningLines);
     ImGui::BeginChild("##LineWarnings", ImVec2(ui_scale::px(float(spriteGeometry.spaceSide)), height), false);
     ImGui::PushTextWrapPos(0.0f);
     const std::vector<std::string>& lines = warnings.texts();
-    for (size_t i = 0; i < lines.size() && i < listedWarnings; ++i) {
-        ImGui::TextUnformatted(lines[i].c_str());
+    const size_t listed = std::min(lines.size(), listedWarnings);
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const std::vector<ImVec2>& sizes
+        = listedWarningSizes(listed, ImGui::CalcWrapWidthForPos(window->DC.CursorPos, 0.0f));
+    for (size_t i = 0; i < listed; ++i) {
+        if (ImGui::IsRectVisible(sizes[i])) {
+            ImGui::TextUnformatted(lines[i].c_str());
+        } else {  // the room ImGui::TextUnformatted takes, without wrapping the text again
+            const ImVec2 at = window->DC.CursorPos;
+            const ImRect box(at, ImVec2(at.x + sizes[i].x, at.y + sizes[i].y));
+            ImGui::ItemSize(sizes[i], 0.0f);
+            ImGui::ItemAdd(box, 0);
+        }
         ui_probe::capture(lines[i].c_str());
     }
     if (lines.size() > listedWarnings)
         ImGui::Text("... and %d more", int(lines.size() - listedWarnings));
     ImGui::PopTextWrapPos();
     ImGui::EndChild();
+}
+
+const std::vector<ImVec2>& PreviewPanel::listedWarningSizes(size_t listed, float wrapWidth)
+{
+    const std::vector<std::string>& lines = warnings.texts();
+    WarningSizes& measured = warningSizes;
+    const bool same = measured.wrapWidth == wrapWidth && measured.fontSize == ImGui::GetFontSize()
+                      && measured.texts.size() == listed && std::equal(lines.begin(), lines.begin() + ptrdiff_t(listed),
+                                                                     measured.texts.begin());
+    if (same)
+        return measured.sizes;
+    measured.texts.assign(lines.begin(), lines.begin() + ptrdiff_t(listed));
+    measured.sizes.resize(listed);
+    for (size_t i = 0; i < listed; ++i)
+        measured.sizes[i] = ImGui::CalcTextSize(lines[i].c_str(), nullptr, false, wrapWidth);
+    measured.wrapWidth = wrapWidth;
+    measured.fontSize = ImGui::GetFontSize();
+    return measured.sizes;
 }
 
 // One sprite pixel on the screen: the zoom, grown with the interface scale.

@@ -89,7 +89,15 @@ private:
     void drawMoveCross();
     void drawBackgroundColour();
     void drawWarningMarks(ImVec2 origin) const;
-    void drawWarningList() const;
+    void drawWarningList();
+    // The listed warnings' wrapped sizes, measured for `texts` at a wrap width
+    // and font size: lines out of the list's view take their room unmeasured.
+    struct WarningSizes {
+        std::vector<std::string> texts;
+        std::vector<ImVec2> sizes;
+        float wrapWidth = -1.0f, fontSize = -1.0f;
+    } warningSizes;
+    const std::vector<ImVec2>& listedWarningSizes(size_t listed, float wrapWidth);
     void runOnMsx2();
     const Palette& currentPalette() const;
 

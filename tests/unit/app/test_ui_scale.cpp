@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,28 @@ TEST(UiScale, SizesFollowTheScaleInUse)
     ui_scale::setPercent(100);
     EXPECT_FLOAT_EQ(ui_scale::px(20), 20);
     EXPECT_FLOAT_EQ(ui_scale::fontSize(100), 13);
+}
+
+TEST(UiScale, SizesRoundAsStdRound)
+{
+    // Halves, the floats just either side of them, negatives, whole values
+    // past what a 32-bit integer holds, infinities and NaN.
+    std::vector<float> values = {0.0f, -0.0f, 8388607.5f, 8388608.0f, 3e9f, -3e9f, INFINITY, -INFINITY};
+    for (float half = -300.5f; half <= 300.5f; half += 1.0f)
+        for (float value : {half, std::nextafter(half, -1000.0f), std::nextafter(half, 1000.0f)})
+            values.push_back(value);
+    for (int percent : ui_scale::choices) {
+        ui_scale::setPercent(percent);
+        for (float pixels : {0.1f, 0.5f, 1.0f, 2.5f, 7.0f, 15.0f, 20.0f, 33.3f, -12.5f})
+            values.push_back(pixels * ui_scale::factor());
+    }
+    ui_scale::setPercent(100);
+    for (float value : values) {
+        const float quick = ui_scale::px(value);
+        EXPECT_EQ(quick, std::round(value)) << value;
+        EXPECT_EQ(std::signbit(quick), std::signbit(std::round(value))) << value;
+    }
+    EXPECT_TRUE(std::isnan(ui_scale::px(NAN)));
 }
 
 TEST(UiScale, TheSettingsFileKeepsTheScaleBetweenRuns)
