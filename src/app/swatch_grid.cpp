@@ -100,7 +100,7 @@ void SwatchGrid::setColours(int code, const SwatchColours& colours)
     look.textColour = colours.text;
 }
 
-void SwatchGrid::measureLabels()
+void SwatchGrid::measureLabels() const
 {
     const ImGuiContext& g = *GImGui;
     if (g.Font == measuredFont && g.FontSize == measuredSize && g.FrameCount == measuredFrame)
@@ -119,10 +119,22 @@ void SwatchGrid::addCell(int code)
     if (window->SkipItems || cellCount >= capacity || code < 0 || code >= codeCount)
         return;
     const ImVec2 pos = window->DC.CursorPos;
-    const ImRect box(pos, ImVec2(pos.x + side, pos.y + side));
-    const ImGuiStyle& style = ImGui::GetStyle();
-    ImGui::ItemSize(ImVec2(side, side), style.FramePadding.y);
+    ImGui::ItemSize(ImVec2(side, side), ImGui::GetStyle().FramePadding.y);
+    record(ImRect(pos, ImVec2(pos.x + side, pos.y + side)), code, index);
+}
+
+void SwatchGrid::addCellAt(ImVec2 min, int code)
+{
+    const int index = added++;
+    if (cellCount >= capacity || code < 0 || code >= codeCount)
+        return;
+    record(ImRect(min, ImVec2(min.x + side, min.y + side)), code, index);
+}
+
+void SwatchGrid::record(const ImRect& box, int code, int index)
+{
     if (GImGui->LogEnabled) {  // a button's label in the text log, where the button would write it
+        const ImGuiStyle& style = ImGui::GetStyle();
         const ImVec2 labelMin(box.Min.x + style.FramePadding.x, box.Min.y + style.FramePadding.y);
         const char* label = labels[size_t(code)];
         ImGui::LogSetNextTextDecoration("[", "]");
@@ -133,6 +145,26 @@ void SwatchGrid::addCell(int code)
     else
         bounds.Add(box);
     cells[size_t(cellCount++)] = Cell{box, code, index};
+}
+
+ImVec2 SwatchGrid::labelSize(int code) const
+{
+    measureLabels();
+    return code >= 0 && code < codeCount ? labelSizes[size_t(code)] : ImVec2(0, 0);
+}
+
+void SwatchGrid::writeLabels(ImDrawList& list, const ImVec2* positions, const int* codes, int count, ImU32 colour) const
+{
+    list.PrimReserve(6 * maxLabelLength * count, 4 * maxLabelLength * count);
+    int written = 0;
+    {
+        QuadWriter writer(list);
+        for (int i = 0; i < count; ++i)
+            if (codes[i] >= 0 && codes[i] < codeCount)
+                written += writeLabelGlyphs(list, writer, positions[i], colour, labels[size_t(codes[i])],
+                                            labelLengths[size_t(codes[i])]);
+    }
+    list.PrimUnreserve(6 * (maxLabelLength * count - written), 4 * (maxLabelLength * count - written));
 }
 
 int SwatchGrid::cellUnderMouse() const

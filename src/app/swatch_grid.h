@@ -29,12 +29,21 @@ public:
 
     explicit SwatchGrid(const Labels& labels = twoDigitCodes, float side = 20.0f);
     void setSide(float side);
+    float cellSide() const { return side; }
 
     // The colours of the codes this frame.
     void prepare(const std::array<uint32_t, codeCount>& rgba);
     void setColours(int code, const SwatchColours& colours);
+    // The size of the label of `code` (0-15) in the font in use.
+    ImVec2 labelSize(int code) const;
     // Lays out one swatch of `code` (0-15) at the cursor.
     void addCell(int code);
+    // One swatch of `code` with its top left at `min`, not laid out: the
+    // caller makes room for the whole grid.
+    void addCellAt(ImVec2 min, int code);
+    // The labels of `codes` (0-15) in `colour`, their top left at `positions`,
+    // glyph for glyph as ImGui's text would draw them there unclipped.
+    void writeLabels(ImDrawList& list, const ImVec2* positions, const int* codes, int count, ImU32 colour) const;
     // Takes the mouse for the swatch under it, draws every laid-out swatch and
     // records each under `probeKey`#n (nothing when null); the code clicked,
     // or -1. The cells start again.
@@ -50,7 +59,8 @@ private:
         int code = 0;
         int index = 0;  // in the order laid out, skipped cells included
     };
-    void measureLabels();
+    void measureLabels() const;
+    void record(const ImRect& box, int code, int index);
     int cellUnderMouse() const;
     ImGuiID idOf(int cell) const;
     // The cells that ImGui's active and navigation IDs name, -1 for none; keeps the
@@ -70,10 +80,10 @@ private:
     float side;
     std::array<Look, codeCount> looks{};
     // The labels' sizes in the font they were measured with, once a frame.
-    std::array<ImVec2, codeCount> labelSizes{};
-    const ImFont* measuredFont = nullptr;
-    float measuredSize = 0.0f;
-    int measuredFrame = -1;
+    mutable std::array<ImVec2, codeCount> labelSizes{};
+    mutable const ImFont* measuredFont = nullptr;
+    mutable float measuredSize = 0.0f;
+    mutable int measuredFrame = -1;
     std::array<Cell, capacity> cells{};
     // This frame's fill of each cell, and whether it is inside the clip rectangle.
     std::array<ImU32, capacity> fills{};

@@ -5,6 +5,7 @@
 
 #include "app/ui_probe.h"
 #include "msx/or_colours.h"
+#include "tools/sprite_editor/or_full_table.h"
 #include "app/core/ui_scale.h"
 
 namespace {
@@ -93,28 +94,7 @@ void OrColoursTable::draw()
 
 void OrColoursTable::drawFullTable()
 {
-    constexpr ImGuiTableFlags flags =
-        ImGuiTableFlags_Borders | ImGuiTableFlags_NoBordersInBody | ImGuiTableFlags_SizingFixedFit;
-    if (!ImGui::BeginTable("dataTable", 17, flags))
-        return;
-    ImGui::TableNextRow();
-    ImGui::TableNextColumn();
-    ImGui::TextUnformatted(" ");
-    for (int c = 0; c < or_colours::codeCount; ++c) {
-        ImGui::TableNextColumn();
-        ImGui::TextUnformatted(labels[c]);
-    }
-    for (int r = 0; r < or_colours::codeCount; ++r) {
-        ImGui::TableNextRow();
-        ImGui::TableNextColumn();
-        ImGui::TextUnformatted(labels[r]);
-        for (int c = 0; c < or_colours::codeCount; ++c) {
-            ImGui::TableNextColumn();
-            fullGrid.addCell(or_colours::orCode(r, c));
-        }
-    }
-    ImGui::EndTable();
-    const int clicked = fullGrid.finish("OR Full");
+    const int clicked = or_full_table::draw(fullGrid, "OR Full");
     if (clicked >= 0)
         state.paintColourIndex = clicked;
 }
