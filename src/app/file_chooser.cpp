@@ -341,6 +341,13 @@ bool open(const std::string& key, const std::string& title, const std::string& f
     return true;
 }
 
+void proposeName(const std::string& name)
+{
+    State& s = state();
+    if (s.model.showing())
+        s.name = name;
+}
+
 bool display(const std::string& key, int windowFlags, ImVec2 minSize, ImVec2 maxSize)
 {
     State& s = state();

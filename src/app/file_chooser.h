@@ -20,6 +20,10 @@ inline constexpr int flagConfirmOverwrite = 1;
 bool open(const std::string& key, const std::string& title, const std::string& filter, const std::string& startPath,
           int maxSelection, int flags);
 
+// Puts `name` in the file-name field of the chooser showing (a save
+// chooser's proposed name).
+void proposeName(const std::string& name);
+
 // Draws the chooser `key` if it is the one showing. Returns true in the frame
 // it finishes, by OK or by cancel.
 bool display(const std::string& key, int windowFlags, ImVec2 minSize, ImVec2 maxSize);

@@ -2,11 +2,11 @@
 // animated GIF, one image per shown frame, each for its ticks.
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "cli/cli_commands.h"
 #include "cli/cli_common.h"
+#include "export/animation_gif_file.h"
 #include "export/export_files.h"
 #include "msx/animation_gif.h"
 #include "msx/composition_mode.h"
@@ -72,21 +72,8 @@ int renderAnimationCommand(const std::vector<std::string>& args)
     const Palette& palette = project.palettes[size_t(paletteNumber)];
     const AnimationGifOptions options{compositionMode(exact, orDraw), zoom};
     std::string encoderError;
-    const auto produce = [&](const file_replace::Sink& put) {
-        bool putFailed = false;
-        const GifSink sink = [&](std::string_view bytes) {
-            if (put(bytes))
-                return true;
-            putFailed = true;
-            return false;
-        };
-        std::string error;
-        const bool written = writeAnimationGif(project, animation, palette, options, sink, error);
-        if (!written && !putFailed)
-            encoderError = error;
-        return written;
-    };
-    const exporter::WriteResult result = exporter::writeFileStreamed(parsed.positional[1], produce);
+    const exporter::WriteResult result
+        = exporter::writeAnimationGifFile(parsed.positional[1], project, animation, palette, options, encoderError);
     if (!encoderError.empty())
         return failure("can't encode the GIF image: " + encoderError);
     if (result.code != 0)

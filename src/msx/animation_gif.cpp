@@ -25,7 +25,8 @@ bool hasShownFrame(const Project& project, const Animation& animation)
 }
 
 bool writeAnimationGif(const Project& project, const Animation& animation, const Palette& palette,
-                       const AnimationGifOptions& options, const GifSink& sink, std::string& error)
+                       const AnimationGifOptions& options, const GifSink& sink, std::string& error,
+                       const GifFrameHook& frameWritten)
 {
     const SpriteGeometry geometry = geometryOf(project);
     const std::vector<int> shown = shownFrames(animation, project.spritesGFX.size());
@@ -40,6 +41,10 @@ bool writeAnimationGif(const Project& project, const Animation& animation, const
         const AnimationFrame& frame = animation.frames[size_t(shown[i])];
         compose(options.mode, project.spritesGFX[size_t(frame.gfx)], project.patterns, composed, geometry);
         ok = encoder.addFrame(composed.codes, delays[i]);
+        if (ok && frameWritten && !frameWritten(int(i + 1), int(shown.size()))) {
+            error = animationGifStopped;
+            return false;
+        }
     }
     if (ok && encoder.finish())
         return true;

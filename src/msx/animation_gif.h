@@ -3,6 +3,7 @@
 // the next frame is composed, so memory does not grow with the frame count.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "msx/composition_mode.h"
@@ -14,13 +15,22 @@ struct AnimationGifOptions {
     int zoom = 1;  // 1 to 16; magnified sprites show each sprite pixel twice as wide again
 };
 
+// Called after each frame is encoded, with the frames written so far and
+// the frames to write; returning false stops the writer there
+// (writeAnimationGif then fails with animationGifStopped).
+using GifFrameHook = std::function<bool(int written, int total)>;
+
+inline constexpr const char* animationGifStopped = "stopped before the last frame";
+
 // The shown frames of `animation` in `palette` (those naming a Sprite GFX of `project`),
 // each composed in the project's geometry and shown for its ticks at the
 // animation's rate; looping when the animation loops. False with `error`
-// set when the encoder or the sink fails; an animation with no shown frame
-// gives a GIF of none (callers refuse it first: hasShownFrame).
+// set when the encoder or the sink fails, or `frameWritten` stops it; an
+// animation with no shown frame gives a GIF of none (callers refuse it
+// first: hasShownFrame).
 bool writeAnimationGif(const Project& project, const Animation& animation, const Palette& palette,
-                       const AnimationGifOptions& options, const GifSink& sink, std::string& error);
+                       const AnimationGifOptions& options, const GifSink& sink, std::string& error,
+                       const GifFrameHook& frameWritten = {});
 
 // Whether `animation` has a frame naming a Sprite GFX of `project`.
 bool hasShownFrame(const Project& project, const Animation& animation);

@@ -15,6 +15,7 @@ Program::Program(Document& document)
         msxMenu.update();
         msxMenu.drawMenu();
     };
+    animations.previewMode = [this] { return spriteEditor.preview.mode(); };
     frameLoop.mainMenuBar.startImageImport = [this](const std::string& path, std::string& error) {
         return spriteEditor.importWindow.begin(path, error);
     };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <type_traits>
 
 #include <imgui.h>
@@ -10,6 +12,7 @@
 #include "base/display_text.h"
 #include "app/core/ui_scale.h"
 #include "app/command_keys.h"
+#include "app/file_chooser.h"
 #include "app/quad_writer.h"
 #include "app/ui_probe.h"
 #include "msx/animation_edits.h"
@@ -47,6 +50,11 @@ void ToolAnimations::init()
     typingTicks = -1;
     player = AnimationPlayer{};
     seenHistoryMoves = document.historyMoves();
+    // Another project: a GIF still being written of the last one is given up.
+    gifJob.cancel();
+    if (gifChooserOpen && file_chooser::isShowing())
+        file_chooser::close();
+    gifChooserOpen = false;
 }
 
 const Animation* ToolAnimations::current() const
@@ -67,6 +75,7 @@ void ToolAnimations::followUndo()
 void ToolAnimations::update()
 {
     followUndo();
+    takeGifOutcome();
     const std::vector<Animation>& list = document.project().animations;
     currentAnimation = list.empty() ? 0 : std::clamp<int32_t>(currentAnimation, 0, int32_t(list.size()) - 1);
     const Animation* animation = current();
@@ -100,13 +109,14 @@ void ToolAnimations::update()
 bool ToolAnimations::animating() const
 {
     const Animation* animation = current();
-    return isOpen() && animation != nullptr && player.changing(*animation, document.project().spritesGFX.size());
+    return gifJob.running()
+        || (isOpen() && animation != nullptr && player.changing(*animation, document.project().spritesGFX.size()));
 }
 
 double ToolAnimations::secondsToChange() const
 {
     const Animation* animation = current();
-    if (animation == nullptr)
+    if (animation == nullptr || gifJob.running())
         return 0.0;
     return std::max(player.secondsToNextFrame(*animation, document.project().spritesGFX.size()), 0.0);
 }
@@ -133,6 +143,7 @@ void ToolAnimations::drawContent()
     drawStrip(*current());
     drawFrameButtons(*current());
     drawPlayer(*current());
+    drawGifExport(*current());
     // Since drawStrip followed them this frame only the frames can have changed.
     followStrip(*current(), false);
     ImGui::Text("Uses %d of the %d patterns", strip.patternsUsed, spriteGeometry.patternsPerBank());
@@ -495,4 +506,91 @@ void ToolAnimations::drawPlayer(const Animation& animation)
     else
         ImGui::TextUnformatted("no frame to show");
     ui_probe::capture("Animations/Frame Shown");
+}
+
+void ToolAnimations::drawGifExport(const Animation& animation)
+{
+    if (gifJob.running()) {
+        ImGui::Text("Writing GIF: frame %d of %d", gifJob.framesWritten(), gifJob.frameCount());
+        ui_probe::capture("Animations/GIF Progress");
+        ImGui::SameLine();
+        if (ImGui::Button("Cancel"))
+            gifJob.requestStop();
+        ui_probe::capture("Animations/GIF Cancel");
+        return;
+    }
+    static constexpr int zooms[] = {1, 2, 3, 4, 8, 16};
+    static constexpr const char* zoomLabels[] = {"x1", "x2", "x3", "x4", "x8", "x16"};
+    int choice = int(std::find(std::begin(zooms), std::end(zooms), gifZoom) - std::begin(zooms));
+    if (choice >= int(std::size(zooms)))
+        choice = 3;
+    ImGui::SetNextItemWidth(ui_scale::px(60));
+    if (ImGui::Combo("Zoom", &choice, zoomLabels, int(std::size(zoomLabels))))
+        gifZoom = zooms[choice];
+    ui_probe::capture("Animations/GIF Zoom");
+    ImGui::SameLine();
+    const Project& project = document.project();
+    const bool exportable = hasShownFrame(project, animation) && project.palettes.size() >= 2;
+    ImGui::BeginDisabled(!exportable);
+    if (ImGui::Button("Export GIF..."))
+        openGifChooser(animation);
+    ImGui::EndDisabled();
+    ui_probe::capture("Animations/Export GIF");
+    if (!exportable && ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        ImGui::SetTooltip("The animation shows no frame: add a frame of a Sprite GFX that exists");
+}
+
+void ToolAnimations::openGifChooser(const Animation& animation)
+{
+    const std::string& projectFile = document.project().fileName;
+    const std::string folder = projectFile.empty() ? "." : std::filesystem::path(projectFile).parent_path().string();
+    if (!file_chooser::open(gifChooserKey, "Export Animation GIF", ".gif", folder.empty() ? "." : folder, 1,
+                            file_chooser::flagModal | file_chooser::flagConfirmOverwrite))
+        return;
+    file_chooser::proposeName(exporter::gifFileName(animation.name));
+    gifChooserOpen = true;
+    gifAnimation = currentAnimation;
+}
+
+void ToolAnimations::drawModalWindows()
+{
+    if (!gifChooserOpen)
+        return;
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    const ImVec2 minSize(2 * display.x / 5, 2 * display.y / 5);
+    const ImVec2 maxSize(display.x / 2, display.y / 2);
+    if (!file_chooser::display(gifChooserKey, ImGuiWindowFlags_NoCollapse, minSize, maxSize))
+        return;
+    const std::string path = file_chooser::isOk() ? file_chooser::filePathName() : std::string();
+    file_chooser::close();
+    gifChooserOpen = false;
+    if (!path.empty())
+        startGif(path);
+}
+
+// The writer reads copies only: the project may change, or another be
+// opened, while it runs.
+void ToolAnimations::startGif(const std::string& path)
+{
+    const Project& project = document.project();
+    const Animation* animation = animationAt(project.animations, gifAnimation);
+    if (animation == nullptr || !hasShownFrame(project, *animation) || project.palettes.size() < 2)
+        return;
+    const int32_t palette = std::clamp<int32_t>(spriteEditor.currentPalette, 1, int32_t(project.palettes.size()) - 1);
+    const CompositionMode mode = previewMode ? previewMode() : CompositionMode::OrDraw;
+    gifJob.start(path, exporter::copyForGif(project, *animation, project.palettes[size_t(palette)]), mode, gifZoom,
+                 gifFrameWritten);
+}
+
+void ToolAnimations::takeGifOutcome()
+{
+    if (!gifJob.finished())
+        return;
+    const std::string path = gifJob.path();
+    const exporter::AnimationGifOutcome outcome = gifJob.takeOutcome();
+    if (outcome.written)
+        raiseDone("GIF written: " + path + " (" + std::to_string(outcome.frames) + " frames, "
+                  + exporter::sizeText(outcome.bytes) + ")");
+    else if (!outcome.cancelled)
+        raiseError(outcome.message);
 }

@@ -6,11 +6,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/tool_base.h"
 #include "document/document.h"
+#include "export/animation_gif_file.h"
+#include "msx/composition_mode.h"
 #include "msx/animation_bounds.h"
 #include "msx/playback.h"
 #include "editor/frame_thumbnails.h"
@@ -28,7 +31,8 @@ public:
     void update() override;
     // While the open window plays an animation whose frame will change.
     bool animating() const override;
-    // While playing: the seconds until the player's next frame is due.
+    // While playing: the seconds until the player's next frame is due; 0
+    // while a GIF is written (its progress shows every frame).
     double secondsToChange() const override;
 
     // Playback time, for tests: the seconds the next update adds (the frame's
@@ -39,6 +43,16 @@ public:
     int32_t selectedFrame = -1;
     bool onionSkin = false;
     AnimationPlayer player;
+
+    // "Export GIF...": the zoom the GIF is written at (the window's, never
+    // stored), the preview's composition (given by the program), the
+    // writer running and, for tests, what runs on the writer's thread after
+    // each frame.
+    int gifZoom = 4;
+    std::function<CompositionMode()> previewMode;
+    exporter::AnimationGifJob gifJob;
+    std::function<void(int written)> gifFrameWritten;
+    static constexpr const char* gifChooserKey = "ExportAnimationGif";
 
 protected:
     void drawContent() override;
@@ -55,6 +69,11 @@ private:
     void drawThumbnail(const Animation& animation, int frame, const SpriteSpaceSquare& square);
     void drawFrameButtons(const Animation& animation);
     void drawPlayer(const Animation& animation);
+    void drawGifExport(const Animation& animation);
+    void openGifChooser(const Animation& animation);
+    void startGif(const std::string& path);
+    void takeGifOutcome();
+    void drawModalWindows() override;
     void editCurrent(const char* step, auto&& edit);
 
     Document& document;
@@ -89,4 +108,6 @@ private:
         std::vector<float> columnX;      // each column's left edge; last: the strip's width
     } strip;
     int typingTicks = -1;  // the frame whose ticks field has the keyboard, or -1
+    bool gifChooserOpen = false;
+    int32_t gifAnimation = -1;  // the animation the chooser was opened for
 };
