@@ -61,6 +61,7 @@ public:
                std::function<void(int written)> afterFrame = {});
     // Asks the writer to stop at its next frame; the job then finishes as cancelled.
     void requestStop() { stop = true; }
+    bool stopRequested() const { return stop.load(); }
     // Stops the writer at its next frame, waits for the thread and drops its outcome.
     void cancel();
     // A job started and not yet taken (takeOutcome).

@@ -25,6 +25,8 @@ public:
     // `spriteEditor` is the sprite editor's shared state: its current Sprite
     // GFX is what "Add Frame" adds, its preview shows the player's frame.
     ToolAnimations(Document& document, EditorState& spriteEditor);
+    // Stops a GIF being written and waits for its thread.
+    ~ToolAnimations() override { gifJob.cancel(); }
 
     void init() override;
     // Moves the player on by the frame's time and tells the preview its frame.
