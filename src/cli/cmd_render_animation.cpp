@@ -72,8 +72,8 @@ int renderAnimationCommand(const std::vector<std::string>& args)
     const Palette& palette = project.palettes[size_t(paletteNumber)];
     const AnimationGifOptions options{compositionMode(exact, orDraw), zoom};
     std::string encoderError;
-    const exporter::WriteResult result
-        = exporter::writeAnimationGifFile(parsed.positional[1], project, animation, palette, options, encoderError);
+    const exporter::WriteResult result = exporter::writeAnimationGifFile(parsed.positional[1], gifDataOf(project),
+                                                                         animation, palette, options, encoderError);
     if (!encoderError.empty())
         return failure("can't encode the GIF image: " + encoderError);
     if (result.code != 0)

@@ -10,7 +10,7 @@
 
 namespace exporter {
 
-WriteResult writeAnimationGifFile(const std::string& path, const Project& project, const Animation& animation,
+WriteResult writeAnimationGifFile(const std::string& path, const AnimationGifData& data, const Animation& animation,
                                   const Palette& palette, const AnimationGifOptions& options,
                                   std::string& encoderError, const GifFrameHook& frameWritten)
 {
@@ -24,7 +24,7 @@ WriteResult writeAnimationGifFile(const std::string& path, const Project& projec
             return false;
         };
         std::string error;
-        const bool done = writeAnimationGif(project, animation, palette, options, sink, error, frameWritten);
+        const bool done = writeAnimationGif(data, animation, palette, options, sink, error, frameWritten);
         if (!done && !putFailed && error != animationGifStopped)
             encoderError = error;
         return done;
@@ -37,7 +37,7 @@ AnimationGifSource copyForGif(const Project& project, const Animation& animation
     AnimationGifSource source;
     source.spritesGFX = project.spritesGFX;
     source.patterns = project.patterns;
-    source.spriteKind = project.spriteKind;
+    source.geometry = geometryOf(project);
     source.animation = animation;
     source.palette = palette;
     return source;
@@ -71,13 +71,9 @@ void AnimationGifJob::run(AnimationGifSource source, CompositionMode mode, int z
             afterFrame(done);
         return !stop.load();
     };
-    Project project;
-    project.spritesGFX = std::move(source.spritesGFX);
-    project.patterns = std::move(source.patterns);
-    project.spriteKind = source.spriteKind;
     std::string encoderError;
-    const WriteResult result
-        = writeAnimationGifFile(target, project, source.animation, source.palette, options, encoderError, frameWritten);
+    const WriteResult result = writeAnimationGifFile(
+        target, {source.spritesGFX, source.patterns, source.geometry}, source.animation, source.palette, options, encoderError, frameWritten);
     AnimationGifOutcome out;
     out.frames = total.load();
     if (stop.load() && result.code != 0) {

@@ -21,7 +21,7 @@ namespace exporter {
 // end: a failure or a stop leaves any old file as it was. `encoderError` is
 // set when the encoder failed (not the file, and not a stop of
 // `frameWritten`).
-WriteResult writeAnimationGifFile(const std::string& path, const Project& project, const Animation& animation,
+WriteResult writeAnimationGifFile(const std::string& path, const AnimationGifData& data, const Animation& animation,
                                   const Palette& palette, const AnimationGifOptions& options,
                                   std::string& encoderError, const GifFrameHook& frameWritten = {});
 
@@ -30,7 +30,7 @@ WriteResult writeAnimationGifFile(const std::string& path, const Project& projec
 struct AnimationGifSource {
     std::vector<SpriteGfx> spritesGFX;
     std::vector<SpritePattern> patterns;
-    SpriteKind spriteKind;
+    SpriteGeometry geometry = spriteGeometry;
     Animation animation;
     Palette palette;
 };

@@ -24,12 +24,12 @@ bool hasShownFrame(const Project& project, const Animation& animation)
     return !shownFrames(animation, project.spritesGFX.size()).empty();
 }
 
-bool writeAnimationGif(const Project& project, const Animation& animation, const Palette& palette,
+bool writeAnimationGif(const AnimationGifData& data, const Animation& animation, const Palette& palette,
                        const AnimationGifOptions& options, const GifSink& sink, std::string& error,
                        const GifFrameHook& frameWritten)
 {
-    const SpriteGeometry geometry = geometryOf(project);
-    const std::vector<int> shown = shownFrames(animation, project.spritesGFX.size());
+    const SpriteGeometry& geometry = data.geometry;
+    const std::vector<int> shown = shownFrames(animation, data.spritesGFX.size());
     const std::vector<int> delays = gifDelays(shownTicks(animation, shown), animation.rate);
     AnimatedGifEncoder encoder(palette, std::clamp(options.zoom, 1, 16) * geometry.magnification, animation.loop, sink);
     bool ok = true;
@@ -39,7 +39,7 @@ bool writeAnimationGif(const Project& project, const Animation& animation, const
         // stack of every Sprite GFX met.
         ComposedGfx composed;
         const AnimationFrame& frame = animation.frames[size_t(shown[i])];
-        compose(options.mode, project.spritesGFX[size_t(frame.gfx)], project.patterns, composed, geometry);
+        compose(options.mode, data.spritesGFX[size_t(frame.gfx)], data.patterns, composed, geometry);
         ok = encoder.addFrame(composed.codes, delays[i]);
         if (ok && frameWritten && !frameWritten(int(i + 1), int(shown.size()))) {
             error = animationGifStopped;

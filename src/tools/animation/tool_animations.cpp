@@ -529,8 +529,12 @@ void ToolAnimations::drawGifExport(const Animation& animation)
         gifZoom = zooms[choice];
     ui_probe::capture("Animations/GIF Zoom");
     ImGui::SameLine();
+    // Looked at every frame without building the list of shown frames.
     const Project& project = document.project();
-    const bool exportable = hasShownFrame(project, animation) && project.palettes.size() >= 2;
+    const size_t gfxCount = project.spritesGFX.size();
+    const bool exportable = project.palettes.size() >= 2
+        && std::any_of(animation.frames.begin(), animation.frames.end(),
+                       [&](const AnimationFrame& frame) { return frameIsShown(frame, gfxCount); });
     ImGui::BeginDisabled(!exportable);
     if (ImGui::Button("Export GIF..."))
         openGifChooser(animation);

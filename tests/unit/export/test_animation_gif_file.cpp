@@ -52,7 +52,7 @@ TEST(AnimationGifFile, TheHookCountsTheFramesAndStopsAfterTheOneAsked)
     std::vector<std::pair<int, int>> calls;
     std::string error;
     const exporter::WriteResult result = exporter::writeAnimationGifFile(
-        whole.string(), project, animation, project.palettes[1], {CompositionMode::OrDraw, 2}, error,
+        whole.string(), gifDataOf(project), animation, project.palettes[1], {CompositionMode::OrDraw, 2}, error,
         [&](int written, int total) {
             calls.emplace_back(written, total);
             return true;
@@ -60,7 +60,7 @@ TEST(AnimationGifFile, TheHookCountsTheFramesAndStopsAfterTheOneAsked)
     ASSERT_EQ(result.code, 0) << result.reason;
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
     std::string withoutHook;
-    ASSERT_EQ(exporter::writeAnimationGifFile((dir.path / "plain.gif").string(), project, animation,
+    ASSERT_EQ(exporter::writeAnimationGifFile((dir.path / "plain.gif").string(), gifDataOf(project), animation,
                                               project.palettes[1], {CompositionMode::OrDraw, 2}, withoutHook)
                   .code,
               0);
@@ -72,7 +72,7 @@ TEST(AnimationGifFile, TheHookCountsTheFramesAndStopsAfterTheOneAsked)
         export_fixture::writeFile(old, "the old file");
         int seen = 0;
         const exporter::WriteResult stopped = exporter::writeAnimationGifFile(
-            old.string(), project, animation, project.palettes[1], {CompositionMode::Exact, 3}, error,
+            old.string(), gifDataOf(project), animation, project.palettes[1], {CompositionMode::Exact, 3}, error,
             [&](int written, int) {
                 seen = written;
                 return written < stopAfter;
