@@ -92,14 +92,6 @@ struct CellPlanes {
     uint16_t worstSet = 0;  // the codes on that line (sprite mode 1: of the whole cell)
 };
 
-int codeCount(uint16_t set)
-{
-    int count = 0;
-    for (int code = 0; code < 16; ++code)
-        count += (set >> code) & 1;
-    return count;
-}
-
 // Sprite mode 1 has no OR and one colour per plane: a plane for each colour
 // of the cell, holding that colour's pixels.
 void buildSingleColourPlanes(const CodeGrid& grid, const Frame& frame, const Cell& cell, int side, CellPlanes& out)
