@@ -1,6 +1,8 @@
 // korvane-cli export: the editor's export from the command line, in any of
 // its formats.
 
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,9 @@ namespace cli {
 
 const char* const exportUsage =
     "  korvane-cli export PROJECT DIR [--format asm|sdasz80|c|bin] [--prefix P] [--only palettes|patterns|gfx|anims]\n"
-    "                     [--used-only] [--pattern-base N] [--layers offsets|sat]\n"
-    "                     [--bload [--vram-base FILE=ADDRESS]...] [--dos-names] [--compress zx0|none] [--force]\n"
+    "                     [--used-only|--no-used-only] [--pattern-base N] [--layers offsets|sat]\n"
+    "                     [--bload [--vram-base FILE=ADDRESS]...|--no-bload] [--dos-names|--no-dos-names]\n"
+    "                     [--compress zx0|none] [--force]\n"
     "  korvane-cli export PROJECT --stored [--format ...] [--prefix P] [--only ...]\n";
 const char* const exportHelp =
     "export  writes the palettes, the sprite patterns with their colour table,\n"
@@ -72,7 +75,10 @@ const char* const exportHelp =
     "        --compress none (the default) writes the data as it is.\n"
     "        Without --format, --prefix, --used-only, --pattern-base, --layers,\n"
     "        --bload, --dos-names or --compress (as the Export window stores them)\n"
-    "        the project's own are taken; an option given wins.\n"
+    "        the project's own are taken; an option given wins. --no-used-only,\n"
+    "        --no-bload and --no-dos-names switch a stored choice off for this\n"
+    "        export (--compress none, --layers offsets and --pattern-base 0 do it for\n"
+    "        theirs); the project file is never changed.\n"
     "        Sprite GFX and animations are also known by name: SPRITE_GFX_<NAME>\n"
     "        is the 0-based index, sprite_gfx_<Name> a second label beside the\n"
     "        numbered sprite_gfx_J, which counts from 1 as the editor does (the\n"
@@ -126,13 +132,37 @@ std::string setVramBase(exporter::BinOptions& bin, const std::string& value)
         + value + "\"";
 }
 
+// A choice the project may store, switched on by its flag and off for one
+// export by the flag's --no- form.
+struct Switch {
+    const char* flag;
+    std::optional<bool>& given;
+};
+
+// Takes `option` when it is one of the switches' flags or their --no- forms;
+// a flag given with its --no- form is a usage error naming both.
+std::optional<int> setSwitch(std::span<const Switch> switches, const std::string& option)
+{
+    for (const Switch& s : switches) {
+        const std::string off = "--no-" + std::string(s.flag).substr(2);
+        if (option != s.flag && option != off)
+            continue;
+        if (s.given)
+            return usageError(std::string(s.flag) + " and " + off + " do not go together");
+        s.given = option == s.flag;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int exportCommand(const std::vector<std::string>& args)
 {
     const Arguments parsed =
         splitProjectArguments(args, {"--only", "--format", "--prefix", "--pattern-base", "--layers", "--vram-base", "--compress"},
-                       {"--force", "--used-only", "--bload", "--dos-names", "--stored"}, {"--vram-base"});
+                       {"--force", "--used-only", "--no-used-only", "--bload", "--no-bload", "--dos-names",
+                        "--no-dos-names", "--stored"},
+                       {"--vram-base"});
     bool stored = false;
     for (const auto& option : parsed.options)
         stored = stored || option.first == "--stored";
@@ -146,19 +176,18 @@ int exportCommand(const std::vector<std::string>& args)
     std::optional<std::string> givenBase;
     std::optional<exporter::LayerLayout> givenLayers;
     std::optional<exporter::Compression> givenCompression;
-    bool usedOnly = false;
+    std::optional<bool> givenUsedOnly;
+    std::optional<bool> givenBload;
+    std::optional<bool> givenDosNames;
+    const Switch switches[] = {{"--used-only", givenUsedOnly}, {"--bload", givenBload}, {"--dos-names", givenDosNames}};
     exporter::BinOptions bin;
     bool vramBaseGiven = false;
     exporter::Rewrite rewrite = exporter::Rewrite::Changed;
     for (const auto& [name, value] : parsed.options) {
+        if (const auto refused = setSwitch(switches, name))
+            return *refused;
         if (name == "--force") {
             rewrite = exporter::Rewrite::All;
-        } else if (name == "--used-only") {
-            usedOnly = true;
-        } else if (name == "--bload") {
-            bin.bload = true;
-        } else if (name == "--dos-names") {
-            bin.dosNames = true;
         } else if (name == "--vram-base") {
             const std::string problem = setVramBase(bin, value);
             if (!problem.empty())
@@ -214,19 +243,21 @@ int exportCommand(const std::vector<std::string>& args)
         options.data.layers = *givenLayers;
     if (givenCompression)
         options.compression = *givenCompression;
-    options.data.usedOnly = options.data.usedOnly || usedOnly;
-    if ((bin.any() || vramBaseGiven) && options.format != exporter::Format::Bin)
+    if (givenUsedOnly)
+        options.data.usedOnly = *givenUsedOnly;
+    if ((givenBload.value_or(false) || givenDosNames.value_or(false) || vramBaseGiven)
+        && options.format != exporter::Format::Bin)
         return usageError("--bload, --dos-names and --vram-base are for the bin format, not "
                           + std::string(exporter::formatName(options.format)));
-    bin.bload = bin.bload || options.bin.bload;
-    bin.dosNames = bin.dosNames || options.bin.dosNames;
+    bin.bload = givenBload.value_or(options.bin.bload);
+    bin.dosNames = givenDosNames.value_or(options.bin.dosNames);
     options.bin = bin;
     if (vramBaseGiven && !bin.bload)
         return usageError("--vram-base needs --bload");
     if (options.format == exporter::Format::Bin && bin.bload && options.compression == exporter::Compression::Zx0)
         return usageError("BLOAD headers (--bload or the project's choice) and ZX0 compression (--compress zx0 or the "
                           "project's choice) do not go together: BLOAD loads files into VRAM as they are, ZX0 files "
-                          "must be unpacked first");
+                          "must be unpacked first; --no-bload or --compress none leaves one out");
     const std::string directory = stored
         ? exporter::resolveExportDirectory(project.getDocString("exportDirectory"), parsed.positional[0])
         : parsed.positional[1];

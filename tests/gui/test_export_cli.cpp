@@ -77,8 +77,10 @@ TEST_F(ExportWindowAndCli, WriteTheSameFilesInEveryFormat)
 
 // The window's layer layout, used patterns, base, BLOAD header, 8.3 names and
 // ZX0 write what the command line writes with the same options (the project
-// file it reads holds none of them). A click the window refuses (the BLOAD
-// header while ZX0 is on) leaves the option out.
+// file it reads holds none of them but the case's stored ones, which both
+// read). A click the window refuses (the BLOAD header while ZX0 is on, ZX0
+// while a stored header is on in bin) leaves the option out; a header stored
+// for bin neither refuses ZX0 nor shows in another format.
 TEST_F(ExportWindowAndCli, TheWindowsChoicesWriteWhatTheOptionsWrite)
 {
     struct Case {
@@ -87,6 +89,7 @@ TEST_F(ExportWindowAndCli, TheWindowsChoicesWriteWhatTheOptionsWrite)
         std::vector<std::string> clicks;  // in the Export window, after the format is set
         const char* base;                 // typed into Base; empty: left
         const char* options;
+        std::vector<std::pair<const char*, const char*>> stored = {};  // keys the project holds before
     };
     const Case cases[] = {
         {"sat", "asm", {"##Layers", "Layers/sat"}, "", "--layers sat"},
@@ -110,17 +113,25 @@ TEST_F(ExportWindowAndCli, TheWindowsChoicesWriteWhatTheOptionsWrite)
          "--format sdasz80 --compress zx0 --used-only --pattern-base 4"},
         {"bin zx0 with 8.3 names", "bin", {"ZX0", "8.3 names"}, "", "--format bin --compress zx0 --dos-names"},
         {"bin zx0, the header refused", "bin", {"ZX0", "BLOAD header"}, "", "--format bin --compress zx0"},
+        {"zx0 with a header stored for bin", "asm", {"ZX0"}, "", "--compress zx0", {{exporter::bloadKey, "1"}}},
+        {"bin zx0 refused under a stored header",
+         "bin",
+         {"ZX0", "8.3 names"},
+         "",
+         "--format bin --dos-names",
+         {{exporter::bloadKey, "1"}}},
     };
     export_fixture::TempDir dir;
-    export_fixture::fill(project());
-    const std::string projectFile = (dir.path / "game.vedrak").string();
-    ASSERT_EQ(storage::save(project(), projectFile, false).code(), 0);
     program->spriteEditor.setOpen(false);
     program->exportAsm.setOpen(true);
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
         export_fixture::fill(project());
+        for (const auto& [key, value] : c.stored)
+            project().setDocString(key, value);
+        const std::string projectFile = (dir.path / ("game-" + std::to_string(i) + ".vedrak")).string();
+        ASSERT_EQ(storage::save(project(), projectFile, false).code(), 0);
         const fs::path window = dir.path / ("window-" + std::to_string(i));
         const fs::path cli = dir.path / ("cli-" + std::to_string(i));
         fs::create_directory(window);

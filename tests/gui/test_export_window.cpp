@@ -552,11 +552,12 @@ TEST_F(ExportWindow, BinFileChoicesWaitForTheBinFormat)
     EXPECT_EQ(project().jsonMirror->count(exporter::dosNamesKey), 0u);
 }
 
-// ZX0 and the BLOAD header never stand together in the project: the box
+// ZX0 and the BLOAD header never stand together in a bin project: the box
 // that is off takes no click while the other is on and says why on hover; in
-// another format than bin a stored header still keeps ZX0 off. A box that is
-// on always takes its click, so a file holding both can be put right.
-TEST_F(ExportWindow, ZX0AndTheBloadHeaderAreNeverStoredTogether)
+// another format than bin, where the header does not apply, ZX0 takes its
+// click and the stored header stays for bin. A box that is on always takes
+// its click, so a file holding both can be put right.
+TEST_F(ExportWindow, ZX0AndTheBloadHeaderExcludeEachOtherInBin)
 {
     struct Case {
         const char* name;
@@ -571,8 +572,9 @@ TEST_F(ExportWindow, ZX0AndTheBloadHeaderAreNeverStoredTogether)
     const Case cases[] = {
         {"ZX0 with the header on", "bin", "1", "", "ZX0", exporter::compressKey, "",
          "off while the BLOAD header is on: BLOAD puts files into VRAM as they are"},
-        {"ZX0 with the header kept for bin", "asm", "1", "", "ZX0", exporter::compressKey, "",
-         "off while the BLOAD header is on"},
+        {"ZX0 with the header kept for bin", "asm", "1", "", "ZX0", exporter::compressKey, "zx0",
+         "each data block packed with ZX0"},
+        {"ZX0 off with the header kept for bin", "c", "1", "zx0", "ZX0", exporter::compressKey, "none", ""},
         {"the header with ZX0 on", "bin", "", "zx0", "BLOAD header", exporter::bloadKey, "",
          "off while ZX0 is on: ZX0 files must be unpacked before they go into VRAM"},
         {"ZX0 after the header went off", "bin", "0", "", "ZX0", exporter::compressKey, "zx0",
@@ -591,6 +593,8 @@ TEST_F(ExportWindow, ZX0AndTheBloadHeaderAreNeverStoredTogether)
         if (*c.compress != '\0')
             project().setDocString(exporter::compressKey, c.compress);
         const std::string before = project().getDocString(c.key);
+        const char* otherKey = c.key == exporter::bloadKey ? exporter::compressKey : exporter::bloadKey;
+        const std::string otherBefore = project().getDocString(otherKey);
         tool().init();
         project().unsaved = false;
         mouseAway();
@@ -605,9 +609,11 @@ TEST_F(ExportWindow, ZX0AndTheBloadHeaderAreNeverStoredTogether)
             EXPECT_EQ(project().getDocString(c.key), c.stored);
             EXPECT_EQ(program->document.steps().undoCount(), steps + 1);
         }
-        EXPECT_FALSE(project().getDocString(exporter::bloadKey) == "1"
-                     && project().getDocString(exporter::compressKey) == "zx0")
-            << "both on";
+        EXPECT_EQ(project().getDocString(otherKey), otherBefore) << "the other box's choice";
+        if (std::string(c.format) == "bin")
+            EXPECT_FALSE(project().getDocString(exporter::bloadKey) == "1"
+                         && project().getDocString(exporter::compressKey) == "zx0")
+                << "both on";
         if (*c.why != '\0') {
             moveMouse(item(std::string("Export to ASM/") + c.click).centre());
             frame();

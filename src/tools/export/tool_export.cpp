@@ -415,13 +415,13 @@ void ToolExport::drawPatternBase()
     }
 }
 
-// ZX0 and the BLOAD header exclude each other, so the project never holds
-// both: a box that is off takes no click while the other is on, and says
-// why. A box that is on always takes one, so a file holding both can be
-// put right.
+// ZX0 and the BLOAD header exclude each other in the bin format, the only
+// one the header applies to: there a box that is off takes no click while
+// the other is on, and says why. A box that is on always takes one, so a
+// file holding both can be put right.
 void ToolExport::drawCompression()
 {
-    const bool refused = !zx0 && bload;
+    const bool refused = !zx0 && bload && format == exporter::Format::Bin;
     ImGui::BeginDisabled(refused);
     if (ImGui::Checkbox("ZX0", &zx0))
         document.setProperty("Export Compression", exporter::compressKey,

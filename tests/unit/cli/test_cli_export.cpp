@@ -190,6 +190,106 @@ TEST_F(CliExport, StoredBloadAndDosNames)
     EXPECT_EQ(readBytes(other.path / "sprite_gfx.bin").at(2), 0xC0);
 }
 
+// An option's --no- form (and --compress none, --layers offsets) switches a
+// stored choice off for one export: the files are those of a project without
+// it, and the project file stays as it was.
+TEST_F(CliExport, NoFormsSwitchAStoredChoiceOff)
+{
+    using Keys = std::vector<std::pair<const char*, const char*>>;
+    struct Case {
+        const char* options;
+        const char* format;
+        Keys kept;        // stored in both projects
+        Keys switchedOff; // stored only in the one the options are given
+        bool shows;       // the stored choice changes the files when not switched off
+    };
+    const Case cases[] = {
+        {" --no-used-only", "bin", {}, {{"exportUsedOnly", "1"}}, true},
+        {" --no-used-only", "c", {{"exportLayers", "sat"}}, {{"exportUsedOnly", "1"}}, true},
+        {" --no-bload", "bin", {{"exportDosNames", "1"}}, {{"exportBload", "1"}}, true},
+        {" --no-bload", "bin", {{"exportCompress", "zx0"}}, {{"exportBload", "1"}}, false},
+        {" --no-bload", "asm", {}, {{"exportBload", "1"}}, false},
+        {" --no-dos-names", "bin", {{"exportBload", "1"}}, {{"exportDosNames", "1"}}, true},
+        {" --no-used-only --no-bload --no-dos-names",
+         "bin",
+         {},
+         {{"exportUsedOnly", "1"}, {"exportBload", "1"}, {"exportDosNames", "1"}},
+         true},
+        {" --compress none", "sdasz80", {}, {{"exportCompress", "zx0"}}, true},
+        {" --layers offsets", "bin", {}, {{"exportLayers", "sat"}}, true},
+    };
+    const auto saveWith = [&](const std::string& file, const char* format, const std::vector<Keys>& keys) {
+        fill(project);
+        project.setDocString("exportFormat", format);
+        for (const Keys& list : keys)
+            for (const auto& [key, value] : list)
+                project.setDocString(key, value);
+        return storage::save(project, file, false).code();
+    };
+    const auto sameFiles = [](const fs::path& a, const fs::path& b) {
+        if (entries(a) != entries(b))
+            return false;
+        for (const std::string& name : entries(a))
+            if (readBytes(a / name) != readBytes(b / name))
+                return false;
+        return true;
+    };
+    const std::string plainFile = (dir.path / "plain.vedrak").string();
+    projectFile = (dir.path / "stored.vedrak").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + c.options);
+        ASSERT_EQ(saveWith(plainFile, c.format, {c.kept}), 0);
+        ASSERT_EQ(saveWith(projectFile, c.format, {c.kept, c.switchedOff}), 0);
+        const std::string storedBytes = readFile(projectFile);
+        TempDir plain, switched, kept;
+        const CliRun plainRun = runCli("export " + quote(plainFile) + " " + quote(plain.str()));
+        ASSERT_EQ(plainRun.status, 0) << plainRun.err;
+        const CliRun run = exportTo(switched.path, c.options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_FALSE(entries(switched.path).empty());
+        EXPECT_TRUE(sameFiles(switched.path, plain.path));
+        EXPECT_EQ(readFile(projectFile), storedBytes) << "the project file changed";
+        if (c.shows) {
+            ASSERT_EQ(exportTo(kept.path).status, 0);
+            EXPECT_FALSE(sameFiles(kept.path, plain.path)) << "the stored choice shows without the option";
+        }
+    }
+}
+
+// A flag with its --no- form is a usage error naming both; nothing is written.
+TEST_F(CliExport, AFlagWithItsNoFormIsRefused)
+{
+    save("bin", "");
+    struct Case {
+        const char* options;
+        const char* says;
+    };
+    const Case cases[] = {
+        {" --used-only --no-used-only", "--used-only and --no-used-only do not go together"},
+        {" --no-bload --bload", "--bload and --no-bload do not go together"},
+        {" --dos-names --no-dos-names", "--dos-names and --no-dos-names do not go together"},
+        {" --no-bload --vram-base sprite_gfx=0xC000", "--vram-base needs --bload"},
+        {" --no-used-only=1", "korvane-cli: "},
+    };
+    const std::string help = runCli("export --help").out;
+    const std::string manual = readFile(fs::path(KORVANE_SOURCE_DIR) / "packaging/korvane-cli.1.in");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        TempDir target;
+        const CliRun run = exportTo(target.path, c.options);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_TRUE(entries(target.path).empty());
+    }
+    for (const char* flag : {"--no-used-only", "--no-bload", "--no-dos-names"}) {
+        EXPECT_NE(help.find(flag), std::string::npos) << flag;
+        std::string roff;
+        for (const char ch : std::string(flag))
+            roff += ch == '-' ? std::string("\\-") : std::string(1, ch);
+        EXPECT_NE(manual.find(roff), std::string::npos) << roff;
+    }
+}
+
 TEST_F(CliExport, AStoredPrefixThatCannotStartANameIsRefused)
 {
     save("", "9lives");
