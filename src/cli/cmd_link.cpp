@@ -19,8 +19,9 @@ const char* const captureUsage = "  korvane-cli capture OUT.vedrak [--openmsx PI
 const char* const captureHelp =
     "capture reads the sprites a running openMSX shows (the sprite mode and size\n"
     "        from its VDP registers, the pattern, attribute and colour tables and\n"
-    "        the palette) into a new project: the patterns, a Sprite GFX of the\n"
-    "        planes before the attribute table's end mark, the palette. --openmsx\n"
+    "        the palette) into a new project of the machine's sprite mode, size\n"
+    "        and magnification: the patterns, a Sprite GFX of the planes before\n"
+    "        the attribute table's end mark, the palette. --openmsx\n"
     "        names the emulator by process id or socket (default: the only one).\n";
 const char* const pushUsage = "  korvane-cli push PROJECT [GFX] [--openmsx PID|SOCKET] [--palette N]\n";
 const char* const pushHelp =
@@ -60,6 +61,9 @@ int captureCommand(const std::vector<std::string>& args)
     Project project;
     Document document(project);
     document.newProject();
+    document.setSpriteMode(capture.kind.spriteMode);
+    document.setSpriteSize(capture.kind.spriteSize);
+    document.setMagnified(capture.kind.magnified);
     if (const std::string refused = openmsx_link::addCapture(document, capture); !refused.empty())
         return failure(refused);
     if (document.save(parsed.positional[0]) != 0)

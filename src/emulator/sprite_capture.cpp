@@ -13,12 +13,14 @@ namespace {
 
 struct Plane {
     int x = 0, y = 0;
+    int colour = SpriteLayer::defaultColour;  // sprite mode 1: the layer's
     SpritePattern pattern;
 };
 
-// The plane's pixels and colour lines as a 16x16 project pattern; an 8x8
-// plane fills the top-left quarter.
-SpritePattern planePattern(const CaptureTables& tables, int plane, int& earlyClock)
+// The plane's pixels as a project pattern of the machine's side, with its
+// colour lines in sprite mode 2; in sprite mode 1 the plane's colour is
+// `colour` and the pattern has none of its own.
+SpritePattern planePattern(const CaptureTables& tables, int plane, int& earlyClock, int& colour)
 {
     const VdpState& state = tables.state;
     const uint8_t* attribute = tables.attributes.data() + 4 * plane;
@@ -32,19 +34,25 @@ SpritePattern planePattern(const CaptureTables& tables, int plane, int& earlyClo
             for (int x = 0; x < 8; ++x)
                 pattern.setPixel(column * 8 + x, y, (byte & (0x80 >> x)) != 0 ? 1 : 0);
         }
-    earlyClock = 0;
-    for (int y = 0; y < 16; ++y) {
-        uint8_t colour = 0;
-        if (state.spriteMode == 2)
-            colour = y < size ? tables.colours[size_t(16 * plane + y)] : 0;
-        else
-            colour = y < size ? uint8_t(attribute[3] & 0x8F) : 0;
-        pattern.lineColour[size_t(y)] = colour & 15;
-        pattern.lineOr[size_t(y)] = state.spriteMode == 2 && (colour & 0x40) != 0;
-        if (y == 0)
-            earlyClock = (colour & 0x80) != 0 ? 32 : 0;
+    if (state.spriteMode != 2) {
+        colour = attribute[3] & 15;
+        earlyClock = (attribute[3] & 0x80) != 0 ? 32 : 0;
+        return pattern;
     }
+    for (int y = 0; y < size; ++y) {
+        const uint8_t line = tables.colours[size_t(16 * plane + y)];
+        pattern.lineColour[size_t(y)] = line & 15;
+        pattern.lineOr[size_t(y)] = (line & 0x40) != 0;
+    }
+    earlyClock = (tables.colours[size_t(16 * plane)] & 0x80) != 0 ? 32 : 0;
     return pattern;
+}
+
+std::string describeKind(const SpriteKind& kind)
+{
+    const std::string side = std::to_string(kind.spriteSize);
+    return side + "x" + side + " sprites of sprite mode " + std::to_string(kind.spriteMode)
+           + (kind.magnified ? ", magnified" : "");
 }
 
 }  // namespace
@@ -62,6 +70,8 @@ Capture captureFrom(const CaptureTables& tables)
         capture.error = "Can't capture sprites: the tables were not read whole";
         return capture;
     }
+    capture.kind = {state.spriteMode, state.large ? 16 : 8, state.magnified};
+    const SpriteGeometry machine = geometryFor(capture.kind);
     std::vector<Plane> planes;
     for (int plane = 0; plane < 32; ++plane) {
         const uint8_t* attribute = tables.attributes.data() + 4 * plane;
@@ -69,7 +79,7 @@ Capture captureFrom(const CaptureTables& tables)
             break;
         int earlyClock = 0;
         Plane taken;
-        taken.pattern = planePattern(tables, plane, earlyClock);
+        taken.pattern = planePattern(tables, plane, earlyClock, taken.colour);
         // The chip draws a plane from the line below its Y; a Y near 255 is a
         // plane partly above the top of the screen.
         int y = (attribute[0] + 1) & 0xFF;
@@ -94,16 +104,19 @@ Capture captureFrom(const CaptureTables& tables)
     capture.screenY = top;
     int dropped = 0;
     capture.gfx.name = "Captured";
-    // 16x16: plane pattern number P is the project's pattern P / 4, so a
-    // push of the captured project writes back where the machine reads. A
-    // plane whose pattern another plane already shows with other colour
-    // lines gets a copy in a slot no plane uses. 8x8 patterns each become a
-    // pattern of their own, in the top-left quarter.
-    std::vector<bool> taken(size_t(spriteGeometry.patternsPerBank()), false), slotUsed(size_t(spriteGeometry.patternsPerBank()), false);
-    if (state.large)
-        for (int plane = 0; plane < capture.planes; ++plane)
-            slotUsed[size_t(tables.attributes[size_t(4 * plane + 2)] / 4)] = true;
-    capture.patterns.assign(state.large ? size_t(spriteGeometry.patternsPerBank()) : 0, SpritePattern::blank());
+    // The bank keeps the machine's numbering (16x16: plane pattern number P
+    // is the project's pattern P / 4), so a push of the captured project
+    // writes back where the machine reads. A plane whose pattern another
+    // plane already shows with other colour lines gets a copy in a slot no
+    // plane uses.
+    const int bankSize = machine.patternsPerBank();
+    const auto ownSlot = [&](int plane) {
+        return tables.attributes[size_t(4 * plane + 2)] / machine.chipPatternsPerPattern();
+    };
+    std::vector<bool> taken(size_t(bankSize), false), slotUsed(size_t(bankSize), false);
+    for (int plane = 0; plane < capture.planes; ++plane)
+        slotUsed[size_t(ownSlot(plane))] = true;
+    capture.patterns.assign(size_t(bankSize), SpritePattern::blank());
     auto freeSlot = [&]() {
         for (size_t i = 0; i < slotUsed.size(); ++i)
             if (!slotUsed[i] && !taken[i])
@@ -113,49 +126,34 @@ Capture captureFrom(const CaptureTables& tables)
     for (int number = 0; number < capture.planes; ++number) {
         const Plane& plane = planes[size_t(number)];
         const int x = plane.x - left, y = plane.y - top;
-        if (x > spriteGeometry.maxLayerOffset() || y > spriteGeometry.maxLayerOffset()) {
+        if (x > machine.maxLayerOffset() || y > machine.maxLayerOffset()) {
             ++dropped;
             continue;
         }
+        const int own = ownSlot(number);
         int index = -1;
-        if (state.large) {
-            const int own = tables.attributes[size_t(4 * number + 2)] / 4;
-            if (!taken[size_t(own)] || capture.patterns[size_t(own)] == plane.pattern)
-                index = own;
-            for (size_t i = 0; index < 0 && i < taken.size(); ++i)
-                if (taken[i] && !slotUsed[i] && capture.patterns[i] == plane.pattern)
-                    index = int(i);
-            if (index < 0)
-                index = freeSlot();
-            if (index < 0) {
-                ++dropped;
-                continue;
-            }
-            capture.patterns[size_t(index)] = plane.pattern;
-            taken[size_t(index)] = true;
-        } else {
-            for (size_t i = 0; i < capture.patterns.size(); ++i)
-                if (capture.patterns[i] == plane.pattern)
-                    index = int(i);
-            if (index < 0) {
-                if (capture.patterns.size() >= size_t(spriteGeometry.patternsPerBank())) {
-                    ++dropped;
-                    continue;
-                }
-                index = int(capture.patterns.size());
-                capture.patterns.push_back(plane.pattern);
-            }
-            taken.resize(capture.patterns.size(), true);
+        if (!taken[size_t(own)] || capture.patterns[size_t(own)] == plane.pattern)
+            index = own;
+        for (size_t i = 0; index < 0 && i < taken.size(); ++i)
+            if (taken[i] && !slotUsed[i] && capture.patterns[i] == plane.pattern)
+                index = int(i);
+        if (index < 0)
+            index = freeSlot();
+        if (index < 0) {
+            ++dropped;
+            continue;
         }
+        capture.patterns[size_t(index)] = plane.pattern;
+        taken[size_t(index)] = true;
         SpriteLayer layer;
         layer.x = x;
         layer.y = y;
         layer.pattern = index;
+        if (machine.spriteMode == 1)
+            layer.colour = plane.colour;
         capture.gfx.layers.push_back(layer);
     }
     capture.distinctPatterns = int(std::count(taken.begin(), taken.end(), true));
-    if (!state.large)
-        capture.distinctPatterns = int(capture.patterns.size());
     if (!tables.palette.empty()) {
         capture.palette.name = "Captured";
         capture.palette.entries = tables.palette;
@@ -163,10 +161,12 @@ Capture captureFrom(const CaptureTables& tables)
     capture.note = std::to_string(capture.planes) + (capture.planes == 1 ? " plane, " : " planes, ")
                    + std::to_string(capture.distinctPatterns) + (capture.distinctPatterns == 1 ? " pattern, " : " patterns, ")
                    + describedMode;
+    if (machine.spriteMode == 1)
+        capture.note += ", sprite mode 1";
     if (!state.large)
         capture.note += ", 8x8 sprites";
     if (state.magnified)
-        capture.note += ", magnified (captured at their own size)";
+        capture.note += ", magnified";
     capture.note += ", at screen (" + std::to_string(capture.screenX) + ", " + std::to_string(capture.screenY) + ")";
     if (dropped > 0)
         capture.note += "; " + std::to_string(dropped) + " planes lie too far from the others and were left out";
@@ -202,20 +202,14 @@ std::string addCapture(Document& document, const Capture& capture)
     const Project& project = document.project();
     if (project.spritesGFX.size() >= size_t(maxSpriteGfx))
         return "Can't add the capture: the project already has " + std::to_string(maxSpriteGfx) + " Sprite GFX";
-    // A capture is made of 16x16 mode 2 patterns; another kind of bank would
-    // read them as other shapes.
-    const SpriteGeometry projectGeometry = geometryOf(project);
-    if (projectGeometry.patternSide != spriteGeometry.patternSide
-        || projectGeometry.spriteMode != spriteGeometry.spriteMode)
-        return "Can't add the capture: it holds " + std::to_string(spriteGeometry.patternSide) + "x"
-               + std::to_string(spriteGeometry.patternSide) + " sprites of sprite mode "
-               + std::to_string(spriteGeometry.spriteMode) + ", and the project is set to "
-               + std::to_string(projectGeometry.patternSide) + "x" + std::to_string(projectGeometry.patternSide)
-               + " sprites of sprite mode " + std::to_string(projectGeometry.spriteMode);
+    // Patterns of one kind read as other shapes or colours in another.
+    if (capture.kind != project.spriteKind)
+        return "Can't add the capture: it holds " + describeKind(capture.kind) + ", and the project is set to "
+               + describeKind(project.spriteKind);
     if (capture.gfx.layers.empty())
         return "Can't add the capture: it has no layers";
-    if (capture.gfx.layers.size() > size_t(spriteGeometry.layersPerGfx()))
-        return "Can't add the capture: it has more than " + std::to_string(spriteGeometry.layersPerGfx()) + " layers";
+    if (capture.gfx.layers.size() > size_t(geometryOf(project).layersPerGfx()))
+        return "Can't add the capture: it has more than " + std::to_string(geometryOf(project).layersPerGfx()) + " layers";
     // Each captured pattern a layer shows goes to the same slot when that is
     // free (blank and shown by no Sprite GFX), else to the first free slot.
     const SpritePattern blank = SpritePattern::blank();

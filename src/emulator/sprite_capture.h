@@ -1,13 +1,14 @@
 // Capture: the sprites a running machine shows, read from its tables, as
-// project data: the patterns, one Sprite GFX whose layers are the planes in
-// front of the attribute table's end mark (each plane one layer at its
-// place, in plane order, so the exact composition is what the machine
-// shows), and the palette. With 16x16 sprites the bank keeps the machine's
-// numbering (plane pattern P is pattern P / 4), so a push of the captured
-// patterns writes them back where the game reads them; planes that share a
-// pattern with different colour lines get a copy each, in slots no plane
-// uses. With 8x8 sprites each distinct pattern and colour lines is one
-// pattern, in its top-left quarter.
+// project data of the machine's own kind (sprite mode, size, magnified): the
+// patterns, one Sprite GFX whose layers are the planes in front of the
+// attribute table's end mark (each plane one layer at its place, in plane
+// order, so the exact composition in a project of that kind is what the
+// machine shows), and the palette. The bank keeps the machine's numbering
+// (16x16: plane pattern P is pattern P / 4; 8x8: pattern P), so a push of the
+// captured patterns writes them back where the game reads them; in sprite
+// mode 2 planes that share a pattern with different colour lines get a copy
+// each, in slots no plane uses. In sprite mode 1 each plane's colour is its
+// layer's and the patterns have no colours.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,8 @@ struct CaptureTables {
 };
 
 struct Capture {
-    std::vector<SpritePattern> patterns;
+    SpriteKind kind;             // the machine's
+    std::vector<SpritePattern> patterns;  // a whole bank of that kind
     SpriteGfx gfx;
     Palette palette;             // entries empty when the machine has none
     // Where the composition's origin lies on the screen: sprite-space (X, Y)
@@ -51,7 +53,8 @@ Capture captureFrom(const CaptureTables& tables);
 // Reads the tables from a connected machine; `error` says why not.
 CaptureTables readCaptureTables(Connection& connection, std::string& error);
 
-// Puts a capture into the document as one step "Capture Sprites": the
+// Puts a capture into the document as one step "Capture Sprites" when the
+// project is of the capture's kind (no conversion between kinds): the
 // patterns into blank slots of the bank, the Sprite GFX (its layers pointing
 // at those slots) after the others, and the palette after the others.
 // Returns "" when done, else why not (nothing changed).

@@ -17,6 +17,7 @@
 #include "emulator/openmsx_protocol.h"
 #include "emulator/sprite_capture.h"
 #include "emulator/vdp_state.h"
+#include "msx/composition_mode.h"
 #include "unit/emulator/stand_in_openmsx.h"
 #include "unit/emulator/test_scoped_env.h"
 #include "unit/emulator/test_stand_in_emulator.h"
@@ -639,14 +640,152 @@ TEST(SpriteCapture, EightByEightPlanesAndSpriteMode1)
     std::copy(std::begin(attributes), std::end(attributes), tables.attributes.begin());
     const Capture capture = captureFrom(tables);
     ASSERT_TRUE(capture.error.empty()) << capture.error;
+    EXPECT_EQ(capture.kind, (SpriteKind{1, 8, false}));
     ASSERT_EQ(capture.gfx.layers.size(), 2u);
-    ASSERT_EQ(capture.patterns.size(), 2u);  // other colours: two patterns
-    EXPECT_EQ(capture.patterns[0].pixel(7, 7), 1);
-    EXPECT_EQ(capture.patterns[0].lineColour[0], 11);
-    EXPECT_EQ(capture.patterns[1].lineColour[7], 12);
-    EXPECT_EQ(capture.gfx.layers[1], (SpriteLayer{8, 0, 1, true}));
-    EXPECT_EQ(capture.note, "2 planes, 2 patterns, SCREEN 2, 8x8 sprites, at screen (30, 20)");
+    ASSERT_EQ(capture.patterns.size(), 256u);  // the 8x8 bank, the machine's numbering
+    // Other colours, one pattern: the colour is the layer's.
+    EXPECT_EQ(capture.patterns[9].pixel(7, 7), 1);
+    EXPECT_EQ(capture.patterns[9].lineColour, SpritePattern::blank().lineColour);
+    EXPECT_EQ(capture.gfx.layers[0], (SpriteLayer{0, 0, 9, true, 11}));
+    EXPECT_EQ(capture.gfx.layers[1], (SpriteLayer{8, 0, 9, true, 12}));
+    EXPECT_EQ(capture.distinctPatterns, 1);
+    EXPECT_EQ(capture.note, "2 planes, 1 pattern, SCREEN 2, sprite mode 1, 8x8 sprites, at screen (30, 20)");
     EXPECT_TRUE(capture.palette.entries.empty());
+}
+
+struct MachinePlane {
+    int y, x, number, colour;  // attribute bytes; in sprite mode 2 `colour` is every colour line's
+};
+
+CaptureTables machineTables(const std::array<uint8_t, 64>& registers, int vramSize,
+                            const std::vector<MachinePlane>& planes)
+{
+    CaptureTables tables;
+    tables.state = vdpStateOf(registers, vramSize);
+    tables.patterns.resize(patternTableSize);
+    for (size_t i = 0; i < tables.patterns.size(); ++i)
+        tables.patterns[i] = uint8_t(i * 37 + (i >> 3) * 11);  // every pattern a shape of its own
+    tables.attributes.assign(attributeTableSize, 0);
+    if (tables.state.spriteMode == 2)
+        tables.colours.assign(colourTableSize, 0);
+    for (size_t p = 0; p < planes.size(); ++p) {
+        const MachinePlane& plane = planes[p];
+        uint8_t* attribute = tables.attributes.data() + 4 * p;
+        attribute[0] = uint8_t(plane.y);
+        attribute[1] = uint8_t(plane.x);
+        attribute[2] = uint8_t(plane.number);
+        attribute[3] = uint8_t(plane.colour);
+        if (tables.state.spriteMode == 2)
+            for (int line = 0; line < 16; ++line)
+                tables.colours[16 * p + size_t(line)] = uint8_t(plane.colour);
+    }
+    tables.attributes[4 * planes.size()] = uint8_t(tables.state.endMark());
+    return tables;
+}
+
+// The colour code the machine shows at screen pixel (x, y), -1 where no
+// sprite is: the first planes on the line (4 in sprite mode 1, 8 in mode 2)
+// in plane order, the front-most with a pixel there and a colour other than 0
+// (no CC bits in these tables).
+int machineCode(const CaptureTables& tables, int x, int y)
+{
+    const VdpState& state = tables.state;
+    const int side = state.large ? 16 : 8;
+    int onLine = 0;
+    for (int plane = 0; plane < 32; ++plane) {
+        const uint8_t* attribute = tables.attributes.data() + 4 * plane;
+        if (attribute[0] == state.endMark())
+            break;
+        int top = (attribute[0] + 1) & 0xFF;
+        if (top > 240)
+            top -= 256;
+        const int row = y - top;
+        if (row < 0 || row >= side)
+            continue;
+        if (++onLine > (state.spriteMode == 1 ? 4 : 8))
+            break;
+        const uint8_t colour = state.spriteMode == 1 ? attribute[3] : tables.colours[size_t(16 * plane + row)];
+        const int column = x - (attribute[1] - ((colour & 0x80) != 0 ? 32 : 0));
+        if (column < 0 || column >= side)
+            continue;
+        const int number = state.large ? attribute[2] & 0xFC : attribute[2];
+        const uint8_t byte = tables.patterns[size_t(number * 8 + column / 8 * 16 + row)];
+        if ((byte & (0x80 >> (column % 8))) != 0 && (colour & 15) != 0)
+            return colour & 15;
+    }
+    return -1;
+}
+
+// Each kind of machine, captured into a project of its kind: the exact
+// composition of the captured Sprite GFX is the machine's picture, pixel for
+// pixel, and the bank keeps the machine's pattern numbers.
+TEST(SpriteCapture, EveryKindComposesAsTheMachineShows)
+{
+    struct Case {
+        const char* name;
+        std::array<uint8_t, 64> registers;
+        int vramSize;
+        SpriteKind kind;
+        std::vector<MachinePlane> planes;
+    };
+    const Case cases[] = {
+        {"SCREEN 2, 8x8",
+         registers(0x02, 0x60, 0x36, 0x07),
+         16384,
+         {1, 8, false},
+         // Five planes on lines 40-47 (the fifth is not shown), a plane of
+         // colour 0 in front of another, a shared pattern in two colours, EC.
+         {{39, 10, 3, 4}, {39, 14, 3, 9}, {41, 12, 200, 0}, {42, 16, 7, 13}, {44, 20, 8, 2}, {100, 60, 255, 0x8F}}},
+        {"SCREEN 1, 16x16",
+         registers(0x00, 0x62, 0x36, 0x07),
+         16384,
+         {1, 16, false},
+         {{30, 50, 4, 6}, {36, 58, 6, 10}, {38, 44, 4, 3}, {40, 52, 252, 0}, {34, 60, 8, 15}, {33, 48, 12, 5},
+          {255, 90, 16, 0x87}}},
+        {"SCREEN 5, 8x8",
+         registers(0x06, 0x60, 0xEF, 0x0F),
+         131072,
+         {2, 8, false},
+         {{49, 100, 3, 5}, {51, 103, 3, 6}, {53, 98, 130, 7}, {60, 120, 255, 0x88}, {70, 140, 9, 12}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CaptureTables tables = machineTables(c.registers, c.vramSize, c.planes);
+        const Capture capture = captureFrom(tables);
+        ASSERT_TRUE(capture.error.empty()) << capture.error;
+        EXPECT_EQ(capture.kind, c.kind);
+        ASSERT_EQ(capture.gfx.layers.size(), c.planes.size());
+        const int chipPatterns = geometryFor(c.kind).chipPatternsPerPattern();
+        for (size_t p = 0; p < c.planes.size(); ++p) {
+            // In sprite mode 2 a pattern shown before with other colour lines is copied elsewhere.
+            bool copied = false;
+            for (size_t q = 0; q < p; ++q)
+                copied = copied || (c.kind.spriteMode == 2 && c.planes[q].number == c.planes[p].number
+                                    && c.planes[q].colour != c.planes[p].colour);
+            EXPECT_EQ(capture.gfx.layers[p].pattern == c.planes[p].number / chipPatterns, !copied) << "plane " << p;
+            if (c.kind.spriteMode == 1) {
+                EXPECT_EQ(capture.gfx.layers[p].colour, c.planes[p].colour & 15) << "plane " << p;
+            }
+        }
+
+        Project project;
+        Document document(project);
+        document.newProject();
+        project.spriteKind = c.kind;
+        project.patterns.assign(size_t(geometryOf(project).patternsPerBank()), SpritePattern::blank());
+        ASSERT_EQ(addCapture(document, capture), "");
+        ComposedGfx composed;
+        compose(CompositionMode::Exact, project.spritesGFX.back(), project.patterns, composed, geometryOf(project));
+        int shown = 0, differ = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                const int machine = machineCode(tables, x + capture.screenX, y + capture.screenY);
+                shown += machine >= 0;
+                differ += composedCode(composed, x, y) != machine;
+            }
+        EXPECT_GT(shown, 100);
+        EXPECT_EQ(differ, 0);
+    }
 }
 
 TEST(SpriteCapture, NothingToCaptureIsSaid)
@@ -687,6 +826,60 @@ TEST(SpriteCapture, AddedToTheOpenProjectAsOneStep)
     EXPECT_EQ(project.palettes.size(), palettes);
     EXPECT_EQ(project.patterns[1], SpritePattern::blank());
     EXPECT_EQ(document.undoName(), "Add");
+}
+
+// A capture goes into a project of the machine's kind only: into another it
+// is refused, naming both kinds, the project untouched.
+TEST(SpriteCapture, AddedIntoAProjectOfItsOwnKindOnly)
+{
+    const Capture mode1 = captureFrom(machineTables(registers(0x02, 0x60, 0x36, 0x07), 16384, {{39, 10, 3, 4}}));
+    const Capture magnified = captureFrom(machineTables(registers(0x02, 0x61, 0x36, 0x07), 16384, {{39, 10, 3, 4}}));
+    ASSERT_TRUE(mode1.error.empty() && magnified.error.empty()) << mode1.error << magnified.error;
+    struct Case {
+        const Capture* capture;
+        SpriteKind project;
+        const char* refusal;  // "" when added
+    };
+    const Case cases[] = {
+        {&mode1, {1, 8, false}, ""},
+        {&magnified, {1, 8, true}, ""},
+        {&mode1, {2, 16, false},
+         "Can't add the capture: it holds 8x8 sprites of sprite mode 1, and the project is set to 16x16 sprites of "
+         "sprite mode 2"},
+        {&mode1, {2, 8, false}, "and the project is set to 8x8 sprites of sprite mode 2"},
+        {&mode1, {1, 16, false}, "and the project is set to 16x16 sprites of sprite mode 1"},
+        {&mode1, {1, 8, true}, "and the project is set to 8x8 sprites of sprite mode 1, magnified"},
+        {&magnified, {1, 8, false},
+         "it holds 8x8 sprites of sprite mode 1, magnified, and the project is set to 8x8 sprites of sprite mode 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        Project project;
+        Document document(project);
+        document.newProject();
+        project.spriteKind = c.project;
+        project.patterns.assign(size_t(geometryOf(project).patternsPerBank()), SpritePattern::blank());
+        document.editGfxList("Add", 0, [](std::vector<SpriteGfx>& list) { list.push_back({"Mine", {{0, 0, 0, true}}}); });
+        const std::vector<SpritePattern> bank = project.patterns;
+        const std::vector<SpriteGfx> gfx = project.spritesGFX;
+        const std::string said = addCapture(document, *c.capture);
+        if (*c.refusal != '\0') {
+            EXPECT_NE(said.find(c.refusal), std::string::npos) << said;
+            EXPECT_EQ(project.spritesGFX, gfx);
+            EXPECT_EQ(project.patterns, bank);
+            EXPECT_EQ(document.undoName(), "Add");
+            continue;
+        }
+        ASSERT_EQ(said, "");
+        EXPECT_EQ(document.undoName(), "Capture Sprites");
+        ASSERT_EQ(project.spritesGFX.size(), 2u);
+        EXPECT_EQ(project.spritesGFX[1].layers, (std::vector<SpriteLayer>{{0, 0, 3, true, 4}}));
+        EXPECT_EQ(project.patterns[3], c.capture->patterns[3]);
+        ASSERT_TRUE(document.undo());
+        EXPECT_EQ(project.spritesGFX, gfx);
+        EXPECT_EQ(project.patterns, bank);
+        EXPECT_EQ(document.undoName(), "Add");
+    }
 }
 
 // What the project cannot hold as it is captured is refused, the project untouched.
