@@ -37,24 +37,57 @@ int main(int argc, char** argv)
     std::vector<int> exact;
     if (!loadScreenshot(tool, argv[4], screen) || !spriteSpaceCodes(tool, argv[5], palette, exact))
         return 2;
+    // An MSX1's SCREEN 2 has 192 lines, which openMSX shows 10 lines lower
+    // than the 212 of SCREEN 5.
+    const bool mode1 = geometryOf(project).spriteMode == 1;
+    const int lines = mode1 ? 192 : screenHeight;
+    const int top = mode1 ? screenTop + 10 : screenTop;
+    // The code the exact render puts at screenshot pixel (x, y), BACKDROP
+    // where it shows nothing; `sprite` says whether the render shows a code.
+    auto wanted = [&](int x, int y, bool& sprite) {
+        sprite = false;
+        const int sx = x - screenLeft, sy = y - top;
+        if (sx < 0 || sy < 0 || sx >= screenWidth || sy >= lines)
+            return backdrop;
+        const int spriteX = sx - dx, spriteY = sy - dy;
+        if (spriteX < 0 || spriteY < 0 || spriteX >= spriteSpace || spriteY >= spriteSpace)
+            return backdrop;
+        const int code = exact[size_t(spriteY) * spriteSpace + size_t(spriteX)];
+        sprite = code != noCode;
+        return sprite ? code : backdrop;
+    };
+    // The TMS9918's colours are its own: each code's colour is the one the
+    // screen shows where the render first has it, and no two codes may show
+    // alike (else a plane in the wrong colour would go unseen).
+    if (mode1) {
+        std::vector<bool> learned(16, false);
+        palette.resize(16);
+        for (int y = 0; y < rawHeight; ++y)
+            for (int x = 0; x < rawWidth; ++x) {
+                bool sprite = false;
+                const int want = wanted(x, y, sprite);
+                if (want >= 0 && want < 16 && !learned[size_t(want)]) {
+                    learned[size_t(want)] = true;
+                    palette[size_t(want)] = screen.at(x, y);
+                }
+            }
+        for (int a = 0; a < 16; ++a)
+            for (int b = a + 1; b < 16; ++b)
+                if (learned[size_t(a)] && learned[size_t(b)]
+                    && channelDistance(palette[size_t(a)], palette[size_t(b)]) <= tolerance) {
+                    std::printf("FAIL: codes %d and %d both show as %s\n", a, b, text(palette[size_t(a)]).c_str());
+                    return 1;
+                }
+    }
     int mismatches = 0, spritePixels = 0;
     DiffImage diff;
     for (int y = 0; y < rawHeight; ++y)
         for (int x = 0; x < rawWidth; ++x) {
             const Rgb& rgb = screen.at(x, y);
             const int got = screenCode(rgb, palette);
-            int want = backdrop;
-            const int sx = x - screenLeft, sy = y - screenTop;
-            if (sx >= 0 && sy >= 0 && sx < screenWidth && sy < screenHeight) {
-                const int spriteX = sx - dx, spriteY = sy - dy;
-                if (spriteX >= 0 && spriteY >= 0 && spriteX < spriteSpace && spriteY < spriteSpace) {
-                    const int code = exact[size_t(spriteY) * spriteSpace + size_t(spriteX)];
-                    if (code != noCode) {
-                        want = code;
-                        ++spritePixels;
-                    }
-                }
-            }
+            bool sprite = false;
+            const int want = wanted(x, y, sprite);
+            spritePixels += sprite;
             if (got == want) {
                 diff.matches(x, y, rgb);
                 continue;
