@@ -166,7 +166,7 @@ Capture captureFrom(const CaptureTables& tables)
     if (!state.large)
         capture.note += ", 8x8 sprites";
     if (state.magnified)
-        capture.note += ", magnified";
+        capture.note += ", magnified (captured at their own size)";
     capture.note += ", at screen (" + std::to_string(capture.screenX) + ", " + std::to_string(capture.screenY) + ")";
     if (dropped > 0)
         capture.note += "; " + std::to_string(dropped) + " planes lie too far from the others and were left out";
@@ -202,8 +202,9 @@ std::string addCapture(Document& document, const Capture& capture)
     const Project& project = document.project();
     if (project.spritesGFX.size() >= size_t(maxSpriteGfx))
         return "Can't add the capture: the project already has " + std::to_string(maxSpriteGfx) + " Sprite GFX";
-    // Patterns of one kind read as other shapes or colours in another.
-    if (capture.kind != project.spriteKind)
+    // Patterns of one kind read as other shapes or colours in another;
+    // magnification only changes how large the screen shows them.
+    if (capture.kind.spriteMode != project.spriteKind.spriteMode || capture.kind.spriteSize != project.spriteKind.spriteSize)
         return "Can't add the capture: it holds " + describeKind(capture.kind) + ", and the project is set to "
                + describeKind(project.spriteKind);
     if (capture.gfx.layers.empty())

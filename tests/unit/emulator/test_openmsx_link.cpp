@@ -828,8 +828,9 @@ TEST(SpriteCapture, AddedToTheOpenProjectAsOneStep)
     EXPECT_EQ(document.undoName(), "Add");
 }
 
-// A capture goes into a project of the machine's kind only: into another it
-// is refused, naming both kinds, the project untouched.
+// A capture goes into a project of the machine's sprite mode and size only
+// (magnified or not): into another it is refused, naming both kinds, the
+// project untouched.
 TEST(SpriteCapture, AddedIntoAProjectOfItsOwnKindOnly)
 {
     const Capture mode1 = captureFrom(machineTables(registers(0x02, 0x60, 0x36, 0x07), 16384, {{39, 10, 3, 4}}));
@@ -848,9 +849,12 @@ TEST(SpriteCapture, AddedIntoAProjectOfItsOwnKindOnly)
          "sprite mode 2"},
         {&mode1, {2, 8, false}, "and the project is set to 8x8 sprites of sprite mode 2"},
         {&mode1, {1, 16, false}, "and the project is set to 16x16 sprites of sprite mode 1"},
-        {&mode1, {1, 8, true}, "and the project is set to 8x8 sprites of sprite mode 1, magnified"},
-        {&magnified, {1, 8, false},
-         "it holds 8x8 sprites of sprite mode 1, magnified, and the project is set to 8x8 sprites of sprite mode 1"},
+        {&magnified, {2, 16, true},
+         "it holds 8x8 sprites of sprite mode 1, magnified, and the project is set to 16x16 sprites of sprite mode 2, "
+         "magnified"},
+        // Magnification only changes how large the screen shows the patterns.
+        {&mode1, {1, 8, true}, ""},
+        {&magnified, {1, 8, false}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.refusal);
