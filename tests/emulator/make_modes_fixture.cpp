@@ -70,10 +70,11 @@ int main(int argc, char** argv)
     SpriteGfx crowd{"Crowd", {}};
     for (int i = 0; i < perLine + 2; ++i)
         crowd.layers.push_back({i * (side / 2), (i % 2) * (side / 4), (i + 3) % 12, true, i == 1 ? 0 : 15 - i});
-    // 3: planes overlapping in a cross, a hidden layer that takes no plane.
+    // 3: planes overlapping in a cross. (A layer's "View" is not kept in the
+    // file, so a layer hidden here would load visible: none is.)
     SpriteGfx cross{"Cross", {{side / 2, 0, 4, true, 9},
                               {0, side / 2, 5, true, 4},
-                              {side, side / 2, 6, false, 13},
+                              {side, side / 2, 6, true, 13},
                               {side / 2, side, 7, true, 6},
                               {side / 2, side / 2, 8, true, 11}}};
     project.spritesGFX = {stairs, crowd, cross};
