@@ -17,6 +17,9 @@ struct Plane {
     SpritePattern pattern;
 };
 
+// The kind of sprites the machine shows (R#1: 16x16 or 8x8, magnified).
+SpriteKind machineKind(const VdpState& state) { return SpriteKind{state.spriteMode, state.large ? 16 : 8, state.magnified}; }
+
 // The plane's pixels as a project pattern of the machine's side, with its
 // colour lines in sprite mode 2; in sprite mode 1 the plane's colour is
 // `colour` and the pattern has none of its own.
@@ -26,7 +29,7 @@ SpritePattern planePattern(const CaptureTables& tables, int plane, int& earlyClo
     const uint8_t* attribute = tables.attributes.data() + 4 * plane;
     SpritePattern pattern = SpritePattern::blank();
     const int number = state.large ? attribute[2] & 0xFC : attribute[2];
-    const int size = state.large ? 16 : 8;
+    const int size = geometryFor(machineKind(state)).patternSide;
     for (int column = 0; column < size / 8; ++column)
         for (int y = 0; y < size; ++y) {
             const size_t at = size_t(number * 8 + column * 16 + y);
@@ -40,11 +43,11 @@ SpritePattern planePattern(const CaptureTables& tables, int plane, int& earlyClo
         return pattern;
     }
     for (int y = 0; y < size; ++y) {
-        const uint8_t line = tables.colours[size_t(16 * plane + y)];
+        const uint8_t line = tables.colours[size_t(spriteGeometry.planeColourBytes * plane + y)];
         pattern.lineColour[size_t(y)] = line & 15;
         pattern.lineOr[size_t(y)] = (line & 0x40) != 0;
     }
-    earlyClock = (tables.colours[size_t(16 * plane)] & 0x80) != 0 ? 32 : 0;
+    earlyClock = (tables.colours[size_t(spriteGeometry.planeColourBytes * plane)] & 0x80) != 0 ? 32 : 0;
     return pattern;
 }
 
@@ -70,7 +73,7 @@ Capture captureFrom(const CaptureTables& tables)
         capture.error = "Can't capture sprites: the tables were not read whole";
         return capture;
     }
-    capture.kind = {state.spriteMode, state.large ? 16 : 8, state.magnified};
+    capture.kind = machineKind(state);
     const SpriteGeometry machine = geometryFor(capture.kind);
     std::vector<Plane> planes;
     for (int plane = 0; plane < 32; ++plane) {

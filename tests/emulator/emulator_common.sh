@@ -111,6 +111,23 @@ run_openmsx() {
     echo "openMSX ($MACHINE) to the screenshot$what: $(elapsed "$start")"
 }
 
+# start_live_openmsx ROM DIR: runs ROM under live_link.tcl, openMSX's pid in
+# OPENMSX_PID, and waits until the script says the ROM is ready (DIR/ready);
+# fails, showing openMSX's messages (DIR/openmsx.log), when it is not.
+start_live_openmsx() {
+    local rom=$1 dir=$2 i
+    DISPLAY=":$DISPLAY_NUMBER" KORVANE_READY="$dir/ready" \
+        openmsx -machine "$MACHINE" -cart "$rom" -script "$EMULATOR_DIR/live_link.tcl" \
+        >"$dir/openmsx.log" 2>&1 &
+    OPENMSX_PID=$!
+    for ((i = 0; i < 1200; i++)); do
+        [ -e "$dir/ready" ] && break
+        kill -0 "$OPENMSX_PID" 2>/dev/null || { cat "$dir/openmsx.log"; fail "openMSX ended before the ROM was ready"; }
+        sleep 0.1
+    done
+    [ -e "$dir/ready" ] || { cat "$dir/openmsx.log"; fail "the ROM was not ready within 120 s"; }
+}
+
 # require_rom_size ROM WHAT: a cartridge ROM of the tests is 16 KB.
 require_rom_size() {
     [ "$(stat -c %s "$1")" = 16384 ] || fail "$2 is not 16 KB"

@@ -85,16 +85,7 @@ for GFX in "${GFX_LIST[@]}"; do
     mkdir -p "$DIR"
     "$CLI" rom "$WORK/fixture.vedrak" "$GFX" "$DIR/sprite.rom" --palette 1 || fail "korvane-cli rom failed"
     require_rom_size "$DIR/sprite.rom" "the ROM"
-    DISPLAY=":$DISPLAY_NUMBER" KORVANE_READY="$DIR/ready" \
-        openmsx -machine "$MACHINE" -cart "$DIR/sprite.rom" -script "$EMULATOR_DIR/live_link.tcl" \
-        >"$DIR/openmsx.log" 2>&1 &
-    OPENMSX_PID=$!
-    for ((i = 0; i < 1200; i++)); do
-        [ -e "$DIR/ready" ] && break
-        kill -0 "$OPENMSX_PID" 2>/dev/null || { cat "$DIR/openmsx.log"; fail "openMSX ended before the ROM was ready"; }
-        sleep 0.1
-    done
-    [ -e "$DIR/ready" ] || { cat "$DIR/openmsx.log"; fail "the ROM was not ready within 120 s"; }
+    start_live_openmsx "$DIR/sprite.rom" "$DIR"
 
     "$CLI" capture "$DIR/captured.vedrak" --openmsx "$OPENMSX_PID" >"$DIR/capture.txt" || {
         cat "$DIR/capture.txt"; fail "korvane-cli capture failed"; }

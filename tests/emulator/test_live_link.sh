@@ -60,16 +60,7 @@ run_case() {
     dd if="$WORK/loader.bin" of="$DIR/live.rom" conv=notrunc status=none || fail "could not place the loader"
 
     start=$(now)
-    DISPLAY=":$DISPLAY_NUMBER" KORVANE_READY="$DIR/ready" \
-        openmsx -machine "$MACHINE" -cart "$DIR/live.rom" -script "$EMULATOR_DIR/live_link.tcl" \
-        >"$DIR/openmsx.log" 2>&1 &
-    OPENMSX_PID=$!
-    for ((i = 0; i < 1200; i++)); do
-        [ -e "$DIR/ready" ] && break
-        kill -0 "$OPENMSX_PID" 2>/dev/null || { cat "$DIR/openmsx.log"; fail "openMSX ended before the ROM was ready"; }
-        sleep 0.1
-    done
-    [ -e "$DIR/ready" ] || { cat "$DIR/openmsx.log"; fail "the ROM was not ready within 120 s"; }
+    start_live_openmsx "$DIR/live.rom" "$DIR"
     echo "openMSX $OPENMSX_PID ready: $(elapsed "$start")"
 
     # 1. Capture.
