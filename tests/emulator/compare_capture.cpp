@@ -56,29 +56,11 @@ int main(int argc, char** argv)
         sprite = code != noCode;
         return sprite ? code : backdrop;
     };
-    // The TMS9918's colours are its own: each code's colour is the one the
-    // screen shows where the render first has it, and no two codes may show
-    // alike (else a plane in the wrong colour would go unseen).
-    if (mode1) {
-        std::vector<bool> learned(16, false);
-        palette.resize(16);
-        for (int y = 0; y < rawHeight; ++y)
-            for (int x = 0; x < rawWidth; ++x) {
-                bool sprite = false;
-                const int want = wanted(x, y, sprite);
-                if (want >= 0 && want < 16 && !learned[size_t(want)]) {
-                    learned[size_t(want)] = true;
-                    palette[size_t(want)] = screen.at(x, y);
-                }
-            }
-        for (int a = 0; a < 16; ++a)
-            for (int b = a + 1; b < 16; ++b)
-                if (learned[size_t(a)] && learned[size_t(b)]
-                    && channelDistance(palette[size_t(a)], palette[size_t(b)]) <= tolerance) {
-                    std::printf("FAIL: codes %d and %d both show as %s\n", a, b, text(palette[size_t(a)]).c_str());
-                    return 1;
-                }
-    }
+    if (mode1 && !learnScreenColours(screen, [&](int x, int y) {
+            bool sprite = false;
+            return wanted(x, y, sprite);
+        }, palette))
+        return 1;
     int mismatches = 0, spritePixels = 0;
     DiffImage diff;
     for (int y = 0; y < rawHeight; ++y)

@@ -143,6 +143,33 @@ inline bool loadScreenshot(const char* tool, const char* path, Screenshot& scree
     return true;
 }
 
+// The TMS9918's colours are its own, not a palette's: each code's colour is
+// the one the screen shows where `wanted(x, y)` first names it. False, with
+// the reason printed, when two codes show alike (a plane in the wrong colour
+// would then go unseen).
+template <class Wanted>
+bool learnScreenColours(const Screenshot& screen, Wanted wanted, std::vector<Rgb>& palette)
+{
+    std::vector<bool> learned(16, false);
+    palette.resize(16);
+    for (int y = 0; y < rawHeight; ++y)
+        for (int x = 0; x < rawWidth; ++x) {
+            const int want = wanted(x, y);
+            if (want >= 0 && want < 16 && !learned[size_t(want)]) {
+                learned[size_t(want)] = true;
+                palette[size_t(want)] = screen.at(x, y);
+            }
+        }
+    for (int a = 0; a < 16; ++a)
+        for (int b = a + 1; b < 16; ++b)
+            if (learned[size_t(a)] && learned[size_t(b)]
+                && channelDistance(palette[size_t(a)], palette[size_t(b)]) <= tolerance) {
+                std::printf("FAIL: codes %d and %d both show as %s\n", a, b, text(palette[size_t(a)]).c_str());
+                return false;
+            }
+    return true;
+}
+
 // The codes of a `korvane-cli render` of sprite space: cell (X, Y) at
 // Y * side + X, noCode where it shows its background (255, 0, 255); false
 // when the image is not side x side (256, or 512 for magnified sprites) or
