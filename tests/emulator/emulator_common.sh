@@ -128,6 +128,20 @@ start_live_openmsx() {
     [ -e "$dir/ready" ] || { cat "$dir/openmsx.log"; fail "the ROM was not ready within 120 s"; }
 }
 
+# fixture_gfx_list PROJECT: GFX_LIST holds every Sprite GFX number of
+# PROJECT (those korvane-cli render draws) unless it was given already.
+fixture_gfx_list() {
+    local i
+    if [ ${#GFX_LIST[@]} = 0 ]; then
+        for ((i = 1; ; i++)); do
+            "$CLI" render "$1" "$i" /dev/null 2>/dev/null
+            [ $? = 2 ] && break
+            GFX_LIST+=("$i")
+        done
+    fi
+    [ ${#GFX_LIST[@]} -gt 0 ] || fail "the fixture has no Sprite GFX"
+}
+
 # require_rom_size ROM WHAT: a cartridge ROM of the tests is 16 KB.
 require_rom_size() {
     [ "$(stat -c %s "$1")" = 16384 ] || fail "$2 is not 16 KB"

@@ -71,14 +71,7 @@ export TMPDIR="$WORK/tmp"
 mkdir -p "$TMPDIR"
 
 MODES_FIXTURE_KIND=$CAPTURE_KIND "$MAKE_FIXTURE" "$WORK/fixture.vedrak" || fail "could not write the fixture project"
-if [ ${#GFX_LIST[@]} = 0 ]; then
-    for ((i = 1; ; i++)); do
-        "$CLI" render "$WORK/fixture.vedrak" "$i" /dev/null 2>/dev/null
-        [ $? = 2 ] && break
-        GFX_LIST+=("$i")
-    done
-fi
-[ ${#GFX_LIST[@]} -gt 0 ] || fail "the fixture has no Sprite GFX"
+fixture_gfx_list "$WORK/fixture.vedrak"
 start_xvfb
 for GFX in "${GFX_LIST[@]}"; do
     DIR="$WORK/gfx$GFX"

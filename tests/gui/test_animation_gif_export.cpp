@@ -102,14 +102,6 @@ protected:
         ASSERT_FALSE(tool().gifJob.running());
         frame();
     }
-
-    static std::set<std::string> entries(const fs::path& folder)
-    {
-        std::set<std::string> names;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-            names.insert(entry.path().filename().string());
-        return names;
-    }
 };
 
 }  // namespace
@@ -207,7 +199,7 @@ TEST_F(AnimationGifExport, CancelLeavesTheOldFileAndNoTemporary)
     EXPECT_FALSE(tool().errorShown()) << tool().errorText();
     EXPECT_FALSE(tool().doneShown()) << tool().doneText();
     EXPECT_EQ(export_fixture::readFile(target), "the old GIF");
-    EXPECT_EQ(entries(dir.path), (std::set<std::string>{"big.gif", "game.vedrak"}));
+    EXPECT_EQ(export_fixture::entries(dir.path), (std::set<std::string>{"big.gif", "game.vedrak"}));
     frames(3);
     EXPECT_FALSE(app->animating()) << "the loop rests again";
 }
@@ -239,7 +231,7 @@ TEST_F(AnimationGifExport, AFileThatCannotBeWrittenShowsWhyAndWritesNothing)
         clickItem("Animations/Understood");
         EXPECT_FALSE(tool().errorShown());
     }
-    EXPECT_EQ(entries(dir.path), (std::set<std::string>{"game.vedrak", "walk.gif"}));
+    EXPECT_EQ(export_fixture::entries(dir.path), (std::set<std::string>{"game.vedrak", "walk.gif"}));
     EXPECT_FALSE(fs::exists(dir.path / "gone"));
     EXPECT_FALSE(fs::exists("/proc/self/walk.gif"));
 }
@@ -279,7 +271,7 @@ TEST_F(AnimationGifExport, AnotherProjectOrTheEndStopsTheWriter)
             EXPECT_FALSE(app->mainMenuBar.errorShown()) << app->mainMenuBar.errorText();
         }
         EXPECT_EQ(export_fixture::readFile(target), "the old GIF");
-        std::set<std::string> besidesTheProject = entries(dir.path);
+        std::set<std::string> besidesTheProject = export_fixture::entries(dir.path);
         besidesTheProject.erase("game.vedrak");
         besidesTheProject.erase("game.vedrak.bak");  // the load's backup
         EXPECT_EQ(besidesTheProject, std::set<std::string>{"walk.gif"}) << "no temporary";

@@ -26,14 +26,6 @@ namespace {
 
 const fs::path goldenDir = fs::path(KORVANE_SOURCE_DIR) / "tests/data/export";
 
-std::set<std::string> entries(const fs::path& dir)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 // A project file of the export fixture in its own folder.
 class Cli : public ::testing::Test {
 protected:

@@ -15,14 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::set<std::string> entries(const fs::path& dir)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 ino_t inodeOf(const fs::path& path)
 {
     struct stat info;

@@ -14,14 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::set<std::string> entries(const fs::path& dir)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 class CliZx0 : public ::testing::Test {
 protected:
     void save(const std::string& storedCompression)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct TempDir {
 };
 
 std::string readFile(const std::filesystem::path& path);
+// The names of what `folder` holds.
+std::set<std::string> entries(const std::filesystem::path& folder);
 std::vector<uint8_t> readBytes(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& text);
 

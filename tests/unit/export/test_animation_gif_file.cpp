@@ -32,14 +32,6 @@ void fillGifProject(Project& project)
     project.animations = {Animation{"walk", 60, true, {{0, 2}, {1, 3}, {5, 1}, {2, 4}, {0, 1}, {1, 2}}}};
 }
 
-std::set<std::string> entries(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 }  // namespace
 
 TEST(AnimationGifFile, TheHookCountsTheFramesAndStopsAfterTheOneAsked)
@@ -81,7 +73,7 @@ TEST(AnimationGifFile, TheHookCountsTheFramesAndStopsAfterTheOneAsked)
         EXPECT_EQ(error, "") << "a stop is no encoder failure";
         EXPECT_EQ(seen, stopAfter) << "no frame after the stop";
         EXPECT_EQ(export_fixture::readFile(old), "the old file");
-        EXPECT_EQ(entries(dir.path), (std::set<std::string>{"old.gif", "plain.gif", "whole.gif"}));
+        EXPECT_EQ(export_fixture::entries(dir.path), (std::set<std::string>{"old.gif", "plain.gif", "whole.gif"}));
     }
 }
 
@@ -122,7 +114,7 @@ TEST(AnimationGifJob, WritesOnItsThreadAndStopsWhenAsked)
     EXPECT_EQ(stopped.message, "");
     EXPECT_EQ(job.framesWritten(), 2);
     EXPECT_EQ(export_fixture::readFile(path), before);
-    EXPECT_EQ(entries(dir.path), std::set<std::string>{"job.gif"});
+    EXPECT_EQ(export_fixture::entries(dir.path), std::set<std::string>{"job.gif"});
 }
 
 TEST(AnimationGifJob, DestroyedWhileWritingItStopsAndLeavesTheOldFile)
@@ -142,7 +134,7 @@ TEST(AnimationGifJob, DestroyedWhileWritingItStopsAndLeavesTheOldFile)
                               }));
     }
     EXPECT_EQ(export_fixture::readFile(path), "old");
-    EXPECT_EQ(entries(dir.path), std::set<std::string>{"job.gif"});
+    EXPECT_EQ(export_fixture::entries(dir.path), std::set<std::string>{"job.gif"});
 }
 
 TEST(AnimationGifFile, NamesAndSizesAsTheWindowShowsThem)

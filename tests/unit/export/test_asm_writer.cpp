@@ -23,14 +23,6 @@ const fs::path goldenDir = fs::path(KORVANE_SOURCE_DIR) / "tests/data/export";
 const char* const allFiles[] = {exporter::palettesFileName, exporter::patternsFileName, exporter::gfxFileName,
                                 exporter::animsFileName};
 
-std::set<std::string> entries(const fs::path& dir)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 exporter::WriteResult exportAll(const Project& project, const std::string& dir,
                                   exporter::DataSet set = exporter::DataSet::All)
 {
